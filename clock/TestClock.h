@@ -1,0 +1,52 @@
+#pragma once
+// Virtual clock for tests. Time stands still until advance() is called.
+//
+// Order of ticks: advance(ms) runs every tick that falls due up to now()+ms, in order
+// of due time; ticks due at the same moment run in the order the timers were created
+// (Timer::sequence). A timer re-armed by a handler counts from the moment of that tick.
+// A periodic timer fires at most once per due moment; after a tick its next due time is
+// the tick's time plus its interval.
+
+#include "Clock.h"
+
+#include <map>
+#include <vector>
+
+namespace talvek {
+
+class TestClock : public Clock {
+public:
+    TestClock();
+    ~TestClock() override;
+
+    qint64 now() const override { return m_now; }
+    void arm(Timer *timer, int intervalMs) override;
+    void disarm(Timer *timer) override;
+    // Handles pending window events and posted calls; does not move time.
+    void yieldEvents() override;
+
+    // Moves virtual time forward by ms, running due ticks in their fixed order.
+    void advance(qint64 ms);
+
+    // Number of armed timers (for tests of start and stop).
+    int armedCount() const { return int(m_entries.size()); }
+    bool isArmed(const Timer *timer) const;
+
+private:
+    struct Entry {
+        qint64 due;
+        int interval;
+    };
+    std::map<Timer *, Entry> m_entries;
+    qint64 m_now = 0;
+};
+
+// Installs a TestClock for the lifetime of the guard.
+class TestClockGuard {
+public:
+    TestClockGuard() { Clock::install(&clock); }
+    ~TestClockGuard() { Clock::install(nullptr); }
+    TestClock clock;
+};
+
+} // namespace talvek

@@ -1,0 +1,24 @@
+# Helpers shared by every folder of the suite.
+
+# talvek_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <extra labels...>])
+# One Qt Test binary, registered with CTest. Its first label is the folder it lives in
+# below tests/ (forms, common, ...); extra labels such as x11 or e2e follow.
+# Tests run on Qt's offscreen platform unless they carry the x11 label, in which case
+# they use the shared X server named by TALVEK_TEST_DISPLAY (set by tools/run-tests).
+function(talvek_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "TALVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TALVEK_DATA_DIR=${PROJECT_BINARY_DIR}/data/install")
+  if("x11" IN_LIST T_LABELS)
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "${area};${T_LABELS}"
+    ENVIRONMENT "${env}"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,39 @@
+#pragma once
+// The program folder: the user's writable folder of the suite, shared by all five
+// programs. $TALVEK_HOME if set, otherwise $XDG_DATA_HOME/talvek (~/.local/share/talvek).
+// Names inside it are resolved without regard to case, as the windows expect.
+
+#include <QString>
+
+namespace talvek::files {
+
+// Where the program folder is (absolute), whether or not it exists yet.
+QString programFolderPath();
+
+// Where the installed read-only data lies (pages, Sounds, help pages):
+// $TALVEK_DATA_DIR, else <program>/../share/talvek, else the build tree's data.
+QString installedDataPath();
+
+// Creates the program folder if needed, copies the installed data into it where missing
+// (names compared without regard to case), checks that it can be written, and makes it
+// the current folder. On failure returns a German message naming the folder and the
+// reason, and changes nothing else; on success returns an empty string.
+QString initProgramFolder(const QString &dataDir = installedDataPath());
+
+// The program folder in use (set by initProgramFolder; programFolderPath() before).
+QString programFolder();
+
+// A file or folder inside dir, named by a relative path whose parts may use '\' or '/'.
+// Each existing part is matched without regard to case; parts that do not exist yet
+// keep the spelling given. Never leaves dir: "..", absolute paths and empty parts are
+// dropped.
+QString resolveIn(const QString &dir, const QString &relative);
+
+// resolveIn(programFolder(), relative): "Hilfe.txt" and "hilfe.txt" are one file.
+QString programFile(const QString &relative);
+
+// Copies every file of src into dst where dst has no file of that name (case ignored),
+// descending into folders. Returns false if a copy failed.
+bool seedFolder(const QString &src, const QString &dst);
+
+} // namespace talvek::files

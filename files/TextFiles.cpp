@@ -1,0 +1,184 @@
+#include "files/TextFiles.h"
+#include "files/Ansi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace talvek::files {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString joinEntries(const QStringList &entries)
+{
+    QString out;
+    for (const QString &e : entries)
+        out += e + kCrLf;
+    return out;
+}
+} // namespace
+
+std::optional<QString> readText(const QString &path, qint64 maxBytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes) : f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return decodeText(bytes);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    // A file whose owner may not write it counts as write protected, also for root,
+    // as the read-only attribute does.
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool writeText(const QString &path, const QString &text) { return writeBytes(path, toAnsi(text)); }
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QStringList readLines(const QString &path)
+{
+    const auto text = readText(path);
+    return text ? splitLines(*text) : QStringList();
+}
+
+bool writeLines(const QString &path, const QStringList &entries)
+{
+    return writeText(path, joinEntries(entries));
+}
+
+bool writeSpeechLineFile(const QString &path, const QStringList &entries)
+{
+    return writeBytes(path, toHandOffBytes(joinEntries(entries)));
+}
+
+bool writeSpeechQuotedFile(const QString &path, const QString &text)
+{
+    return writeBytes(path, toHandOffBytes(QLatin1Char('"') + text + QLatin1Char('"') + kCrLf));
+}
+
+QString speechTextOf(const QString &content)
+{
+    QString t = content;
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+        t.chop(1);
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+        return t.mid(1, t.size() - 2);
+    return splitLines(t).join(QLatin1Char('\n'));
+}
+
+QStringList parseFieldList(const QString &text)
+{
+    QStringList fields;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto atLineEnd = [&](qsizetype k) { return text[k] == QLatin1Char('\r') || text[k] == QLatin1Char('\n'); };
+    auto skipLineEnd = [&](qsizetype &k) {
+        if (text[k] == QLatin1Char('\r') && k + 1 < n && text[k + 1] == QLatin1Char('\n'))
+            ++k;
+        ++k;
+    };
+    while (i < n) {
+        QString field;
+        if (text[i] == QLatin1Char('"')) {
+            const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) {
+                field = text.mid(i + 1);
+                i = n;
+            } else {
+                field = text.mid(i + 1, close - i - 1);
+                i = close + 1;
+                // anything between the closing quote and the delimiter is dropped
+                while (i < n && text[i] != QLatin1Char(',') && !atLineEnd(i))
+                    ++i;
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && text[i] != QLatin1Char(',') && !atLineEnd(i))
+                ++i;
+            field = text.mid(start, i - start);
+        }
+        fields << field;
+        if (i >= n)
+            break;
+        if (text[i] == QLatin1Char(',')) {
+            ++i;
+            // a comma right before a line end or the end of the file leaves an empty field
+            if (i >= n || atLineEnd(i)) {
+                fields << QString();
+                if (i < n)
+                    skipLineEnd(i);
+            }
+        } else {
+            skipLineEnd(i);
+        }
+    }
+    return fields;
+}
+
+QStringList readFieldList(const QString &path)
+{
+    const auto text = readText(path);
+    return text ? parseFieldList(*text) : QStringList();
+}
+
+std::optional<bool> parseTruth(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+std::vector<std::optional<bool>> readOptionFile(const QString &path, int count)
+{
+    std::vector<std::optional<bool>> out(count > 0 ? count : 0);
+    const QStringList lines = readLines(path);
+    for (int i = 0; i < count && i < lines.size(); ++i)
+        out[i] = parseTruth(lines[i]);
+    return out;
+}
+
+bool writeOptionFile(const QString &path, const std::vector<bool> &states)
+{
+    QStringList lines;
+    for (bool s : states)
+        lines << (s ? QStringLiteral("True") : QStringLiteral("False"));
+    return writeLines(path, lines);
+}
+
+} // namespace talvek::files

@@ -1,0 +1,60 @@
+#pragma once
+// The small text files of the windows: Windows-1252, entries followed by CR LF.
+// No function here throws; a missing or unreadable file reads as nothing and a write that
+// fails returns false, so an event handler can skip the step as its window says.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace talvek::files {
+
+// Reads a whole file (at most maxBytes when maxBytes >= 0) and decodes it (decodeText).
+// nullopt when the file is missing or cannot be read.
+std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
+
+// Replaces a file whole with bytes. Refuses (false) a file that exists but is write
+// protected, so that the windows' "Schreibschutz" messages still come; otherwise writes a
+// temporary file and renames it over the target, so nobody ever reads half a file.
+bool writeBytes(const QString &path, const QByteArray &bytes);
+
+// Writes text in Windows-1252 as it stands.
+bool writeText(const QString &path, const QString &text);
+
+// Lines of a text file: split at CR LF, a lone CR or a lone LF; a final line end makes
+// no extra empty line. A missing file gives an empty list.
+QStringList readLines(const QString &path);
+QStringList splitLines(const QString &text);
+
+// Line layout: each entry followed by CR LF, no quotes (the SpeechLineFile layout and
+// every "one entry per line" list file). Characters Windows-1252 cannot hold become '?'.
+bool writeLines(const QString &path, const QStringList &entries);
+
+// Speech hand-off in the line layout. Where Windows-1252 cannot hold the text the file is
+// written as UTF-8 with a byte-order mark instead.
+bool writeSpeechLineFile(const QString &path, const QStringList &entries);
+// Speech hand-off in the quoted layout: '"' + text + '"' + CR LF; quotes and line breaks
+// inside the text are written unchanged.
+bool writeSpeechQuotedFile(const QString &path, const QString &text);
+// What a speech page speaks from a hand-off file of either layout: the text inside the
+// quotes of a quoted file, otherwise the entries joined by line breaks.
+QString speechTextOf(const QString &fileContent);
+
+// The quoted-field reading of list files: a field ends at a comma or a line end (CR LF, a
+// lone CR or a lone LF); a field enclosed in double quotes loses the quotes and keeps the
+// commas and line ends inside them; an empty line gives an empty field.
+QStringList parseFieldList(const QString &text);
+// parseFieldList of a file's text; a missing file gives no field.
+QStringList readFieldList(const QString &path);
+
+// Option files: one line per option button, "True" or "False".
+// The truth value of a line: "True"/"False" (case and surrounding blanks ignored), or
+// nullopt for anything else.
+std::optional<bool> parseTruth(const QString &line);
+// The first count lines of an option file as truth values; a missing file, missing line
+// or a line that is no truth value gives nullopt for that option.
+std::vector<std::optional<bool>> readOptionFile(const QString &path, int count);
+bool writeOptionFile(const QString &path, const std::vector<bool> &states);
+
+} // namespace talvek::files

@@ -1,0 +1,161 @@
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+
+#include <QtTest>
+#include <QTemporaryDir>
+
+using namespace talvek::files;
+
+class TestFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void ansiRoundTripAndUnmappable()
+    {
+        const QString text = QStringLiteral("Grüße € „Anführung“ – ß\u0081");
+        const QByteArray bytes = toAnsi(text);
+        QCOMPARE(bytes.size(), text.size());
+        QCOMPARE(bytes.at(6), char(0x80)); // euro sign
+        QCOMPARE(fromAnsi(bytes), text);
+        QVERIFY(!ansiCanHold(QStringLiteral("λόγος")));
+        QCOMPARE(toAnsi(QStringLiteral("aλb")), QByteArray("a?b"));
+        // every byte decodes to something and encodes back to itself
+        QByteArray all;
+        for (int i = 0; i < 256; ++i)
+            all.append(char(i));
+        QCOMPARE(toAnsi(fromAnsi(all)), all);
+    }
+
+    void handOffBytesFallBackToUtf8WithBom()
+    {
+        QCOMPARE(toHandOffBytes(QStringLiteral("Käse")), QByteArray("K\xE4se"));
+        const QByteArray greek = toHandOffBytes(QStringLiteral("λόγος"));
+        QVERIFY(greek.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(decodeText(greek), QStringLiteral("λόγος"));
+    }
+
+    void lineAndQuotedLayouts()
+    {
+        QTemporaryDir dir;
+        const QString line = dir.filePath("hilfe.txt");
+        QVERIFY(writeSpeechLineFile(line, {QStringLiteral("Hallo Welt"), QStringLiteral("zweite, Zeile")}));
+        QFile f(line);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Hallo Welt\r\nzweite, Zeile\r\n"));
+        f.close();
+        QCOMPARE(speechTextOf(*readText(line)), QStringLiteral("Hallo Welt\nzweite, Zeile"));
+
+        const QString quoted = dir.filePath("Datei1");
+        const QString text = QStringLiteral("Er sagte \"ja\",\r\nund ging.");
+        QVERIFY(writeSpeechQuotedFile(quoted, text));
+        QFile q(quoted);
+        QVERIFY(q.open(QIODevice::ReadOnly));
+        QCOMPARE(q.readAll(), QByteArray("\"Er sagte \"ja\",\r\nund ging.\"\r\n"));
+        QCOMPARE(speechTextOf(*readText(quoted)), text);
+    }
+
+    void fieldList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("empty file") << "" << QStringList();
+        QTest::newRow("crlf lines") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("lone cr and lf") << "a\rb\nc" << QStringList{"a", "b", "c"};
+        QTest::newRow("comma splits") << "soz/suche, arbeit\r\n" << QStringList{"soz/suche", " arbeit"};
+        QTest::newRow("quotes keep commas") << "\"a,b\",c\r\n" << QStringList{"a,b", "c"};
+        QTest::newRow("quotes keep line ends") << "\"a\r\nb\"\r\nc" << QStringList{"a\r\nb", "c"};
+        QTest::newRow("empty line") << "a\r\n\r\nb\r\n" << QStringList{"a", "", "b"};
+        QTest::newRow("trailing comma") << "a,\r\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("unclosed quote") << "\"abc" << QStringList{"abc"};
+        QTest::newRow("voice line") << "# Standart Sprecher  1#\r\nHallo\r\n"
+                                    << QStringList{"# Standart Sprecher  1#", "Hallo"};
+    }
+    void fieldList()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, fields);
+        QCOMPARE(parseFieldList(text), fields);
+    }
+
+    void optionFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("reg2.txt");
+        QVERIFY(writeOptionFile(path, {true, false}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("True\r\nFalse\r\n"));
+        f.close();
+        QCOMPARE(readOptionFile(path, 2), (std::vector<std::optional<bool>>{true, false}));
+
+        // other words, lone LF, a missing line
+        QVERIFY(writeBytes(path, "Wahr\nfalse"));
+        QCOMPARE(readOptionFile(path, 3), (std::vector<std::optional<bool>>{std::nullopt, false, std::nullopt}));
+        QCOMPARE(readOptionFile(dir.filePath("fehlt"), 2), (std::vector<std::optional<bool>>{std::nullopt, std::nullopt}));
+    }
+
+    void writeProtectedFileIsRefusedAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Gast.txt");
+        QVERIFY(writeText(path, QStringLiteral("alt")));
+        QFile::setPermissions(path, QFile::ReadOwner);
+        QVERIFY(!writeText(path, QStringLiteral("neu")));
+        QCOMPARE(*readText(path), QStringLiteral("alt"));
+    }
+
+    void readOfMissingFileIsEmpty()
+    {
+        QVERIFY(!readText(QStringLiteral("/nonexistent/x.txt")));
+        QVERIFY(readLines(QStringLiteral("/nonexistent/x.txt")).isEmpty());
+        QVERIFY(readFieldList(QStringLiteral("/nonexistent/x.txt")).isEmpty());
+    }
+
+    void caseInsensitiveNamesStayInside()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("Sounds");
+        QVERIFY(writeText(dir.filePath("Sounds/Leer.wav"), "x"));
+        QVERIFY(writeText(dir.filePath("Hilfe.txt"), "x"));
+        QCOMPARE(resolveIn(dir.path(), "hilfe.txt"), dir.filePath("Hilfe.txt"));
+        QCOMPARE(resolveIn(dir.path(), "sounds\\leer.wav"), dir.filePath("Sounds/Leer.wav"));
+        QCOMPARE(resolveIn(dir.path(), "neu.txt"), dir.filePath("neu.txt"));
+        QCOMPARE(resolveIn(dir.path(), "../../etc/passwd"), dir.filePath("etc/passwd"));
+        QCOMPARE(resolveIn(dir.path(), "/etc/passwd"), dir.filePath("etc/passwd"));
+    }
+
+    void programFolderIsCreatedSeededAndCurrent()
+    {
+        QTemporaryDir data, home;
+        QDir(data.path()).mkpath("Sounds");
+        QVERIFY(writeText(data.filePath("sp"), "page"));
+        QVERIFY(writeText(data.filePath("Sounds/Gast.wav"), "wav"));
+        const QString folder = home.filePath("talvek");
+        QVERIFY(writeText(home.filePath("placeholder"), "")); // home exists, folder not yet
+        qputenv("TALVEK_HOME", folder.toLocal8Bit());
+        QDir(folder).mkpath("sounds");
+        QVERIFY(writeText(folder + "/SP", "users own")); // kept: same name, other case
+        const QString before = QDir::currentPath();
+        QCOMPARE(initProgramFolder(data.path()), QString());
+        QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
+        QCOMPARE(*readText(programFile("sp")), QStringLiteral("users own"));
+        QCOMPARE(*readText(programFile("Sounds/gast.wav")), QStringLiteral("wav"));
+        QVERIFY(!QFileInfo::exists(folder + "/sp") || QFileInfo(folder + "/sp").canonicalFilePath() == QFileInfo(folder + "/SP").canonicalFilePath());
+        QDir::setCurrent(before);
+    }
+
+    void unwritableProgramFolderGivesGermanMessage()
+    {
+        QTemporaryDir parent;
+        const QString blocked = parent.filePath("datei");
+        QVERIFY(writeText(blocked, "kein Ordner"));
+        qputenv("TALVEK_HOME", (blocked + "/talvek").toLocal8Bit());
+        const QString msg = initProgramFolder(QString());
+        QVERIFY(msg.contains(blocked + "/talvek"));
+        QVERIFY(msg.contains(QStringLiteral("kann nicht angelegt werden")));
+        qunsetenv("TALVEK_HOME");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "test_files.moc"
