@@ -1,0 +1,160 @@
+// Draws the suite's pictures (window backgrounds, speech buttons, icons) into PNG files.
+// Run at build time: make_pictures <output folder>.
+//
+// Window backgrounds use pure white (#FFFFFF) for the areas that become transparent when a
+// window is shaped from its picture; drawing is done without anti-aliasing so that every
+// edge pixel is either pure white or clearly not.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdio>
+
+namespace {
+
+const QColor kNavy(0, 0, 128);       // the hub's back colour
+const QColor kPanel(16, 40, 120);
+const QColor kEdge(90, 140, 220);
+
+bool save(const QImage &img, const QString &dir, const char *name)
+{
+    const QString path = QDir(dir).filePath(QString::fromLatin1(name));
+    if (!img.convertToFormat(QImage::Format_RGB888).save(path, "PNG")) {
+        std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QImage blank(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+// The hub: 827 x 337. A panel with rounded corners in columns 4..556 and, to its right, in
+// rows 68..275 up to the right edge, the area the translator uncovers. White elsewhere.
+QImage hubBackground()
+{
+    QImage img = blank(827, 337);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNavy);
+    p.drawRoundedRect(QRect(4, 0, 553, 337), 28, 28);
+    p.setBrush(kPanel);
+    p.drawRect(QRect(557, 68, 827 - 557, 208));
+    p.setPen(QPen(kEdge, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRect(8, 4, 545, 329), 24, 24);
+    return img;
+}
+
+// The hub's own picture (Picture1): 561 x 337, no white, so nothing of it is cut away.
+QImage hubPanel()
+{
+    QImage img(561, 337, QImage::Format_RGB32);
+    img.fill(kNavy);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient g(0, 0, 0, 337);
+    g.setColorAt(0, QColor(20, 30, 150));
+    g.setColorAt(1, QColor(0, 0, 90));
+    p.fillRect(QRect(4, 0, 553, 337), g);
+    p.setPen(QPen(kEdge, 3));
+    p.drawRoundedRect(QRectF(8.5, 4.5, 544, 328), 24, 24);
+    p.setPen(QPen(QColor(255, 255, 0), 2));
+    p.drawLine(120, 30, 440, 30);
+    return img;
+}
+
+enum class Glyph { Play, Stop, Pause, Weiter, Nochmal, Clipboard };
+
+QImage speechButton(Glyph glyph, int w = 24, int h = 24)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(30, 30, 30));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    const qreal s = qMin(w, h);
+    const QPointF c(w / 2.0, h / 2.0);
+    p.setBrush(QColor(255, 220, 0));
+    switch (glyph) {
+    case Glyph::Play:
+    case Glyph::Weiter: {
+        QPolygonF tri{{c.x() - s * 0.25, c.y() - s * 0.3}, {c.x() + s * 0.3, c.y()}, {c.x() - s * 0.25, c.y() + s * 0.3}};
+        p.drawPolygon(tri);
+        if (glyph == Glyph::Weiter)
+            p.drawRect(QRectF(c.x() + s * 0.3, c.y() - s * 0.3, s * 0.08, s * 0.6));
+        break;
+    }
+    case Glyph::Stop:
+        p.setBrush(QColor(230, 40, 40));
+        p.drawRect(QRectF(c.x() - s * 0.28, c.y() - s * 0.28, s * 0.56, s * 0.56));
+        break;
+    case Glyph::Pause:
+        p.drawRect(QRectF(c.x() - s * 0.25, c.y() - s * 0.3, s * 0.16, s * 0.6));
+        p.drawRect(QRectF(c.x() + s * 0.09, c.y() - s * 0.3, s * 0.16, s * 0.6));
+        break;
+    case Glyph::Nochmal: {
+        p.setPen(QPen(QColor(255, 220, 0), s * 0.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(c.x() - s * 0.28, c.y() - s * 0.28, s * 0.56, s * 0.56), 90 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 220, 0));
+        QPolygonF head{{c.x(), c.y() - s * 0.42}, {c.x() + s * 0.16, c.y() - s * 0.28}, {c.x(), c.y() - s * 0.14}};
+        p.drawPolygon(head);
+        break;
+    }
+    case Glyph::Clipboard:
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(c.x() - s * 0.25, c.y() - s * 0.3, s * 0.5, s * 0.62));
+        p.setBrush(QColor(120, 80, 30));
+        p.drawRect(QRectF(c.x() - s * 0.12, c.y() - s * 0.36, s * 0.24, s * 0.12));
+        break;
+    }
+    return img;
+}
+
+// The program's icon: a speech bubble on navy.
+QImage icon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNavy);
+    p.drawRoundedRect(QRectF(0, 0, size, size), size * 0.18, size * 0.18);
+    p.setBrush(QColor(255, 220, 0));
+    p.drawEllipse(QRectF(size * 0.15, size * 0.18, size * 0.7, size * 0.5));
+    QPolygonF tail{{size * 0.3, size * 0.6}, {size * 0.22, size * 0.85}, {size * 0.48, size * 0.64}};
+    p.drawPolygon(tail);
+    return img;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_pictures <output folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    bool ok = save(hubBackground(), out, "hub.png") && save(hubPanel(), out, "hub-panel.png");
+    const std::pair<Glyph, const char *> buttons[] = {
+        {Glyph::Play, "play.png"},       {Glyph::Stop, "stop.png"},       {Glyph::Pause, "pause.png"},
+        {Glyph::Weiter, "weiter.png"},   {Glyph::Nochmal, "nochmal.png"}, {Glyph::Clipboard, "clipboard.png"}};
+    for (const auto &[glyph, name] : buttons)
+        ok = save(speechButton(glyph, 40, 40), out, name) && ok;
+    ok = icon(64).save(QDir(out).filePath("talvek.png"), "PNG") && ok;
+    return ok ? 0 : 1;
+}
