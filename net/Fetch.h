@@ -1,0 +1,54 @@
+#pragma once
+// Reading a message from the message server (or a file) by its URL.
+//
+// One fetch opens a fresh connection, sends the agent name, asks past every cache, reads
+// the body up to its end or up to maxBytes, and closes. The answer's status is not looked
+// at: the body of an error answer (the page of a missing file) is the text like any other.
+// A fetch that fails (no connection, time-out, bad URL, missing file) gives the empty text.
+// Only "http://" and "file://" URLs are read; no proxy is used.
+//
+// The fetch blocks the calling thread until the body is in or a time-out ends it; the
+// time-outs keep a dead or silent server from holding the program for long.
+
+#include <QByteArray>
+#include <QString>
+
+namespace talvek::net {
+
+struct FetchOptions {
+    int connectTimeoutMs = 3000; // establishing the connection
+    int totalTimeoutMs = 5000;   // the whole fetch, connection included
+    qint64 maxBytes = 50000;     // bytes of body kept; the rest is never read
+    bool yieldFirst = true;      // yield once to the event loop before blocking
+};
+
+// The options FetchText uses when none are given; settable (tests, settings).
+FetchOptions defaultFetchOptions();
+void setDefaultFetchOptions(const FetchOptions &options);
+
+struct FetchResult {
+    QByteArray body;      // the bytes read (at most maxBytes); empty when the fetch failed
+    bool ok = false;      // the body came (an error answer's body counts as come)
+    bool truncated = false; // maxBytes was reached and the rest not read
+    long status = 0;      // HTTP status, 0 for files and failures
+    QString error;        // what went wrong, for logs and tests
+};
+
+// The fetch with its details.
+FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &options);
+
+// The message text: the body decoded as Windows-1252, as it stands (line ends, blanks and
+// all); empty when the fetch failed.
+QString FetchText(const QString &url, const QString &agent);
+QString FetchText(const QString &url, const QString &agent, const FetchOptions &options);
+
+// The URL as it goes on the wire: blanks and characters a URL cannot carry as they stand
+// (umlauts as UTF-8, control characters, quotes, '\', a '%' that starts no escape, ...)
+// are percent-encoded; the scheme, '/', the other characters a URL allows, and escapes
+// already present stay as they are.
+QByteArray encodeUrl(const QString &url);
+
+// True for the schemes a fetch reads: "http://" and "file://" (letter case ignored).
+bool isFetchableUrl(const QString &url);
+
+} // namespace talvek::net

@@ -1,0 +1,86 @@
+#include "net/ServerSettings.h"
+
+#include "net/Address.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace talvek::net {
+
+namespace {
+int portOr(const QVariant &value, int fallback)
+{
+    bool ok = false;
+    const int port = value.toString().trimmed().toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : fallback;
+}
+
+QString textOr(const QVariant &value, const QString &fallback)
+{
+    return value.isValid() ? value.toString() : fallback;
+}
+} // namespace
+
+QString settingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/talvek/talvek.ini");
+}
+
+ServerSettings ServerSettings::load() { return load(settingsFilePath()); }
+
+ServerSettings ServerSettings::load(const QString &iniPath)
+{
+    ServerSettings s;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Server"));
+    s.host = textOr(ini.value(QStringLiteral("Host")), s.host).trimmed();
+    if (s.host.isEmpty())
+        s.host = ServerSettings{}.host;
+    s.httpPort = portOr(ini.value(QStringLiteral("HttpPort")), s.httpPort);
+    s.ftpPort = portOr(ini.value(QStringLiteral("FtpPort")), s.ftpPort);
+    s.user = textOr(ini.value(QStringLiteral("User")), s.user);
+    s.password = textOr(ini.value(QStringLiteral("Password")), s.password);
+    s.hostFolder = textOr(ini.value(QStringLiteral("HostFolder")), s.hostFolder);
+    return s;
+}
+
+bool ServerSettings::save(const QString &iniPath) const
+{
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Server"));
+    ini.setValue(QStringLiteral("Host"), host);
+    ini.setValue(QStringLiteral("HttpPort"), httpPort);
+    ini.setValue(QStringLiteral("FtpPort"), ftpPort);
+    ini.setValue(QStringLiteral("User"), user);
+    ini.setValue(QStringLiteral("Password"), password);
+    ini.setValue(QStringLiteral("HostFolder"), hostFolder);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QString ServerSettings::messageServer() const
+{
+    return httpPort == 80 ? host : host + u':' + QString::number(httpPort);
+}
+
+QString ServerSettings::httpUrl(const QString &path) const
+{
+    return QStringLiteral("http://") + messageServer() + path;
+}
+
+QString ServerSettings::ftpUrl(const QString &path) const
+{
+    return QStringLiteral("ftp://") + host + u':' + QString::number(ftpPort) + path;
+}
+
+QString messageUrl(const ServerSettings &settings, const QString &folder, const QString &address,
+                   const QString &fileName)
+{
+    if (!isSafeAddress(address))
+        return {};
+    return settings.httpUrl(folder + address + u'/' + fileName);
+}
+
+} // namespace talvek::net

@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""Helpers of the local message server (called by server/message-server).
+
+  http DIR            bind 127.0.0.1:0, write DIR/http.port and DIR/lighttpd.conf, then
+                      become lighttpd, handing it the bound socket (socket activation), so
+                      the port is never free between choosing and using it
+  ftp DIR             run the FTP server of DIR (pyftpdlib) on 127.0.0.1:0; the port goes
+                      to DIR/ftp.port once it is bound
+  wait DIR SECONDS    wait until lighttpd answers a GET and the FTP server sends its greeting
+  settings FILE       put the [Server] group read from stdin (key=value lines) into the
+                      QSettings ini file FILE, keeping every other group as it is
+"""
+
+import os
+import socket
+import sys
+import time
+import urllib.error
+import urllib.request
+
+
+def write_atomic(path, text, mode=0o644):
+    tmp = path + ".tmp"
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read().strip()
+
+
+def lighttpd_conf(d, port):
+    root = os.path.join(d, "root", "html")
+    return f"""# written by message-server; rewritten at every start
+server.document-root = "{root}"
+server.bind = "127.0.0.1"
+server.port = {port}
+server.systemd-socket-activation = "enable"
+server.errorlog = "{os.path.join(d, 'lighttpd.log')}"
+server.errorfile-prefix = "{os.path.join(d, 'errors', 'status-')}"
+# a new upload is seen at once
+server.stat-cache-engine = "disable"
+server.follow-symlink = "enable"
+server.max-keep-alive-requests = 0
+index-file.names = ( "index.html", "index.htm" )
+mimetype.assign = (
+  ".txt" => "text/plain",
+  ".htm" => "text/html",
+  ".html" => "text/html",
+  ".bmp" => "image/bmp",
+  ".jpg" => "image/jpeg",
+  ".png" => "image/png",
+  "" => "application/octet-stream"
+)
+"""
+
+
+def detach(d, name):
+    """Leaves the caller's session and records this process as the server of name."""
+    try:
+        os.setsid()
+    except OSError:
+        pass
+    write_atomic(os.path.join(d, name + ".pid"), f"{os.getpid()}\n")
+
+
+def run_http(d):
+    detach(d, "http")
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.bind(("127.0.0.1", 0))
+    sock.listen(128)
+    port = sock.getsockname()[1]
+    conf = os.path.join(d, "lighttpd.conf")
+    write_atomic(conf, lighttpd_conf(d, port))
+    write_atomic(os.path.join(d, "http.port"), f"{port}\n")
+    # systemd's protocol: the first passed socket is fd 3, LISTEN_PID names the receiver
+    # (this process: exec keeps the pid).
+    if sock.fileno() != 3:
+        os.dup2(sock.fileno(), 3)
+        sock.close()
+    os.set_inheritable(3, True)
+    env = dict(os.environ)
+    env["LISTEN_FDS"] = "1"
+    env["LISTEN_PID"] = str(os.getpid())
+    env.pop("LISTEN_FDNAMES", None)
+    os.execve("/usr/sbin/lighttpd", ["lighttpd", "-D", "-f", conf], env)
+
+
+def run_ftp(d):
+    import logging
+
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+
+    detach(d, "ftp")
+    logging.basicConfig(filename=os.path.join(d, "ftp.log"), level=logging.WARNING)
+    user = read(os.path.join(d, "user"))
+    password = read(os.path.join(d, "password"))
+    authorizer = DummyAuthorizer()
+    # list, read, create folders, store, append, delete, rename, chmod, mtime
+    authorizer.add_user(user, password, os.path.join(d, "root"), perm="elradfmwMT")
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.banner = "Talvek message server ready."
+    Handler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons = 256
+    port = server.socket.getsockname()[1]
+    write_atomic(os.path.join(d, "ftp.port"), f"{port}\n")
+    server.serve_forever(handle_exit=True)
+
+
+def http_answers(port):
+    try:
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=1) as r:
+            r.read(1)
+        return True
+    except urllib.error.HTTPError:
+        return True  # any answer is an answer
+    except Exception:
+        return False
+
+
+def ftp_answers(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1) as s:
+            s.settimeout(1)
+            return s.recv(3) == b"220"
+    except Exception:
+        return False
+
+
+def wait(d, seconds):
+    end = time.monotonic() + float(seconds)
+    while time.monotonic() < end:
+        try:
+            hp = int(read(os.path.join(d, "http.port")))
+            fp = int(read(os.path.join(d, "ftp.port")))
+        except (OSError, ValueError):
+            hp = fp = 0
+        if hp and fp and http_answers(hp) and ftp_answers(fp):
+            return 0
+        time.sleep(0.05)
+    return 1
+
+
+def merge_settings(path):
+    """Replaces the [Server] group of a QSettings ini file, leaving the rest untouched."""
+    new_lines = [line.rstrip("\n") for line in sys.stdin if line.strip()]
+    try:
+        with open(path, encoding="utf-8") as f:
+            old = f.read().splitlines()
+    except FileNotFoundError:
+        old = []
+    kept, in_server = [], False
+    for line in old:
+        s = line.strip()
+        if s.startswith("[") and s.endswith("]"):
+            in_server = s == "[Server]"
+        if not in_server:
+            kept.append(line)
+    while kept and not kept[-1].strip():
+        kept.pop()
+    out = kept + ([""] if kept else []) + ["[Server]"] + new_lines
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    write_atomic(path, "\n".join(out) + "\n", 0o600)
+    return 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "http":
+        run_http(argv[2])
+    elif len(argv) >= 3 and argv[1] == "ftp":
+        run_ftp(argv[2])
+    elif len(argv) >= 4 and argv[1] == "wait":
+        return wait(argv[2], argv[3])
+    elif len(argv) >= 3 and argv[1] == "settings":
+        return merge_settings(argv[2])
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,110 @@
+#include "LocalServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace talvek::testing {
+
+QString LocalServer::script()
+{
+    QString source = qEnvironmentVariable("TALVEK_SOURCE_DIR");
+    if (source.isEmpty())
+        source = QStringLiteral(TALVEK_TEST_SOURCE_DIR);
+    return source + QStringLiteral("/server/message-server");
+}
+
+bool LocalServer::startInto(const QString &dir, const QString &configHome, QString *output)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(script(), {QStringLiteral("start"), dir});
+    const bool done = p.waitForFinished(60000);
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool LocalServer::stopIn(const QString &dir)
+{
+    QProcess p;
+    p.start(script(), {QStringLiteral("stop"), dir});
+    return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+bool LocalServer::ensure(QString *error)
+{
+    dir = qEnvironmentVariable("TALVEK_SERVER_DIR");
+    if (dir.isEmpty()) {
+        m_own = std::make_unique<QTemporaryDir>();
+        dir = m_own->path() + QStringLiteral("/server");
+        QString out;
+        if (!startInto(dir, m_own->path() + QStringLiteral("/config"), &out)) {
+            *error = QStringLiteral("message-server start failed: ") + out;
+            return false;
+        }
+    }
+    const QString ini = dir + QStringLiteral("/server.ini");
+    if (!QFileInfo::exists(ini)) {
+        *error = ini + QStringLiteral(" is missing");
+        return false;
+    }
+    settings = net::ServerSettings::load(ini);
+    QSettings local(ini, QSettings::IniFormat);
+    root = local.value(QStringLiteral("Local/Root")).toString();
+    webRoot = local.value(QStringLiteral("Local/WebRoot")).toString();
+    if (webRoot.isEmpty() || !QFileInfo(webRoot).isDir()) {
+        *error = QStringLiteral("no web root in ") + ini;
+        return false;
+    }
+    return true;
+}
+
+LocalServer::~LocalServer()
+{
+    if (m_own)
+        stopIn(dir);
+}
+
+bool LocalServer::put(const QString &relative, const QByteArray &bytes) const
+{
+    const QString path = webRoot + u'/' + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return f.commit();
+}
+
+bool LocalServer::remove(const QString &relative) const
+{
+    return QFile::remove(webRoot + u'/' + relative);
+}
+
+int deadPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    ::close(fd); // bound, never listened: connecting is refused
+    return port;
+}
+
+} // namespace talvek::testing

@@ -1,0 +1,45 @@
+#pragma once
+// The local message server for tests: the one named by TALVEK_SERVER_DIR (started by
+// tools/run-tests), or one of our own in a temporary folder, stopped again at the end.
+
+#include "net/ServerSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace talvek::testing {
+
+class LocalServer {
+public:
+    LocalServer() = default;
+    ~LocalServer();
+
+    // Finds or starts the server; false (with error) when neither works.
+    bool ensure(QString *error);
+
+    // Starts a server of our own into dir, with its settings file below configHome.
+    static bool startInto(const QString &dir, const QString &configHome, QString *output);
+    static bool stopIn(const QString &dir);
+    static QString script();
+
+    net::ServerSettings settings;
+    QString dir;     // the server's data folder
+    QString root;    // the FTP user's root
+    QString webRoot; // what http://host:port/ serves
+
+    QString url(const QString &path) const { return settings.httpUrl(path); }
+    // Places a file below the web root (relative path, parents created), whole at once.
+    bool put(const QString &relative, const QByteArray &bytes) const;
+    bool remove(const QString &relative) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_own;
+};
+
+// A port on 127.0.0.1 where nobody listens.
+int deadPort();
+
+} // namespace talvek::testing

@@ -1,0 +1,469 @@
+// Fetching from the message server, the address check, the server's settings and the
+// local server script itself.
+
+#include "LocalServer.h"
+#include "files/Ansi.h"
+#include "net/Address.h"
+#include "net/Fetch.h"
+#include "net/ServerSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace talvek;
+using talvek::testing::LocalServer;
+
+namespace {
+
+// A listening socket on 127.0.0.1. Silent: connections are taken by the kernel and never
+// answered. Otherwise each connection gets `reply` after its request head, which is kept.
+class RawServer {
+public:
+    explicit RawServer(QByteArray reply = {}) : m_reply(std::move(reply))
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(m_fd, 16);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        if (!m_reply.isEmpty())
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~RawServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    QByteArray request()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_request;
+    }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            QByteArray head;
+            char buf[4096];
+            while (!head.contains("\r\n\r\n")) {
+                pollfd q{c, POLLIN, 0};
+                if (::poll(&q, 1, 2000) <= 0)
+                    break;
+                const ssize_t n = ::read(c, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                head.append(buf, n);
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_request = head;
+            }
+            ::write(c, m_reply.constData(), m_reply.size());
+            ::close(c);
+        }
+    }
+
+    QByteArray m_reply;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    QByteArray m_request;
+};
+
+QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray b(size, 'x');
+    for (int i = 0; i < size; ++i)
+        b[i] = char('a' + i % 26);
+    return b;
+}
+
+net::FetchOptions quick()
+{
+    net::FetchOptions o;
+    o.connectTimeoutMs = 500;
+    o.totalTimeoutMs = 1000;
+    return o;
+}
+
+// Uploads bytes by FTP to path (below the account's root) with libcurl.
+bool ftpUpload(const net::ServerSettings &s, const QString &path, const QByteArray &bytes)
+{
+    CURL *curl = curl_easy_init();
+    const QByteArray url = s.ftpUrl(path).toUtf8();
+    const QByteArray user = s.user.toUtf8(), pass = s.password.toUtf8();
+    struct Src {
+        QByteArray data;
+        qsizetype pos = 0;
+    } src{bytes};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &src);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, +[](char *buf, size_t size, size_t n, void *u) -> size_t {
+        auto *s = static_cast<Src *>(u);
+        const size_t count = qMin<size_t>(size * n, size_t(s->data.size() - s->pos));
+        memcpy(buf, s->data.constData() + s->pos, count);
+        s->pos += qsizetype(count);
+        return count;
+    });
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return rc == CURLE_OK;
+}
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestNet : public QObject {
+    Q_OBJECT
+    LocalServer server;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.put(QStringLiteral("z/test-net/60000.txt"), pattern(60000)));
+        QVERIFY(server.put(QStringLiteral("z/test-net/50000.txt"), pattern(50000)));
+        QVERIFY(server.put(QStringLiteral("z/test-net/Gast.txt"),
+                           files::toAnsi(QStringLiteral("# Standart Sprecher  1#\r\nGrüße aus Köln\nzweite Zeile  "))));
+        QVERIFY(server.put(QStringLiteral("z/test-net/Grüße Test/Gast.txt"), "Umlaut-Ordner"));
+        QVERIFY(server.put(QStringLiteral("z/test-net/utf8.txt"), QStringLiteral("Größe €").toUtf8()));
+        QVERIFY(server.put(QStringLiteral("z/test-net/binary.txt"), QByteArray("a\0b\x81\x8d\xff\x00", 7)));
+    }
+
+    // What the server holds comes back byte for byte (Windows-1252), up to 50000 bytes.
+    void fetchFromServer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("message file, line ends and blanks kept")
+            << "/z/test-net/Gast.txt" << "# Standart Sprecher  1#\r\nGrüße aus Köln\nzweite Zeile  ";
+        QTest::newRow("60000 bytes give the first 50000")
+            << "/z/test-net/60000.txt" << QString::fromLatin1(pattern(50000));
+        QTest::newRow("exactly 50000 bytes") << "/z/test-net/50000.txt" << QString::fromLatin1(pattern(50000));
+        QTest::newRow("blank and umlauts in the address") << "/z/test-net/Grüße Test/Gast.txt" << "Umlaut-Ordner";
+        QTest::newRow("UTF-8 body read as Windows-1252")
+            << "/z/test-net/utf8.txt" << files::fromAnsi(QStringLiteral("Größe €").toUtf8());
+        QTest::newRow("control and unassigned bytes")
+            << "/z/test-net/binary.txt" << files::fromAnsi(QByteArray("a\0b\x81\x8d\xff\x00", 7));
+    }
+    void fetchFromServer()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const QString text = net::FetchText(server.url(path), QStringLiteral("TalvekF-Z"));
+        QCOMPARE(text.size(), expected.size());
+        QCOMPARE(text, expected);
+    }
+
+    void truncationIsReported()
+    {
+        const auto r = net::fetch(server.url("/z/test-net/60000.txt"), "TalvekF-Z", net::defaultFetchOptions());
+        QVERIFY(r.ok);
+        QVERIFY(r.truncated);
+        QCOMPARE(r.body.size(), 50000);
+        const auto whole = net::fetch(server.url("/z/test-net/50000.txt"), "TalvekF-Z", net::defaultFetchOptions());
+        QVERIFY(whole.ok);
+        QVERIFY(!whole.truncated);
+    }
+
+    // A missing file answers with the server's page, which the address checks recognise.
+    void missingFileGivesXmlPage()
+    {
+        const auto r = net::fetch(server.url("/z/test-net/fehlt/Gast.txt"), "TalvekF-Z", net::defaultFetchOptions());
+        QCOMPARE(r.status, 404L);
+        QVERIFY(r.ok);
+        QVERIFY2(r.body.startsWith("<?xml"), r.body.constData());
+        QVERIFY(net::FetchText(server.url("/z/test-net/fehlt/Gast.txt"), "TalvekF-Z").startsWith("<?xml"));
+    }
+
+    // A file placed on the server is seen at the very next fetch, also when replaced.
+    void replacedFileIsSeenAtOnce()
+    {
+        const QString url = server.url("/z/test-net/wechsel/Gast.txt");
+        for (const char *text : {"eins", "zwei", "drei"}) {
+            QVERIFY(server.put("z/test-net/wechsel/Gast.txt", text));
+            QCOMPARE(net::FetchText(url, "TalvekF-Z"), QString::fromLatin1(text));
+        }
+    }
+
+    // The request: agent, past every cache, the address encoded, the body of an error
+    // answer is the text.
+    void requestAndErrorAnswer()
+    {
+        RawServer raw(httpAnswer("500 Internal Server Error", "Fehler\r\nim Server"));
+        const QString url = QStringLiteral("http://127.0.0.1:%1/z/Grüße Test/a\"b/Gast.txt").arg(raw.port());
+        const auto r = net::fetch(url, QStringLiteral("TalvekF-A"), quick());
+        QCOMPARE(r.status, 500L);
+        QCOMPARE(r.body, QByteArray("Fehler\r\nim Server"));
+        const QByteArray req = raw.request();
+        QVERIFY2(req.startsWith("GET /z/Gr%C3%BC%C3%9Fe%20Test/a%22b/Gast.txt HTTP/1."), req.constData());
+        QVERIFY2(req.contains("\r\nUser-Agent: TalvekF-A\r\n"), req.constData());
+        QVERIFY2(req.contains("\r\nCache-Control: no-cache\r\n"), req.constData());
+        QVERIFY2(req.contains("\r\nPragma: no-cache\r\n"), req.constData());
+    }
+
+    // Every failure ends in the empty text, and a silent server is given up after the
+    // time-out.
+    void failuresGiveEmptyText_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("connection refused")
+            << QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(talvek::testing::deadPort());
+        QTest::newRow("host does not resolve") << QStringLiteral("http://gibt-es-nicht.invalid/z/x/Gast.txt");
+        QTest::newRow("empty URL") << QString();
+        QTest::newRow("address without scheme") << QStringLiteral("soz/suche/arbeit");
+        QTest::newRow("ftp URL") << QStringLiteral("ftp://127.0.0.1/html/z/x/Gast.txt");
+        QTest::newRow("missing file URL") << QStringLiteral("file:///nicht/da/Gast.txt");
+    }
+    void failuresGiveEmptyText()
+    {
+        QFETCH(QString, url);
+        const auto r = net::fetch(url, "TalvekF-Z", quick());
+        QVERIFY(!r.ok);
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(net::FetchText(url, "TalvekF-Z", quick()), QString());
+    }
+
+    void silentServerTimesOut()
+    {
+        RawServer silent; // accepts connections (kernel backlog), never answers
+        const QString url = QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(silent.port());
+        const auto r = net::fetch(url, "TalvekF-Z", quick());
+        QVERIFY(!r.ok);
+        QVERIFY(r.body.isEmpty());
+        QVERIFY2(r.error.contains("timed out", Qt::CaseInsensitive), qPrintable(r.error));
+    }
+
+    // Partial bodies of a broken answer are not taken as a message.
+    void brokenAnswerGivesEmptyText()
+    {
+        RawServer raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil");
+        const auto r = net::fetch(QStringLiteral("http://127.0.0.1:%1/x").arg(raw.port()), "TalvekF-Z", quick());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.body, QByteArray());
+    }
+
+    void fileUrl()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/Freigabe Ö");
+        QFile f(dir.path() + "/Freigabe Ö/Gast.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pattern(60000));
+        f.close();
+        const QString text = net::FetchText("file://" + dir.path() + "/Freigabe Ö/Gast.txt", "TalvekF-Z");
+        QCOMPARE(text, QString::fromLatin1(pattern(50000)));
+    }
+
+    void encodeUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("plain") << "http://h:8080/z/soz/suche/arbeit/Gast.txt"
+                               << QByteArray("http://h:8080/z/soz/suche/arbeit/Gast.txt");
+        QTest::newRow("blank") << "http://h/z/a b/Gast.txt" << QByteArray("http://h/z/a%20b/Gast.txt");
+        QTest::newRow("umlauts as UTF-8") << "http://h/z/Bäcker ß" << QByteArray("http://h/z/B%C3%A4cker%20%C3%9F");
+        QTest::newRow("escape kept") << "http://h/z/a%20b" << QByteArray("http://h/z/a%20b");
+        QTest::newRow("lone percent") << "http://h/z/100%" << QByteArray("http://h/z/100%25");
+        QTest::newRow("unsafe characters") << "http://h/z/<a>\"{|}\\^`"
+                                           << QByteArray("http://h/z/%3Ca%3E%22%7B%7C%7D%5C%5E%60");
+        QTest::newRow("control characters") << QStringLiteral("http://h/z/a\tb\r\n")
+                                            << QByteArray("http://h/z/a%09b%0D%0A");
+        QTest::newRow("reserved kept") << "http://h/z/a-b_c.d~e(f)+g,h;i=j&k!l'm*n@o?p#q"
+                                       << QByteArray("http://h/z/a-b_c.d~e(f)+g,h;i=j&k!l'm*n@o?p#q");
+        QTest::newRow("file URL") << "file:///srv/Frei gabe/Gast.txt" << QByteArray("file:///srv/Frei%20gabe/Gast.txt");
+    }
+    void encodeUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, wire);
+        QCOMPARE(net::encodeUrl(url), wire);
+    }
+
+    void isSafeAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("category") << "soz/suche/arbeit" << true;
+        QTest::newRow("Marktplatz") << "Marktplatz" << true;
+        QTest::newRow("number") << "4711" << true;
+        QTest::newRow("blank and umlaut") << "meine Grüße" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("parent") << "../etc" << false;
+        QTest::newRow("parent inside") << "soz/../../etc" << false;
+        QTest::newRow("parent at end") << "soz/.." << false;
+        QTest::newRow("leading slash") << "/etc/passwd" << false;
+        QTest::newRow("leading backslash") << "\\\\rechner\\freigabe" << false;
+        QTest::newRow("drive") << "C:\\Windows" << false;
+        QTest::newRow("line feed") << "soz\nsuche" << false;
+        QTest::newRow("carriage return") << "soz/suche\r" << false;
+        QTest::newRow("tab") << "soz\tsuche" << false;
+        QTest::newRow("nul") << QString(QChar(0)) + "soz" << false;
+        QTest::newRow("delete") << QString("soz") + QChar(0x7F) << false;
+        QTest::newRow("C1 control") << QString("soz") + QChar(0x85) << false;
+    }
+    void isSafeAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, safe);
+        QCOMPARE(net::isSafeAddress(address), safe);
+    }
+
+    void settingsAndUrls()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.path() + "/talvek.ini";
+        // Missing file: the local default.
+        const net::ServerSettings defaults = net::ServerSettings::load(ini);
+        QCOMPARE(defaults, net::ServerSettings{});
+        QCOMPARE(defaults.messageServer(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(defaults.httpUrl("/z/a/Gast.txt"), QStringLiteral("http://127.0.0.1/z/a/Gast.txt"));
+
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue("Fenster/Links", 12);
+            s.setValue("Server/HttpPort", "kein Port");
+        }
+        QCOMPARE(net::ServerSettings::load(ini).httpPort, 80);
+        net::ServerSettings mine;
+        mine.host = "nachrichten.example";
+        mine.httpPort = 8080;
+        mine.ftpPort = 2121;
+        mine.user = "gast";
+        mine.password = "ge heim;=%";
+        mine.hostFolder = "nachrichten.example";
+        QVERIFY(mine.save(ini));
+        QCOMPARE(net::ServerSettings::load(ini), mine);
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value("Fenster/Links").toInt(), 12);
+        QCOMPARE(net::messageUrl(mine, net::kTalvekReadFolder, "soz/suche/arbeit", "Gast.txt"),
+                 QStringLiteral("http://nachrichten.example:8080/z/soz/suche/arbeit/Gast.txt"));
+        QCOMPARE(net::messageUrl(mine, net::kPrivateFolder, "4711", "Gast.txt"),
+                 QStringLiteral("http://nachrichten.example:8080/p/private/4711/Gast.txt"));
+        QCOMPARE(net::messageUrl(mine, net::kTalvekReadFolder, "../x", "Gast.txt"), QString());
+        QCOMPARE(mine.ftpUrl("/html/z/a/Gast.txt"), QStringLiteral("ftp://nachrichten.example:2121/html/z/a/Gast.txt"));
+    }
+
+    // The script: layout, settings written to both places, FTP into both ways of the web
+    // root, idempotent start, stop.
+    void messageServerScript()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + "/srv";
+        const QString config = tmp.path() + "/config";
+        QDir().mkpath(config + "/talvek");
+        {
+            QSettings s(config + "/talvek/talvek.ini", QSettings::IniFormat);
+            s.setValue("Fenster/Links", 12);
+            s.setValue("Server/Host", "alt.example");
+            s.setValue("Server/Veraltet", "weg");
+        }
+        QString out;
+        QVERIFY2(LocalServer::startInto(dir, config, &out), qPrintable(out));
+        struct Stop {
+            QString dir;
+            ~Stop() { LocalServer::stopIn(dir); }
+        } stopAtEnd{dir};
+
+        const net::ServerSettings s = net::ServerSettings::load(dir + "/server.ini");
+        QCOMPARE(net::ServerSettings::load(config + "/talvek/talvek.ini"), s);
+        QSettings programs(config + "/talvek/talvek.ini", QSettings::IniFormat);
+        QCOMPARE(programs.value("Fenster/Links").toInt(), 12);
+        QVERIFY(!programs.contains("Server/Veraltet"));
+        QCOMPARE(s.host, QStringLiteral("127.0.0.1"));
+        QVERIFY(s.httpPort != 80 && s.ftpPort != 21 && s.httpPort != s.ftpPort);
+        QVERIFY(!s.password.isEmpty());
+
+        const QString web = dir + "/root/html";
+        for (const char *folder : {"z/soz/suche/arbeit", "z/soz/suche/sonstiges", "z/Marktplatz",
+                                   "z/soz/marktplatz/erfindungen/patentgesetz", "z/soz/suche/kfz/sonstige",
+                                   "z/soz/tausch/kfz/sonstige", "p/private", "ot/ohnetext/otot"})
+            QVERIFY2(QDir(web + "/" + folder).exists(), folder);
+        int leaves = 0;
+        std::function<void(const QString &)> count = [&](const QString &path) {
+            const auto subs = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const auto &sub : subs)
+                count(path + "/" + sub);
+            if (path != web + "/z")
+                ++leaves;
+        };
+        count(web + "/z");
+        // 92 addresses and the group folders between them: soz, soz/suche, soz/tausch,
+        // soz/marktplatz, soz/suche/kfz, soz/tausch/kfz (erfindungen is an address too).
+        QCOMPARE(leaves, 92 + 6);
+
+        // FTP writes by both ways into the web root; HTTP sees each upload at once.
+        QVERIFY(ftpUpload(s, "/" + s.hostFolder + "/p/private/4711/Gast.txt", "eins"));
+        QCOMPARE(net::FetchText(s.httpUrl("/p/private/4711/Gast.txt"), "TalvekF-Z"), QStringLiteral("eins"));
+        QVERIFY(ftpUpload(s, "/html/p/private/4711/Gast.txt", "zwei"));
+        QCOMPARE(net::FetchText(s.httpUrl("/p/private/4711/Gast.txt"), "TalvekF-Z"), QStringLiteral("zwei"));
+        QVERIFY(ftpUpload(s, "/html/z/soz/suche/arbeit/Gast.txt", "Arbeit gesucht"));
+        QCOMPARE(net::FetchText(s.httpUrl("/z/soz/suche/arbeit/Gast.txt"), "TalvekF-Z"),
+                 QStringLiteral("Arbeit gesucht"));
+        QVERIFY(!ftpUpload(s, "/../ausserhalb.txt", "nein") || !QFile::exists(tmp.path() + "/srv/ausserhalb.txt"));
+
+        // A second start keeps the running servers and their ports.
+        const QString httpPid = readFile(dir + "/http.pid"), ftpPid = readFile(dir + "/ftp.pid");
+        QVERIFY2(LocalServer::startInto(dir, config, &out), qPrintable(out));
+        QCOMPARE(net::ServerSettings::load(dir + "/server.ini"), s);
+        QCOMPARE(readFile(dir + "/http.pid"), httpPid);
+        QCOMPARE(readFile(dir + "/ftp.pid"), ftpPid);
+
+        QVERIFY(LocalServer::stopIn(dir));
+        QVERIFY(!QFile::exists("/proc/" + httpPid.trimmed()) || !readFile("/proc/" + httpPid.trimmed() + "/cmdline").contains("lighttpd"));
+        QVERIFY(!QFile::exists("/proc/" + ftpPid.trimmed()) || !readFile("/proc/" + ftpPid.trimmed() + "/cmdline").contains("message_server"));
+        QCOMPARE(net::FetchText(s.httpUrl("/z/soz/suche/arbeit/Gast.txt"), "TalvekF-Z", quick()), QString());
+        QVERIFY(LocalServer::stopIn(dir)); // stopping twice is harmless
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNet)
+#include "test_net.moc"
