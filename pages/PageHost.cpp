@@ -32,32 +32,42 @@ bool isElement(xmlNode *node, const char *name)
         && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0;
 }
 
-xmlNode *firstForm(xmlNode *node)
+// The node after node in document order below root (iterative, so deep pages cannot
+// exhaust the stack); descend = false skips node's children.
+xmlNode *nextNode(xmlNode *node, xmlNode *root, bool descend = true)
 {
-    for (; node; node = node->next) {
-        if (isElement(node, "form"))
-            return node;
-        if (xmlNode *inner = firstForm(node->children))
-            return inner;
+    if (descend && node->children)
+        return node->children;
+    while (node && node != root) {
+        if (node->next)
+            return node->next;
+        node = node->parent;
     }
     return nullptr;
 }
 
-void collectElements(xmlNode *node, QList<PageElement> &out)
+xmlNode *firstForm(xmlNode *root)
 {
-    for (; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE)
+    for (xmlNode *n = root; n; n = nextNode(n, nullptr))
+        if (isElement(n, "form"))
+            return n;
+    return nullptr;
+}
+
+void collectElements(xmlNode *form, QList<PageElement> &out)
+{
+    for (xmlNode *n = form->children ? form->children : nullptr; n; n = nextNode(n, form)) {
+        if (n->type != XML_ELEMENT_NODE)
             continue;
         PageElement e;
-        e.name = attribute(node, "name");
-        e.id = attribute(node, "id");
+        e.name = attribute(n, "name");
+        e.id = attribute(n, "id");
         if (!e.name.isEmpty() || !e.id.isEmpty()) {
-            e.tag = QString::fromUtf8(reinterpret_cast<const char *>(node->name)).toLower();
-            e.action = attribute(node, "data-action").trimmed().toLower();
-            e.file = attribute(node, "data-file").trimmed();
+            e.tag = QString::fromUtf8(reinterpret_cast<const char *>(n->name)).toLower();
+            e.action = attribute(n, "data-action").trimmed().toLower();
+            e.file = attribute(n, "data-file").trimmed();
             out.append(e);
         }
-        collectElements(node->children, out);
     }
 }
 
@@ -94,7 +104,7 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
     if (htmlDocPtr doc = htmlReadMemory(html.constData(), int(html.size()), nullptr, nullptr, options)) {
         if (xmlNode *form = firstForm(xmlDocGetRootElement(doc))) {
             m_hasForm = true;
-            collectElements(form->children, m_elements);
+            collectElements(form, m_elements);
         }
         xmlFreeDoc(doc);
     }

@@ -125,7 +125,11 @@ TaggedText parseTaggedText(const QString &text, int maxChars)
             i = end;
             continue;
         }
-        out.spoken += text[i];
+        // control characters (a NUL would end the text for the engine) become blanks
+        const QChar c = text[i];
+        const bool control = c.category() == QChar::Other_Control && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r') && c != QLatin1Char('\t');
+        out.spoken += control ? QChar(QLatin1Char(' ')) : c;
         out.origin.append(i);
         ++i;
     }
