@@ -10,6 +10,7 @@ Player::Player(QObject *parent)
         emit wordStarted(pos, len);
     });
     connect(m_channel, &SpeechChannel::finished, this, &Player::finished);
+    connect(m_channel, &SpeechChannel::audio, this, &Player::audioProduced);
 }
 
 void Player::speak(const QString &text)

@@ -36,6 +36,8 @@ signals:
     // The word being spoken: position and length in the text given to speak().
     void wordStarted(int position, int length);
     void finished();
+    // Bytes of audio produced so far for the text being spoken.
+    void audioProduced(qint64 bytes);
 
 private:
     SpeechChannel *m_channel;
