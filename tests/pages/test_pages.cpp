@@ -118,9 +118,10 @@ void TestPages::pageElementSpeaksItsFile()
     // the file was written in its layout, under the one name that differs only in case
     const QString path = files::programFile(file);
     QCOMPARE(readBytes(path), files::toAnsi(quoted ? '"' + text + "\"\r\n" : text + "\r\n"));
-    QCOMPARE(QDir(files::programFolder()).entryList({file}, QDir::Files | QDir::CaseSensitive).size()
-                 + QDir(files::programFolder()).entryList({file.toLower()}, QDir::Files).size() > 0,
-             true);
+    int sameName = 0;
+    for (const QString &name : QDir(files::programFolder()).entryList(QDir::Files))
+        sameName += name.compare(file, Qt::CaseInsensitive) == 0;
+    QCOMPARE(sameName, 1);
     QCOMPARE(m_speech->service.texts(), QStringList({text}));
 
     // the element reads what another writer put there too
