@@ -1,0 +1,90 @@
+#pragma once
+// The page host: shows one of the suite's own pages and carries out what its elements
+// declare. The page is parsed with libxml2's HTML parser; the first form of the page and
+// its named elements (name or id attribute, case ignored) are what can be clicked. No
+// script runs: each element declares its action in its attributes:
+//
+//   data-action="speak" data-file="hilfe.txt"   speak that hand-off file of the program
+//                                                folder (line or quoted layout)
+//   data-action="stop" | "pause" | "resume" | "again"
+//
+// Links of the page whose target is "#name" click the element of that name, so the
+// visible speaker panels can be used with the mouse. Each host owns its own player.
+
+#include "speech/Player.h"
+
+#include <QList>
+#include <QString>
+#include <QTextBrowser>
+
+namespace talvek::pages {
+
+struct PageElement {
+    QString tag;    // "input", "button", "a", ...
+    QString name;   // the name attribute
+    QString id;     // the id attribute
+    QString action; // data-action, lower case
+    QString file;   // data-file
+};
+
+class PageHost : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit PageHost(QWidget *parent = nullptr);
+
+    // Shows the page of that name from the program folder (name case ignored). False when
+    // the page cannot be read; the host then has no document.
+    bool load(const QString &pageName);
+    // Shows a page given as HTML (the file name is only for pageName()).
+    void setPage(const QByteArray &html, const QString &pageName = QString());
+    // Drops the page: no document.
+    void clearPage();
+
+    QString pageName() const { return m_pageName; }
+    bool hasDocument() const { return m_hasDocument; }
+    bool hasForm() const { return m_hasForm; }
+    // The named elements of the first form, in document order.
+    const QList<PageElement> &elements() const { return m_elements; }
+    // The first element whose name or id equals name (case ignored); nullptr if none.
+    const PageElement *element(const QString &name) const;
+
+    // Runs the click of the named element of the first form. Returns at once; false when
+    // there is no document, form or element (then nothing happens).
+    bool click(const QString &name);
+
+    speech::Player *player() const { return m_player; }
+
+    // The most a speak action reads of a hand-off file.
+    static constexpr qint64 kMaxFileBytes = 1 << 20;
+
+signals:
+    // An element has been clicked (after its action started).
+    void elementClicked(const QString &name);
+
+private:
+    void speakFile(const QString &file);
+
+    speech::Player *m_player;
+    QString m_pageName;
+    bool m_hasDocument = false;
+    bool m_hasForm = false;
+    QList<PageElement> m_elements;
+};
+
+} // namespace talvek::pages
+
+namespace talvek {
+
+// Runs the click of the named element of the first form of the host's page (ignoring
+// case). No host, document, form or element: nothing happens.
+void ClickPageElement(pages::PageHost *host, const QString &element);
+
+// Writes the hand-off file completely, closes it, then clicks the element. A file named
+// with a folder (as files::programFile gives it) gets the line layout (the text as one
+// entry, or each entry on its line); a bare name is written in the current folder in the
+// quoted layout. When the file cannot be written nothing is clicked, so an older text is
+// not spoken in its place. Nothing comes back.
+void SpeakViaPage(pages::PageHost *host, const QString &file, const QString &text, const QString &element);
+void SpeakViaPage(pages::PageHost *host, const QString &file, const QStringList &entries, const QString &element);
+
+} // namespace talvek

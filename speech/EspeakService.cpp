@@ -1,0 +1,205 @@
+#include "speech/EspeakService.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+
+namespace talvek::speech {
+
+namespace {
+
+// Looked up once per process, so a machine without sound asks (and warns) only once.
+QAudioDevice outputDevice()
+{
+    static const QAudioDevice device = [] {
+        if (qEnvironmentVariableIsSet("TALVEK_NO_AUDIO"))
+            return QAudioDevice();
+        return QMediaDevices::defaultAudioOutput();
+    }();
+    return device;
+}
+
+} // namespace
+
+PcmSource::PcmSource(EspeakChannel *channel) : QIODevice(channel), m_channel(channel)
+{
+    open(QIODevice::ReadOnly);
+}
+
+void PcmSource::append(const QByteArray &pcm)
+{
+    // drop what has been read before the buffer grows again
+    if (m_read > (1 << 20)) {
+        m_data.remove(0, m_read);
+        m_read = 0;
+    }
+    m_data += pcm;
+    emit readyRead();
+}
+
+void PcmSource::clear()
+{
+    m_data.clear();
+    m_read = 0;
+    m_consumed = 0;
+}
+
+qint64 PcmSource::readData(char *data, qint64 maxSize)
+{
+    const qint64 n = qMin(maxSize, pending());
+    if (n <= 0)
+        return 0;
+    memcpy(data, m_data.constData() + m_read, size_t(n));
+    m_read += n;
+    m_consumed += n;
+    m_channel->onConsumed();
+    return n;
+}
+
+EspeakChannel::EspeakChannel(QObject *parent)
+    : SpeechChannel(parent), m_link(std::make_shared<Link>())
+{
+    m_link->target = this;
+    m_hasDevice = !outputDevice().isNull();
+}
+
+EspeakChannel::~EspeakChannel()
+{
+    cancelJob();
+    std::lock_guard lock(m_link->mutex);
+    m_link->target = nullptr;
+}
+
+void EspeakChannel::cancelJob()
+{
+    if (m_job)
+        m_job->cancelled.store(true);
+    m_job.reset();
+}
+
+void EspeakChannel::speak(const SpeechRequest &request)
+{
+    stop();
+    if (request.text.trimmed().isEmpty())
+        return;
+    const quint64 generation = ++m_generation;
+    m_speaking = true;
+    m_synthDone = false;
+    m_bytes = 0;
+    if (m_hasDevice && !m_sink) {
+        QAudioFormat format;
+        format.setSampleRate(EspeakEngine::instance().sampleRate());
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        m_sink = new QAudioSink(outputDevice(), format, this);
+        m_source = new PcmSource(this);
+        connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State) { checkEnd(); });
+    }
+    if (m_sink) {
+        m_source->clear();
+        m_sink->start(m_source);
+        if (m_sink->error() != QAudio::NoError) {
+            // the device went away: go on without sound
+            m_sink->stop();
+            m_hasDevice = false;
+        }
+    }
+    auto link = m_link;
+    m_job = EspeakEngine::instance().submit(request.text, request.settings, [link, generation](SynthChunk &&c) {
+        std::lock_guard lock(link->mutex);
+        if (EspeakChannel *target = link->target)
+            QMetaObject::invokeMethod(
+                target, [target, generation, c = std::move(c)]() mutable { target->onChunk(generation, std::move(c)); },
+                Qt::QueuedConnection);
+    });
+}
+
+void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
+{
+    if (generation != m_generation || !m_speaking)
+        return;
+    if (!chunk.pcm.isEmpty()) {
+        m_bytes += chunk.pcm.size();
+        emit audio(m_bytes);
+    }
+    if (m_sink && m_hasDevice) {
+        m_words += chunk.words;
+        if (!chunk.pcm.isEmpty())
+            m_source->append(chunk.pcm);
+        onConsumed();
+    } else {
+        for (const EngineWord &w : chunk.words)
+            emit word(w.position, w.length);
+    }
+    if (chunk.last) {
+        m_synthDone = true;
+        m_job.reset();
+        checkEnd();
+    }
+}
+
+void EspeakChannel::onConsumed()
+{
+    if (!m_source)
+        return;
+    const quint64 generation = m_generation;
+    while (!m_words.isEmpty() && m_words.first().byteOffset <= m_source->consumed()) {
+        const EngineWord w = m_words.takeFirst();
+        emit word(w.position, w.length);
+        if (generation != m_generation)
+            return; // a receiver started something else
+    }
+}
+
+void EspeakChannel::checkEnd()
+{
+    if (!m_speaking || !m_synthDone)
+        return;
+    if (m_sink && m_hasDevice) {
+        if (m_source->pending() > 0 || m_sink->state() == QAudio::ActiveState || m_paused)
+            return;
+        m_sink->stop();
+    }
+    m_speaking = false;
+    m_paused = false;
+    m_words.clear();
+    emit finished();
+}
+
+void EspeakChannel::stop()
+{
+    cancelJob();
+    ++m_generation;
+    m_speaking = false;
+    m_paused = false;
+    m_synthDone = false;
+    m_words.clear();
+    if (m_sink) {
+        m_sink->blockSignals(true);
+        m_sink->stop();
+        m_sink->blockSignals(false);
+        m_source->clear();
+    }
+}
+
+void EspeakChannel::pause()
+{
+    if (!m_speaking || m_paused)
+        return;
+    m_paused = true;
+    if (m_sink && m_hasDevice)
+        m_sink->suspend();
+}
+
+void EspeakChannel::resume()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    if (m_sink && m_hasDevice)
+        m_sink->resume();
+    checkEnd();
+}
+
+} // namespace talvek::speech

@@ -1,0 +1,90 @@
+#pragma once
+// The real speech service: espeak-ng on its worker thread, audio out through QAudioSink
+// (16-bit mono at espeak's sample rate). With no sound device a channel stays silent: it
+// still synthesizes (so the word events come) and ends when the synthesis ends.
+
+#include "speech/EspeakEngine.h"
+#include "speech/SpeechService.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <memory>
+#include <mutex>
+
+class QAudioSink;
+
+namespace talvek::speech {
+
+class EspeakChannel;
+
+// The audio of one request, read by the sink (pull mode).
+class PcmSource : public QIODevice {
+    Q_OBJECT
+public:
+    explicit PcmSource(EspeakChannel *channel);
+    void append(const QByteArray &pcm);
+    void clear();
+    qint64 consumed() const { return m_consumed; }
+    qint64 pending() const { return m_data.size() - m_read; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return pending() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    EspeakChannel *m_channel;
+    QByteArray m_data;
+    qint64 m_read = 0;
+    qint64 m_consumed = 0;
+};
+
+class EspeakChannel : public SpeechChannel {
+    Q_OBJECT
+public:
+    explicit EspeakChannel(QObject *parent = nullptr);
+    ~EspeakChannel() override;
+
+    void speak(const SpeechRequest &request) override;
+    void stop() override;
+    void pause() override;
+    void resume() override;
+    bool isSpeaking() const override { return m_speaking; }
+    bool isPaused() const override { return m_paused; }
+
+    // Whether this channel plays through a sound device.
+    bool hasDevice() const { return m_hasDevice; }
+
+private:
+    friend class PcmSource;
+    struct Link {
+        std::mutex mutex;
+        EspeakChannel *target = nullptr;
+    };
+    void onChunk(quint64 generation, SynthChunk chunk);
+    void onConsumed();
+    void checkEnd();
+    void cancelJob();
+
+    std::shared_ptr<Link> m_link;
+    std::shared_ptr<EspeakEngine::Job> m_job;
+    quint64 m_generation = 0;
+    bool m_speaking = false;
+    bool m_paused = false;
+    bool m_synthDone = false;
+    bool m_hasDevice = false;
+    qint64 m_bytes = 0;
+    QList<EngineWord> m_words; // words whose audio has not been played yet
+    QAudioSink *m_sink = nullptr;
+    PcmSource *m_source = nullptr;
+};
+
+class EspeakService : public SpeechService {
+public:
+    SpeechChannel *openChannel(QObject *parent) override { return new EspeakChannel(parent); }
+    QList<VoiceInfo> voices() override { return EspeakEngine::instance().voices(); }
+    int sampleRate() override { return EspeakEngine::instance().sampleRate(); }
+};
+
+} // namespace talvek::speech

@@ -1,0 +1,58 @@
+#include "speech/SpeechService.h"
+#include "speech/EspeakService.h"
+
+namespace talvek::speech {
+
+namespace {
+SpeechService *g_installed = nullptr;
+}
+
+SpeechService &SpeechService::current()
+{
+    if (g_installed)
+        return *g_installed;
+    static EspeakService real;
+    return real;
+}
+
+void SpeechService::install(SpeechService *service) { g_installed = service; }
+
+QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices)
+{
+    const QString german = QStringLiteral("de");
+    QString name = tagName.trimmed();
+    if (name.isEmpty())
+        return german;
+
+    // The original suite's voices: "lgx.de.bill" and its siblings.
+    const QString lower = name.toLower();
+    if (lower.startsWith(QLatin1String("lgx."))) {
+        static const QList<QPair<QString, QString>> known = {
+            {QStringLiteral("bill"), QStringLiteral("de+m1")},
+            {QStringLiteral("martin"), QStringLiteral("de+m3")},
+            {QStringLiteral("silke"), QStringLiteral("de+f1")},
+            {QStringLiteral("johanna"), QStringLiteral("de+f4")},
+        };
+        const QString last = lower.section(QLatin1Char('.'), -1);
+        for (const auto &k : known)
+            if (last == k.first)
+                return k.second;
+        return german;
+    }
+    if (lower.contains(QLatin1String("sprecher")))
+        return german; // "Standart Sprecher  1", "Standard Sprecher"
+
+    // A voice of the list, possibly with a variant.
+    const QString base = name.section(QLatin1Char('+'), 0, 0).trimmed();
+    const QString variant = name.contains(QLatin1Char('+')) ? name.section(QLatin1Char('+'), 1).trimmed() : QString();
+    for (const VoiceInfo &v : voices) {
+        if (base.compare(v.name, Qt::CaseInsensitive) == 0 || base.compare(v.identifier, Qt::CaseInsensitive) == 0
+            || base.compare(v.language, Qt::CaseInsensitive) == 0) {
+            const QString id = v.language.isEmpty() ? v.identifier : v.language;
+            return variant.isEmpty() ? id : id + QLatin1Char('+') + variant;
+        }
+    }
+    return german;
+}
+
+} // namespace talvek::speech

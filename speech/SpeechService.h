@@ -1,0 +1,73 @@
+#pragma once
+// The speech service the players talk to. The real service synthesizes with espeak-ng on
+// one worker thread and plays through Qt Multimedia; the test service (TestSpeech.h)
+// records what would be spoken and needs no sound device.
+
+#include "speech/VoiceTags.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace talvek::speech {
+
+// One entry of the speech-font list.
+struct VoiceInfo {
+    QString name;       // e.g. "German"
+    QString identifier; // e.g. "gmw/de"
+    QString language;   // e.g. "de"
+};
+
+// What a channel is asked to speak: the text as the engine reads it and its settings.
+struct SpeechRequest {
+    QString text;           // tags already taken out
+    VoiceSettings settings;
+};
+
+// One speaking voice: speaks one text at a time; a new text replaces the old one.
+// Channels are independent: stopping one leaves the others speaking.
+class SpeechChannel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void speak(const SpeechRequest &request) = 0;
+    virtual void stop() = 0;   // at once; no finished() follows
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual bool isSpeaking() const = 0; // true also while paused
+    virtual bool isPaused() const = 0;
+
+signals:
+    // The word being spoken: position and length in the request's text.
+    void word(int position, int length);
+    // Bytes of audio (16-bit mono) produced for the current request so far.
+    void audio(qint64 bytes);
+    // The request has been spoken to its end.
+    void finished();
+};
+
+class SpeechService {
+public:
+    virtual ~SpeechService() = default;
+
+    // A new channel, owned by parent.
+    virtual SpeechChannel *openChannel(QObject *parent) = 0;
+    // The speech-font list.
+    virtual QList<VoiceInfo> voices() = 0;
+    // Samples per second of the audio (16-bit mono).
+    virtual int sampleRate() = 0;
+
+    // The service in use: the espeak-ng service unless a test has installed another.
+    static SpeechService &current();
+    // Installs a service (not owned); nullptr goes back to the espeak-ng service.
+    static void install(SpeechService *service);
+};
+
+// The espeak-ng voice name ("de+f2", "gmw/de") for the voice name of a tag. The original
+// suite's voice names ("lgx.de.bill", "lgx.de.silke", ...) and the default pattern
+// ("Standart Sprecher  1") map to the German voice and its variants; a name of the list
+// (name, identifier or language, case ignored), optionally with "+variant", stands for
+// itself; anything else gives the German voice.
+QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices);
+
+} // namespace talvek::speech

@@ -1,0 +1,81 @@
+#pragma once
+// A speech service for tests: records every request (the text, the voice settings, the
+// word events and the amount of audio) and needs no sound device. A channel keeps
+// speaking until the test calls finish() or finishAll().
+
+#include "speech/SpeechService.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace talvek::speech {
+
+class TestSpeechService;
+
+class TestSpeechChannel : public SpeechChannel {
+    Q_OBJECT
+public:
+    TestSpeechChannel(TestSpeechService *service, QObject *parent);
+    void speak(const SpeechRequest &request) override;
+    void stop() override;
+    void pause() override;
+    void resume() override;
+    bool isSpeaking() const override { return m_speaking; }
+    bool isPaused() const override { return m_paused; }
+
+    // Ends the current request as if its last word had been spoken.
+    void finish();
+
+private:
+    TestSpeechService *m_service;
+    bool m_speaking = false;
+    bool m_paused = false;
+};
+
+struct WordEvent {
+    int position = 0;
+    int length = 0;
+    bool operator==(const WordEvent &) const = default;
+};
+
+// One request as the channel received it.
+struct SpeechRecord {
+    QPointer<TestSpeechChannel> channel;
+    QString text;
+    VoiceSettings settings;
+    QList<WordEvent> words; // the words of text (positions in text)
+    qint64 audioBytes = 0;  // fake audio: 16-bit samples, kBytesPerChar per character
+};
+
+class TestSpeechService : public SpeechService {
+public:
+    static constexpr int kBytesPerChar = 2 * 1000;
+
+    SpeechChannel *openChannel(QObject *parent) override;
+    QList<VoiceInfo> voices() override;
+    int sampleRate() override { return 22050; }
+
+    QList<SpeechRecord> records;
+    QList<QPointer<TestSpeechChannel>> channels;
+    // Events of the channels, in order: "speak", "stop", "pause", "resume", "finish"
+    QStringList log;
+
+    // Texts of the records, in order.
+    QStringList texts() const;
+    // Channels that are speaking now.
+    int speakingCount() const;
+    void finishAll();
+};
+
+// Installs a TestSpeechService for the lifetime of the guard.
+class TestSpeechGuard {
+public:
+    TestSpeechGuard() { SpeechService::install(&service); }
+    ~TestSpeechGuard() { SpeechService::install(nullptr); }
+    TestSpeechService service;
+};
+
+// The words of a text as the test service reports them: runs of letters and digits.
+QList<WordEvent> splitWords(const QString &text);
+
+} // namespace talvek::speech

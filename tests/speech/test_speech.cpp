@@ -1,0 +1,319 @@
+// The speech service: voice tags, voice names, the player and the espeak-ng engine.
+#include "speech/EspeakEngine.h"
+#include "speech/EspeakService.h"
+#include "speech/Player.h"
+#include "speech/TestSpeech.h"
+#include "speech/VoiceTags.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace talvek::speech;
+
+class TestSpeechArea : public QObject {
+    Q_OBJECT
+private slots:
+    void tags_data();
+    void tags();
+    void echoTag();
+    void wordPositionsMapBack();
+    void longTextIsCut();
+    void voiceNames_data();
+    void voiceNames();
+
+    void playerAppliesTagsAndReportsWords();
+    void playerPauseResumeAgainStop();
+    void playersAreIndependent();
+    void playerIgnoresTextWithNothingToSay();
+
+    void engineSynthesizesGerman();
+    void engineVoiceList();
+    void engineSettingsChangeTheAudio();
+    void realChannelSpeaksAndStops();
+};
+
+void TestSpeechArea::tags_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("basePitch");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("roughness");
+
+    QTest::newRow("plain") << "Hallo Welt" << "Hallo Welt" << "" << 100 << 50 << 10 << 100 << 0;
+    QTest::newRow("default pattern") << "# Standart Sprecher  1#\r\nGuten Tag" << "Guten Tag" << "" << 100 << 50 << 10
+                                     << 100 << 0;
+    QTest::newRow("voice then text") << "#voice=name:lgx.de.bill#Test 1 2 3!" << "Test 1 2 3!" << "lgx.de.bill" << 100
+                                     << 50 << 10 << 100 << 0;
+    QTest::newRow("full pattern") << "#voice=name:lgx.de.bill#\r\n#VOL=120%dB#\r\n#AFX =DL122=1:$123=50.0,$124=0.4,$125=0.0;#"
+                                     "\r\n#bpit=80Hz#\r\n#spd=130%#\r\n#pit=40Hz#\r\n#BINT=20%#\r\nTest"
+                                  << "Test" << "lgx.de.bill" << 130 << 80 << 40 << 120 << 20;
+    QTest::newRow("empty lines between tags") << "#voice=name:lgx.de.silke#\r\n\r\n\r\n\r\n#spd=120%#\r\n\r\n\r\nTest"
+                                              << "Test" << "lgx.de.silke" << 120 << 50 << 10 << 100 << 0;
+    QTest::newRow("doorbell code alone") << "#dingdong#\n" << "" << "" << 100 << 50 << 10 << 100 << 0;
+    QTest::newRow("hidden word inside") << "Es klingelt #dingdong# jetzt" << "Es klingelt   jetzt" << "" << 100 << 50
+                                        << 10 << 100 << 0;
+    QTest::newRow("hash in sentence stays") << "Nummer # 5 und # 6" << "Nummer # 5 und # 6" << "" << 100 << 50 << 10
+                                            << 100 << 0;
+    QTest::newRow("unclosed tag is text") << "#spd=120% Hallo" << "#spd=120% Hallo" << "" << 100 << 50 << 10 << 100
+                                          << 0;
+    QTest::newRow("bad number keeps default") << "#spd=schnell#Hallo" << "Hallo" << "" << 100 << 50 << 10 << 100 << 0;
+}
+
+void TestSpeechArea::tags()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    const TaggedText t = parseTaggedText(text);
+    QCOMPARE(t.spoken.trimmed(), spoken);
+    QTEST(t.settings.voiceTag, "voice");
+    QTEST(t.settings.speedPercent, "speed");
+    QTEST(t.settings.pitchHz, "pitch");
+    QTEST(t.settings.basePitchHz, "basePitch");
+    QTEST(t.settings.volumePercent, "volume");
+    QTEST(t.settings.roughnessPercent, "roughness");
+    QVERIFY(!t.spoken.contains(QLatin1Char('#')) || spoken.contains(QLatin1Char('#')));
+}
+
+void TestSpeechArea::echoTag()
+{
+    const TaggedText t = parseTaggedText(QStringLiteral("#AFX =DL122=1:$123=120.0,$124=0.25,$125=0.0;#Echo"));
+    QCOMPARE(t.spoken, QStringLiteral("Echo"));
+    QCOMPARE(t.settings.echoMs, 120.0);
+    QCOMPARE(t.settings.echoLevel, 0.25);
+    QCOMPARE(parseTaggedText(QStringLiteral("#AFX =DL122=1:$123=0.0,$124=0.4,$125=0.0;#x")).settings.echoMs, 0.0);
+}
+
+void TestSpeechArea::wordPositionsMapBack()
+{
+    const QString text = QStringLiteral("#spd=120%#\r\nHallo #dingdong# schöne Welt");
+    const TaggedText t = parseTaggedText(text);
+    for (const WordEvent &w : splitWords(t.spoken)) {
+        int pos = w.position, len = w.length;
+        t.toOriginal(pos, len);
+        QCOMPARE(text.mid(pos, len), t.spoken.mid(w.position, w.length));
+    }
+    int pos = int(t.spoken.indexOf(QStringLiteral("Welt"))), len = 4;
+    t.toOriginal(pos, len);
+    QCOMPARE(pos, int(text.indexOf(QStringLiteral("Welt"))));
+    QCOMPARE(len, 4);
+}
+
+void TestSpeechArea::longTextIsCut()
+{
+    QString text = QStringLiteral("#spd=150%#");
+    while (text.size() < 100000)
+        text += QStringLiteral("Wort ");
+    const TaggedText t = parseTaggedText(text, kMaxSpokenChars);
+    QVERIFY(t.spoken.size() <= kMaxSpokenChars);
+    QVERIFY(t.spoken.size() > kMaxSpokenChars - 200);
+    QVERIFY(t.spoken.endsWith(QStringLiteral("Wort"))); // no word broken
+    QCOMPARE(t.settings.speedPercent, 150);
+    QCOMPARE(t.origin.size(), t.spoken.size() + 1);
+}
+
+void TestSpeechArea::voiceNames_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("voice");
+    QTest::newRow("empty") << "" << "de";
+    QTest::newRow("bill") << "lgx.de.bill" << "de+m1";
+    QTest::newRow("silke") << "lgx.de.silke" << "de+f1";
+    QTest::newRow("johanna upper") << "LGX.DE.JOHANNA" << "de+f4";
+    QTest::newRow("martin") << "lgx.de.martin" << "de+m3";
+    QTest::newRow("other lgx") << "lgx.de.klaus" << "de";
+    QTest::newRow("default pattern") << " Standart Sprecher  1" << "de";
+    QTest::newRow("list name") << "german" << "de";
+    QTest::newRow("list identifier") << "gmw/en" << "en-gb";
+    QTest::newRow("with variant") << "German+f2" << "de+f2";
+    QTest::newRow("unknown") << "lgx.fr.pierre.x/../y" << "de";
+}
+
+void TestSpeechArea::voiceNames()
+{
+    QFETCH(QString, tag);
+    TestSpeechService service;
+    QTEST(resolveVoiceName(tag, service.voices()), "voice");
+}
+
+void TestSpeechArea::playerAppliesTagsAndReportsWords()
+{
+    TestSpeechGuard guard;
+    Player player;
+    QSignalSpy words(&player, &Player::wordStarted);
+    const QString text = QStringLiteral("#voice=name:lgx.de.silke#\r\n#spd=120%#\r\nGuten #dingdong# Morgen");
+    player.speak(text);
+    QCOMPARE(guard.service.records.size(), 1);
+    const SpeechRecord &r = guard.service.records.first();
+    QCOMPARE(r.text.simplified(), QStringLiteral("Guten Morgen"));
+    QCOMPARE(r.settings.voiceTag, QStringLiteral("lgx.de.silke"));
+    QCOMPARE(r.settings.speedPercent, 120);
+    QVERIFY(r.audioBytes > 0);
+    QCOMPARE(words.size(), 2);
+    QCOMPARE(words[0][0].toInt(), int(text.indexOf(QStringLiteral("Guten"))));
+    QCOMPARE(words[1][0].toInt(), int(text.indexOf(QStringLiteral("Morgen"))));
+    QCOMPARE(words[1][1].toInt(), 6);
+}
+
+void TestSpeechArea::playerPauseResumeAgainStop()
+{
+    TestSpeechGuard guard;
+    Player player;
+    QSignalSpy finished(&player, &Player::finished);
+    player.pause();
+    player.resume();
+    player.again(); // nothing spoken yet
+    QVERIFY(guard.service.log.isEmpty());
+
+    player.speak(QStringLiteral("#VOL=80%dB#Eins zwei"));
+    player.pause();
+    QVERIFY(player.isSpeaking());
+    QVERIFY(player.isPaused());
+    player.pause();
+    player.resume();
+    QVERIFY(!player.isPaused());
+    player.stop();
+    QVERIFY(!player.isSpeaking());
+    QCOMPARE(guard.service.log, QStringList({"speak", "pause", "resume", "stop"}));
+
+    player.again();
+    QCOMPARE(guard.service.records.size(), 2);
+    QCOMPARE(guard.service.records[1].text, QStringLiteral("Eins zwei"));
+    QCOMPARE(guard.service.records[1].settings.volumePercent, 80);
+    guard.service.finishAll();
+    QCOMPARE(finished.size(), 1);
+
+    // a new text replaces the one being spoken
+    player.speak(QStringLiteral("drei"));
+    player.speak(QStringLiteral("vier"));
+    QCOMPARE(guard.service.log.mid(guard.service.log.size() - 3), QStringList({"speak", "stop", "speak"}));
+    QCOMPARE(player.lastText(), QStringLiteral("vier"));
+}
+
+void TestSpeechArea::playersAreIndependent()
+{
+    TestSpeechGuard guard;
+    Player a, b;
+    a.speak(QStringLiteral("Kanal eins"));
+    b.speak(QStringLiteral("Kanal zwei"));
+    QCOMPARE(guard.service.speakingCount(), 2);
+    a.stop();
+    QVERIFY(!a.isSpeaking());
+    QVERIFY(b.isSpeaking());
+    b.pause();
+    QVERIFY(!a.isPaused());
+}
+
+void TestSpeechArea::playerIgnoresTextWithNothingToSay()
+{
+    TestSpeechGuard guard;
+    Player player;
+    player.speak(QStringLiteral("Erster Text"));
+    for (const QString &t : {QString(), QStringLiteral("   \r\n"), QStringLiteral("#spd=120%#\r\n#VOL=50%dB#"),
+                             QStringLiteral("#dingdong#\n")})
+        player.speak(t);
+    QCOMPARE(guard.service.records.size(), 1);
+    QVERIFY(player.isSpeaking());
+    QCOMPARE(player.lastText(), QStringLiteral("Erster Text"));
+}
+
+void TestSpeechArea::engineSynthesizesGerman()
+{
+    EspeakEngine &engine = EspeakEngine::instance();
+    QVERIFY(engine.available());
+    QVERIFY(engine.sampleRate() > 8000);
+    const QString text = QStringLiteral("Grüße aus München, liebe Freunde.");
+    const auto result = engine.synthesize(text);
+    // more than half a second of audio, and not silence
+    QVERIFY(result.pcm.size() > engine.sampleRate());
+    const auto *s = reinterpret_cast<const qint16 *>(result.pcm.constData());
+    int loud = 0;
+    for (qsizetype i = 0; i < result.pcm.size() / 2; ++i)
+        loud += qAbs(s[i]) > 1000;
+    QVERIFY(loud > 100);
+    QCOMPARE(result.words.size(), 5);
+    const QStringList expected = {"Grüße", "aus", "München", "liebe", "Freunde"};
+    qint64 lastOffset = -1;
+    for (int i = 0; i < result.words.size(); ++i) {
+        const EngineWord &w = result.words[i];
+        QCOMPARE(text.mid(w.position, w.length), expected[i]);
+        QVERIFY(w.byteOffset > lastOffset);
+        lastOffset = w.byteOffset;
+    }
+}
+
+void TestSpeechArea::engineVoiceList()
+{
+    const auto voices = EspeakEngine::instance().voices();
+    QVERIFY(voices.size() > 10);
+    bool german = false;
+    for (const auto &v : voices) {
+        german = german || v.language == QLatin1String("de");
+        QVERIFY(!v.identifier.startsWith(QLatin1String("mb/")));
+    }
+    QVERIFY(german);
+    QCOMPARE(resolveVoiceName(QStringLiteral("lgx.de.johanna"), voices), QStringLiteral("de+f4"));
+}
+
+void TestSpeechArea::engineSettingsChangeTheAudio()
+{
+    EspeakEngine &engine = EspeakEngine::instance();
+    const QString text = QStringLiteral("Das ist ein Test mit mehreren Wörtern.");
+    VoiceSettings slow, fast, quiet;
+    slow.speedPercent = 60;
+    fast.speedPercent = 200;
+    quiet.volumePercent = 20;
+    const auto a = engine.synthesize(text, slow);
+    const auto b = engine.synthesize(text, fast);
+    QVERIFY(a.pcm.size() > b.pcm.size() * 3 / 2);
+    const auto normal = engine.synthesize(text);
+    const auto q = engine.synthesize(text, quiet);
+    auto peak = [](const QByteArray &pcm) {
+        int p = 0;
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+        for (qsizetype i = 0; i < pcm.size() / 2; ++i)
+            p = qMax(p, qAbs(int(s[i])));
+        return p;
+    };
+    QVERIFY(peak(q.pcm) < peak(normal.pcm) / 2);
+    // a stored pattern with a voice of the original suite still speaks
+    VoiceSettings bill;
+    bill.voiceTag = QStringLiteral("lgx.de.bill");
+    bill.echoMs = 50;
+    QVERIFY(engine.synthesize(text, bill).pcm.size() > engine.sampleRate());
+}
+
+void TestSpeechArea::realChannelSpeaksAndStops()
+{
+    // The espeak-ng service with no sound device: silent, yet the words come and it ends.
+    qputenv("TALVEK_NO_AUDIO", "1");
+    EspeakService service;
+    SpeechChannel *a = service.openChannel(this);
+    SpeechChannel *b = service.openChannel(this);
+    QSignalSpy wordsA(a, &SpeechChannel::word), doneA(a, &SpeechChannel::finished);
+    QSignalSpy audioB(b, &SpeechChannel::audio), doneB(b, &SpeechChannel::finished);
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("Ein langer Satz zum Anhalten. ");
+    b->speak({longText, {}});
+    a->speak({QStringLiteral("Hallo Welt"), {}});
+    QVERIFY(audioB.wait(20000) || audioB.size() > 0);
+    b->stop();
+    QVERIFY(!b->isSpeaking());
+    QVERIFY(doneA.wait(20000));
+    QCOMPARE(wordsA.size(), 2);
+    QCOMPARE(wordsA[1][0].toInt(), 6);
+    QVERIFY(!a->isSpeaking());
+    // b was stopped: it never finishes and stays quiet
+    QCoreApplication::processEvents();
+    QCOMPARE(doneB.size(), 0);
+    QVERIFY(!b->isSpeaking());
+    delete a;
+    delete b;
+}
+
+QTEST_MAIN(TestSpeechArea)
+#include "test_speech.moc"
