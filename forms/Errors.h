@@ -28,20 +28,46 @@ bool guarded(F &&fn) noexcept
     return step(std::forward<F>(fn));
 }
 
-// Wraps a handler so that it can be connected to a signal and never throws:
-//   connect(btn, &CommandButton::Click, this, safe([this] { ... }));
-template <class F>
-auto safe(F fn)
+namespace detail {
+template <class F, class R, class C, class... A>
+auto safeWith(F fn, R (C::*)(A...) const)
 {
-    return [fn = std::move(fn)](auto &&...args) mutable noexcept {
+    return [fn = std::move(fn)](A... a) noexcept {
         try {
-            if constexpr (requires { fn(std::forward<decltype(args)>(args)...); })
-                fn(std::forward<decltype(args)>(args)...);
-            else
-                fn();
+            fn(std::forward<A>(a)...);
         } catch (...) {
         }
     };
+}
+template <class F, class R, class C, class... A>
+auto safeWith(F fn, R (C::*)(A...))
+{
+    return [fn = std::move(fn)](A... a) mutable noexcept {
+        try {
+            fn(std::forward<A>(a)...);
+        } catch (...) {
+        }
+    };
+}
+} // namespace detail
+
+// Wraps a handler so that it can be connected to a signal and never throws:
+//   connect(btn, &CommandButton::Click, this, safe([this] { ... }));
+// The wrapper takes the same arguments as the handler, so a handler may take fewer
+// arguments than the signal has, as with any Qt connection.
+template <class F>
+auto safe(F fn)
+{
+    if constexpr (requires { &F::operator(); }) {
+        return detail::safeWith(std::move(fn), &F::operator());
+    } else {
+        return [fn = std::move(fn)](auto &&...args) mutable noexcept {
+            try {
+                fn(std::forward<decltype(args)>(args)...);
+            } catch (...) {
+            }
+        };
+    }
 }
 
 } // namespace talvek::forms

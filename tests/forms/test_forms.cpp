@@ -225,9 +225,17 @@ private slots:
             ++after;
             throw std::logic_error("y");
         });
+        // A handler that takes only the first argument of a signal.
+        Qt::MouseButtons seenButtons;
+        w.on(w.rechts, &CommandButton::MouseMove, [&](Qt::MouseButtons b) {
+            seenButtons = b;
+            throw std::runtime_error("z");
+        });
         QVERIFY(w.pla->press());
         QVERIFY(w.rechts->press());
         QCOMPARE(after, 1);
+        emit w.rechts->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QCOMPARE(seenButtons, Qt::MouseButtons(Qt::LeftButton));
         QCOMPARE(w.plaClicks, 1); // connected before the throwing one
     }
 
