@@ -483,6 +483,16 @@ private slots:
         QCOMPARE(ev.join(","), QStringList({"Text1_GotFocus", "Text1_LostFocus", "rechts_GotFocus", "rechts_LostFocus",
                                   "schließen_GotFocus", "schließen_LostFocus", "Text1_GotFocus"}).join(","));
 
+        // The window losing and regaining activation, or a drop-down opening and closing,
+        // is no focus change within the window.
+        ev.clear();
+        for (Qt::FocusReason why : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, why), in(QEvent::FocusIn, why);
+            QApplication::sendEvent(w.Text1, &out);
+            QApplication::sendEvent(w.Text1, &in);
+        }
+        QCOMPARE(ev, QStringList());
+
         // Alt+E: the access key of "&ENDE" below the window focuses and presses it at once.
         QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
         QCOMPARE(w.endeClicks, 1);
