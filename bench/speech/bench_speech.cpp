@@ -3,6 +3,7 @@
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
 #include "speech/EspeakEngine.h"
+#include "bench_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,17 +15,6 @@
 using namespace talvek;
 
 namespace {
-
-double vmHwmKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
 
 QString words(int n)
 {
@@ -53,7 +43,7 @@ void BM_ClickToFirstAudio(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         ClickPageElement(&host, QStringLiteral("stop"));
     }
-    state.counters["VmHWM_kB"] = vmHwmKb();
+    talvek::bench::reportPeakMemory(state);
 }
 BENCHMARK(BM_ClickToFirstAudio)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +58,7 @@ void BM_Synthesize1000Words(benchmark::State &state)
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["audio_s"] = double(bytes) / 2 / engine.sampleRate();
-    state.counters["VmHWM_kB"] = vmHwmKb();
+    talvek::bench::reportPeakMemory(state);
 }
 BENCHMARK(BM_Synthesize1000Words)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -83,7 +73,7 @@ void BM_ServiceMemory(benchmark::State &state)
             hosts.back()->load(QString::fromLatin1(page));
         }
     }
-    state.counters["VmHWM_kB"] = vmHwmKb();
+    talvek::bench::reportPeakMemory(state);
 }
 BENCHMARK(BM_ServiceMemory)->Unit(benchmark::kMillisecond);
 

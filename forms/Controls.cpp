@@ -1,0 +1,469 @@
+#include "forms/Controls.h"
+
+#include <QAbstractItemModel>
+#include <QPainter>
+#include <QShortcutEvent>
+#include <QSignalBlocker>
+
+namespace talvek::forms {
+
+// ---- Control ----
+
+namespace {
+// Splits "Option1(0)" into "Option1" and 0; anything else has index -1.
+std::pair<QString, int> splitName(const QString &objectName)
+{
+    if (objectName.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = objectName.lastIndexOf(QLatin1Char('('));
+        if (open > 0) {
+            bool ok = false;
+            const int i = objectName.mid(open + 1, objectName.size() - open - 2).toInt(&ok);
+            if (ok && i >= 0)
+                return {objectName.left(open), i};
+        }
+    }
+    return {objectName, -1};
+}
+} // namespace
+
+QString Control::name() const { return splitName(widget()->objectName()).first; }
+int Control::index() const { return splitName(widget()->objectName()).second; }
+QString Control::help() const { return widget()->accessibleDescription(); }
+void Control::setHelp(const QString &sentence) { widget()->setAccessibleDescription(sentence); }
+
+QString Control::arrayName(const QString &name, int index)
+{
+    return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+Control *Control::of(QObject *o) { return dynamic_cast<Control *>(o); }
+
+namespace detail {
+bool silentFocusOut(Qt::FocusReason r)
+{
+    // A window losing activation or a popup opening is no focus change within the window.
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+void prepareKeyArgs(KeyArgs &k, const QKeyEvent *e)
+{
+    k.key = e->key();
+    k.shift = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    k.text = e->text();
+    k.swallow = false;
+}
+
+// An access key ("&E") of a button: the button takes the focus and acts at once.
+bool isUniqueShortcut(QEvent *e)
+{
+    return e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(e)->isAmbiguous();
+}
+} // namespace detail
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(QWidget *parent) : ControlBase(parent)
+{
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { step([&] { emit Click(); }); });
+}
+
+bool CommandButton::press()
+{
+    if (!isEnabled())
+        return false;
+    step([&] { emit Click(); });
+    return true;
+}
+
+bool CommandButton::event(QEvent *e)
+{
+    if (detail::isUniqueShortcut(e)) {
+        if (focusPolicy() & Qt::TabFocus)
+            setFocus(Qt::ShortcutFocusReason);
+        press();
+        return true;
+    }
+    return ControlBase::event(e);
+}
+
+// ---- Label ----
+
+Label::Label(QWidget *parent) : ControlBase(parent)
+{
+    mouseClick = true;
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setCaption(const QString &c)
+{
+    if (c == text())
+        return;
+    setText(c);
+    step([&] { emit Change(); });
+}
+
+// ---- TextBox ----
+
+TextBox::TextBox(QWidget *parent) : ControlBase(parent)
+{
+    mouseClick = true;
+    setMaxLength(0x3fffffff);
+    // QLineEdit emits textChanged only when the text really changes, typed or set.
+    connect(this, &QLineEdit::textChanged, this, [this] { step([&] { emit Change(); }); });
+}
+
+// ---- MultiLineTextBox ----
+
+namespace {
+QString toLf(QString t)
+{
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t;
+}
+} // namespace
+
+MultiLineTextBox::MultiLineTextBox(QWidget *parent) : ControlBase(parent)
+{
+    mouseClick = true;
+    trackMouseOf(viewport());
+    // QPlainTextEdit emits textChanged also when nothing changed (setPlainText of the same
+    // text, format changes); Change fires only for a real change.
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::onTextChanged);
+}
+
+QString MultiLineTextBox::text() const
+{
+    QString t = toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void MultiLineTextBox::setText(const QString &t)
+{
+    const QString lf = toLf(t);
+    if (lf == toPlainText())
+        return;
+    setPlainText(lf);
+}
+
+void MultiLineTextBox::onTextChanged()
+{
+    const QString now = toPlainText();
+    if (now == m_last)
+        return;
+    m_last = now;
+    step([&] { emit Change(); });
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(QWidget *parent) : ControlBase(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    trackMouseOf(viewport());
+    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::onSelection);
+    QAbstractItemModel *m = model();
+    // Adding, removing and clearing items moves the index without a Click.
+    auto begin = [this] { m_structural = true; };
+    auto end = [this] {
+        m_structural = false;
+        resync();
+    };
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(m, &QAbstractItemModel::rowsInserted, this, end);
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(m, &QAbstractItemModel::modelReset, this, end);
+    connect(m, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+    connect(m, &QAbstractItemModel::layoutChanged, this, end);
+    connect(m, &QAbstractItemModel::rowsMoved, this, end);
+}
+
+int ListBox::listIndex() const
+{
+    const QModelIndexList sel = selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void ListBox::setListIndex(int i)
+{
+    if (i < -1 || i >= count())
+        i = -1;
+    if (i == listIndex())
+        return;
+    if (i < 0) {
+        clearSelection();
+    } else {
+        setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(i));
+    }
+}
+
+void ListBox::onSelection()
+{
+    if (m_structural)
+        return;
+    const int now = listIndex();
+    if (now == m_last)
+        return;
+    m_last = now;
+    step([&] { emit Click(); });
+}
+
+QString ListBox::itemText(int i) const
+{
+    const QListWidgetItem *it = (i >= 0 && i < count()) ? item(i) : nullptr;
+    return it ? it->text() : QString();
+}
+
+void ListBox::clear()
+{
+    m_structural = true;
+    QListWidget::clear(); // clears the selection before the items
+    m_structural = false;
+    resync();
+}
+
+void ListBox::removeItem(int i)
+{
+    if (i >= 0 && i < count())
+        delete takeItem(i);
+}
+
+QStringList ListBox::items() const
+{
+    QStringList out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(QWidget *parent, Style style) : ControlBase(parent), m_style(style)
+{
+    // A placeholder keeps Qt from selecting the first item when it is added.
+    setPlaceholderText(QStringLiteral(" "));
+    setInsertPolicy(QComboBox::NoInsert);
+    if (style != DropDownList) {
+        setEditable(true);
+        lineEdit()->setMaxLength(0x3fffffff);
+        trackMouseOf(lineEdit());
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { step([&] { emit Change(); }); });
+    }
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this] { step([&] { emit Click(); }); });
+}
+
+int ComboBox::listIndex() const
+{
+    const int i = currentIndex();
+    if (i < 0 || (isEditable() && itemText(i) != currentText()))
+        return -1;
+    return i;
+}
+
+void ComboBox::setText(const QString &t)
+{
+    if (t == text())
+        return;
+    if (!isEditable()) {
+        // A list without text: the text names an item or nothing.
+        const int i = findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (i >= 0)
+            setListIndex(i);
+        return;
+    }
+    {
+        const QSignalBlocker block(this);
+        setEditText(t);
+    }
+    step([&] { emit Change(); });
+}
+
+void ComboBox::setListIndex(int i)
+{
+    if (i < -1 || i >= count())
+        i = -1;
+    if (i == listIndex())
+        return;
+    {
+        const QSignalBlocker block(this);
+        if (i == currentIndex())
+            setEditText(itemText(i)); // same item, typed text differed
+        else
+            setCurrentIndex(i);
+        if (i < 0 && isEditable())
+            setEditText(QString());
+    }
+    step([&] { emit Click(); });
+}
+
+QStringList ComboBox::items() const
+{
+    QStringList out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out << itemText(i);
+    return out;
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(QWidget *parent) : ControlBase(parent)
+{
+    connect(this, &QCheckBox::stateChanged, this, [this] { step([&] { emit Click(); }); });
+}
+
+int CheckBox::value() const
+{
+    switch (checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void CheckBox::setValue(int v)
+{
+    const Qt::CheckState s = v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    if (s == checkState())
+        return;
+    setCheckState(s); // stateChanged -> Click
+}
+
+void CheckBox::nextCheckState()
+{
+    // The user's click toggles between ticked and unticked, also from grey.
+    setValue(checkState() == Qt::Checked ? 0 : 1);
+}
+
+bool CheckBox::event(QEvent *e)
+{
+    if (detail::isUniqueShortcut(e)) {
+        if (!isEnabled())
+            return true;
+        if (focusPolicy() & Qt::TabFocus)
+            setFocus(Qt::ShortcutFocusReason);
+        nextCheckState();
+        return true;
+    }
+    return ControlBase::event(e);
+}
+
+// ---- OptionButton ----
+
+OptionButton::OptionButton(QWidget *parent) : ControlBase(parent)
+{
+    setAutoExclusive(false);
+}
+
+QList<OptionButton *> OptionButton::groupMembers() const
+{
+    QList<OptionButton *> out;
+    QWidget *container = parentWidget();
+    if (!container)
+        return {const_cast<OptionButton *>(this)};
+    for (OptionButton *b : container->findChildren<OptionButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->m_group == m_group)
+            out.append(b);
+    return out;
+}
+
+void OptionButton::setValue(bool on)
+{
+    if (on == isChecked())
+        return;
+    if (!on) {
+        setChecked(false);
+        return;
+    }
+    for (OptionButton *b : groupMembers())
+        if (b != this && b->isChecked())
+            b->setChecked(false);
+    setChecked(true);
+    step([&] { emit Click(); });
+}
+
+void OptionButton::nextCheckState()
+{
+    // The user's click sets the button; a click on the set one changes nothing.
+    setValue(true);
+}
+
+bool OptionButton::event(QEvent *e)
+{
+    if (detail::isUniqueShortcut(e)) {
+        if (!isEnabled())
+            return true;
+        if (focusPolicy() & Qt::TabFocus)
+            setFocus(Qt::ShortcutFocusReason);
+        setValue(true);
+        return true;
+    }
+    return ControlBase::event(e);
+}
+
+// ---- Frame ----
+
+Frame::Frame(QWidget *parent) : ControlBase(parent) { mouseClick = true; }
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(QWidget *parent) : ControlBase(parent)
+{
+    mouseClick = true;
+    setFrameShape(QFrame::NoFrame);
+}
+
+void PictureBox::setPicture(const QImage &img)
+{
+    m_picture = img;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    if (!m_picture.isNull()) {
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), m_picture);
+    }
+}
+
+// ---- Image ----
+
+Image::Image(QWidget *parent) : ControlBase(parent) { mouseClick = true; }
+
+void Image::setPicture(const QImage &img)
+{
+    m_picture = img;
+    update();
+}
+
+void Image::setStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+void Image::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    if (m_stretch)
+        p.drawImage(rect(), m_picture);
+    else
+        p.drawImage(QPoint(0, 0), m_picture);
+}
+
+} // namespace talvek::forms

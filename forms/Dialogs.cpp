@@ -1,0 +1,156 @@
+#include "forms/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace talvek::forms {
+
+namespace {
+
+// The real dialogs, in German.
+class RealDialogs : public Dialogs {
+public:
+    MsgResult messageBox(const MsgBoxRequest &r) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
+        box.setText(r.text);
+        switch (r.icon) {
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::None:
+            break;
+        }
+        struct B {
+            MsgResult result;
+            const char *text;
+            QMessageBox::ButtonRole role;
+        };
+        QList<B> buttons;
+        switch (r.buttons) {
+        case MsgButtons::OK:
+            buttons = {{MsgResult::OK, "OK", QMessageBox::AcceptRole}};
+            break;
+        case MsgButtons::OKCancel:
+            buttons = {{MsgResult::OK, "OK", QMessageBox::AcceptRole},
+                       {MsgResult::Cancel, "Abbrechen", QMessageBox::RejectRole}};
+            break;
+        case MsgButtons::AbortRetryIgnore:
+            buttons = {{MsgResult::Abort, "Abbrechen", QMessageBox::RejectRole},
+                       {MsgResult::Retry, "Wiederholen", QMessageBox::AcceptRole},
+                       {MsgResult::Ignore, "Ignorieren", QMessageBox::AcceptRole}};
+            break;
+        case MsgButtons::YesNoCancel:
+            buttons = {{MsgResult::Yes, "Ja", QMessageBox::YesRole},
+                       {MsgResult::No, "Nein", QMessageBox::NoRole},
+                       {MsgResult::Cancel, "Abbrechen", QMessageBox::RejectRole}};
+            break;
+        case MsgButtons::YesNo:
+            buttons = {{MsgResult::Yes, "Ja", QMessageBox::YesRole}, {MsgResult::No, "Nein", QMessageBox::NoRole}};
+            break;
+        case MsgButtons::RetryCancel:
+            buttons = {{MsgResult::Retry, "Wiederholen", QMessageBox::AcceptRole},
+                       {MsgResult::Cancel, "Abbrechen", QMessageBox::RejectRole}};
+            break;
+        }
+        QList<QPair<QAbstractButton *, MsgResult>> made;
+        for (const B &b : buttons)
+            made.append({box.addButton(QString::fromUtf8(b.text), b.role), b.result});
+        box.setDefaultButton(static_cast<QPushButton *>(made.first().first));
+        box.exec();
+        for (const auto &[button, result] : made)
+            if (box.clickedButton() == button)
+                return result;
+        // Closed without a button: the cancel button if there is one, else the first.
+        for (const auto &[button, result] : made)
+            if (result == MsgResult::Cancel)
+                return result;
+        return made.first().second;
+    }
+
+    QString fileName(const FileDialogRequest &r) override
+    {
+        QString start = r.fileName;
+        if (!r.folder.isEmpty())
+            start = QDir(r.folder).filePath(r.fileName);
+        const QString filter = qtFilter(r.filter);
+        QWidget *parent = QApplication::activeWindow();
+        return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter)
+                      : QFileDialog::getOpenFileName(parent, r.title, start, filter);
+    }
+};
+
+Dialogs *g_installed = nullptr;
+
+} // namespace
+
+Dialogs &Dialogs::current()
+{
+    if (g_installed)
+        return *g_installed;
+    static RealDialogs real;
+    return real;
+}
+
+void Dialogs::install(Dialogs *d) { g_installed = d; }
+
+MsgResult firstButton(MsgButtons b)
+{
+    switch (b) {
+    case MsgButtons::AbortRetryIgnore:
+        return MsgResult::Abort;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo:
+        return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgResult::Retry;
+    default:
+        return MsgResult::OK;
+    }
+}
+
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*"); // every file, also those without a dot
+        }
+        out << parts[i] + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+MsgResult msgBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon)
+{
+    return Dialogs::current().messageBox(MsgBoxRequest{text, buttons, title, icon});
+}
+
+QString saveFileName(const QString &proposedName, const QString &filter, const QString &title, const QString &folder)
+{
+    return Dialogs::current().fileName(FileDialogRequest{true, title, filter, proposedName, folder});
+}
+
+QString openFileName(const QString &filter, const QString &title, const QString &folder, const QString &fileName)
+{
+    return Dialogs::current().fileName(FileDialogRequest{false, title, filter, fileName, folder});
+}
+
+} // namespace talvek::forms

@@ -1,0 +1,58 @@
+#pragma once
+// Seams for message boxes and file dialogs. Window code calls msgBox(), saveFileName()
+// and openFileName(); the real implementation shows Qt dialogs, a test installs
+// TestDialogsGuard (forms/TestDialogs.h), which records every dialog and answers from queues.
+
+#include <QString>
+
+namespace talvek::forms {
+
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+// The pressed button (numbered as the windows' message boxes number them).
+enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MsgBoxRequest {
+    QString text;
+    MsgButtons buttons = MsgButtons::OK;
+    QString title; // empty: the program's name
+    MsgIcon icon = MsgIcon::None;
+};
+
+// filter in the windows' form: "Alle Dateien (*.*)|*.*" (description|patterns|...).
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString filter;
+    QString fileName; // proposed name (may hold a folder)
+    QString folder;   // starting folder; empty: the current folder
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgResult messageBox(const MsgBoxRequest &r) = 0;
+    // The chosen file's full path, or "" when cancelled.
+    virtual QString fileName(const FileDialogRequest &r) = 0;
+
+    // The implementation in use: the real one unless a test installed another.
+    static Dialogs &current();
+    // Installs an implementation (not owned); nullptr goes back to the real one.
+    static void install(Dialogs *d);
+};
+
+// The first button of a set (the default answer of a box).
+MsgResult firstButton(MsgButtons b);
+// Converts a filter in the windows' form into Qt's form ("Alle Dateien (*)").
+QString qtFilter(const QString &filter);
+
+// Shows a message box and returns the pressed button.
+MsgResult msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK, const QString &title = {},
+                 MsgIcon icon = MsgIcon::None);
+// Save and open dialogs; "" when cancelled.
+QString saveFileName(const QString &proposedName, const QString &filter = QStringLiteral("Alle Dateien (*.*)|*.*"),
+                     const QString &title = {}, const QString &folder = {});
+QString openFileName(const QString &filter, const QString &title = {}, const QString &folder = {},
+                     const QString &fileName = {});
+
+} // namespace talvek::forms

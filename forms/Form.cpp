@@ -1,0 +1,392 @@
+#include "forms/Form.h"
+#include "forms/Region.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <map>
+
+namespace talvek::forms {
+
+namespace detail {
+
+namespace {
+struct Registry {
+    std::map<std::type_index, Form *> byType;
+    QList<Form *> order;
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+void unregisterForm(Form *f)
+{
+    Registry &r = registry();
+    for (auto it = r.byType.begin(); it != r.byType.end(); ++it) {
+        if (it->second == f) {
+            r.byType.erase(it);
+            break;
+        }
+    }
+    r.order.removeAll(f);
+}
+} // namespace
+
+Form *findForm(const std::type_index &type)
+{
+    Registry &r = registry();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+void registerForm(const std::type_index &type, Form *form)
+{
+    Registry &r = registry();
+    r.byType[type] = form;
+    r.order.append(form);
+    form->m_registered = true;
+}
+
+void runLoad(Form *form)
+{
+    form->applyTabOrder();
+    if (form->m_loaded)
+        return;
+    form->m_loaded = true;
+    step([&] { form->load(); });
+}
+
+// Gives windows with key preview every key before the focused control. Installed on the
+// application; a key that Qt passes on to the parents of an ignoring control is seen once.
+class KeyPreviewFilter : public QObject {
+public:
+    static void ensure()
+    {
+        static KeyPreviewFilter *filter = nullptr;
+        if (!filter && qApp) {
+            filter = new KeyPreviewFilter(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::KeyPress) {
+            if (t == QEvent::KeyRelease)
+                m_last = nullptr;
+            return false;
+        }
+        if (!o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (e == m_last && m_lastReceiver && w->isAncestorOf(m_lastReceiver))
+            return m_lastSwallowed; // the same key on its way up to the parents
+        m_last = e;
+        m_lastReceiver = w;
+        m_lastSwallowed = false;
+        auto *form = qobject_cast<Form *>(w->window());
+        if (!form || !form->m_keyPreview || form->m_unloading)
+            return false;
+        KeyArgs k;
+        prepareKeyArgs(k, static_cast<QKeyEvent *>(e));
+        form->previewKey(k);
+        m_lastSwallowed = k.swallow;
+        return k.swallow;
+    }
+
+private:
+    using QObject::QObject;
+    QEvent *m_last = nullptr;
+    QPointer<QWidget> m_lastReceiver;
+    bool m_lastSwallowed = false;
+};
+
+} // namespace detail
+
+QList<Form *> loadedForms() { return detail::registry().order; }
+
+void destroyAllForms()
+{
+    const QList<Form *> all = detail::registry().order;
+    for (Form *f : all)
+        delete f;
+}
+
+// ---- Form ----
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    detail::KeyPreviewFilter::ensure();
+}
+
+Form::~Form()
+{
+    if (m_registered)
+        detail::unregisterForm(this);
+}
+
+void Form::setBorderless(bool on)
+{
+    m_borderless = on;
+    applyFlags();
+}
+
+void Form::setShowInTaskbar(bool on)
+{
+    m_inTaskbar = on;
+    applyFlags();
+}
+
+void Form::setTopmost(bool on)
+{
+    m_topmost = on;
+    applyFlags();
+}
+
+void Form::applyFlags()
+{
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags f = m_inTaskbar ? Qt::Window : Qt::Tool;
+    if (m_borderless)
+        f |= Qt::FramelessWindowHint;
+    if (m_topmost)
+        f |= Qt::WindowStaysOnTopHint;
+    if (f == windowFlags())
+        return;
+    setWindowFlags(f); // hides the window
+    if (wasVisible)
+        show();
+}
+
+void Form::setBackgroundPicture(const QImage &img)
+{
+    m_background = img;
+    update();
+}
+
+void Form::setShapeFromPicture(const QImage &img)
+{
+    const QRegion r = RegionFromPicture(img);
+    if (r.isEmpty())
+        clearMask();
+    else
+        setMask(r);
+}
+
+void Form::paintEvent(QPaintEvent *e)
+{
+    QWidget::paintEvent(e);
+    if (!m_background.isNull()) {
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), m_background);
+    }
+}
+
+void Form::showEvent(QShowEvent *e)
+{
+    applyTabOrder();
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_center) {
+            if (QScreen *s = screen()) {
+                QRect r = frameGeometry();
+                r.moveCenter(s->availableGeometry().center());
+                move(r.topLeft());
+            }
+        }
+    }
+    QWidget::showEvent(e);
+}
+
+bool Form::unload() { return unloadFor(UnloadReason::Code); }
+
+bool Form::unloadFor(UnloadReason reason)
+{
+    if (m_unloading)
+        return true;
+    if (m_querying)
+        return false;
+    bool go = true;
+    m_querying = true;
+    step([&] { go = queryUnload(reason); });
+    m_querying = false;
+    if (!go)
+        return false;
+    m_unloading = true;
+    step([&] { unloadStep(); });
+    // Every timer of the window stops at once, even if its object lives a little longer.
+    for (talvek::Timer *t : findChildren<talvek::Timer *>())
+        t->setEnabled(false);
+    if (m_registered) {
+        detail::unregisterForm(this);
+        m_registered = false;
+    }
+    hide();
+    step([&] { emit unloaded(); });
+    deleteLater();
+    return true;
+}
+
+void Form::closeEvent(QCloseEvent *e)
+{
+    if (m_unloading || unloadFor(e->spontaneous() ? UnloadReason::User : UnloadReason::Code))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::previewKey(KeyArgs &k)
+{
+    step([&] { keyDown(k); });
+    if (!k.swallow && !k.text.isEmpty())
+        step([&] { keyPress(k); });
+}
+
+// ---- building ----
+
+void Form::setup(QWidget *w, const QString &name, const Place &p, const Opt &o)
+{
+    QWidget *container = o.in ? o.in : this;
+    if (w->parentWidget() != container)
+        w->setParent(container);
+    w->setObjectName(Control::arrayName(name, o.index));
+    forms::setPlace(w, p);
+    if (!o.tip.isEmpty())
+        w->setToolTip(o.tip);
+    if (!o.help.isEmpty())
+        w->setAccessibleDescription(o.help);
+    if (!o.visible)
+        w->hide();
+    else if (container->isVisible())
+        w->show(); // added to a window that is already shown
+    if (!o.enabled)
+        w->setEnabled(false);
+    if (!o.tabStop && (w->focusPolicy() & Qt::TabFocus))
+        w->setFocusPolicy(Qt::ClickFocus);
+    else if (o.tabStop && o.tab >= 0 && w->focusPolicy() == Qt::NoFocus && qobject_cast<PictureBox *>(w))
+        w->setFocusPolicy(Qt::StrongFocus); // a picture box with a tab index takes the focus
+    m_tabEntries.append(TabEntry{w, o.tab, m_seq++});
+    m_tabDirty = true;
+}
+
+void Form::applyTabOrder()
+{
+    if (!m_tabDirty)
+        return;
+    m_tabDirty = false;
+    QList<TabEntry> chain;
+    for (const TabEntry &e : std::as_const(m_tabEntries))
+        if (e.widget && (e.widget->focusPolicy() & Qt::TabFocus))
+            chain.append(e);
+    std::stable_sort(chain.begin(), chain.end(), [](const TabEntry &a, const TabEntry &b) {
+        const bool ai = a.tab >= 0, bi = b.tab >= 0;
+        if (ai != bi)
+            return ai;
+        if (ai && a.tab != b.tab)
+            return a.tab < b.tab;
+        return a.seq < b.seq;
+    });
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1].widget, chain[i].widget);
+}
+
+
+CommandButton *Form::addButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
+{
+    auto *c = new CommandButton(o.in ? o.in : this);
+    c->setText(caption);
+    setup(c, name, p, o);
+    return c;
+}
+
+Label *Form::addLabel(const QString &name, const QString &caption, const Place &p, const Opt &o)
+{
+    auto *c = new Label(o.in ? o.in : this);
+    c->setText(caption);
+    setup(c, name, p, o);
+    return c;
+}
+
+TextBox *Form::addTextBox(const QString &name, const QString &text, const Place &p, const Opt &o)
+{
+    auto *c = new TextBox(o.in ? o.in : this);
+    c->setText(text);
+    setup(c, name, p, o);
+    return c;
+}
+
+MultiLineTextBox *Form::addMultiLineTextBox(const QString &name, const QString &text, const Place &p, const Opt &o)
+{
+    auto *c = new MultiLineTextBox(o.in ? o.in : this);
+    c->setText(text);
+    setup(c, name, p, o);
+    return c;
+}
+
+ListBox *Form::addListBox(const QString &name, const Place &p, const Opt &o)
+{
+    auto *c = new ListBox(o.in ? o.in : this);
+    setup(c, name, p, o);
+    return c;
+}
+
+ComboBox *Form::addComboBox(const QString &name, const Place &p, const Opt &o, ComboBox::Style style)
+{
+    auto *c = new ComboBox(o.in ? o.in : this, style);
+    setup(c, name, p, o);
+    return c;
+}
+
+CheckBox *Form::addCheckBox(const QString &name, const QString &caption, const Place &p, const Opt &o)
+{
+    auto *c = new CheckBox(o.in ? o.in : this);
+    c->setText(caption);
+    setup(c, name, p, o);
+    return c;
+}
+
+OptionButton *Form::addOptionButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
+{
+    auto *c = new OptionButton(o.in ? o.in : this);
+    c->setText(caption);
+    c->setGroup(o.group);
+    setup(c, name, p, o);
+    return c;
+}
+
+Frame *Form::addFrame(const QString &name, const QString &caption, const Place &p, const Opt &o)
+{
+    auto *c = new Frame(o.in ? o.in : this);
+    c->setTitle(caption);
+    setup(c, name, p, o);
+    return c;
+}
+
+PictureBox *Form::addPictureBox(const QString &name, const Place &p, const Opt &o)
+{
+    auto *c = new PictureBox(o.in ? o.in : this);
+    setup(c, name, p, o);
+    return c;
+}
+
+Image *Form::addImage(const QString &name, const Place &p, const Opt &o)
+{
+    auto *c = new Image(o.in ? o.in : this);
+    setup(c, name, p, o);
+    return c;
+}
+
+talvek::Timer *Form::addTimer(const QString &name, int intervalMs, bool enabled)
+{
+    auto *t = new talvek::Timer(this, intervalMs, enabled);
+    t->setObjectName(name);
+    return t;
+}
+
+} // namespace talvek::forms

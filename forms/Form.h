@@ -1,0 +1,256 @@
+#pragma once
+// A window of the suite and the registry that creates windows on first touch.
+//
+//   class Form3 : public talvek::forms::Form {
+//   public:
+//       Form3() {
+//           setCaption("   Talvek:");
+//           schliessen = addButton("schließen", "&ENDE", {120, 6000, 1215, 375}, {.tab = 11});
+//           on(schliessen, &CommandButton::Click, [this] { ende(); });
+//       }
+//   protected:
+//       void load() override { ... }      // the load step, run once per creation
+//   };
+//
+//   forms::form<Form3>().schliessen->press();   // creates Form3 (load step, not shown)
+//   forms::form<Form3>().show();
+//   forms::unload<Form3>();                      // next touch creates it afresh
+//
+// See forms/README.md for the whole picture.
+
+#include "clock/Timer.h"
+#include "forms/Controls.h"
+#include "forms/Errors.h"
+#include "forms/Twips.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <typeindex>
+#include <typeinfo>
+
+namespace talvek::forms {
+
+class Form;
+
+namespace detail {
+Form *findForm(const std::type_index &type);
+void registerForm(const std::type_index &type, Form *form);
+void runLoad(Form *form);
+class KeyPreviewFilter;
+} // namespace detail
+
+// Why a window is being unloaded.
+enum class UnloadReason {
+    Code, // unload() by code, forms::unload<T>(), close() by code
+    User, // the user (or the window system) closed the window
+};
+
+// Options of a control in a window's control table. Designated initialisers must keep
+// this order: {.tab = 3, .tabStop = false, .tip = "...", .help = "...", .in = Frame1,
+//              .index = 0, .visible = false, .enabled = false, .group = "..."}
+struct Opt {
+    int tab = -1;          // tab index (window-wide order); -1: after the indexed ones
+    bool tabStop = true;   // false: reached by click and code only, never by Tab
+    QString tip;           // tool tip
+    QString help;          // help sentence (accessible description)
+    QWidget *in = nullptr; // container (Frame, PictureBox); the window when null
+    int index = -1;        // index in a control array ("Option1(0)"); -1: no array
+    bool visible = true;
+    bool enabled = true;
+    QString group;         // option buttons: explicit group within the container
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+
+    // --- window properties ---
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &c) { setWindowTitle(c); }
+    // No border and no title bar.
+    void setBorderless(bool on);
+    bool isBorderless() const { return m_borderless; }
+    // Shown in the task bar (default) or not.
+    void setShowInTaskbar(bool on);
+    bool showInTaskbar() const { return m_inTaskbar; }
+    // Kept above all other windows.
+    void setTopmost(bool on);
+    bool isTopmost() const { return m_topmost; }
+    // Key preview: keyDown()/keyPress() see every key before the focused control.
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    bool keyPreview() const { return m_keyPreview; }
+    // Position (frame) and size (client area) in twips.
+    void setPlace(const Place &p) { forms::setPlace(this, p); }
+    Place place() const { return placeOf(this); }
+    // Placed in the middle of its screen when it is first shown.
+    void setCenteredOnFirstShow(bool on) { m_center = on; }
+    // Picture drawn at the window's top left corner, unscaled.
+    void setBackgroundPicture(const QImage &img);
+    // The window's shape: the picture's rectangle minus its pure white pixels.
+    void setShapeFromPicture(const QImage &img);
+
+    // --- lifecycle ---
+    // Unloads the window: queryUnload(Code) may refuse (returns false); otherwise
+    // unloadStep() runs, every Timer of the window stops, the window leaves the registry
+    // at once and is deleted later. Safe inside the window's own handlers.
+    bool unload();
+    // True from the start of the unload on; the object only waits for deletion then.
+    bool isUnloading() const { return m_unloading; }
+
+    // --- controls ---
+    // The control named name ("schließen", "Option1(0)"), searched in the whole window.
+    template <class T = QWidget>
+    T *control(const QString &name) const { return findChild<T *>(name); }
+    template <class T = QWidget>
+    T *control(const QString &name, int index) const
+    {
+        return findChild<T *>(Control::arrayName(name, index));
+    }
+    // The members of the control array name, by ascending index.
+    template <class T = QWidget>
+    QList<T *> controlArray(const QString &name) const
+    {
+        QList<T *> out;
+        for (T *c : findChildren<T *>()) {
+            Control *ctl = Control::of(c);
+            if (ctl && ctl->index() >= 0 && ctl->name() == name)
+                out.append(c);
+        }
+        std::sort(out.begin(), out.end(), [](T *a, T *b) { return Control::of(a)->index() < Control::of(b)->index(); });
+        return out;
+    }
+
+    // --- building the control table (places in twips, relative to the container) ---
+    CommandButton *addButton(const QString &name, const QString &caption, const Place &p, const Opt &o = {});
+    Label *addLabel(const QString &name, const QString &caption, const Place &p, const Opt &o = {});
+    TextBox *addTextBox(const QString &name, const QString &text, const Place &p, const Opt &o = {});
+    MultiLineTextBox *addMultiLineTextBox(const QString &name, const QString &text, const Place &p, const Opt &o = {});
+    ListBox *addListBox(const QString &name, const Place &p, const Opt &o = {});
+    ComboBox *addComboBox(const QString &name, const Place &p, const Opt &o = {},
+                          ComboBox::Style style = ComboBox::DropDown);
+    CheckBox *addCheckBox(const QString &name, const QString &caption, const Place &p, const Opt &o = {});
+    OptionButton *addOptionButton(const QString &name, const QString &caption, const Place &p, const Opt &o = {});
+    Frame *addFrame(const QString &name, const QString &caption, const Place &p, const Opt &o = {});
+    PictureBox *addPictureBox(const QString &name, const Place &p, const Opt &o = {});
+    Image *addImage(const QString &name, const Place &p, const Opt &o = {});
+    // A suite timer owned by the window; stops when the window is unloaded.
+    talvek::Timer *addTimer(const QString &name, int intervalMs = 0, bool enabled = true);
+    // Any other widget (a page view, a slider): named, placed and in the tab order like
+    // the controls above. Returns w.
+    template <class W>
+    W *add(W *w, const QString &name, const Place &p, const Opt &o = {})
+    {
+        setup(w, name, p, o);
+        return w;
+    }
+    // Puts the tab order into effect (done by itself before the load step and at show).
+    void applyTabOrder();
+
+    // Connects a handler that never lets an exception out (continue after error).
+    template <class Sender, class Signal, class F>
+    QMetaObject::Connection on(Sender *sender, Signal signal, F fn)
+    {
+        return connect(sender, signal, this, safe(std::move(fn)));
+    }
+
+signals:
+    // The window has been unloaded (emitted once, before deletion).
+    void unloaded();
+
+protected:
+    // The load step (Form_Load): runs once after creation, before the window is shown.
+    virtual void load() {}
+    // Asked before unloading; return false to keep the window (QueryUnload's Cancel).
+    virtual bool queryUnload(UnloadReason) { return true; }
+    // The unload step (Form_Unload): runs once when the window is unloaded.
+    virtual void unloadStep() {}
+    // Key preview handlers (only while keyPreview() is on); set k.swallow to keep the
+    // key from the focused control.
+    virtual void keyDown(KeyArgs &) {}
+    virtual void keyPress(KeyArgs &) {}
+
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    friend void detail::registerForm(const std::type_index &, Form *);
+    friend void detail::runLoad(Form *);
+    friend class detail::KeyPreviewFilter;
+
+    bool unloadFor(UnloadReason reason);
+    void setup(QWidget *w, const QString &name, const Place &p, const Opt &o);
+    void applyFlags();
+    void previewKey(KeyArgs &k);
+
+    struct TabEntry {
+        QPointer<QWidget> widget;
+        int tab;
+        int seq;
+    };
+    QList<TabEntry> m_tabEntries;
+    bool m_tabDirty = false;
+    int m_seq = 0;
+    bool m_registered = false;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_querying = false;
+    bool m_keyPreview = false;
+    bool m_borderless = false;
+    bool m_inTaskbar = true;
+    bool m_topmost = false;
+    bool m_center = false;
+    bool m_shownOnce = false;
+    QImage m_background;
+};
+
+// The window of class T: created on first touch (constructor, then the load step,
+// not shown), the same object on every later touch until it is unloaded.
+template <class T>
+T &form()
+{
+    static_assert(std::is_base_of_v<Form, T>, "forms::form<T>() needs a Form");
+    if (Form *f = detail::findForm(typeid(T)))
+        return *static_cast<T *>(f);
+    T *f = new T();
+    detail::registerForm(typeid(T), f);
+    detail::runLoad(f);
+    return *f;
+}
+
+// Whether the window of class T exists (touching it would not create it).
+template <class T>
+bool isLoaded()
+{
+    return detail::findForm(typeid(T)) != nullptr;
+}
+
+// Unloads the window of class T if it exists; a window that does not exist is left alone.
+// Returns false only when the window refused.
+template <class T>
+bool unload()
+{
+    if (Form *f = detail::findForm(typeid(T)))
+        return f->unload();
+    return true;
+}
+
+// Shows the window of class T, creating it first if needed.
+template <class T>
+T &show()
+{
+    T &f = form<T>();
+    f.show();
+    return f;
+}
+
+// Every window that exists, in order of creation.
+QList<Form *> loadedForms();
+// Deletes every window at once, without unload steps (end of a test or of the process).
+void destroyAllForms();
+
+} // namespace talvek::forms

@@ -1,0 +1,47 @@
+#pragma once
+// Test implementation of the dialog seams: records every dialog, answers from queues.
+//
+//   TestDialogsGuard dialogs;                       // installed for the guard's lifetime
+//   dialogs.d.answers.enqueue(MsgResult::No);
+//   ... code under test calls msgBox(...) ...
+//   QCOMPARE(dialogs.d.boxes.last().text, "Übertragungsfehler!");
+//
+// An empty answer queue answers a box with its first button (OK, Abort, Yes, Retry) and a
+// file dialog with "" (cancelled).
+
+#include "forms/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace talvek::forms {
+
+class TestDialogs : public Dialogs {
+public:
+    MsgResult messageBox(const MsgBoxRequest &r) override
+    {
+        boxes.append(r);
+        return answers.isEmpty() ? firstButton(r.buttons) : answers.dequeue();
+    }
+    QString fileName(const FileDialogRequest &r) override
+    {
+        fileDialogs.append(r);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    }
+
+    QList<MsgBoxRequest> boxes;          // every message box, in order
+    QQueue<MsgResult> answers;           // answers for the next boxes
+    QList<FileDialogRequest> fileDialogs; // every file dialog, in order
+    QQueue<QString> fileAnswers;          // answers for the next file dialogs
+};
+
+class TestDialogsGuard {
+public:
+    TestDialogsGuard() { Dialogs::install(&d); }
+    ~TestDialogsGuard() { Dialogs::install(nullptr); }
+    TestDialogsGuard(const TestDialogsGuard &) = delete;
+    TestDialogsGuard &operator=(const TestDialogsGuard &) = delete;
+    TestDialogs d;
+};
+
+} // namespace talvek::forms

@@ -1,0 +1,624 @@
+#include "clock/TestClock.h"
+#include "forms/Form.h"
+#include "forms/Region.h"
+#include "forms/TestDialogs.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <stdexcept>
+
+using namespace talvek;
+using namespace talvek::forms;
+
+namespace {
+
+// A window like the suite's: visible controls, hidden helpers below and right of the
+// visible area, a timer, a load and an unload step.
+class Win : public Form {
+public:
+    static inline int loads = 0;
+    static inline int unloadSteps = 0;
+    static inline bool refuse = false;
+
+    Win()
+    {
+        setCaption("Test:");
+        setPlace({0, 0, 3000, 1500}); // 200 x 100 px
+        Text1 = addTextBox("Text1", "", {120, 120, 1500, 300}, {.tab = 0, .help = "Text eingeben."});
+        rechts = addButton("rechts", "&Rechts", {6000, 120, 900, 300}, {.tab = 1});     // right of the window
+        schliessen = addButton("schließen", "&ENDE", {120, 4500, 1215, 375}, {.tab = 2}); // below it
+        leise = addButton("leise", "leise", {1800, 120, 900, 300}, {.tab = 3, .tabStop = false});
+        pla = addButton("pla", "pla", {0, 9000, 300, 300}, {.visible = false});
+        Timer2 = addTimer("Timer2", 100, true);
+        on(Timer2, &talvek::Timer::timeout, [this] { ++ticks; });
+        on(pla, &CommandButton::Click, [this] { ++plaClicks; });
+        on(schliessen, &CommandButton::Click, [this] { ++endeClicks; });
+    }
+
+    TextBox *Text1;
+    CommandButton *rechts, *schliessen, *leise, *pla;
+    talvek::Timer *Timer2;
+    int ticks = 0, plaClicks = 0, endeClicks = 0;
+    QString state;
+
+protected:
+    void load() override
+    {
+        ++loads;
+        state = "geladen";
+    }
+    bool queryUnload(UnloadReason) override { return !refuse; }
+    void unloadStep() override { ++unloadSteps; }
+};
+
+// A window whose load step fails half-way.
+class Broken : public Form {
+public:
+    bool before = false, after = false;
+
+protected:
+    void load() override
+    {
+        before = true;
+        step([] { throw std::runtime_error("Datei fehlt"); });
+        after = true;
+        throw std::runtime_error("nochmal");
+    }
+};
+
+// A window with key preview that records what it sees.
+class KeyWin : public Form {
+public:
+    KeyWin()
+    {
+        setKeyPreview(true);
+        setPlace({0, 0, 3000, 1500});
+        Text1 = addTextBox("Text1", "", {120, 120, 1500, 300}, {.tab = 0});
+        on(Text1, &TextBox::KeyDown, [this](KeyArgs &k) { seen << "Text1:" + QString::number(k.key, 16); });
+    }
+    TextBox *Text1;
+    QStringList seen;
+    QList<int> swallow;
+
+protected:
+    void keyDown(KeyArgs &k) override
+    {
+        seen << "Form:" + QString::number(k.key, 16);
+        if (swallow.contains(k.key))
+            k.swallow = true;
+    }
+};
+
+void activate(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Win::loads = Win::unloadSteps = 0;
+        Win::refuse = false;
+        clockGuard = std::make_unique<TestClockGuard>();
+    }
+    void cleanup()
+    {
+        destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clockGuard.reset();
+    }
+
+    void createdOnFirstTouchWithoutShowing()
+    {
+        QVERIFY(!isLoaded<Win>());
+        Win &w = form<Win>();
+        QVERIFY(isLoaded<Win>());
+        QCOMPARE(Win::loads, 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(&form<Win>(), &w); // a later touch finds the same window
+        QCOMPARE(Win::loads, 1);
+        QCOMPARE(w.control<CommandButton>("schließen"), w.schliessen);
+        QCOMPARE(w.control<talvek::Timer>("Timer2"), w.Timer2);
+        QCOMPARE(w.schliessen->help(), QString());
+        QCOMPARE(w.Text1->help(), QString("Text eingeben."));
+        QCOMPARE(w.Text1->accessibleDescription(), QString("Text eingeben."));
+        QCOMPARE(w.schliessen->geometry(), QRect(8, 300, 81, 25));
+        QCOMPARE(loadedForms(), QList<Form *>{&w});
+    }
+
+    void unloadStopsTimersAndNextTouchCreatesAfresh()
+    {
+        Win &w = form<Win>();
+        clockGuard->clock.advance(100);
+        QCOMPARE(w.ticks, 1);
+        w.state = "geändert";
+        QPointer<Win> old = &w;
+        talvek::Timer *oldTimer = w.Timer2;
+
+        QVERIFY(unload<Win>());
+        QVERIFY(!isLoaded<Win>());
+        QCOMPARE(Win::unloadSteps, 1);
+        QVERIFY(old); // deleted later, but its timer is stopped at once
+        QVERIFY(!clockGuard->clock.isArmed(oldTimer));
+        clockGuard->clock.advance(1000);
+        QCOMPARE(old->ticks, 1);
+        QVERIFY(unload<Win>()); // not loaded: left alone
+        QCOMPARE(Win::unloadSteps, 1);
+
+        clockGuard->clock.yieldEvents();
+        QVERIFY(!old);
+        Win &fresh = form<Win>();
+        QCOMPARE(Win::loads, 2);
+        QCOMPARE(fresh.state, QString("geladen"));
+        QCOMPARE(fresh.ticks, 0);
+        clockGuard->clock.advance(100);
+        QCOMPARE(fresh.ticks, 1);
+    }
+
+    void unloadFromItsOwnHandlerIsSafe()
+    {
+        Win &w = form<Win>();
+        QPointer<Win> p = &w;
+        QObject::connect(w.pla, &CommandButton::Click, &w, [&w] {
+            w.unload();
+            w.state = "nach dem Entladen"; // the object still exists until the handler is done
+        });
+        QVERIFY(w.pla->press());
+        QVERIFY(!isLoaded<Win>());
+        QVERIFY(p);
+        clockGuard->clock.yieldEvents();
+        QVERIFY(!p);
+    }
+
+    void queryUnloadMayRefuseAndCloseUnloads()
+    {
+        Win &w = form<Win>();
+        w.show();
+        Win::refuse = true;
+        QVERIFY(!w.unload());
+        QVERIFY(!w.close());
+        QVERIFY(isLoaded<Win>());
+        QVERIFY(w.isVisible());
+        QCOMPARE(Win::unloadSteps, 0);
+
+        Win::refuse = false;
+        QVERIFY(w.close());
+        QVERIFY(!isLoaded<Win>());
+        QCOMPARE(Win::unloadSteps, 1);
+        QCOMPARE(Win::loads, 1);
+    }
+
+    void pressingRunsClickAtOnceAlsoHiddenOrOutside()
+    {
+        Win &w = form<Win>();
+        w.show();
+        QVERIFY(w.pla->isHidden());
+        QVERIFY(w.pla->press());
+        QCOMPARE(w.plaClicks, 1);
+        QVERIFY(!w.rect().intersects(w.schliessen->geometry()));
+        QVERIFY(w.schliessen->press());
+        QCOMPARE(w.endeClicks, 1);
+        w.pla->setEnabled(false);
+        QVERIFY(!w.pla->press());
+        QCOMPARE(w.plaClicks, 1);
+    }
+
+    void failingStepsNeverLeaveAHandler()
+    {
+        Broken &b = form<Broken>(); // load throws: the window exists all the same
+        QVERIFY(isLoaded<Broken>());
+        QVERIFY(b.before);
+        QVERIFY(b.after); // the failing step was skipped, the step after it ran
+
+        Win &w = form<Win>();
+        int after = 0;
+        // A raw connection that throws, then one more: the control's dispatch stays safe.
+        QObject::connect(w.pla, &CommandButton::Click, [] { throw std::runtime_error("x"); });
+        w.on(w.rechts, &CommandButton::Click, [&] {
+            ++after;
+            throw std::logic_error("y");
+        });
+        // A handler that takes only the first argument of a signal.
+        Qt::MouseButtons seenButtons;
+        w.on(w.rechts, &CommandButton::MouseMove, [&](Qt::MouseButtons b) {
+            seenButtons = b;
+            throw std::runtime_error("z");
+        });
+        QVERIFY(w.pla->press());
+        QVERIFY(w.rechts->press());
+        QCOMPARE(after, 1);
+        emit w.rechts->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QCOMPARE(seenButtons, Qt::MouseButtons(Qt::LeftButton));
+        QCOMPARE(w.plaClicks, 1); // connected before the throwing one
+    }
+
+    void changeFiresOnProgrammaticSetButNotWhenUnchanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *k : {"TextBox", "MultiLineTextBox", "ComboBox.text", "ComboBox.listIndex", "ListBox.listIndex",
+                              "CheckBox.value", "Label.caption", "DropDownList.text"})
+            QTest::newRow(k) << QString(k);
+    }
+    void changeFiresOnProgrammaticSetButNotWhenUnchanged()
+    {
+        QFETCH(QString, kind);
+        Form f;
+        int events = 0;
+        auto count = [&] { ++events; };
+        std::function<void(int)> set; // sets value number n (0, 1, 2 are distinct values)
+        std::function<QString()> get;
+        const QStringList values{"eins", "zwei\r\nzwei", "drei"};
+
+        if (kind == "TextBox") {
+            auto *c = f.addTextBox("Text1", "", {});
+            QObject::connect(c, &TextBox::Change, count);
+            set = [=](int n) { c->setText(values[n]); };
+            get = [=] { return c->text(); };
+        } else if (kind == "MultiLineTextBox") {
+            auto *c = f.addMultiLineTextBox("Text2", "", {});
+            QObject::connect(c, &MultiLineTextBox::Change, count);
+            set = [=](int n) { c->setText(values[n]); };
+            get = [=] { return c->text(); };
+        } else if (kind == "ComboBox.text") {
+            auto *c = f.addComboBox("Combo1", {});
+            c->addItem("eins");
+            QObject::connect(c, &ComboBox::Change, count);
+            QObject::connect(c, &ComboBox::Click, [] { QFAIL("Click on a change of the text"); });
+            set = [=](int n) { c->setText(values[n]); };
+            get = [=] { return c->text(); };
+        } else if (kind == "ComboBox.listIndex" || kind == "DropDownList.text") {
+            auto *c = f.addComboBox("Combo1", {}, {},
+                                    kind == "ComboBox.listIndex" ? ComboBox::DropDown : ComboBox::DropDownList);
+            c->addItem("eins");
+            c->addItem("zwei\r\nzwei");
+            c->addItem("drei");
+            QCOMPARE(c->listIndex(), -1); // adding items selects nothing
+            QCOMPARE(c->text(), QString());
+            QObject::connect(c, &ComboBox::Click, count);
+            QObject::connect(c, &ComboBox::Change, [] { QFAIL("Change on a choice from the list"); });
+            if (kind == "ComboBox.listIndex")
+                set = [=](int n) { c->setListIndex(n); };
+            else
+                set = [=](int n) { c->setText(values[n]); };
+            get = [=] { return c->text() + "#" + QString::number(c->listIndex()); };
+        } else if (kind == "ListBox.listIndex") {
+            auto *c = f.addListBox("List1", {});
+            QObject::connect(c, &ListBox::Click, count);
+            c->addItem("eins");
+            c->addItem("zwei\r\nzwei");
+            c->addItem("drei");
+            set = [=](int n) { c->setListIndex(n); };
+            get = [=] { return c->text() + "#" + QString::number(c->listIndex()); };
+        } else if (kind == "CheckBox.value") {
+            auto *c = f.addCheckBox("Check1", "&Desktopicons verstecken", {});
+            QObject::connect(c, &CheckBox::Click, count);
+            set = [=](int n) { c->setValue(n == 0 ? 1 : n == 1 ? 0 : 2); };
+            get = [=] { return QString::number(c->value()); };
+        } else if (kind == "Label.caption") {
+            auto *c = f.addLabel("Label1", "", {});
+            QObject::connect(c, &Label::Change, count);
+            set = [=](int n) { c->setCaption(values[n]); };
+            get = [=] { return c->caption(); };
+        }
+        QCOMPARE(events, 0); // building fires nothing
+
+        set(0);
+        QCOMPARE(events, 1);
+        const QString first = get();
+        set(0);
+        QCOMPARE(events, 1); // same value: nothing
+        QCOMPARE(get(), first);
+        set(1);
+        QCOMPARE(events, 2);
+        set(1);
+        QCOMPARE(events, 2);
+        set(2);
+        QCOMPARE(events, 3);
+        set(0);
+        QCOMPARE(events, 4);
+        QCOMPARE(get(), first);
+    }
+
+    void multiLineTextKeepsCrLf()
+    {
+        Form f;
+        auto *c = f.addMultiLineTextBox("Text1", "a\r\nb", {});
+        int changes = 0;
+        QObject::connect(c, &MultiLineTextBox::Change, [&] { ++changes; });
+        QCOMPARE(c->text(), QString("a\r\nb"));
+        c->setText("a\nb"); // the same text in LF form
+        QCOMPARE(changes, 0);
+        c->setPlainText("a\nb"); // Qt's own setter with the same text fires nothing either
+        QCOMPARE(changes, 0);
+        c->setPlainText("a\nbc");
+        QCOMPARE(changes, 1);
+    }
+
+    void userActionsFireTheSameEvents()
+    {
+        Form f;
+        f.setPlace({0, 0, 6000, 6000});
+        auto *t = f.addTextBox("Text1", "", {0, 0, 1500, 300});
+        auto *l = f.addListBox("List1", {0, 600, 1500, 1500});
+        auto *c = f.addComboBox("Combo1", {0, 2400, 1500, 300});
+        auto *chk = f.addCheckBox("Check1", "x", {0, 3000, 1500, 300});
+        l->addItem("eins");
+        l->addItem("zwei");
+        c->addItem("eins");
+        c->addItem("zwei");
+        QStringList ev;
+        QObject::connect(t, &TextBox::Change, [&] { ev << "Text1_Change"; });
+        QObject::connect(l, &ListBox::Click, [&] { ev << "List1_Click"; });
+        QObject::connect(c, &ComboBox::Click, [&] { ev << "Combo1_Click"; });
+        QObject::connect(c, &ComboBox::Change, [&] { ev << "Combo1_Change"; });
+        QObject::connect(chk, &CheckBox::Click, [&] { ev << "Check1_Click"; });
+        activate(&f);
+
+        QTest::keyClicks(t, "ab");
+        QCOMPARE(ev, QStringList({"Text1_Change", "Text1_Change"}));
+        ev.clear();
+
+        const QRect r = l->visualItemRect(l->item(1));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(l->listIndex(), 1);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center()); // same item again
+        QCOMPARE(ev, QStringList({"List1_Click"}));
+        l->clear(); // clearing moves the index without a Click
+        QCOMPARE(l->listIndex(), -1);
+        QCOMPARE(ev, QStringList({"List1_Click"}));
+        ev.clear();
+
+        QTest::keyClicks(c->lineEdit(), "z");
+        QCOMPARE(ev, QStringList({"Combo1_Change"}));
+        QCOMPARE(c->listIndex(), -1);
+        emit c->activated(1); // what a choice in the drop-down list does
+        ev.clear();
+        c->setCurrentIndex(1);
+        emit c->activated(1);
+        QCOMPARE(ev, QStringList({"Combo1_Click"}));
+        QCOMPARE(c->listIndex(), 1);
+        ev.clear();
+
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+        QCOMPARE(chk->value(), 1);
+        chk->setValue(2);
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2)); // grey -> ticked, never grey by the user
+        QCOMPARE(chk->value(), 1);
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+        QCOMPARE(chk->value(), 0);
+        QCOMPARE(ev.count("Check1_Click"), 4);
+    }
+
+    void optionGroupsHoldAtMostOneAndAllowNone()
+    {
+        Form f;
+        f.setPlace({0, 0, 6000, 6000});
+        auto *frame = f.addFrame("Frame1", "Start", {0, 0, 3000, 3000});
+        QList<OptionButton *> opt;
+        for (int i = 0; i < 3; ++i)
+            opt << f.addOptionButton("Option1", QString("Wahl &%1").arg(i), {120, 300 + 400 * i, 2000, 300},
+                                     {.in = frame, .index = i});
+        auto *other = f.addOptionButton("Option2", "anderswo", {3200, 0, 2000, 300});
+        auto *own = f.addOptionButton("Option3", "eigene Gruppe", {120, 1800, 2000, 300}, {.in = frame, .group = "b"});
+        QStringList clicks;
+        for (OptionButton *o : opt + QList<OptionButton *>{other, own})
+            QObject::connect(o, &OptionButton::Click, [&clicks, o] { clicks << o->objectName(); });
+        QCOMPARE(f.controlArray<OptionButton>("Option1"), opt);
+        QCOMPARE(f.control<OptionButton>("Option1", 2), opt[2]);
+        QCOMPARE(opt[2]->name(), QString("Option1"));
+        QCOMPARE(opt[2]->index(), 2);
+        auto setIndexes = [&] {
+            QList<int> s;
+            for (int i = 0; i < opt.size(); ++i)
+                if (opt[i]->value())
+                    s << i;
+            return s;
+        };
+
+        QCOMPARE(setIndexes(), QList<int>{}); // none set
+        other->setValue(true);
+        own->setValue(true);
+        opt[0]->setValue(true);
+        QCOMPARE(clicks, QStringList({"Option2", "Option3", "Option1(0)"}));
+        opt[1]->setValue(true);
+        QCOMPARE(setIndexes(), QList<int>{1});
+        QCOMPARE(clicks.last(), QString("Option1(1)"));
+        QCOMPARE(clicks.count("Option1(0)"), 1); // the cleared one gets no Click
+        QVERIFY(other->value());                  // other containers and groups keep theirs
+        QVERIFY(own->value());
+        opt[1]->setValue(true); // unchanged
+        QCOMPARE(clicks.size(), 4);
+        opt[1]->setValue(false); // none set again, without Click
+        QCOMPARE(setIndexes(), QList<int>{});
+        QCOMPARE(clicks.size(), 4);
+
+        activate(&f);
+        QTest::mouseClick(opt[2], Qt::LeftButton, {}, QPoint(6, opt[2]->height() / 2));
+        QCOMPARE(setIndexes(), QList<int>{2});
+        QCOMPARE(clicks.last(), QString("Option1(2)"));
+        QTest::mouseClick(opt[2], Qt::LeftButton, {}, QPoint(6, opt[2]->height() / 2)); // the set one stays set, no Click
+        QCOMPARE(setIndexes(), QList<int>{2});
+        QCOMPARE(clicks.size(), 5);
+        QTest::keyClick(&f, Qt::Key_0, Qt::AltModifier); // access key "&0"
+        QCOMPARE(setIndexes(), QList<int>{0});
+        QCOMPARE(clicks.last(), QString("Option1(0)"));
+        QVERIFY(own->value());
+    }
+
+    void tabOrderAndAccessKeysReachControlsOutsideTheWindow()
+    {
+        Win &w = form<Win>();
+        QStringList ev;
+        for (QWidget *c : QList<QWidget *>{w.Text1, w.rechts, w.schliessen}) {
+            const QString n = c->objectName();
+            auto *ctl = Control::of(c);
+            QVERIFY(ctl);
+            if (auto *b = qobject_cast<CommandButton *>(c)) {
+                QObject::connect(b, &CommandButton::GotFocus, [&ev, n] { ev << n + "_GotFocus"; });
+                QObject::connect(b, &CommandButton::LostFocus, [&ev, n] { ev << n + "_LostFocus"; });
+            } else {
+                QObject::connect(w.Text1, &TextBox::GotFocus, [&ev, n] { ev << n + "_GotFocus"; });
+                QObject::connect(w.Text1, &TextBox::LostFocus, [&ev, n] { ev << n + "_LostFocus"; });
+            }
+        }
+        activate(&w);
+        QVERIFY(!w.rect().intersects(w.rechts->geometry()));
+        QVERIFY(!w.rect().intersects(w.schliessen->geometry()));
+        w.Text1->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w.Text1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.rechts);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.schliessen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // "leise" has no tab stop
+        QCOMPARE(QApplication::focusWidget(), w.Text1);
+        // Showing the window gives the first tab stop the focus (and a GotFocus).
+        QCOMPARE(ev.join(","), QStringList({"Text1_GotFocus", "Text1_LostFocus", "rechts_GotFocus", "rechts_LostFocus",
+                                  "schließen_GotFocus", "schließen_LostFocus", "Text1_GotFocus"}).join(","));
+
+        // The window losing and regaining activation, or a drop-down opening and closing,
+        // is no focus change within the window.
+        ev.clear();
+        for (Qt::FocusReason why : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, why), in(QEvent::FocusIn, why);
+            QApplication::sendEvent(w.Text1, &out);
+            QApplication::sendEvent(w.Text1, &in);
+        }
+        QCOMPARE(ev, QStringList());
+
+        // Alt+E: the access key of "&ENDE" below the window focuses and presses it at once.
+        QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(w.endeClicks, 1);
+        QCOMPARE(QApplication::focusWidget(), w.schliessen);
+        // A hidden button's access key does nothing.
+        w.pla->setText("&P");
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(w.plaClicks, 0);
+    }
+
+    void keyPreviewSeesKeysBeforeTheFocusedControl()
+    {
+        KeyWin &w = form<KeyWin>();
+        activate(&w);
+        w.Text1->setFocus();
+        QTest::keyClick(w.Text1, Qt::Key_F2);
+        // F2 is not used by the text box and travels up to the window: still seen once.
+        QCOMPARE(w.seen, QStringList({"Form:" + QString::number(Qt::Key_F2, 16),
+                                      "Text1:" + QString::number(Qt::Key_F2, 16)}));
+        w.seen.clear();
+        w.swallow << Qt::Key_X;
+        QTest::keyClick(w.Text1, Qt::Key_X);
+        QTest::keyClick(w.Text1, Qt::Key_Y);
+        QCOMPARE(w.Text1->text(), QString("y")); // the swallowed key never reached it
+        QCOMPARE(w.seen, QStringList({"Form:" + QString::number(Qt::Key_X, 16), "Form:" + QString::number(Qt::Key_Y, 16),
+                                      "Text1:" + QString::number(Qt::Key_Y, 16)}));
+        w.seen.clear();
+        w.setKeyPreview(false);
+        QTest::keyClick(w.Text1, Qt::Key_F2);
+        QCOMPARE(w.seen, QStringList({"Text1:" + QString::number(Qt::Key_F2, 16)}));
+    }
+
+    void regionFromPicture_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // '.' white, '#' coloured, '~' nearly white
+        QTest::addColumn<int>("maxRects");
+        QTest::newRow("no white: the rectangle") << QStringList{"####", "####", "####"} << 1;
+        QTest::newRow("hole in the middle") << QStringList{"###", "#.#", "###"} << 4;
+        QTest::newRow("rounded corners") << QStringList{".##.", "####", "####", ".##."} << 3;
+        QTest::newRow("all white: empty") << QStringList{"...", "..."} << 0;
+        QTest::newRow("nearly white stays") << QStringList{"~.~", "~~~"} << 3;
+        QTest::newRow("white column, rows merged") << QStringList{"#.##", "#.##", "#.##", "#.##"} << 2;
+        QTest::newRow("one pixel") << QStringList{"#"} << 1;
+    }
+    void regionFromPicture()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, maxRects);
+        QImage img(rows[0].size(), rows.size(), QImage::Format_RGB888);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QChar c = rows[y][x];
+                img.setPixel(x, y, c == '.' ? 0xFFFFFF : c == '~' ? 0xFEFFFF : 0x800000);
+            }
+        const QRegion r = RegionFromPicture(img);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                QCOMPARE(r.contains(QPoint(x, y)), rows[y][x] != '.');
+        QVERIFY(r.rectCount() <= maxRects);
+        QVERIFY(QRect(0, 0, img.width(), img.height()).contains(r.boundingRect()) || r.isEmpty());
+    }
+
+    void regionFromPictureMatchesEveryPixel()
+    {
+        QImage img(97, 61, QImage::Format_RGB32);
+        auto *rng = QRandomGenerator::global();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, (y / 7 + x / 5 + int(rng->bounded(3))) % 3 == 0 ? 0xFFFFFFFF : 0xFF123456);
+        const QRegion r = RegionFromPicture(img);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                QCOMPARE(r.contains(QPoint(x, y)), (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF);
+
+        Form f;
+        f.setBorderless(true);
+        f.setShapeFromPicture(img);
+        QCOMPARE(f.mask(), r);
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void messageBoxSeamRecordsAndAnswers()
+    {
+        TestDialogsGuard dialogs;
+        QCOMPARE(msgBox("Übertragungsfehler!"), MsgResult::OK);
+        dialogs.d.answers.enqueue(MsgResult::No);
+        QCOMPARE(msgBox("Speichern?", MsgButtons::YesNo, "Frage"), MsgResult::No);
+        QCOMPARE(msgBox("Weiter?", MsgButtons::YesNoCancel, "Frage"), MsgResult::Yes);
+        QCOMPARE(msgBox("Nochmal?", MsgButtons::RetryCancel), MsgResult::Retry);
+        QCOMPARE(dialogs.d.boxes.size(), 4);
+        QCOMPARE(dialogs.d.boxes[0].text, QString("Übertragungsfehler!"));
+        QCOMPARE(dialogs.d.boxes[0].buttons, MsgButtons::OK);
+        QCOMPARE(dialogs.d.boxes[1].title, QString("Frage"));
+        QCOMPARE(dialogs.d.boxes[1].buttons, MsgButtons::YesNo);
+
+        QCOMPARE(saveFileName("20081121_143005.bmp"), QString()); // no answer queued: cancelled
+        dialogs.d.fileAnswers.enqueue("/tmp/x/Programm.exe");
+        QCOMPARE(openFileName("Talvek-Programm-Auswahl(*.exe)|*.exe", "Programm wählen"), QString("/tmp/x/Programm.exe"));
+        QCOMPARE(dialogs.d.fileDialogs.size(), 2);
+        QVERIFY(dialogs.d.fileDialogs[0].save);
+        QCOMPARE(dialogs.d.fileDialogs[0].fileName, QString("20081121_143005.bmp"));
+        QCOMPARE(dialogs.d.fileDialogs[0].filter, QString("Alle Dateien (*.*)|*.*"));
+        QVERIFY(!dialogs.d.fileDialogs[1].save);
+        QCOMPARE(dialogs.d.fileDialogs[1].title, QString("Programm wählen"));
+
+        QCOMPARE(qtFilter("Alle Dateien (*.*)|*.*"), QString("Alle Dateien (*.*) (*)"));
+        QCOMPARE(qtFilter("Text|*.txt;*.htm|Alle|*.*"), QString("Text (*.txt *.htm);;Alle (*)"));
+    }
+
+    void twips()
+    {
+        QCOMPARE(forms::twips(15), 1);
+        QCOMPARE(forms::twips(8385), 559);
+        QCOMPARE(forms::twips(7), 0);
+        QCOMPARE(forms::twips(8), 1);
+        QCOMPARE(forms::twips(-15), -1);
+        QCOMPARE(toTwips(561), 8415);
+        Form f;
+        f.setPlace({1500, 300, 8385, 4995});
+        QCOMPARE(f.size(), QSize(559, 333));
+        QCOMPARE(f.place(), (Place{1500, 300, 8385, 4995}));
+    }
+
+private:
+    std::unique_ptr<TestClockGuard> clockGuard;
+};
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"
