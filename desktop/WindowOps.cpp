@@ -64,12 +64,12 @@ public:
             w->show();
             w->setAttribute(Qt::WA_ShowWithoutActivating, had);
         }
+        if (!onX11())
+            return; // elsewhere the window system keeps the stacking to itself
         if (state != -1 && state != 0) {
             w->raise();
             return;
         }
-        if (!onX11())
-            return;
         const bool want = state == -1;
         if (x11IsAbove(w) == want)
             return; // repeated at every repaint: no change, no restacking
