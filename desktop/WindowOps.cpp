@@ -67,7 +67,7 @@ public:
         if (!onX11())
             return; // elsewhere the window system keeps the stacking to itself
         if (state != -1 && state != 0) {
-            w->raise();
+            x11Raise(w);
             return;
         }
         const bool want = state == -1;
@@ -75,7 +75,7 @@ public:
             return; // repeated at every repaint: no change, no restacking
         x11SetAbove(w, want);
         if (want)
-            w->raise();
+            x11Raise(w);
     }
 
     void moveWindow(QWidget *window) override

@@ -204,6 +204,15 @@ QRect toNativeRect(const QRect &logical)
     return QRect(tl, (QSizeF(logical.size()) * dpr).toSize());
 }
 
+void x11Raise(QWidget *w)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !w)
+        return;
+    w->window()->raise();
+    xcb_flush(c);
+}
+
 bool x11IsAbove(QWidget *w)
 {
     xcb_connection_t *c = connection();

@@ -23,6 +23,10 @@ bool x11IsAbove(QWidget *w);
 // it, otherwise on the window's own property.
 void x11SetAbove(QWidget *w, bool above);
 
+// Raises the top-level window of w to the top of its layer, at once (Qt keeps the
+// request in its output buffer until the event loop next waits).
+void x11Raise(QWidget *w);
+
 // A rectangle in Qt's global coordinates converted to the X server's pixels.
 QRect toNativeRect(const QRect &logical);
 
