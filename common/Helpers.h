@@ -1,0 +1,55 @@
+#pragma once
+// The small operations every unit of the suite shares. None of them shows a message,
+// reports an error or throws.
+
+#include <QList>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace talvek::common {
+
+// Plays the sound cue `name` (a bare name: "Gast") from the program folder's
+// Sounds/<name>.wav, names matched without regard to case ("Leer" and "leer" are one
+// file). Returns at once; the cue cuts off a cue still sounding. A missing file gives
+// silence (and still silences a running cue).
+void PlaySoundFile(const QString &name);
+
+// text with every occurrence of oldPart replaced by newPart, case sensitive; the search
+// goes on right behind each inserted text, so a newPart containing oldPart is never
+// searched again ("." by " . " in "a.b." gives "a . b . "). An empty oldPart changes nothing.
+QString ZeichenErsetzen(const QString &text, const QString &oldPart, const QString &newPart);
+
+// The index of the first item of a list box (QListWidget) or combo box (QComboBox) whose
+// text equals `text` without regard to case; -1 when none; -2 for any other control.
+// With rescan, the items from that index on are compared again, case included: the first
+// exact one gives the result, none gives -1.
+qint32 FindItemExact(QWidget *list, const QString &text, bool rescan);
+
+// The index of the first set button of an option group, walked from index 0 up
+// (entry i is the button of index i; nullptr marks an index without a button).
+// 0 when none is set.
+qint16 SelectedOptionIndex(const QList<QAbstractButton *> &group);
+
+// Lets the user drag `window` (a borderless window) by the control whose mouse-down with
+// the left button calls this: the window follows the mouse until the button is released.
+void MoveWindow(QWidget *window);
+
+// Keeps the mouse pointer inside the client area (contents rectangle) of panel, in
+// screen coordinates, until ReleaseCursor.
+void ConfineCursor(QWidget *panel);
+// Frees the pointer again.
+void ReleaseCursor();
+
+// The always-on-top switch: -1 keeps the window above all ordinary windows, 0 takes that
+// away, any other value only raises it among its layer. Never moves, resizes or activates
+// the window; shows it.
+void SetTopmost(QWidget *window, int state);
+
+// Opens a file, program, folder or internet address as the desktop opens it, under the
+// hourglass pointer; the outcome is not looked at. Relative names are taken from the
+// current folder.
+void ShellOpen(QWidget *parent, const QString &target);
+
+} // namespace talvek::common

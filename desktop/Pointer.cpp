@@ -1,0 +1,36 @@
+#include "desktop/Pointer.h"
+#include "desktop/X11.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace talvek::desktop {
+namespace {
+
+// Where no X server is at hand (offscreen, another platform) the pointer stays free.
+class NoPointer : public Pointer {
+public:
+    void confineCursor(const QRect &) override {}
+    void releaseCursor() override {}
+};
+
+Pointer *g_installed = nullptr;
+
+} // namespace
+
+Pointer &Pointer::current()
+{
+    if (g_installed)
+        return *g_installed;
+    if (Pointer *x11 = x11Pointer())
+        return *x11;
+    static NoPointer none;
+    return none;
+}
+
+void Pointer::install(Pointer *pointer)
+{
+    g_installed = pointer;
+}
+
+} // namespace talvek::desktop

@@ -1,0 +1,259 @@
+#include "desktop/X11.h"
+#include "desktop/Pointer.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace talvek::desktop {
+namespace {
+
+struct FreeDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t *connection()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    static QHash<QByteArray, xcb_atom_t> cache;
+    const QByteArray key(name);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(key.size()), name), nullptr));
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    if (a != XCB_ATOM_NONE)
+        cache.insert(key, a);
+    return a;
+}
+
+QList<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property)
+{
+    QList<xcb_atom_t> atoms;
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!r || r->format != 32 || r->type != XCB_ATOM_ATOM)
+        return atoms;
+    const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    for (int i = 0; i < n; ++i)
+        atoms.append(data[i]);
+    return atoms;
+}
+
+// True when a window manager that follows the EWMH runs and supports the atom.
+bool wmSupports(xcb_connection_t *c, xcb_atom_t what)
+{
+    const xcb_window_t root = rootWindow(c);
+    Reply<xcb_get_property_reply_t> check(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4)
+        return false;
+    const xcb_window_t wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(check.get()));
+    // The check window must exist and point at itself, or the WM is gone.
+    Reply<xcb_get_property_reply_t> self(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, wm, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!self || self->format != 32 || xcb_get_property_value_length(self.get()) < 4
+        || *static_cast<const xcb_window_t *>(xcb_get_property_value(self.get())) != wm)
+        return false;
+    return atomList(c, root, atom(c, "_NET_SUPPORTED")).contains(what);
+}
+
+// The pointer clip: an active pointer grab of the application's own X connection,
+// confined to an invisible input-only window that covers the rectangle and lies below
+// every other window. Because the grab belongs to the application's connection and
+// reports events normally (owner_events), the application's windows go on receiving the
+// mouse as before. The X server holds the pointer inside the window for every kind of
+// motion, warps by other programs included.
+//
+// Qt replaces the grab with its own while a popup (menu, combo box list) is open and
+// drops it when the popup closes; the clip is then taken up again.
+class X11Pointer : public QObject, public Pointer {
+public:
+    X11Pointer(QObject *parent, xcb_connection_t *c) : QObject(parent), m_c(c)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~X11Pointer() override
+    {
+        if (m_confined && connection() == m_c)
+            releaseCursor();
+    }
+
+    void confineCursor(const QRect &rect) override
+    {
+        const QRect n = toNativeRect(rect);
+        const uint32_t geometry[] = {uint32_t(n.x()), uint32_t(n.y()), uint32_t(qMax(1, n.width())),
+                                     uint32_t(qMax(1, n.height())), XCB_STACK_MODE_BELOW};
+        if (!m_helper) {
+            m_helper = xcb_generate_id(m_c);
+            const uint32_t values[] = {1}; // override-redirect: no window manager frame
+            xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_helper, rootWindow(m_c), int16_t(geometry[0]),
+                              int16_t(geometry[1]), uint16_t(geometry[2]), uint16_t(geometry[3]), 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                              values);
+        }
+        xcb_configure_window(m_c, m_helper,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                             geometry);
+        xcb_map_window(m_c, m_helper);
+        m_confined = true;
+        grab();
+    }
+
+    void releaseCursor() override
+    {
+        if (!m_confined)
+            return;
+        m_confined = false;
+        xcb_ungrab_pointer(m_c, XCB_CURRENT_TIME);
+        if (m_helper)
+            xcb_unmap_window(m_c, m_helper);
+        xcb_flush(m_c);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_confined && event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && w->windowType() == Qt::Popup)
+                QMetaObject::invokeMethod(this, [this] { if (m_confined) grab(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void grab()
+    {
+        const uint16_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
+                              | XCB_EVENT_MASK_POINTER_MOTION;
+        Reply<xcb_grab_pointer_reply_t> r(xcb_grab_pointer_reply(
+            m_c,
+            xcb_grab_pointer(m_c, 1, m_helper, mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, m_helper,
+                             XCB_NONE, XCB_CURRENT_TIME),
+            nullptr));
+        Q_UNUSED(r); // another program holding the pointer leaves it free; nothing to report
+        xcb_flush(m_c);
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_helper = 0;
+    bool m_confined = false;
+};
+
+QPointer<X11Pointer> g_pointer;
+
+} // namespace
+
+bool onX11()
+{
+    return connection() != nullptr;
+}
+
+Pointer *x11Pointer()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return nullptr;
+    if (!g_pointer)
+        g_pointer = new X11Pointer(QCoreApplication::instance(), c);
+    return g_pointer.data();
+}
+
+QRect toNativeRect(const QRect &logical)
+{
+    QScreen *screen = QGuiApplication::screenAt(logical.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
+    if (qFuzzyCompare(dpr, 1.0))
+        return logical;
+    const QPoint origin = screen->geometry().topLeft();
+    const QPoint tl = origin + (logical.topLeft() - origin) * dpr;
+    return QRect(tl, (QSizeF(logical.size()) * dpr).toSize());
+}
+
+void x11Raise(QWidget *w)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !w)
+        return;
+    w->window()->raise();
+    xcb_flush(c);
+}
+
+bool x11IsAbove(QWidget *w)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !w)
+        return false;
+    const xcb_window_t id = xcb_window_t(w->window()->winId());
+    return atomList(c, id, atom(c, "_NET_WM_STATE")).contains(atom(c, "_NET_WM_STATE_ABOVE"));
+}
+
+void x11SetAbove(QWidget *w, bool above)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !w)
+        return;
+    const xcb_window_t id = xcb_window_t(w->window()->winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t aboveAtom = atom(c, "_NET_WM_STATE_ABOVE");
+    if (w->window()->isVisible() && wmSupports(c, aboveAtom)) {
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = id;
+        ev.type = state;
+        ev.data.data32[0] = above ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+        ev.data.data32[1] = aboveAtom;
+        ev.data.data32[2] = 0;
+        ev.data.data32[3] = 1; // request from an ordinary application
+        xcb_send_event(c, 0, rootWindow(c),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&ev));
+    } else {
+        // No window manager to ask: the window carries the state itself.
+        QList<xcb_atom_t> atoms = atomList(c, id, state);
+        atoms.removeAll(aboveAtom);
+        if (above)
+            atoms.append(aboveAtom);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                            atoms.constData());
+    }
+    xcb_flush(c);
+}
+
+} // namespace talvek::desktop

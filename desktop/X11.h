@@ -1,0 +1,33 @@
+#pragma once
+// The X11 side of the desktop services (internal to desktop/). Each returns null when
+// the application does not run on an X server.
+
+#include <QRect>
+
+class QWidget;
+
+namespace talvek::desktop {
+
+class Pointer;
+
+// The pointer confinement on the X server of the application.
+Pointer *x11Pointer();
+
+// True when the application talks to an X server.
+bool onX11();
+
+// The always-on-top state of the top-level window of w as the X server holds it
+// (_NET_WM_STATE_ABOVE); false when unknown.
+bool x11IsAbove(QWidget *w);
+// Adds or removes _NET_WM_STATE_ABOVE: through the window manager where one supports
+// it, otherwise on the window's own property.
+void x11SetAbove(QWidget *w, bool above);
+
+// Raises the top-level window of w to the top of its layer, at once (Qt keeps the
+// request in its output buffer until the event loop next waits).
+void x11Raise(QWidget *w);
+
+// A rectangle in Qt's global coordinates converted to the X server's pixels.
+QRect toNativeRect(const QRect &logical);
+
+} // namespace talvek::desktop

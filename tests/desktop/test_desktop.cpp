@@ -1,0 +1,191 @@
+#include "common/Helpers.h"
+#include "desktop/Shell.h"
+#include "desktop/Sound.h"
+#include "desktop/WindowOps.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace talvek::desktop;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content, bool executable = false)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+// A stand-in for xdg-open that writes each argument it receives on a line of its own,
+// then a line with their count.
+const QByteArray recorder = "#!/bin/sh\n"
+                            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
+                            "printf '%s\\n' \"$#\" >> \"$0.args.tmp\"\n"
+                            "mv \"$0.args.tmp\" \"$0.args\"\n";
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_savedCwd;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_savedCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        // This machine's sound, whatever it is, is not the test's business.
+        qputenv("PULSE_SERVER", "unix:/nonexistent");
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_savedCwd); }
+
+    void soundWithoutDeviceStaysQuiet()
+    {
+        // Real cue files where the build made them, and a missing one.
+        const QString sounds = qEnvironmentVariable("TALVEK_DATA_DIR") + QStringLiteral("/Sounds/");
+        QElapsedTimer took;
+        took.start();
+        SoundPlayer &player = SoundPlayer::current();
+        // Qt Multimedia may say once that it found no sound server; after that, nothing.
+        player.play(sounds + QStringLiteral("Gast.wav"));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        for (int i = 0; i < 20; ++i) {
+            player.play(sounds + QStringLiteral("Gast.wav"));
+            player.play(sounds + QStringLiteral("Leer.wav"));
+            player.play(m_dir.filePath(QStringLiteral("fehlt.wav")));
+        }
+        player.stop();
+        QCoreApplication::processEvents();
+        QVERIFY2(took.elapsed() < 20000, "playing must never wait for a sound device");
+    }
+
+    void openCommand_data()
+    {
+        writeFile(m_dir.filePath(QStringLiteral("Brief an Oma; $(rm -rf ~).txt")), "x");
+        writeFile(m_dir.filePath(QStringLiteral("Liesmich.TXT")), "x");
+        QDir(m_dir.path()).mkdir(QStringLiteral("Ordner mit Blank"));
+        writeFile(m_dir.filePath(QStringLiteral("Talvek-NR")), "#!/bin/sh\n", true);
+        writeFile(m_dir.filePath(QStringLiteral("skript")), "#!/bin/sh\n", true);
+
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("program"); // "open": the opener
+        QTest::addColumn<QStringList>("arguments");
+        const auto fileUrl = [this](const QString &name) {
+            return QUrl::fromLocalFile(m_dir.filePath(name)).toString(QUrl::FullyEncoded);
+        };
+        const QString evil = QStringLiteral("http://x.de/a b;touch pwned $(touch pwned) `touch pwned` | & > \" '");
+        QTest::newRow("address with metacharacters") << evil << "open" << QStringList{evil};
+        QTest::newRow("www address") << "www.beispiel.de" << "open" << QStringList{"http://www.beispiel.de"};
+        QTest::newRow("mailto") << "mailto:a@b.de" << "open" << QStringList{"mailto:a@b.de"};
+        QTest::newRow("file with blanks and metacharacters")
+            << "Brief an Oma; $(rm -rf ~).txt" << "open" << QStringList{fileUrl("Brief an Oma; $(rm -rf ~).txt")};
+        QTest::newRow("file, other case") << "liesmich.txt" << "open" << QStringList{fileUrl("Liesmich.TXT")};
+        QTest::newRow("folder") << "Ordner mit Blank" << "open" << QStringList{fileUrl("Ordner mit Blank")};
+        QTest::newRow("folder, backslash path") << m_dir.path() + "\\Ordner mit Blank" << "open"
+                                                << QStringList{fileUrl("Ordner mit Blank")};
+        QTest::newRow("program.exe") << "Talvek-NR.exe" << m_dir.filePath("Talvek-NR") << QStringList();
+        QTest::newRow("program") << "skript" << m_dir.filePath("skript") << QStringList();
+        QTest::newRow("unknown name") << "gibtsnicht.doc" << "open" << QStringList{"gibtsnicht.doc"};
+        QTest::newRow("drive letter is no scheme") << "C:\\x.txt" << "open" << QStringList{"C:\\x.txt"};
+        QTest::newRow("empty") << "" << "" << QStringList();
+        QTest::newRow("blanks only") << "   " << "" << QStringList();
+    }
+    void openCommand()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        qputenv("TALVEK_OPEN_COMMAND", "/opener");
+        const OpenCommand c = openCommandFor(target);
+        qunsetenv("TALVEK_OPEN_COMMAND");
+        QCOMPARE(c.program, program == QLatin1String("open") ? QStringLiteral("/opener") : program);
+        QCOMPARE(c.arguments, arguments);
+        if (program == QLatin1String("open"))
+            QCOMPARE(openCommandFor(target).program, QStringLiteral("xdg-open"));
+    }
+
+    void shellOpenPassesOneArgumentWithoutShell()
+    {
+        const QString opener = m_dir.filePath(QStringLiteral("opener"));
+        writeFile(opener, recorder, true);
+        qputenv("TALVEK_OPEN_COMMAND", opener.toLocal8Bit());
+        const QString target =
+            QStringLiteral("http://x.de/a  b;touch pwned1 && touch pwned2 $(touch pwned3) `touch pwned4` | > *");
+        QWidget parent;
+        talvek::common::ShellOpen(&parent, target);
+        qunsetenv("TALVEK_OPEN_COMMAND");
+        QVERIFY(!QGuiApplication::overrideCursor()); // the hourglass is gone again
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opener + ".args"), 20000); // waits for the program
+        QFile args(opener + ".args");
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, QStringList({target, "1"}));
+        const QStringList pwned = QDir(m_dir.path()).entryList({"pwned*"});
+        QVERIFY2(pwned.isEmpty(), qPrintable(pwned.join(' ')));
+    }
+
+    void shellOpenOfMissingOpenerIsQuiet()
+    {
+        qputenv("TALVEK_OPEN_COMMAND", "/nonexistent/opener");
+        talvek::common::ShellOpen(nullptr, QStringLiteral("http://x.de"));
+        qunsetenv("TALVEK_OPEN_COMMAND");
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void moveWindowFollowsTheMouse()
+    {
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        auto *handle = new QPushButton(QStringLiteral("ziehen"), &window);
+        handle->setGeometry(0, 0, 80, 20);
+        window.setGeometry(100, 100, 300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCursor::setPos(110, 105);
+        talvek::common::MoveWindow(&window); // from the handle's mouse-down
+        const auto send = [handle](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, handle->mapFromGlobal(QPointF(global)), QPointF(global),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(handle, &e);
+        };
+        send(QEvent::MouseMove, {130, 145}, Qt::LeftButton);
+        QCOMPARE(window.pos(), QPoint(120, 140));
+        send(QEvent::MouseMove, {90, 95}, Qt::LeftButton);
+        QCOMPARE(window.pos(), QPoint(80, 90));
+        QCOMPARE(window.size(), QSize(300, 200));
+        send(QEvent::MouseButtonRelease, {90, 95}, Qt::NoButton);
+        QCoreApplication::processEvents();
+        send(QEvent::MouseMove, {200, 200}, Qt::NoButton);
+        QCOMPARE(window.pos(), QPoint(80, 90)); // released: the window stays
+    }
+
+    void setTopmostShowsWithoutMoving()
+    {
+        QWidget window;
+        window.setGeometry(200, 150, 120, 80);
+        for (int state : {1, -1, 0}) {
+            window.hide();
+            talvek::common::SetTopmost(&window, state);
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.geometry(), QRect(200, 150, 120, 80));
+        }
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
