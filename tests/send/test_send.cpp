@@ -510,6 +510,31 @@ private slots:
         QVERIFY(!QFile::exists(server.webRoot + "/z/test-send/Gast.txt"));
     }
 
+    // A put the server refuses (a folder stands where the message file should go): its
+    // message, no temporary file left behind, the next marked file is still sent, and the
+    // status line ends with the failure instead of "OK".
+    void refusedPut()
+    {
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString address = freshAddress("verweigert");
+        QVERIFY(QDir().mkpath(onServer(address, "Gast.txt")));
+        const QString folder = local.path() + "/refused";
+        QVERIFY(writeFile(folder + "/Gast.txt", "eins\r\n"));
+        QVERIFY(writeFile(folder + "/user1.txt", "zwei\r\n"));
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt", "user1.txt"});
+        QCOMPARE(r.messages, QStringList({ftptext::kUploadError}));
+        QCOMPARE(s.lastError(), FtpError::UploadFailed);
+        QCOMPARE(s.status(), ftptext::kUploadError);
+        QVERIFY(QFileInfo(onServer(address, "Gast.txt")).isDir());
+        QCOMPARE(readAll(onServer(address, "user1.txt")), QByteArray("zwei\r\n"));
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"user1.txt"}));
+        QCOMPARE(s.listLines(), QStringList({".", "..", "GAST.TXT", "user1.txt"}));
+    }
+
     // After a log off the label is empty: no message, nothing sent, no "OK".
     void uploadAfterLogOff()
     {
