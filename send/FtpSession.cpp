@@ -1,0 +1,626 @@
+#include "send/FtpSession.h"
+
+#include "clock/Clock.h"
+#include "net/Address.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace talvek::send {
+
+namespace {
+
+void initCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Paths
+
+QString talvekFolderPath(const QString &address)
+{
+    return net::isSafeAddress(address) ? QStringLiteral("/html/z/") + address : QString();
+}
+
+QString privateFolderPath(const QString &hostFolder, const QString &number)
+{
+    if (!net::isSafeAddress(hostFolder) || !net::isSafeAddress(number))
+        return {};
+    return u'/' + hostFolder + QStringLiteral("/p/private/") + number;
+}
+
+QString ohneTextFolderPath(const QString &hostFolder, const QString &number)
+{
+    if (!net::isSafeAddress(hostFolder) || !net::isSafeAddress(number))
+        return {};
+    return u'/' + hostFolder + QStringLiteral("/ot/ohnetext/otot/") + number;
+}
+
+bool isSafeFtpPath(const QString &path)
+{
+    for (QChar c : path) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == u'\\' || (u >= 0x80 && u < 0xA0))
+            return false;
+    }
+    const QStringList parts = path.split(u'/');
+    return !parts.contains(QStringLiteral(".."));
+}
+
+QStringList localFiles(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QStringList wanted = kLocalFilePattern.split(u';');
+    QStringList found;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names)
+        for (const QString &w : wanted)
+            if (name.compare(w, Qt::CaseInsensitive) == 0)
+                found << name;
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// One request on the session's handle
+
+struct FtpSession::Call {
+    QByteArray url;
+    bool nobody = false;
+    const char *customRequest = nullptr;
+    QIODevice *upload = nullptr;
+    qint64 uploadSize = 0;
+    qint64 uploaded = 0;
+    QIODevice *download = nullptr;
+    QByteArray *body = nullptr;
+    QList<QByteArray> postQuote;
+    FtpSession *session = nullptr;
+};
+
+namespace {
+
+size_t readUpload(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *call = static_cast<FtpSession::Call *>(user);
+    const qint64 n = call->upload->read(buffer, qint64(size * count));
+    if (n < 0)
+        return CURL_READFUNC_ABORT;
+    call->uploaded += n;
+    if (n > 0)
+        QMetaObject::invokeMethod(call->session, "uploadProgress", Qt::DirectConnection,
+                                  Q_ARG(qint64, call->uploaded), Q_ARG(qint64, call->uploadSize));
+    return size_t(n);
+}
+
+size_t writeDownload(char *data, size_t size, size_t count, void *user)
+{
+    auto *call = static_cast<FtpSession::Call *>(user);
+    const qint64 n = qint64(size * count);
+    if (call->body) {
+        call->body->append(data, n);
+        return size_t(n);
+    }
+    if (call->download)
+        return call->download->write(data, n) == n ? size_t(n) : 0;
+    return size_t(n);
+}
+
+int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
+    if (!line.isEmpty())
+        *static_cast<QString *>(user) = line;
+    return 0;
+}
+
+} // namespace
+
+FtpSession::FtpSession(QObject *parent) : QObject(parent), m_settings(net::ServerSettings::load())
+{
+    initCurl();
+}
+
+FtpSession::~FtpSession() { dropHandle(); }
+
+bool FtpSession::setPassive(bool passive)
+{
+    if (m_open)
+        return false;
+    m_passive = passive;
+    return true;
+}
+
+void FtpSession::setFolderLabel(const QString &label) { m_folder = {label, false}; }
+
+void FtpSession::setFolderForAddress(const QString &address)
+{
+    m_folder = {serverName() + QStringLiteral("/html/z/") + address, !net::isSafeAddress(address)};
+}
+
+void FtpSession::setFolderPath(const QString &path)
+{
+    m_folder = {serverName() + path, path.isEmpty()};
+}
+
+QString FtpSession::pathOf(const Folder &folder) const
+{
+    const qsizetype n = serverName().size();
+    return folder.label.size() < n ? folder.label : folder.label.mid(n);
+}
+
+QByteArray FtpSession::urlFor(const QString &path, const QString &name) const
+{
+    QByteArray url = "ftp://" + m_settings.host.toUtf8() + ':' + QByteArray::number(m_settings.ftpPort) + '/';
+    if (path.startsWith(u'/'))
+        url += "%2F"; // an absolute path: one CWD from the top
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts))
+        url += QUrl::toPercentEncoding(part) + '/';
+    url += QUrl::toPercentEncoding(name);
+    return url;
+}
+
+void FtpSession::dropHandle()
+{
+    if (m_curl) {
+        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        m_curl = nullptr;
+    }
+}
+
+int FtpSession::perform(Call &call)
+{
+    CURL *c = static_cast<CURL *>(m_curl);
+    if (!c)
+        return CURLE_FAILED_INIT;
+    call.session = this;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_URL, call.url.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, call.nobody ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, call.upload ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, call.upload ? readUpload : nullptr);
+    curl_easy_setopt(c, CURLOPT_READDATA, &call);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(call.upload ? call.uploadSize : -1));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeDownload);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &call);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, call.customRequest);
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // bytes as they are, see the header
+    curl_slist *quote = nullptr;
+    for (const QByteArray &cmd : call.postQuote)
+        quote = curl_slist_append(quote, cmd.constData());
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, quote);
+
+    m_lastServerLine.clear();
+    yieldEvents();
+    const CURLcode code = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(quote);
+    m_lastCode = int(code);
+    m_lastCurlError = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
+    return int(code);
+}
+
+void FtpSession::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged(busy);
+}
+
+bool FtpSession::runOrQueue(std::function<void()> op)
+{
+    if (m_busy) {
+        m_queue.push_back(std::move(op));
+        return false;
+    }
+    setBusy(true);
+    m_error = FtpError::None;
+    op();
+    drainQueue();
+    setBusy(false);
+    return true;
+}
+
+void FtpSession::drainQueue()
+{
+    while (!m_queue.empty()) {
+        auto next = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_error = FtpError::None;
+        next();
+    }
+}
+
+void FtpSession::showStatus(const QString &text)
+{
+    m_status = text;
+    emit statusChanged(text);
+}
+
+void FtpSession::showServerResponse()
+{
+    if (m_lastCode == 0)
+        m_responseText = ftptext::kOk;
+    else
+        m_responseText = QString::number(m_lastCode) + u' '
+            + (m_lastServerLine.isEmpty() ? m_lastCurlError : m_lastServerLine);
+    showStatus(m_responseText);
+}
+
+void FtpSession::fail(FtpError error, const QString &message)
+{
+    if (m_error == FtpError::None)
+        m_error = error;
+    if (!message.isEmpty())
+        emit messageBox(message);
+}
+
+// ---------------------------------------------------------------------------------------
+// Connect and log off
+
+void FtpSession::open() { runOrQueue([this] { doOpen(); }); }
+void FtpSession::close() { runOrQueue([this] { doClose(); }); }
+
+void FtpSession::doOpen()
+{
+    m_folder = {serverName() + u'/', false};
+    showStatus(ftptext::kConnecting);
+    // A session that was open is replaced by the new one.
+    const bool wasOpen = m_open;
+    dropHandle();
+    m_open = false;
+    if (wasOpen)
+        emit openChanged(false);
+
+    CURL *c = curl_easy_init();
+    m_curl = c;
+    int code = CURLE_FAILED_INIT;
+    if (c) {
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(c, CURLOPT_USERNAME, m_settings.user.toUtf8().constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.totalTimeoutMs));
+        curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(c, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
+        curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugLine);
+        curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_lastServerLine);
+        // Log in only: the account's top folder, nothing transferred.
+        Call login;
+        login.url = "ftp://" + m_settings.host.toUtf8() + ':' + QByteArray::number(m_settings.ftpPort) + '/';
+        login.nobody = true;
+        code = perform(login);
+        showServerResponse();
+    }
+    if (code != CURLE_OK) {
+        fail(code == CURLE_LOGIN_DENIED ? FtpError::LoginRefused : FtpError::ConnectionFailed, {});
+        dropHandle();
+        showStatus(ftptext::kConnectFailed);
+        emit connectFinished(false);
+        return;
+    }
+    m_open = true;
+    listRemoteDirectory(m_folder);
+    sortListing();
+    emit openChanged(true);
+    showServerResponse();
+    emit connectFinished(true);
+}
+
+void FtpSession::doClose()
+{
+    if (!m_open)
+        return;
+    showStatus(ftptext::kLogOff);
+    dropHandle();
+    m_lastCode = 0;
+    showServerResponse();
+    m_open = false;
+    emit openChanged(false);
+    setListing({});
+    m_folder = {};
+}
+
+// ---------------------------------------------------------------------------------------
+// Folder, listing
+
+bool FtpSession::setRemoteDirectory(const Folder &folder)
+{
+    if (folder.label.isEmpty()) {
+        // Nothing to enter: no message, but the operation has not reached the server.
+        if (m_error == FtpError::None)
+            m_error = FtpError::FolderRefused;
+        return false;
+    }
+    const QString path = pathOf(folder);
+    showStatus(ftptext::kSettingFolder);
+    bool ok = false;
+    if (m_open && !folder.refused && !path.isEmpty() && isSafeFtpPath(path)) {
+        Call call;
+        call.url = urlFor(path, {});
+        call.nobody = true;
+        ok = perform(call) == CURLE_OK;
+        showServerResponse();
+    }
+    if (!ok)
+        fail(FtpError::FolderRefused, ftptext::kNoContact);
+    return ok;
+}
+
+void FtpSession::listRemoteDirectory(const Folder &folder)
+{
+    m_found.clear();
+    if (!setRemoteDirectory(folder))
+        return;
+    const QString path = pathOf(folder);
+    QByteArray body;
+    Call call;
+    call.url = urlFor(path, {});
+    call.customRequest = "MLSD";
+    call.body = &body;
+    int code = perform(call);
+    QList<RemoteEntry> entries;
+    if (code == CURLE_OK) {
+        entries = parseMlsd(body);
+    } else if (m_lastServerLine.startsWith(u'5')) {
+        // A server without MLSD: its LIST answer in the Unix form.
+        body.clear();
+        Call list;
+        list.url = call.url;
+        list.body = &body;
+        code = perform(list);
+        if (code == CURLE_OK)
+            entries = parseUnixList(body, QDateTime::currentDateTimeUtc());
+    }
+    showServerResponse();
+    for (RemoteEntry &e : entries) {
+        // Blanks around a name are dropped; an empty name adds nothing.
+        while (e.name.startsWith(u' '))
+            e.name.remove(0, 1);
+        while (e.name.endsWith(u' '))
+            e.name.chop(1);
+        if (!e.name.isEmpty() && matchesPattern(e.name, m_pattern))
+            m_found << e;
+    }
+    m_found = withDotEntries(m_found);
+}
+
+void FtpSession::sortListing()
+{
+    showStatus(ftptext::kSorting);
+    setListing(sortRemoteListing(m_found));
+    showStatus(ftptext::kOk);
+}
+
+void FtpSession::setListing(const QList<RemoteEntry> &entries)
+{
+    m_listing = entries;
+    emit listingChanged(send::listLines(m_listing));
+}
+
+void FtpSession::refreshListing()
+{
+    runOrQueue([this, folder = m_folder] {
+        listRemoteDirectory(folder);
+        sortListing();
+    });
+}
+
+EntryDetails FtpSession::entryDetails(int row) const
+{
+    if (row < 0 || row >= m_listing.size())
+        return {};
+    const RemoteEntry &e = m_listing.at(row);
+    return {attributeLetters(e.attributes), sizeText(e.size), formatFileDate(e.lastWrite)};
+}
+
+void FtpSession::enterRemoteEntry(int row)
+{
+    runOrQueue([this, row] {
+        if (row < 0 || row >= m_listing.size() || !m_listing.at(row).isPlainDirectory())
+            return;
+        const QString name = m_listing.at(row).name;
+        const QString label = m_folder.label;
+        const bool refused = m_folder.refused;
+        auto joined = [&](const QString &n) {
+            return label + (label.endsWith(u'/') ? QString() : QStringLiteral("/")) + n;
+        };
+        if (name == u"..") {
+            if (label == serverName() + u'/')
+                return;
+            // The parent: the label up to and including the '/' in front of its last part.
+            QString trimmed = label;
+            if (trimmed.endsWith(u'/'))
+                trimmed.chop(1);
+            const qsizetype slash = trimmed.lastIndexOf(u'/');
+            if (slash < serverName().size())
+                return;
+            const Folder parent{trimmed.left(slash + 1), refused};
+            listRemoteDirectory(parent);
+            sortListing();
+            m_folder = parent;
+        } else if (name == u".") {
+            listRemoteDirectory(m_folder);
+            sortListing();
+        } else {
+            const Folder down{joined(name), refused};
+            listRemoteDirectory(down);
+            sortListing();
+            m_folder = {down.label + u'/', refused};
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Upload
+
+void FtpSession::uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames)
+{
+    runOrQueue([this, folder = m_folder, localFolder, markedNames] { doUpload(folder, localFolder, markedNames); });
+}
+
+void FtpSession::doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames)
+{
+    const QStringList names = localFiles(localFolder);
+    if (names.isEmpty()) {
+        showStatus(ftptext::kUploadDone);
+        return;
+    }
+    QString failure;
+    bool folderFailed = false;
+    for (const QString &name : names) {
+        bool marked = false;
+        for (const QString &m : markedNames)
+            marked = marked || name.compare(m, Qt::CaseInsensitive) == 0;
+        const QString path = localFolder + u'/' + name;
+        if (!marked || !QFileInfo(path).isFile())
+            continue;
+        const PutResult r = uploadLocalFile(folder, path);
+        yieldEvents();
+        if (r == PutResult::FolderFailed) {
+            // The other files would go to the same folder: they are not tried.
+            failure = ftptext::kNoContact;
+            folderFailed = true;
+            break;
+        }
+        if (r == PutResult::PutFailed && failure.isEmpty())
+            failure = ftptext::kUploadError;
+    }
+    if (folderFailed) {
+        setListing({}); // the folder cannot be listed either
+    } else {
+        listRemoteDirectory(folder);
+        sortListing();
+    }
+    showStatus(failure.isEmpty() ? ftptext::kUploadDone : failure);
+}
+
+FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QString &localPath)
+{
+    if (!setRemoteDirectory(folder))
+        return PutResult::FolderFailed;
+    const QString name = QFileInfo(localPath).fileName();
+    if (name.isEmpty())
+        return PutResult::Sent;
+    const QString path = pathOf(folder);
+    const QString temp = name + u'.' + QString::number(QCoreApplication::applicationPid()) + u'-'
+        + QString::number(++m_uploadCounter) + QStringLiteral(".part");
+
+    showStatus(ftptext::kUploading);
+    QFile file(localPath);
+    int code = CURLE_READ_ERROR;
+    if (file.open(QIODevice::ReadOnly)) {
+        Call put;
+        put.url = urlFor(path, temp);
+        put.upload = &file;
+        put.uploadSize = file.size();
+        put.postQuote = {"RNFR " + temp.toUtf8(), "RNTO " + name.toUtf8()};
+        code = perform(put);
+        if (code == CURLE_QUOTE_ERROR) {
+            // Stored, but the server does not rename over an existing file: remove it first.
+            Call replace;
+            replace.url = urlFor(path, {});
+            replace.nobody = true;
+            replace.postQuote = {"*DELE " + name.toUtf8(), "RNFR " + temp.toUtf8(), "RNTO " + name.toUtf8()};
+            code = perform(replace);
+        }
+    }
+    showServerResponse();
+    if (code == CURLE_OK)
+        return PutResult::Sent;
+    // Leave no half file behind; what the status line shows stays the failure's response.
+    const int keptCode = m_lastCode;
+    const QString keptLine = m_lastServerLine, keptError = m_lastCurlError;
+    Call cleanup;
+    cleanup.url = urlFor(path, {});
+    cleanup.nobody = true;
+    cleanup.postQuote = {"*DELE " + temp.toUtf8()};
+    perform(cleanup);
+    m_lastCode = keptCode;
+    m_lastServerLine = keptLine;
+    m_lastCurlError = keptError;
+    fail(FtpError::UploadFailed, ftptext::kUploadError);
+    return PutResult::PutFailed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Download
+
+void FtpSession::downloadSelectedFiles(const QList<int> &selectedRows, int currentRow, const QString &localFolder)
+{
+    runOrQueue([this, selectedRows, currentRow, localFolder] {
+        if (currentRow < 0 || currentRow >= m_listing.size()) {
+            emit messageBox(ftptext::kNoFileChosen);
+            return;
+        }
+        QList<int> rows = selectedRows;
+        std::sort(rows.begin(), rows.end());
+        const QList<RemoteEntry> listing = m_listing;
+        for (int row : rows) {
+            if (row < 0 || row >= listing.size() || listing.at(row).isPlainDirectory())
+                continue;
+            doDownload(m_folder, listing.at(row).name, localFolder);
+            emit localFilesChanged();
+            yieldEvents();
+        }
+    });
+}
+
+bool FtpSession::downloadRemoteFile(const QString &remoteName, const QString &localFolder)
+{
+    bool ok = false;
+    const bool ran = runOrQueue([this, folder = m_folder, remoteName, localFolder, &ok] {
+        ok = doDownload(folder, remoteName, localFolder);
+    });
+    return ran && ok;
+}
+
+bool FtpSession::doDownload(const Folder &folder, const QString &remoteName, const QString &localFolder)
+{
+    // A download whose folder cannot be entered is not tried in another folder.
+    if (!setRemoteDirectory(folder))
+        return false;
+    showStatus(ftptext::kDownloading);
+    // A name from the server is only ever a name inside the local folder.
+    if (!isSafeLocalName(remoteName) || localFolder.isEmpty() || !QFileInfo(localFolder).isDir()) {
+        fail(FtpError::DownloadFailed, ftptext::kDownloadError);
+        return false;
+    }
+    QSaveFile out(localFolder + u'/' + remoteName);
+    int code = CURLE_WRITE_ERROR;
+    if (out.open(QIODevice::WriteOnly)) {
+        Call get;
+        get.url = urlFor(pathOf(folder), remoteName);
+        get.download = &out;
+        code = perform(get);
+    }
+    showServerResponse();
+    if (code == CURLE_OK && out.commit())
+        return true;
+    out.cancelWriting();
+    fail(FtpError::DownloadFailed, ftptext::kDownloadError);
+    return false;
+}
+
+} // namespace talvek::send

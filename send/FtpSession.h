@@ -1,0 +1,222 @@
+#pragma once
+// The send unit's FTP session: one connection to the message server, kept open from
+// "Kontakt" to "Exit", through which every upload of the send unit goes, plus the remote
+// folder panel's operations (listing, details, navigation, download).
+//
+// The session runs on libcurl with one easy handle kept for the whole session; a dropped
+// control connection is made again by the next operation. Every operation blocks the
+// calling thread, yields to the event loop once before each server call and has a connect
+// and a total time-out. What the window shows is given out as signals: status texts
+// (statusChanged), message boxes (messageBox), the hourglass (busyChanged), the buttons of
+// the connected and disconnected states (openChanged) and the remote list (listingChanged).
+//
+// Folder label: the server name (the host of the settings) followed by an FTP path, as
+// the send window keeps it; the FTP path is the label without as many characters as the
+// server name has. Addresses are checked (net::isSafeAddress) before a label is built from
+// them; a label whose path is unsafe ("..", control characters, '\') is never sent to the
+// server, and the operation fails as a folder that cannot be entered.
+//
+// Uploads go to a temporary name in the target folder and are renamed over the message
+// file when they are complete, so a reader never sees half a message. Files go byte for
+// byte in both transfer types: the message files are CR LF already, which is what every
+// reader expects, and the server must not change their line ends.
+//
+// No operation runs inside another: one that is started while another runs (from an
+// event handled while the first yields) waits and runs when the first has ended.
+
+#include "net/ServerSettings.h"
+#include "send/RemoteListing.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+namespace talvek::send {
+
+enum class TransferType { Binary = 0, Ascii = 1 };
+
+enum class FtpError {
+    None,
+    ConnectionFailed, // no connection to the server (refused, unreachable, time-out)
+    LoginRefused,     // the server refused user name or password
+    FolderRefused,    // a folder cannot be entered (no session, no such folder, bad address)
+    UploadFailed,     // a put failed
+    DownloadFailed,   // a get failed or the name cannot be a local file name
+};
+
+struct FtpOptions {
+    int connectTimeoutMs = 5000; // establishing the connection, login included
+    int totalTimeoutMs = 30000;  // one server call as a whole
+};
+
+// The texts of the status line and the message boxes.
+namespace ftptext {
+inline const QString kConnecting = QStringLiteral("Verbinde...");
+inline const QString kConnectFailed = QStringLiteral("Fehler beim Verbindungsaufbau");
+inline const QString kSettingFolder = QStringLiteral("Setze Pfad...");
+inline const QString kUploading = QStringLiteral("Übertrage Datei...");
+inline const QString kDownloading = QStringLiteral("Lade Datei...");
+inline const QString kSorting = QStringLiteral("Sortiere Verzeichnis...");
+inline const QString kLogOff = QStringLiteral("Log off...");
+inline const QString kClickConnect = QStringLiteral("Klicke-Kontakt-Herstellen");
+inline const QString kOk = QStringLiteral("Ok");             // server response without error, sorted list
+inline const QString kUploadDone = QStringLiteral("OK");     // end of an upload
+inline const QString kNoContact = QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?");
+inline const QString kUploadError = QStringLiteral("Übertragungsfehler!");
+inline const QString kDownloadError = QStringLiteral("Übertragunsfehler");
+inline const QString kNoFileChosen = QStringLiteral("Keine Datei ausgewählt!");
+} // namespace ftptext
+
+// Server folders of the programs; empty when the address or number is not safe.
+QString talvekFolderPath(const QString &address);                               // "/html/z/" + address
+QString privateFolderPath(const QString &hostFolder, const QString &number);   // "/" + HostFolder + "/p/private/" + number
+QString ohneTextFolderPath(const QString &hostFolder, const QString &number);  // "/" + HostFolder + "/ot/ohnetext/otot/" + number
+// True when an FTP path may go to the server: no ".." part, no '\', no control characters.
+bool isSafeFtpPath(const QString &path);
+
+// The local files the panel offers for sending: "Gast.txt;user1.txt;user2.txt;Foto.bmp".
+inline const QString kLocalFilePattern = QStringLiteral("Gast.txt;user1.txt;user2.txt;Foto.bmp");
+// The files of folder that match the pattern (letter case ignored), in list order.
+QStringList localFiles(const QString &folder);
+
+struct EntryDetails {
+    QString attributes; // "Attribute"
+    QString size;       // "Größe"
+    QString modified;   // "Veränderung"
+};
+
+class FtpSession : public QObject {
+    Q_OBJECT
+public:
+    explicit FtpSession(QObject *parent = nullptr);
+    ~FtpSession() override;
+
+    void setSettings(const net::ServerSettings &settings) { m_settings = settings; }
+    const net::ServerSettings &settings() const { return m_settings; }
+    void setOptions(const FtpOptions &options) { m_options = options; }
+    const FtpOptions &options() const { return m_options; }
+
+    // The server name in front of every folder label.
+    QString serverName() const { return m_settings.host; }
+
+    TransferType transferType() const { return m_type; }
+    void setTransferType(TransferType type) { m_type = type; }
+    // "Passive Transfers"; changeable only while no session is open (false otherwise).
+    bool passive() const { return m_passive; }
+    bool setPassive(bool passive);
+
+    // The listing pattern, "*.txt" unless set; blanks are trimmed.
+    QString listingPattern() const { return m_pattern; }
+    void setListingPattern(const QString &pattern) { m_pattern = pattern.trimmed(); }
+
+    // The folder label.
+    QString folderLabel() const { return m_folder.label; }
+    void setFolderLabel(const QString &label);
+    // Label for an address of the message server: server name + "/html/z/" + address. An
+    // address that is not safe gives a label that every operation refuses with the folder
+    // message; nothing is sent.
+    void setFolderForAddress(const QString &address);
+    // Label for a server path (privateFolderPath ...); an empty path is refused likewise.
+    void setFolderPath(const QString &path);
+
+    bool isOpen() const { return m_open; }
+    bool isBusy() const { return m_busy; }
+    QString status() const { return m_status; }
+    FtpError lastError() const { return m_error; }
+    // The last response of the server as the status line shows it ("Ok" or number and text).
+    QString lastResponse() const { return m_responseText; }
+
+    // Connect and log in, then list the account's top folder. "Verbinde...", ... or
+    // "Fehler beim Verbindungsaufbau" (lastError tells a refused login from a failed
+    // connection). A session that was open is replaced. connectFinished follows in every case.
+    void open();
+    // Log off: "Log off...", response; list and folder label emptied. Nothing without a session.
+    void close();
+
+    // Sends each marked file of localFolder (names as the local list shows them, letter case
+    // ignored) into the folder of the folder label, replacing the file there, then lists
+    // that folder. Ends with "OK" when everything was sent; after a failure the status line
+    // keeps the failure's text instead.
+    void uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames);
+    // Lists the folder of the folder label with the pattern and sorts the list.
+    void refreshListing();
+    // Downloads the selected rows of the list that are no folders into localFolder;
+    // currentRow -1 means no line is current ("Keine Datei ausgewählt!").
+    void downloadSelectedFiles(const QList<int> &selectedRows, int currentRow, const QString &localFolder);
+    // One remote file of the folder of the label into localFolder; false on failure.
+    bool downloadRemoteFile(const QString &remoteName, const QString &localFolder);
+    // Double click on a row: enters a folder entry ("." again, ".." up, a name down).
+    void enterRemoteEntry(int row);
+
+    const QList<RemoteEntry> &remoteListing() const { return m_listing; }
+    QStringList listLines() const { return send::listLines(m_listing); }
+    EntryDetails entryDetails(int row) const;
+
+signals:
+    void statusChanged(const QString &text);
+    void messageBox(const QString &text);
+    void busyChanged(bool busy);
+    void openChanged(bool open);
+    void connectFinished(bool ok);
+    void listingChanged(const QStringList &lines);
+    void localFilesChanged();
+    // Bytes of the current upload handed to the connection so far.
+    void uploadProgress(qint64 sent, qint64 total);
+
+public:
+    struct Call; // one request to the server (used by the transfer callbacks)
+
+private:
+    struct Folder {
+        QString label;
+        bool refused = false;
+    };
+    bool runOrQueue(std::function<void()> op);
+    void drainQueue();
+    void setBusy(bool busy);
+    void showStatus(const QString &text);
+    void showServerResponse();
+    void fail(FtpError error, const QString &message);
+
+    QString pathOf(const Folder &folder) const;
+    QByteArray urlFor(const QString &path, const QString &name) const;
+    int perform(Call &call);
+    void dropHandle();
+
+    void doOpen();
+    void doClose();
+    void doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
+    enum class PutResult { Sent, FolderFailed, PutFailed };
+    PutResult uploadLocalFile(const Folder &folder, const QString &localPath);
+    bool setRemoteDirectory(const Folder &folder);
+    void listRemoteDirectory(const Folder &folder);
+    void sortListing();
+    bool doDownload(const Folder &folder, const QString &remoteName, const QString &localFolder);
+    void setListing(const QList<RemoteEntry> &entries);
+
+    net::ServerSettings m_settings;
+    FtpOptions m_options;
+    TransferType m_type = TransferType::Ascii;
+    bool m_passive = false;
+    QString m_pattern = QStringLiteral("*.txt");
+    Folder m_folder;
+    QList<RemoteEntry> m_listing;
+    QList<RemoteEntry> m_found;
+
+    void *m_curl = nullptr;
+    bool m_open = false;
+    bool m_busy = false;
+    std::deque<std::function<void()>> m_queue;
+    QString m_status;
+    FtpError m_error = FtpError::None;
+    int m_lastCode = 0;
+    QString m_lastServerLine;
+    QString m_lastCurlError;
+    QString m_responseText;
+    int m_uploadCounter = 0;
+};
+
+} // namespace talvek::send

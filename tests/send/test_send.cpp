@@ -1,0 +1,750 @@
+// The FTP session against the local message server (real FTP and HTTP on loopback), and
+// the remote listing's pure parts.
+
+#include "LocalServer.h"
+#include "clock/TestClock.h"
+#include "files/Ansi.h"
+#include "net/Fetch.h"
+#include "send/FtpSession.h"
+#include "send/RemoteListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace talvek;
+using namespace talvek::send;
+using talvek::testing::LocalServer;
+
+namespace {
+
+// What the window would show: every status text and every message box, in order.
+struct Recorder {
+    explicit Recorder(FtpSession &s)
+    {
+        QObject::connect(&s, &FtpSession::statusChanged, [this](const QString &t) { statuses << t; });
+        QObject::connect(&s, &FtpSession::messageBox, [this](const QString &t) { messages << t; });
+    }
+    void clear()
+    {
+        statuses.clear();
+        messages.clear();
+    }
+    QStringList statuses;
+    QStringList messages;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray allBytes(int repeat)
+{
+    QByteArray b;
+    for (int r = 0; r < repeat; ++r)
+        for (int i = 0; i < 256; ++i)
+            b.append(char(i));
+    return b;
+}
+
+// A port where connections are taken by the kernel and never answered.
+class SilentPort {
+public:
+    SilentPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(m_fd, 4);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~SilentPort() { ::close(m_fd); }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+} // namespace
+
+class TestSend : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir local; // the program folder of the sending side
+    int folderCount = 0;
+
+    // A fresh folder below the web root's z/ that exists on the server; its address.
+    QString freshAddress(const QString &stem)
+    {
+        const QString address = QStringLiteral("test-send/%1-%2-%3")
+                                    .arg(stem)
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(++folderCount);
+        QDir().mkpath(server.webRoot + "/z/" + address);
+        return address;
+    }
+    QString onServer(const QString &address, const QString &name) const
+    {
+        return server.webRoot + "/z/" + address + "/" + name;
+    }
+    void configure(FtpSession &s)
+    {
+        s.setSettings(server.settings);
+        s.setOptions({3000, 20000});
+    }
+    QString label(const FtpSession &s, const QString &path) const { return s.serverName() + path; }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(local.isValid());
+    }
+
+    // ------------------------------------------------------------------ listing, pure parts
+
+    void sortOrderAndLines()
+    {
+        const QList<RemoteEntry> in = {
+            {"Readme.TXT", AttrNormal, 10, {}}, {"Docs", AttrDirectory, 0, {}},
+            {"b.txt", AttrNormal, 1, {}},      {"sys", AttrDirectory | AttrHidden, 0, {}},
+            {"A.txt", AttrNormal, 1, {}},      {".", AttrDirectory, 0, {}},
+            {"..", AttrDirectory, 0, {}},      {"abc", AttrNormal, 1, {}},
+            {"ab", AttrNormal, 1, {}},
+        };
+        const QList<RemoteEntry> out = sortRemoteListing(in);
+        QCOMPARE(listLines(out), QStringList({".", "..", "DOCS", "a.txt", "ab", "abc", "b.txt", "readme.txt", "sys"}));
+        QCOMPARE(out.at(7).name, QStringLiteral("Readme.TXT")); // transfers use the name as received
+        // Equal keys: the exchange procedure decides, not the listing order.
+        const QList<RemoteEntry> same = sortRemoteListing(
+            {{"X.txt", AttrNormal, 1, {}}, {"x.txt", AttrNormal, 2, {}}, {"y.txt", AttrNormal, 3, {}}});
+        QCOMPARE(same.at(0).name, QStringLiteral("x.txt"));
+        QCOMPARE(same.at(1).name, QStringLiteral("X.txt"));
+    }
+
+    void dotEntries()
+    {
+        QCOMPARE(listLines(withDotEntries({})), QStringList({".", ".."}));
+        QCOMPARE(withDotEntries({{"a.txt", AttrNormal, 1, {}}}).size(), 3);
+        QCOMPARE(withDotEntries({{".hidden.txt", AttrNormal, 1, {}}}).size(), 1);
+    }
+
+    void details_data()
+    {
+        QTest::addColumn<quint32>("attributes");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("sizeText");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("read-only archived file")
+            << quint32(AttrReadOnly | AttrArchive) << qint64(1234)
+            << QDateTime(QDate(2004, 3, 5), QTime(14, 5), Qt::UTC) << "W A" << "1234" << "Fr 5.3.2004 um 14:05";
+        QTest::newRow("hidden directory") << quint32(AttrHidden | AttrDirectory) << qint64(0)
+                                          << QDateTime(QDate(2005, 1, 1), QTime(9, 7), Qt::UTC) << "H D" << "0"
+                                          << "Sa 1.1.2005 um 9:07";
+        QTest::newRow("2 GiB reads negative") << quint32(AttrNormal) << (qint64(1) << 31)
+                                              << QDateTime(QDate(2024, 12, 29), QTime(0, 0), Qt::UTC) << "N"
+                                              << "-2147483648" << "So 29.12.2024 um 0:00";
+        QTest::newRow("all bits") << quint32(1 | 2 | 4 | 16 | 32 | 128 | 256 | 2048) << qint64(4294967297LL)
+                                  << QDateTime(QDate(2010, 6, 30), QTime(23, 59), Qt::UTC) << "W H S D A N T C"
+                                  << "1" << "Mi 30.6.2010 um 23:59";
+    }
+    void details()
+    {
+        QFETCH(quint32, attributes);
+        QFETCH(qint64, size);
+        QFETCH(QDateTime, time);
+        QFETCH(QString, letters);
+        QFETCH(QString, sizeText);
+        QFETCH(QString, date);
+        QCOMPARE(attributeLetters(attributes), letters);
+        QCOMPARE(send::sizeText(size), sizeText);
+        QCOMPARE(formatFileDate(time), date);
+    }
+
+    void dateWithBadWeekday() { QCOMPARE(formatFileDate(2004, 3, 7, 5, 14, 5), QStringLiteral(" um 14:05")); }
+
+    void pattern_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("txt") << "Gast.txt" << "*.txt" << true;
+        QTest::newRow("case ignored") << "Readme.TXT" << " *.txt " << true;
+        QTest::newRow("other type") << "Foto.bmp" << "*.txt" << false;
+        QTest::newRow("suffix only at the end") << "a.txt.part" << "*.txt" << false;
+        QTest::newRow("question mark") << "user1.txt" << "user?.txt" << true;
+        QTest::newRow("empty pattern") << "x" << "" << true;
+    }
+    void pattern()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        QFETCH(bool, match);
+        QCOMPARE(matchesPattern(name, pattern), match);
+    }
+
+    void parseListings()
+    {
+        const QByteArray mlsd = "modify=20040305140512;perm=radfwMT;size=42;type=file; Gast.txt\r\n"
+                                "type=dir;perm=el;modify=20050101090700; Docs\r\n"
+                                "type=file;perm=r;size=7; nur lesen.txt\r\n"
+                                "type=cdir; /html\r\n"
+                                "garbage line\r\n";
+        const QList<RemoteEntry> m = parseMlsd(mlsd);
+        QCOMPARE(m.size(), 4);
+        QCOMPARE(m.at(0), (RemoteEntry{"Gast.txt", AttrNormal, 42, QDateTime(QDate(2004, 3, 5), QTime(14, 5, 12), Qt::UTC)}));
+        QCOMPARE(m.at(1).attributes, quint32(AttrDirectory));
+        QCOMPARE(m.at(2).name, QStringLiteral("nur lesen.txt"));
+        QCOMPARE(m.at(2).attributes, quint32(AttrReadOnly));
+        QCOMPARE(m.at(3).name, QStringLiteral("."));
+
+        const QDateTime now(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
+        const QList<RemoteEntry> u = parseUnixList("drwxr-xr-x   2 owner group     4096 Mar  5  2004 Docs\r\n"
+                                                   "-rw-r--r--   1 owner group       42 May 30 14:05 Gast mit Blank.txt\r\n"
+                                                   "-rw-r--r--   1 owner group        1 Dec 24 10:00 alt.txt\r\n"
+                                                   "total 12\r\n",
+                                                   now);
+        QCOMPARE(u.size(), 3);
+        QCOMPARE(u.at(0).attributes, quint32(AttrDirectory));
+        QCOMPARE(u.at(0).lastWrite.date(), QDate(2004, 3, 5));
+        QCOMPARE(u.at(1).name, QStringLiteral("Gast mit Blank.txt"));
+        QCOMPARE(u.at(1).size, qint64(42));
+        QCOMPARE(u.at(1).lastWrite, QDateTime(QDate(2024, 5, 30), QTime(14, 5), Qt::UTC));
+        QCOMPARE(u.at(2).lastWrite.date(), QDate(2023, 12, 24)); // ahead of today: last year
+    }
+
+    void paths()
+    {
+        QCOMPARE(talvekFolderPath("soz/suche/arbeit"), QStringLiteral("/html/z/soz/suche/arbeit"));
+        QCOMPARE(privateFolderPath("127.0.0.1", "4711"), QStringLiteral("/127.0.0.1/p/private/4711"));
+        QCOMPARE(ohneTextFolderPath("127.0.0.1", "4711"), QStringLiteral("/127.0.0.1/ot/ohnetext/otot/4711"));
+        for (const char *bad : {"", "../x", "a/../b", "/etc", "C:/x", "a\nb"}) {
+            QVERIFY2(talvekFolderPath(bad).isEmpty(), bad);
+            QVERIFY2(privateFolderPath("127.0.0.1", bad).isEmpty(), bad);
+            QVERIFY2(ohneTextFolderPath("127.0.0.1", bad).isEmpty(), bad);
+        }
+        QVERIFY(!isSafeFtpPath("/html/z/../../etc"));
+        QVERIFY(!isSafeFtpPath("/html/z/a\\b"));
+        QVERIFY(isSafeFtpPath("/html/z/Grüße Test"));
+        for (const char *bad : {"", ".", "..", "../x", "a/b", "a\\b", "x\ny"})
+            QVERIFY2(!isSafeLocalName(bad), bad);
+        QVERIFY(isSafeLocalName("Readme.TXT"));
+        QVERIFY(isSafeLocalName("..versteckt"));
+    }
+
+    // ------------------------------------------------------------------ connect, log off
+
+    void connectListsTheTopFolder()
+    {
+        FtpSession s;
+        configure(s);
+        Recorder r(s);
+        QSignalSpy opened(&s, &FtpSession::openChanged);
+        QSignalSpy finished(&s, &FtpSession::connectFinished);
+        s.open();
+        QVERIFY(s.isOpen());
+        QCOMPARE(s.lastError(), FtpError::None);
+        QCOMPARE(r.statuses, QStringList({"Verbinde...", "Ok", "Setze Pfad...", "Ok", "Ok",
+                                          "Sortiere Verzeichnis...", "Ok", "Ok"}));
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(s.folderLabel(), s.serverName() + "/");
+        QCOMPARE(s.listLines(), QStringList({".", ".."})); // no *.txt in the account's top folder
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toBool(), true);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+
+        // Everything: the web root and the folder named like the host.
+        s.setListingPattern("*");
+        s.refreshListing();
+        QVERIFY(s.listLines().contains("HTML"));
+        QVERIFY(s.listLines().contains(server.settings.hostFolder.toUpper()));
+
+        r.clear();
+        s.close();
+        QVERIFY(!s.isOpen());
+        QCOMPARE(r.statuses, QStringList({"Log off...", "Ok"}));
+        QVERIFY(s.listLines().isEmpty());
+        QVERIFY(s.folderLabel().isEmpty());
+        QCOMPARE(opened.count(), 2);
+        r.clear();
+        s.close(); // without a session: nothing at all
+        QVERIFY(r.statuses.isEmpty());
+    }
+
+    // Login refused, nobody listening, a server that never answers: each ends with the
+    // connection message; the refused login is told apart.
+    void connectFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("wrong password") << 0;
+        QTest::newRow("dead port") << 1;
+        QTest::newRow("silent server") << 2;
+    }
+    void connectFailures()
+    {
+        QFETCH(int, kind);
+        SilentPort silent;
+        net::ServerSettings settings = server.settings;
+        if (kind == 0)
+            settings.password += "falsch";
+        else if (kind == 1)
+            settings.ftpPort = testing::deadPort();
+        else
+            settings.ftpPort = silent.port();
+        FtpSession s;
+        s.setSettings(settings);
+        // The server answers a wrong password only after a pause of its own.
+        s.setOptions(kind == 0 ? FtpOptions{8000, 15000} : FtpOptions{1000, 1500});
+        Recorder r(s);
+        QSignalSpy finished(&s, &FtpSession::connectFinished);
+        s.open();
+        QVERIFY(!s.isOpen());
+        QVERIFY2(s.lastError() == (kind == 0 ? FtpError::LoginRefused : FtpError::ConnectionFailed),
+                 qPrintable(r.statuses.join(" | ")));
+        QCOMPARE(r.statuses.size(), 3);
+        QCOMPARE(r.statuses.first(), QStringLiteral("Verbinde..."));
+        QCOMPARE(r.statuses.last(), QStringLiteral("Fehler beim Verbindungsaufbau"));
+        if (kind == 0)
+            QVERIFY2(r.statuses.at(1).contains(" 530"), qPrintable(r.statuses.at(1)));
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+
+        // An upload without a session sends nothing and says so.
+        r.clear();
+        const QString address = freshAddress("ohne");
+        QVERIFY(writeFile(local.path() + "/nosession/Gast.txt", "x"));
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(local.path() + "/nosession", {"Gast.txt"});
+        QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+        QCOMPARE(r.statuses.last(), ftptext::kNoContact);
+        QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
+    }
+
+    // ------------------------------------------------------------------ upload
+
+    // A message file arrives byte for byte (Windows-1252, CR LF) in the address folder and
+    // the receiving side's HTTP fetch of that address reads it; a second send replaces it.
+    void uploadReachesTheReceiver_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("active") << false;
+        QTest::newRow("passive") << true;
+    }
+    void uploadReachesTheReceiver()
+    {
+        QFETCH(bool, passive);
+        FtpSession s;
+        configure(s);
+        QVERIFY(s.setPassive(passive));
+        s.open();
+        QVERIFY(s.isOpen());
+        QVERIFY(!s.setPassive(!passive)); // fixed while connected
+
+        const QString address = freshAddress("gast");
+        const QString folder = local.path() + "/up-" + QString::number(passive);
+        const QString text = QStringLiteral("# Standart Sprecher  1#\r\nGrüße aus Köln – 5 €\r\n");
+        QVERIFY(writeFile(folder + "/Gast.txt", files::toAnsi(text)));
+        QVERIFY(writeFile(folder + "/user1.txt", "nicht markiert\r\n"));
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        QCOMPARE(s.folderLabel(), s.serverName() + "/html/z/" + address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+
+        QCOMPARE(r.statuses, QStringList({"Setze Pfad...", "Ok", "Übertrage Datei...", "Ok", "Setze Pfad...", "Ok",
+                                          "Ok", "Sortiere Verzeichnis...", "Ok", "OK"}));
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(s.lastError(), FtpError::None);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), files::toAnsi(text));
+        QVERIFY(!QFile::exists(onServer(address, "user1.txt")));
+        QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
+
+        const QString url = net::messageUrl(server.settings, net::kTalvekReadFolder, address, "Gast.txt");
+        QCOMPARE(net::FetchText(url, "TalvekF-Z"), text);
+
+        const QString second = QStringLiteral("# Standart Sprecher  1#\r\n#dingdong#\r\n");
+        QVERIFY(writeFile(folder + "/Gast.txt", files::toAnsi(second)));
+        s.uploadMarkedFiles(folder, {"gast.TXT"});
+        QCOMPARE(net::FetchText(url, "TalvekF-Z"), second);
+        QCOMPARE(r.statuses.last(), QStringLiteral("OK"));
+    }
+
+    // Bytes go as they are in both transfer types: a picture with every byte value, and a
+    // text whose line ends are mixed.
+    void transferTypesKeepBytes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("picture, binary") << int(TransferType::Binary) << "Foto.bmp" << (QByteArray("BM") + allBytes(300));
+        QTest::newRow("text, ASCII") << int(TransferType::Ascii) << "user2.txt"
+                                     << QByteArray("eins\r\nzwei\ndrei\r\r\n\xe4\xf6\xfc\x80\r\n");
+        QTest::newRow("empty file") << int(TransferType::Ascii) << "Gast.txt" << QByteArray();
+    }
+    void transferTypesKeepBytes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        FtpSession s;
+        configure(s);
+        s.setTransferType(TransferType(type));
+        s.open();
+        const QString address = freshAddress("bytes");
+        const QString folder = local.path() + "/bytes-" + QString::number(folderCount);
+        QVERIFY(writeFile(folder + "/" + name, bytes));
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {name});
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(readAll(onServer(address, name)), bytes);
+        QVERIFY(QFile::exists(onServer(address, name)));
+    }
+
+    // While the file is on its way, the server shows it only under a temporary name; the
+    // message file keeps its old text until the whole new one is there.
+    void noHalfMessageUnderTheFinalName()
+    {
+        FtpSession s, watcher;
+        configure(s);
+        configure(watcher);
+        s.setPassive(true); // the sender's data connection is the one held open mid-transfer
+        s.open();
+        watcher.open();
+        watcher.setListingPattern("*");
+        const QString address = freshAddress("partial");
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "alt\r\n"));
+        const QByteArray big = QByteArray("neu\r\n") + allBytes(2000); // 512 KB
+        const QString folder = local.path() + "/partial";
+        QVERIFY(writeFile(folder + "/Gast.txt", big));
+
+        QStringList seenDuring;
+        QByteArray finalDuring;
+        bool looked = false;
+        connect(&s, &FtpSession::uploadProgress, this, [&](qint64 sent, qint64 total) {
+            if (looked || sent <= 0 || sent >= total)
+                return;
+            looked = true;
+            watcher.setFolderForAddress(address);
+            watcher.refreshListing();
+            for (const RemoteEntry &e : watcher.remoteListing())
+                seenDuring << e.name + ":" + QString::number(e.size);
+            finalDuring = net::fetch(server.url("/z/" + address + "/Gast.txt"), "TalvekF-Z", {}).body;
+        });
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY(looked);
+        QCOMPARE(finalDuring, QByteArray("alt\r\n"));
+        QVERIFY2(seenDuring.contains("Gast.txt:5"), qPrintable(seenDuring.join(' ')));
+        bool temp = false;
+        for (const QString &e : seenDuring)
+            temp = temp || (e.startsWith("Gast.txt.") && e.contains(".part:"));
+        QVERIFY2(temp, qPrintable(seenDuring.join(' ')));
+
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), big);
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
+    }
+
+    // A folder that does not exist, and addresses that must never become a path: the
+    // folder message once, nothing sent, and the status line does not claim "OK".
+    void badFolders_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("reachesServer");
+        QTest::newRow("missing folder") << "test-send/gibt/es/nicht" << true;
+        QTest::newRow("parent") << "../../x" << false;
+        QTest::newRow("parent inside") << "test-send/../../../x" << false;
+        QTest::newRow("absolute") << "/html/z/test-send" << false;
+        QTest::newRow("drive") << "C:/x" << false;
+        QTest::newRow("control character") << "test-send\nx" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void badFolders()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, reachesServer);
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString folder = local.path() + "/bad";
+        QVERIFY(writeFile(folder + "/Gast.txt", "geheim\r\n"));
+        QVERIFY(writeFile(folder + "/user1.txt", "geheim\r\n"));
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt", "user1.txt"});
+        QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+        QCOMPARE(s.lastError(), FtpError::FolderRefused);
+        QCOMPARE(r.statuses.first(), QStringLiteral("Setze Pfad..."));
+        QCOMPARE(r.statuses.size(), reachesServer ? 3 : 2); // with the server's answer when asked
+        QCOMPARE(r.statuses.last(), ftptext::kNoContact);
+        QVERIFY(!r.statuses.contains("Übertrage Datei..."));
+        QVERIFY(s.listLines().isEmpty());
+        QVERIFY(!QFile::exists(server.webRoot + "/z/test-send/gibt"));
+        QVERIFY(!QFile::exists(server.root + "/x/Gast.txt"));
+        QVERIFY(!QFile::exists(server.webRoot + "/z/Gast.txt"));
+        QVERIFY(!QFile::exists(server.webRoot + "/z/test-send/Gast.txt"));
+    }
+
+    // A put the server refuses (a folder stands where the message file should go): its
+    // message, no temporary file left behind, the next marked file is still sent, and the
+    // status line ends with the failure instead of "OK".
+    void refusedPut()
+    {
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString address = freshAddress("verweigert");
+        QVERIFY(QDir().mkpath(onServer(address, "Gast.txt")));
+        const QString folder = local.path() + "/refused";
+        QVERIFY(writeFile(folder + "/Gast.txt", "eins\r\n"));
+        QVERIFY(writeFile(folder + "/user1.txt", "zwei\r\n"));
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt", "user1.txt"});
+        QCOMPARE(r.messages, QStringList({ftptext::kUploadError}));
+        QCOMPARE(s.lastError(), FtpError::UploadFailed);
+        QCOMPARE(s.status(), ftptext::kUploadError);
+        QVERIFY(QFileInfo(onServer(address, "Gast.txt")).isDir());
+        QCOMPARE(readAll(onServer(address, "user1.txt")), QByteArray("zwei\r\n"));
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"user1.txt"}));
+        QCOMPARE(s.listLines(), QStringList({".", "..", "GAST.TXT", "user1.txt"}));
+    }
+
+    // After a log off the label is empty: no message, nothing sent, no "OK".
+    void uploadAfterLogOff()
+    {
+        FtpSession s;
+        configure(s);
+        s.open();
+        s.close();
+        const QString folder = local.path() + "/afterlogoff";
+        QVERIFY(writeFile(folder + "/Gast.txt", "x"));
+        Recorder r(s);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY(s.status() != QStringLiteral("OK"));
+
+        // No file of the list in the folder at all: only "OK", no listing.
+        r.clear();
+        s.uploadMarkedFiles(local.path() + "/leer", {"Gast.txt"});
+        QCOMPARE(r.statuses, QStringList({"OK"}));
+    }
+
+    // A send started while another runs (from an event handled while the first yields)
+    // waits until the first has ended, and goes to the folder it was started for.
+    void sendsDoNotRunInsideEachOther()
+    {
+        TestClockGuard clock; // yields handle posted events without real time
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString first = freshAddress("erste"), second = freshAddress("zweite");
+        const QString folder1 = local.path() + "/reentry1", folder2 = local.path() + "/reentry2";
+        QVERIFY(writeFile(folder1 + "/Gast.txt", "eins\r\n"));
+        QVERIFY(writeFile(folder2 + "/Gast.txt", "zwei\r\n"));
+        Recorder r(s);
+        bool secondStarted = false;
+        QStringList statusesWhenSecondReturned;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                secondStarted = true;
+                s.setFolderForAddress(second);
+                s.uploadMarkedFiles(folder2, {"Gast.txt"});
+                statusesWhenSecondReturned = r.statuses;
+            },
+            Qt::QueuedConnection);
+        s.setFolderForAddress(first);
+        QVERIFY(!s.isBusy());
+        s.uploadMarkedFiles(folder1, {"Gast.txt"});
+        QVERIFY(secondStarted);
+        QVERIFY(!s.isBusy());
+        // When the second call returned, the first upload had not ended yet.
+        QVERIFY(!statusesWhenSecondReturned.contains("OK"));
+        QCOMPARE(readAll(onServer(first, "Gast.txt")), QByteArray("eins\r\n"));
+        QCOMPARE(readAll(onServer(second, "Gast.txt")), QByteArray("zwei\r\n"));
+        const QStringList one = {"Setze Pfad...", "Ok", "Übertrage Datei...", "Ok", "Setze Pfad...", "Ok",
+                                 "Ok", "Sortiere Verzeichnis...", "Ok", "OK"};
+        QCOMPARE(r.statuses, one + one);
+    }
+
+    // ------------------------------------------------------------------ listing, download
+
+    void listDetailsNavigateDownload()
+    {
+        const QString address = freshAddress("liste");
+        QVERIFY(writeFile(onServer(address, "Readme.TXT"), "Lies mich\r\n"));
+        QVERIFY(writeFile(onServer(address, "b.txt"), "b"));
+        QVERIFY(writeFile(onServer(address, "Foto.bmp"), "BM"));
+        QVERIFY(writeFile(onServer(address, "Docs/innen.txt"), "innen"));
+        FtpSession s;
+        configure(s);
+        s.open();
+        s.setFolderForAddress(address);
+        s.setListingPattern("*");
+        s.refreshListing();
+        QCOMPARE(s.listLines(), QStringList({".", "..", "DOCS", "b.txt", "foto.bmp", "readme.txt"}));
+        s.setListingPattern(" *.txt ");
+        s.refreshListing();
+        QCOMPARE(s.listLines(), QStringList({".", "..", "b.txt", "readme.txt"}));
+
+        const EntryDetails d = s.entryDetails(3);
+        QCOMPARE(d.size, QStringLiteral("11"));
+        QCOMPARE(d.attributes, QStringLiteral("N"));
+        QVERIFY2(d.modified.contains(" um "), qPrintable(d.modified));
+
+        // Download: the file comes under the name as received; directories are left out.
+        const QString into = local.path() + "/download";
+        QDir().mkpath(into);
+        QVERIFY(writeFile(into + "/Readme.TXT", "alt"));
+        Recorder r(s);
+        QSignalSpy localChanged(&s, &FtpSession::localFilesChanged);
+        s.downloadSelectedFiles({0, 3}, 3, into);
+        QCOMPARE(readAll(into + "/Readme.TXT"), QByteArray("Lies mich\r\n"));
+        QCOMPARE(r.statuses, QStringList({"Setze Pfad...", "Ok", "Lade Datei...", "Ok"}));
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(localChanged.count(), 1);
+
+        r.clear();
+        s.downloadSelectedFiles({}, -1, into);
+        QCOMPARE(r.messages, QStringList({"Keine Datei ausgewählt!"}));
+
+        // A file that went away meanwhile: the get fails with its message, nothing is written.
+        QVERIFY(QFile::remove(onServer(address, "b.txt")));
+        r.clear();
+        s.downloadSelectedFiles({2}, 2, into);
+        QCOMPARE(r.messages, QStringList({"Übertragunsfehler"}));
+        QCOMPARE(s.lastError(), FtpError::DownloadFailed);
+        QVERIFY(!QFile::exists(into + "/b.txt"));
+
+        // Navigation: down into Docs, "." again, ".." back up; a file entry does nothing.
+        s.setListingPattern("*");
+        s.refreshListing();
+        const QString base = s.folderLabel();
+        s.enterRemoteEntry(s.listLines().indexOf("foto.bmp"));
+        QCOMPARE(s.folderLabel(), base);
+        s.enterRemoteEntry(s.listLines().indexOf("DOCS"));
+        QCOMPARE(s.folderLabel(), base + "/Docs/");
+        QCOMPARE(s.listLines(), QStringList({".", "..", "innen.txt"}));
+        s.enterRemoteEntry(0);
+        QCOMPARE(s.listLines(), QStringList({".", "..", "innen.txt"}));
+        s.enterRemoteEntry(1);
+        QCOMPARE(s.folderLabel(), base + "/");
+        QCOMPARE(s.listLines(), QStringList({".", "..", "DOCS", "foto.bmp", "readme.txt"}));
+        s.enterRemoteEntry(1);
+        QCOMPARE(s.folderLabel(), s.serverName() + "/html/z/" + address.section('/', 0, -2) + "/");
+        QVERIFY(s.listLines().contains(address.section('/', -1).toUpper()));
+
+        // ".." in the top folder changes nothing.
+        s.setFolderLabel(s.serverName() + "/");
+        s.refreshListing();
+        const QStringList top = s.listLines();
+        s.enterRemoteEntry(top.indexOf(".."));
+        QCOMPARE(s.folderLabel(), s.serverName() + "/");
+    }
+
+    // A download whose folder cannot be entered is not tried in the folder the connection
+    // happens to be in.
+    void downloadNotTriedElsewhere()
+    {
+        const QString address = freshAddress("woanders");
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "hier"));
+        FtpSession s;
+        configure(s);
+        s.open();
+        s.setFolderForAddress(address);
+        s.refreshListing();
+        QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
+        const QString into = local.path() + "/woanders";
+        QDir().mkpath(into);
+        Recorder r(s);
+        s.setFolderForAddress(address + "/fehlt");
+        QVERIFY(!s.downloadRemoteFile("Gast.txt", into));
+        QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+        QVERIFY(!r.statuses.contains("Lade Datei..."));
+        QVERIFY(!QFile::exists(into + "/Gast.txt"));
+    }
+
+    // Names from the server that would leave the local folder are never used as a path,
+    // even where the server would serve them.
+    void hostileServerNames()
+    {
+        const QString address = freshAddress("feind");
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "oben"));
+        QVERIFY(writeFile(onServer(address, "a/b"), "tief"));
+        QDir().mkpath(server.webRoot + "/z/" + address + "/sub");
+        const QString outer = local.path() + "/feind";
+        const QString into = outer + "/innen";
+        QDir().mkpath(into);
+        FtpSession s;
+        configure(s);
+        s.open();
+        Recorder r(s);
+
+        s.setFolderForAddress(address + "/sub");
+        QVERIFY(!s.downloadRemoteFile("../Gast.txt", into));
+        s.setFolderForAddress(address);
+        QVERIFY(!s.downloadRemoteFile("a/b", into));
+        QVERIFY(!s.downloadRemoteFile("..", into));
+        QCOMPARE(r.messages, QStringList({"Übertragunsfehler", "Übertragunsfehler", "Übertragunsfehler"}));
+        QVERIFY(!QFile::exists(outer + "/Gast.txt"));
+        QVERIFY(!QFile::exists(into + "/a"));
+        QCOMPARE(QDir(into).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(outer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"innen"}));
+
+        // A hostile folder name in the list is not entered either.
+        s.setFolderLabel(s.serverName() + "/html/z/" + address + "/../../..");
+        r.clear();
+        s.refreshListing();
+        QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+        QVERIFY(s.listLines().isEmpty());
+    }
+
+    // The contact programs' folder below HostFolder is the same web root.
+    void contactProgramFolder()
+    {
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString number = QStringLiteral("t%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(server.webRoot + "/p/private/" + number);
+        const QString folder = local.path() + "/kontakt";
+        QVERIFY(writeFile(folder + "/Gast.txt", "Hallo Nummer\r\n"));
+        s.setFolderPath(privateFolderPath(server.settings.hostFolder, number));
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(net::FetchText(server.url("/p/private/" + number + "/Gast.txt"), "TalvekF-Z"),
+                 QStringLiteral("Hallo Nummer\r\n"));
+        s.setFolderPath(privateFolderPath(server.settings.hostFolder, "../x"));
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(s.lastError(), FtpError::FolderRefused);
+    }
+};
+
+QTEST_MAIN(TestSend)
+#include "test_send.moc"
