@@ -88,6 +88,13 @@ bool wmSupports(xcb_connection_t *c, xcb_atom_t what)
     return atomList(c, root, atom(c, "_NET_SUPPORTED")).contains(what);
 }
 
+// Sends what is queued and waits until the X server has handled it, so that a change made
+// here (a pointer clip, a raise) is in force for every other program when the call returns.
+void syncX(xcb_connection_t *c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 // The pointer clip: an active pointer grab of the application's own X connection,
 // confined to an invisible input-only window that covers the rectangle and lies below
 // every other window. Because the grab belongs to the application's connection and
@@ -139,7 +146,7 @@ public:
         xcb_ungrab_pointer(m_c, XCB_CURRENT_TIME);
         if (m_helper)
             xcb_unmap_window(m_c, m_helper);
-        xcb_flush(m_c);
+        syncX(m_c);
     }
 
 protected:
@@ -164,7 +171,7 @@ private:
                              XCB_NONE, XCB_CURRENT_TIME),
             nullptr));
         Q_UNUSED(r); // another program holding the pointer leaves it free; nothing to report
-        xcb_flush(m_c);
+        // (waiting for the reply has made the grab take effect)
     }
 
     xcb_connection_t *m_c;
@@ -210,7 +217,7 @@ void x11Raise(QWidget *w)
     if (!c || !w)
         return;
     w->window()->raise();
-    xcb_flush(c);
+    syncX(c);
 }
 
 bool x11IsAbove(QWidget *w)
@@ -253,7 +260,7 @@ void x11SetAbove(QWidget *w, bool above)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
                             atoms.constData());
     }
-    xcb_flush(c);
+    syncX(c);
 }
 
 } // namespace talvek::desktop
