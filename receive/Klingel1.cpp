@@ -228,7 +228,7 @@ Klingel1 &showKlingel1()
     if (k.isUnloading() || (wasOpen && k.isLoading()))
         return k;
     k.show();
-    k.raise();
+    common::SetTopmost(&k, 1); // to the front of its layer, not always on top
     k.activateWindow();
     return k;
 }

@@ -4,6 +4,7 @@
 #include "LocalServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Sound.h"
+#include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
@@ -87,6 +88,7 @@ class TestDoorbell : public QObject {
     std::unique_ptr<TestClockGuard> clockGuard;
     TimedSound sound;
     TimedDialogs dialogs;
+    std::unique_ptr<desktop::TestWindowOpsGuard> windowOps;
     QString address;
 
     TestClock &vclock() { return clockGuard->clock; }
@@ -128,6 +130,7 @@ private slots:
     {
         clockGuard = std::make_unique<TestClockGuard>();
         desktop::SoundPlayer::install(&sound);
+        windowOps = std::make_unique<desktop::TestWindowOpsGuard>();
         forms::Dialogs::install(&dialogs);
         sound.at.clear();
         sound.paths.clear();
@@ -147,6 +150,7 @@ private slots:
         vclock().yieldEvents();
         forms::Dialogs::install(nullptr);
         desktop::SoundPlayer::install(nullptr);
+        windowOps.reset();
         clockGuard.reset();
         QFile(kling()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -287,8 +291,13 @@ private slots:
         const int boxes = dialogs.boxes.size();
         vclock().advance(2500);
         first->hide();
+        auto &raised = windowOps->ops.topmostCalls;
+        raised.clear();
         QCOMPARE(&showKlingel1(), first);
         QVERIFY(first->isVisible());
+        QCOMPARE(raised.size(), 1); // to the front, not kept on top
+        QCOMPARE(raised[0].window.data(), first);
+        QCOMPARE(raised[0].state, 1);
         QCOMPARE(dialogs.boxes.size(), boxes);
         vclock().advance(16000 - 2500);
         QCOMPARE(sound.at, rings);
