@@ -537,7 +537,7 @@ void Form3::hideHub()
 
 void Form3::endProcedure()
 {
-    if (m_ended)
+    if (!beginEnd())
         return;
     m_ended = true;
     step([] { forms::unload<receive::F3>(); });

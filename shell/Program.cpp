@@ -24,6 +24,8 @@ std::function<void()> &processEnd()
     return end;
 }
 
+bool g_endBegun = false;
+
 void realEnd()
 {
     std::fflush(stdout);
@@ -69,6 +71,18 @@ void endProcess()
 }
 
 void setProcessEnd(std::function<void()> end) { processEnd() = std::move(end); }
+
+bool beginEnd()
+{
+    if (g_endBegun)
+        return false;
+    g_endBegun = true;
+    return true;
+}
+
+bool endBegun() { return g_endBegun; }
+
+void resetEnd() { g_endBegun = false; }
 
 void startProgram()
 {

@@ -21,20 +21,32 @@ bool isFirstStart();
 // A picture of the program folder's pictures/ ("hub.png"); a null image when missing.
 QImage programPicture(const QString &name);
 
+// Marks the start of the end procedure: true the first time in the process, false ever
+// after, so that every way of ending runs the procedure once.
+bool beginEnd();
+bool endBegun();
+
 // Ends the process at once: the last step of the end procedure. The real end leaves the
 // event loop with status 0 (or exits at once when no loop runs); tests replace it.
 void endProcess();
 // Replaces the process end (nullptr: the real one again).
 void setProcessEnd(std::function<void()> end);
+// Forgets that the end procedure ran (tests only).
+void resetEnd();
 
 // Records the process end instead of ending (for the lifetime of the guard).
 class TestProcessEndGuard {
 public:
     TestProcessEndGuard()
     {
+        resetEnd();
         setProcessEnd([this] { ++ends; });
     }
-    ~TestProcessEndGuard() { setProcessEnd(nullptr); }
+    ~TestProcessEndGuard()
+    {
+        setProcessEnd(nullptr);
+        resetEnd();
+    }
     int ends = 0;
 };
 

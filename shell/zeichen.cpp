@@ -123,7 +123,8 @@ bool zeichen::queryUnload(UnloadReason why)
     // Anyone else closing it is refused; the program ends all the same.
     if (why == UnloadReason::Code)
         step([] { trayIcon().remove(); });
-    step([] { form<Form3>().schliessen->press(); });
+    if (!endBegun())
+        step([] { form<Form3>().schliessen->press(); });
     return why == UnloadReason::Code;
 }
 
