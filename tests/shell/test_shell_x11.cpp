@@ -109,17 +109,21 @@ void TestShellX11::startsShapedAndEndsOnEsc()
     QVERIFY(!shape.contains(QPoint(1, 200)));
     QVERIFY(shape.contains(QPoint(280, 160)));
 
-    // Esc in the hub ends the program.
-    XRaiseWindow(dpy, hub);
-    XSetInputFocus(dpy, hub, RevertToParent, CurrentTime);
-    XSync(dpy, False);
-    talvek.waitForReadyRead(300); // let the program take the focus
+    // Esc in the hub ends the program. Another test on the shared server may take the
+    // focus away for a moment, so the focus is given again before each try.
     const KeyCode esc = XKeysymToKeycode(dpy, XK_Escape);
-    XTestFakeKeyEvent(dpy, esc, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, esc, False, CurrentTime);
-    XSync(dpy, False);
-
-    QVERIFY2(talvek.waitForFinished(15000), "talvek did not end on Esc");
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+        XRaiseWindow(dpy, hub);
+        XSetInputFocus(dpy, hub, RevertToParent, CurrentTime);
+        XSync(dpy, False);
+        talvek.waitForReadyRead(300); // let the program take the focus
+        XTestFakeKeyEvent(dpy, esc, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, esc, False, CurrentTime);
+        XSync(dpy, False);
+        ended = talvek.waitForFinished(4000);
+    }
+    QVERIFY2(ended, "talvek did not end on Esc");
     QCOMPARE(talvek.exitStatus(), QProcess::NormalExit);
     QCOMPARE(talvek.exitCode(), 0);
 }
