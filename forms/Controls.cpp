@@ -76,6 +76,16 @@ bool CommandButton::press()
     return true;
 }
 
+void CommandButton::keyPressEvent(QKeyEvent *e)
+{
+    ControlBase::keyPressEvent(e);
+    // Enter presses the button that has the focus, as Space does (unless a handler kept it).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAccepted() && isEnabled()) {
+        e->accept();
+        press();
+    }
+}
+
 bool CommandButton::event(QEvent *e)
 {
     if (detail::isUniqueShortcut(e)) {

@@ -126,6 +126,7 @@ protected:
     {
         W::mouseMoveEvent(e);
         onMouse(e, e->position().toPoint());
+        e->accept(); // a move over a control is that control's, not its container's too
     }
     void mousePressEvent(QMouseEvent *e) override
     {
@@ -228,6 +229,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 // Label. Change fires when the caption changes (by code); Click on a mouse click.

@@ -85,9 +85,15 @@ public:
         if (!o->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(o);
-        if (e == m_last && m_lastReceiver && w->isAncestorOf(m_lastReceiver))
-            return m_lastSwallowed; // the same key on its way up to the parents
+        // The same key on its way up to the parents. Events may share an address (one on
+        // the stack after another, as Shift and then F3), so the key and its time count too.
+        const auto *ke = static_cast<QKeyEvent *>(e);
+        if (e == m_last && ke->key() == m_lastKey && ke->timestamp() == m_lastTime && m_lastReceiver
+            && w->isAncestorOf(m_lastReceiver))
+            return m_lastSwallowed;
         m_last = e;
+        m_lastKey = ke->key();
+        m_lastTime = ke->timestamp();
         m_lastReceiver = w;
         m_lastSwallowed = false;
         auto *form = qobject_cast<Form *>(w->window());
@@ -103,6 +109,8 @@ public:
 private:
     using QObject::QObject;
     QEvent *m_last = nullptr;
+    int m_lastKey = 0;
+    quint64 m_lastTime = 0;
     QPointer<QWidget> m_lastReceiver;
     bool m_lastSwallowed = false;
 };

@@ -1,0 +1,132 @@
+// Start of talvek: the time from launching the program until its hub window is shown,
+// and the program's peak memory once idle, beside a bare Qt window measured the same way
+// in the same run. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+//
+//   build/bench/shell/bench_shell
+#include "bench_main.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *kMarker = "talvek: hub shown";
+
+// A field of /proc/<pid>/status in kB (VmHWM, VmRSS), 0 when unknown.
+double statusKb(qint64 pid, const QByteArray &field)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// Launches program with args, waits for the marker line, lets it idle, reads its memory
+// and ends it. Returns the milliseconds until the marker (-1 on failure).
+double runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env, double &peakKb,
+               double &rssKb)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    QByteArray out;
+    while (!out.contains(kMarker) && t.elapsed() < 30000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(1000);
+        out += p.readAllStandardOutput();
+    }
+    const double ms = out.contains(kMarker) ? t.nsecsElapsed() / 1e6 : -1;
+    // Idle for a moment, then read the memory.
+    p.waitForFinished(500);
+    peakKb = statusKb(p.processId(), "VmHWM");
+    rssKb = statusKb(p.processId(), "VmRSS");
+    p.kill();
+    p.waitForFinished(5000);
+    return ms;
+}
+
+void measure(benchmark::State &state, const QString &program, const QStringList &args, bool talvek)
+{
+    double peak = 0, rss = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TALVEK_HOME"), home.path());
+        env.insert(QStringLiteral("TALVEK_DATA_DIR"), QStringLiteral(TALVEK_BENCH_DATA_DIR));
+        env.insert(QStringLiteral("TALVEK_REPORT_SHOWN"), QStringLiteral("1"));
+        if (talvek) {
+            // A later start: the installation's first start (help window, files) is behind it.
+            QFile favo(QDir(home.path()).filePath(QStringLiteral("favo.txt")));
+            favo.open(QIODevice::WriteOnly);
+        }
+        const double ms = runOnce(program, args, env, peak, rss);
+        if (ms < 0) {
+            state.SkipWithError("the program did not report its window");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["peak_kB"] = benchmark::Counter(peak);
+    state.counters["idle_rss_kB"] = benchmark::Counter(rss);
+}
+
+void BM_TalvekStartUntilHubShown(benchmark::State &state)
+{
+    measure(state, QStringLiteral(TALVEK_BINARY), {}, true);
+}
+BENCHMARK(BM_TalvekStartUntilHubShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_BareQtWindowShown(benchmark::State &state)
+{
+    measure(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, false);
+}
+BENCHMARK(BM_BareQtWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The comparison program: one plain QWidget shown, the same marker once the loop runs.
+int bareWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(559, 333);
+    w.show();
+    QMetaObject::invokeMethod(
+        &app,
+        [] {
+            std::printf("%s\n", kMarker);
+            std::fflush(stdout);
+        },
+        Qt::QueuedConnection);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--bare-window") == 0)
+            return bareWindow(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

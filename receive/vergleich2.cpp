@@ -1,0 +1,16 @@
+#include "receive/vergleich2.h"
+
+namespace talvek::receive {
+
+using namespace talvek::forms;
+
+vergleich2::vergleich2()
+{
+    setCaption(QStringLiteral("Aufnahme-Einheit"));
+    setPlace({0, 0, 9600, 6600});
+    setCenteredOnFirstShow(true);
+    Combo3 = addComboBox(QStringLiteral("Combo3"), {240, 240, 5000, 315});
+    Combo4 = addComboBox(QStringLiteral("Combo4"), {240, 720, 5000, 315});
+}
+
+} // namespace talvek::receive

@@ -1,0 +1,110 @@
+#pragma once
+// The hub window "Empfangs-Einheit": the main window of talvek. It hosts the program-wide
+// speech page (`Browser`), handles the function keys, the start option (reg2.txt), the
+// desktop-icon switch, hiding, the speech members other units use, and every end of the
+// program (the end procedure behind `schließen`, run once per process).
+
+#include "forms/Form.h"
+
+#include <QScrollBar>
+
+namespace talvek::pages {
+class PageHost;
+}
+
+namespace talvek::shell {
+
+class Form3 : public forms::Form {
+public:
+    Form3();
+
+    // Texts of the window.
+    static const QString kTabInstruction; // the middle text after the load step
+
+    // --- the hub's own controls ---
+    forms::PictureBox *Picture1M;  // behind the picture: F12 keeps the pointer in its client area
+    forms::PictureBox *Picture1;   // the hub's picture, holding most controls
+    forms::Label *lblDrag;         // drag bar along the top edge
+    forms::PictureBox *Picture11;
+    forms::Frame *Frame1D;
+    pages::PageHost *Browser;      // the program-wide speech page "sp"
+    forms::Label *Label1;          // the middle text; a click speaks it
+    forms::Label *Label2;          // status label
+    forms::Label *Label6;          // "Stop-Lesen:"
+    forms::Label *Label7;          // "E N D E"
+    forms::Label *Label14;         // "&verstecken"
+    forms::Image *PicturePlay, *PictureStop, *PicturePause, *PictureWeiter;
+    forms::Image *Picture2;        // read the clipboard aloud (F7)
+    forms::CheckBox *Check1;       // desktop-icon switch
+    forms::Frame *Frame1;          // options frame
+    QList<forms::OptionButton *> Option1;
+    forms::CommandButton *zwi;
+    forms::ListBox *List1;         // staging list of the "Hilfe" hand-off
+    forms::MultiLineTextBox *Text1; // clipboard text
+    forms::ListBox *List3, *List4; // translation results to speak
+    forms::CommandButton *sprech, *speicherZ, *speichD, *speichG;
+    forms::CommandButton *schliessen; // "schließen": the end procedure
+    forms::CommandButton *STK;
+    forms::CommandButton *verstecken;
+    forms::CommandButton *cmdAuslesen, *cmdSpeichern, *Command1A, *Command6;
+    talvek::Timer *Timer2;         // start option, one-shot 700 ms
+    forms::CommandButton *zwischenab;
+    forms::CommandButton *schlOpti;
+    forms::CommandButton *focusletzte;
+    forms::CommandButton *EINFUEGEN; // "einfuegen": clipboard text into Text1
+
+    // --- members of the launchers, the address box and the translator that the load
+    // step and the keys reach (their behaviour belongs to those parts of the window) ---
+    forms::CommandButton *Hilfe;   // "&Info", tab stop 0
+    forms::ComboBox *Combo1;       // address box, tab stop 15
+    forms::CommandButton *laden;   // loads the favourites
+    talvek::Timer *Timer3;         // volume
+    talvek::Timer *Timer7;         // clock
+    forms::Label *Label18;         // channel marker " &x"
+    forms::Label *Label29;
+    forms::Label *Label32;
+    pages::PageHost *WebBrowser1;  // the translator's dictionary page
+    forms::PictureBox *PictureSp, *PictureFr, *PictureIt, *PictureGr;
+    QScrollBar *HScroll3;
+    forms::TextBox *TextLink;
+    forms::CheckBox *Check2, *Check3, *Check4;
+
+    // --- operations ---
+    // Writes List1 to "hilfe.txt" in the program folder (one entry per line), empties List1.
+    void StoreHelpList();
+    // Has the page speak "erkennung.txt".
+    void SpeakTranslation();
+    // The click of Label1: speaks the middle text.
+    void speakMiddleText();
+    // The end procedure: text windows closed, desktop icons shown, tray icon removed,
+    // process ended. Runs once; later calls do nothing.
+    void endProcedure();
+    bool endProcedureRan() const { return m_ended; }
+    // The desktop-icon switch's two halves: texts and cues. (A plain X11 desktop has no
+    // window that holds the desktop icons, so nothing is hidden.)
+    void HideDesktopIcons();
+    void ShowDesktopIcons();
+    // Hides the hub, unless the desktop has no notification area: then the tray icon
+    // could not bring it back, and the hub stays.
+    void hideHub();
+    // The clipboard read-aloud of Picture2 and F7.
+    void readClipboardAloud();
+    // Whether the load step gave the window its shape.
+    bool isShaped() const { return m_shaped; }
+
+protected:
+    void load() override;
+    bool queryUnload(forms::UnloadReason why) override;
+    void keyDown(forms::KeyArgs &k) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void readStartOption();
+    void undoHover();
+
+    bool m_readingOptions = false;
+    bool m_ended = false;
+    bool m_shaped = false;
+};
+
+} // namespace talvek::shell

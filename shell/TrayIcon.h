@@ -1,0 +1,84 @@
+#pragma once
+// The icon in the desktop's notification area (tray). Windows talk to this small interface;
+// the real implementation is a QSystemTrayIcon, the test one records what would happen.
+//
+// The icon reports each mouse action as a code (the horizontal position that the icon's
+// mouse-move message carries): 514 left button released (a single click), 515 left double
+// click, 517 right button released, 518 right double click, 520 middle button released.
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+
+namespace talvek::shell {
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    // Codes of the mouse actions on the icon.
+    enum Code { LeftUp = 514, LeftDouble = 515, RightUp = 517, RightDouble = 518, MiddleUp = 520 };
+
+    // Whether the desktop has a notification area at all.
+    virtual bool isAvailable() const = 0;
+    // Puts the icon up with its tip; a second add replaces the first.
+    virtual void add(const QIcon &icon, const QString &tip) = 0;
+    // Takes the icon away; harmless when there is none.
+    virtual void remove() = 0;
+    virtual bool isAdded() const = 0;
+    // Opens menu as a pop-up menu at the global position at.
+    virtual void popup(QMenu *menu, const QPoint &at) = 0;
+
+    // The icon in use: the QSystemTrayIcon one unless a test has installed another.
+    static TrayIcon &current();
+    // Installs an icon (not owned); nullptr goes back to the real one.
+    static void install(TrayIcon *icon);
+
+signals:
+    // A mouse action on the icon, as its message carries it (see the codes above).
+    void mouseMessage(double x);
+};
+
+inline TrayIcon &trayIcon() { return TrayIcon::current(); }
+
+// Records what the tray would show. available says whether a notification area exists.
+class TestTrayIcon : public TrayIcon {
+    Q_OBJECT
+public:
+    bool isAvailable() const override { return available; }
+    void add(const QIcon &, const QString &t) override
+    {
+        log << QStringLiteral("add");
+        added = true;
+        tip = t;
+    }
+    void remove() override
+    {
+        log << QStringLiteral("remove");
+        added = false;
+    }
+    bool isAdded() const override { return added; }
+    void popup(QMenu *menu, const QPoint &at) override;
+
+    // Sends a mouse action to whoever listens, as the real icon does.
+    void sendMouse(double x) { emit mouseMessage(x); }
+
+    bool available = true;
+    bool added = false;
+    QString tip;
+    QStringList log;                // "add", "remove", "popup"
+    QList<QStringList> popups;      // the item captions of each pop-up menu ("-" separator)
+    QList<QPoint> popupPlaces;
+};
+
+class TestTrayGuard {
+public:
+    TestTrayGuard() { TrayIcon::install(&tray); }
+    ~TestTrayGuard() { TrayIcon::install(nullptr); }
+    TestTrayIcon tray;
+};
+
+} // namespace talvek::shell

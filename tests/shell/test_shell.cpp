@@ -1,0 +1,937 @@
+// The hub window, the tray window and the help window on the offscreen platform.
+#include "addresses/Adressen.h"
+#include "browser/Browser1B.h"
+#include "browser/Lupe.h"
+#include "browser/Zwischablage.h"
+#include "clock/TestClock.h"
+#include "desktop/Pointer.h"
+#include "desktop/Sound.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "forms/TestDialogs.h"
+#include "morse/morse.h"
+#include "pages/PageHost.h"
+#include "receive/TextWindows.h"
+#include "receive/vergleich.h"
+#include "receive/vergleich2.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+#include "shell/TrayIcon.h"
+#include "shell/hilfe1.h"
+#include "shell/homeoeffnen.h"
+#include "shell/zeichen.h"
+#include "speech/TestSpeech.h"
+#include "translate/TextUeberA.h"
+#include "translate/uebersetzer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using namespace talvek::shell;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Names of the windows whose unload the tests follow.
+QString nameOf(Form *f)
+{
+    if (dynamic_cast<receive::F3 *>(f)) return QStringLiteral("F3");
+    if (dynamic_cast<receive::F4 *>(f)) return QStringLiteral("F4");
+    if (dynamic_cast<browser::Zwischablage *>(f)) return QStringLiteral("Zwischablage");
+    if (dynamic_cast<homeoeffnen *>(f)) return QStringLiteral("homeoeffnen");
+    if (dynamic_cast<translate::uebersetzer *>(f)) return QStringLiteral("uebersetzer");
+    if (dynamic_cast<translate::TextUeberA *>(f)) return QStringLiteral("TextUeberA");
+    if (dynamic_cast<morse::morse *>(f)) return QStringLiteral("morse");
+    if (dynamic_cast<zeichen *>(f)) return QStringLiteral("zeichen");
+    if (dynamic_cast<Form3 *>(f)) return QStringLiteral("Form3");
+    return QString();
+}
+
+void moveOver(QWidget *w)
+{
+    // The controls' MouseMove is what the windows' hover handlers listen to.
+    QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void loadStepShapesAndLoadsTheSpeechPage();
+    void startOption_data();
+    void startOption();
+    void optionClickRewritesTheFileOnly();
+    void withoutTrayTheHubStaysReachable();
+    void keys_data();
+    void keys();
+    void endPaths_data();
+    void endPaths();
+    void trayIconAndMouseCodes_data();
+    void trayIconAndMouseCodes();
+    void trayMenuShowsUnits_data();
+    void trayMenuShowsUnits();
+    void helpSentences_data();
+    void helpSentences();
+    void captions_data();
+    void captions();
+    void autoReadingSpeaksAChangedSentenceOnce();
+    void f2SpeaksEveryTime();
+    void escInHelpWindowUnloadsIt();
+    void helpWindowKeys();
+    void views();
+    void placementAboveTheHub_data();
+    void placementAboveTheHub();
+    void middleTextKeepsItsLineBreaks();
+    void desktopIconSwitch();
+    void hidingAndChannelStop();
+    void missingPageLeavesTheHubWorking();
+    void firstStartAndLaterStarts();
+
+private:
+    Form3 &hub() { return form<Form3>(); }
+    QStringList spoken() const { return m_speech->service.texts(); }
+    QStringList cues() const
+    {
+        QStringList out;
+        for (const QString &p : m_sound->player.played)
+            out << QFileInfo(p).completeBaseName();
+        return out;
+    }
+    void openUnits();
+    QString reg2() const { return files::programFile(QStringLiteral("reg2.txt")); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestClockGuard> m_clock;
+    std::unique_ptr<speech::TestSpeechGuard> m_speech;
+    std::unique_ptr<desktop::TestSoundGuard> m_sound;
+    std::unique_ptr<desktop::TestPointerGuard> m_pointer;
+    std::unique_ptr<TestTrayGuard> m_tray;
+    std::unique_ptr<TestProcessEndGuard> m_end;
+    std::unique_ptr<TestDialogsGuard> m_dialogs;
+    QString m_oldCwd;
+    QStringList m_unloads;
+};
+
+void TestShell::init()
+{
+    m_oldCwd = QDir::currentPath();
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("TALVEK_HOME", m_home->path().toUtf8());
+    QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
+    m_clock = std::make_unique<TestClockGuard>();
+    m_speech = std::make_unique<speech::TestSpeechGuard>();
+    m_sound = std::make_unique<desktop::TestSoundGuard>();
+    m_pointer = std::make_unique<desktop::TestPointerGuard>();
+    m_tray = std::make_unique<TestTrayGuard>();
+    m_end = std::make_unique<TestProcessEndGuard>();
+    m_dialogs = std::make_unique<TestDialogsGuard>();
+    m_unloads.clear();
+}
+
+void TestShell::cleanup()
+{
+    destroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_dialogs.reset();
+    m_end.reset();
+    m_tray.reset();
+    m_pointer.reset();
+    m_sound.reset();
+    m_speech.reset();
+    m_clock.reset();
+    QDir::setCurrent(m_oldCwd);
+    m_home.reset();
+}
+
+void TestShell::openUnits()
+{
+    show<receive::F3>();
+    show<receive::F4>();
+    show<browser::Zwischablage>();
+    show<homeoeffnen>();
+    show<translate::uebersetzer>();
+    show<translate::TextUeberA>();
+    show<morse::morse>();
+    for (Form *f : loadedForms()) {
+        const QString name = nameOf(f);
+        if (!name.isEmpty())
+            connect(f, &Form::unloaded, this, [this, name] { m_unloads << name; });
+    }
+}
+
+void TestShell::loadStepShapesAndLoadsTheSpeechPage()
+{
+    Form3 &h = hub();
+    QCOMPARE(h.Label1->caption(), Form3::kTabInstruction);
+    QCOMPARE(h.caption(), QStringLiteral("   Talvek:"));
+    QCOMPARE(h.place().width, 8385);
+    QCOMPARE(h.place().height, 4995);
+    // The address splash's load step created the three units, hidden.
+    QVERIFY(isLoaded<send::Gast1>());
+    QVERIFY(isLoaded<receive::vergleich>());
+    QVERIFY(isLoaded<receive::vergleich2>());
+    QVERIFY(!form<send::Gast1>().isVisible());
+    // The shape: the picture's white corners are holes, the panel is not.
+    QVERIFY(h.isShaped());
+    QVERIFY(!h.mask().contains(QPoint(0, 0)));
+    QVERIFY(!h.mask().contains(QPoint(2, 200)));      // left of the panel (columns 0..3 are white)
+    QVERIFY(h.mask().contains(QPoint(280, 160)));
+    QVERIFY(!h.mask().contains(QPoint(700, 20)));     // above the translator's area
+    QVERIFY(h.mask().contains(QPoint(700, 160)));     // the translator's area
+    QCOMPARE(h.Browser->pageName().toLower(), QStringLiteral("sp"));
+    QVERIFY(h.Browser->hasForm());
+    QVERIFY(!h.Label18->visibleFlag());
+    QVERIFY(!h.Label32->visibleFlag());
+    QVERIFY(!h.HScroll3->isVisibleTo(&h));
+    QVERIFY(!h.WebBrowser1->hasDocument());
+    QCOMPARE(h.Timer3->interval(), 100);
+    QVERIFY(h.Option1[1]->value());
+    QVERIFY(!h.Timer2->isEnabled());
+    // Resizing gives the dictionary browser its size.
+    h.resize(700, 333);
+    QCOMPARE(h.WebBrowser1->size(), QSize(600, 333));
+}
+
+void TestShell::startOption_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("option0");
+    QTest::addColumn<bool>("option1");
+    QTest::addColumn<bool>("browserStart");
+
+    QTest::newRow("missing") << false << QByteArray() << false << true << false;
+    QTest::newRow("True False") << true << QByteArray("True\r\nFalse\r\n") << true << false << true;
+    QTest::newRow("False True") << true << QByteArray("False\r\nTrue\r\n") << false << true << false;
+    QTest::newRow("False False") << true << QByteArray("False\r\nFalse\r\n") << false << false << true;
+    QTest::newRow("True True") << true << QByteArray("True\r\nTrue\r\n") << false << true << false;
+    QTest::newRow("LF line ends") << true << QByteArray("True\nFalse\n") << true << false << true;
+    QTest::newRow("CR line ends, lower case") << true << QByteArray("true\rfalse") << true << false << true;
+    QTest::newRow("one line True") << true << QByteArray("True\r\n") << true << false << true;
+    QTest::newRow("one line False") << true << QByteArray("False\r\n") << false << true << false;
+    QTest::newRow("empty") << true << QByteArray() << false << true << false;
+    QTest::newRow("other words") << true << QByteArray("Ja\r\nNein\r\n") << false << true << false;
+    QTest::newRow("other word, then False") << true << QByteArray("Wahr\r\nFalse\r\n") << false << false << true;
+    QTest::newRow("blanks around") << true << QByteArray("  True \r\n False\r\n") << true << false << true;
+}
+
+void TestShell::startOption()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, option0);
+    QFETCH(bool, option1);
+    QFETCH(bool, browserStart);
+    if (exists)
+        QVERIFY(writeRaw(reg2(), content));
+
+    Form3 &h = show<Form3>();
+    QCOMPARE(h.Option1[0]->value(), option0);
+    QCOMPARE(h.Option1[1]->value(), option1);
+    m_clock->clock.advance(699);
+    QVERIFY(!isLoaded<browser::Browser1B>());
+    QVERIFY(h.isVisible());
+    m_clock->clock.advance(1);
+    QCOMPARE(isLoaded<browser::Browser1B>() && form<browser::Browser1B>().isVisible(), browserStart);
+    QCOMPARE(h.isVisible(), !browserStart);
+    QVERIFY(!h.Timer2->isEnabled());
+    // Reading the option never writes the file.
+    QCOMPARE(QFileInfo::exists(reg2()), exists);
+    if (exists)
+        QCOMPARE(readBytes(reg2()), content);
+}
+
+void TestShell::optionClickRewritesTheFileOnly()
+{
+    Form3 &h = show<Form3>();
+    QTest::mouseClick(h.Option1[0], Qt::LeftButton);
+    QCOMPARE(readBytes(reg2()), QByteArray("True\r\nFalse\r\n"));
+    QVERIFY(!h.Timer2->isEnabled());
+    m_clock->clock.advance(1000);
+    QVERIFY(h.isVisible());
+    QVERIFY(!isLoaded<browser::Browser1B>());
+    h.Option1[1]->setValue(true);
+    QCOMPARE(readBytes(reg2()), QByteArray("False\r\nTrue\r\n"));
+}
+
+void TestShell::withoutTrayTheHubStaysReachable()
+{
+    m_tray->tray.available = false;
+    QVERIFY(writeRaw(reg2(), "True\r\nFalse\r\n"));
+    form<zeichen>();
+    QVERIFY(!m_tray->tray.added);
+    Form3 &h = show<Form3>();
+    m_clock->clock.advance(700);
+    QVERIFY(form<browser::Browser1B>().isVisible());
+    QVERIFY(h.isVisible());
+    h.verstecken->press();
+    QVERIFY(h.isVisible());
+    QCOMPARE(cues().last(), QStringLiteral("verstecken1"));
+}
+
+void TestShell::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0;
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0;
+    QTest::newRow("F3") << int(Qt::Key_F3) << 0;
+    QTest::newRow("Shift+F3") << int(Qt::Key_F3) << int(Qt::ShiftModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << 0;
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0;
+    QTest::newRow("F6") << int(Qt::Key_F6) << 0;
+    QTest::newRow("F7") << int(Qt::Key_F7) << 0;
+    QTest::newRow("F8") << int(Qt::Key_F8) << 0;
+    QTest::newRow("F9") << int(Qt::Key_F9) << 0;
+    QTest::newRow("F10") << int(Qt::Key_F10) << 0;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0;
+    QTest::newRow("F12") << int(Qt::Key_F12) << 0;
+    QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << int(Qt::ControlModifier);
+}
+
+void TestShell::keys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form3 &h = show<Form3>();
+    // Something is speaking on the hub's page, the help window exists with reading ticked.
+    h.Label1->setCaption(QStringLiteral("Mittlerer Text"));
+    h.speakMiddleText();
+    form<hilfe1>().Check1->setValue(1);
+    const int spokenBefore = spoken().size();
+    const int formsBefore = loadedForms().size();
+    const int cuesBefore = m_sound->player.played.size();
+    QCOMPARE(m_speech->service.speakingCount(), 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Aus der Zwischenablage"));
+
+    QTest::keyClick(h.Hilfe, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    const bool ended = m_end->ends == 1;
+    QCOMPARE(ended, key == Qt::Key_Escape);
+    switch (key) {
+    case Qt::Key_Escape:
+        QVERIFY(!m_tray->tray.added);
+        break;
+    case Qt::Key_F1: {
+        hilfe1 &w = form<hilfe1>();
+        QVERIFY(w.isVisible());
+        QVERIFY(w.Timer1->isEnabled());
+        QCOMPARE(w.Timer1->interval(), 500);
+        break;
+    }
+    case Qt::Key_F2:
+        QCOMPARE(spoken().mid(spokenBefore), QStringList{hilfe1::kStartText});
+        break;
+    case Qt::Key_F3:
+        QCOMPARE(m_speech->service.speakingCount(), 0);
+        QCOMPARE(m_speech->service.log.last(), QStringLiteral("stop"));
+        break;
+    case Qt::Key_F4:
+        QVERIFY(form<browser::Lupe>().isVisible());
+        break;
+    case Qt::Key_F5:
+        QVERIFY(form<homeoeffnen>().isVisible());
+        break;
+    case Qt::Key_F6:
+        QCOMPARE(spoken().size(), spokenBefore);
+        QCOMPARE(loadedForms().size(), formsBefore);
+        QCOMPARE(m_sound->player.played.size(), cuesBefore);
+        QCOMPARE(m_speech->service.speakingCount(), 1);
+        break;
+    case Qt::Key_F7:
+        QCOMPARE(spoken().mid(spokenBefore), QStringList{QStringLiteral("Aus der Zwischenablage")});
+        QCOMPARE(readBytes(files::programFile(QStringLiteral("hilfe.txt"))),
+                 QByteArray("\"Aus der Zwischenablage\"\r\n"));
+        break;
+    case Qt::Key_F8:
+        QCOMPARE(form<hilfe1>().Check1->value(), 0);
+        break;
+    case Qt::Key_F9:
+        QVERIFY(form<browser::Zwischablage>().isVisible());
+        break;
+    case Qt::Key_F10:
+        QCOMPARE(m_pointer->pointer.releases, 1);
+        break;
+    case Qt::Key_F11:
+        QCOMPARE(form<hilfe1>().Check1->value(), 1); // was ticked already: no second speaking
+        QCOMPARE(spoken().size(), spokenBefore);
+        break;
+    case Qt::Key_F12:
+        QCOMPARE(m_pointer->pointer.confines.size(), 1);
+        QCOMPARE(m_pointer->pointer.clip.size(), h.Picture1M->contentsRect().size());
+        break;
+    }
+}
+
+void TestShell::endPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("order");
+    const QStringList textWindows{"F3", "F4"};
+    QTest::newRow("Esc") << "Esc" << textWindows;
+    QTest::newRow("Enter on schließen") << "Enter" << textWindows;
+    QTest::newRow("Space on schließen") << "Space" << textWindows;
+    QTest::newRow("E N D E") << "Label7"
+                             << QStringList{"Zwischablage", "homeoeffnen", "F3", "F4", "uebersetzer", "TextUeberA", "morse"};
+    QTest::newRow("tray menu Ende") << "mnExit"
+                                    << QStringList{"F3", "F4", "Zwischablage", "uebersetzer", "TextUeberA", "zeichen"};
+    QTest::newRow("tray window closed by code") << "trayClose" << QStringList{"F3", "F4", "zeichen"};
+    QTest::newRow("tray ende button") << "ende" << QStringList{"F3", "F4", "zeichen"};
+    QTest::newRow("hub closed") << "hubClose" << QStringList{"F3", "F4", "Form3"};
+}
+
+void TestShell::endPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, order);
+    form<zeichen>();
+    QVERIFY(m_tray->tray.added);
+    Form3 &h = show<Form3>();
+    openUnits();
+    m_sound->player.played.clear();
+
+    if (path == "Esc") {
+        QTest::keyClick(h.Check1, Qt::Key_Escape);
+    } else if (path == "Enter" || path == "Space") {
+        h.activateWindow();
+        h.schliessen->setFocus();
+        QTest::keyClick(h.schliessen, path == "Enter" ? Qt::Key_Return : Qt::Key_Space);
+    } else if (path == "Label7") {
+        QTest::mouseClick(h.Label7, Qt::LeftButton);
+    } else if (path == "mnExit") {
+        form<zeichen>().mnExit->trigger();
+    } else if (path == "trayClose") {
+        form<zeichen>().close();
+    } else if (path == "ende") {
+        form<zeichen>().ende->press();
+    } else if (path == "hubClose") {
+        h.close();
+    }
+
+    QCOMPARE(m_unloads, order);
+    QCOMPARE(m_end->ends, 1);
+    QVERIFY(!m_tray->tray.added);
+    QCOMPARE(m_tray->tray.log.first(), QStringLiteral("add"));
+    QCOMPARE(m_tray->tray.log.last(), QStringLiteral("remove"));
+    QCOMPARE(cues().count(QStringLiteral("Desktop2")), 1);
+    // Every other way in runs nothing a second time.
+    if (isLoaded<Form3>()) {
+        QCOMPARE(hub().Label1->caption(), QStringLiteral("Desktop aktiv!"));
+        hub().schliessen->press();
+    }
+    if (isLoaded<zeichen>())
+        form<zeichen>().close();
+    QCOMPARE(m_end->ends, 1);
+    QCOMPARE(cues().count(QStringLiteral("Desktop2")), 1);
+}
+
+void TestShell::trayIconAndMouseCodes_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("515 left double click") << 515.0 << "hub";
+    QTest::newRow("518 right double click") << 518.0 << "hub";
+    QTest::newRow("517 right button released") << 517.0 << "menu";
+    QTest::newRow("514 single click") << 514.0 << "";
+    QTest::newRow("513 left button pressed") << 513.0 << "";
+    QTest::newRow("512 move") << 512.0 << "";
+    QTest::newRow("516 right button pressed") << 516.0 << "";
+    QTest::newRow("514.6 rounds to 515") << 514.6 << "hub";
+    QTest::newRow("517.4 rounds to 517") << 517.4 << "menu";
+}
+
+void TestShell::trayIconAndMouseCodes()
+{
+    QFETCH(double, x);
+    QFETCH(QString, result);
+    zeichen &z = form<zeichen>();
+    QVERIFY(!z.isVisible());
+    QCOMPARE(m_tray->tray.tip, QStringLiteral("Talvek !"));
+    QCOMPARE(m_tray->tray.log, QStringList{"add"});
+    Form3 &h = show<Form3>();
+    h.verstecken->press();
+    QVERIFY(!h.isVisible());
+
+    m_tray->tray.sendMouse(x);
+
+    QCOMPARE(h.isVisible(), result == "hub");
+    QCOMPARE(m_tray->tray.popups.size(), result == "menu" ? 1 : 0);
+    if (result == "menu")
+        QCOMPARE(m_tray->tray.popups.first(),
+                 (QStringList{"Hilfe-Fenster:", "Zentrale-Einheit:", "Empfangs-Einheit:", "Sende-Einheit:",
+                              "Morsen+sprechen:", "Aufnahme-Einheit:", "Zwischenablage überwachen:",
+                              "Zwischenablage lesen [...]", "-", "Ende"}));
+    QCOMPARE(m_end->ends, 0);
+}
+
+void TestShell::trayMenuShowsUnits_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Hilfe-Fenster:") << "HilfeFenster" << "hilfe1";
+    QTest::newRow("Zentrale-Einheit:") << "privat" << "vergleich";
+    QTest::newRow("Empfangs-Einheit:") << "mnNix" << "Form3";
+    QTest::newRow("Sende-Einheit:") << "gast" << "Gast1";
+    QTest::newRow("Morsen+sprechen:") << "morsemorsen" << "morse";
+    QTest::newRow("Aufnahme-Einheit:") << "Aufnahme" << "vergleich2";
+    QTest::newRow("Zwischenablage überwachen:") << "Zwischenablage" << "Zwischablage";
+    QTest::newRow("Zwischenablage lesen [...]") << "zwischenab1" << "spoken";
+}
+
+void TestShell::trayMenuShowsUnits()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    zeichen &z = form<zeichen>();
+    Form3 &h = show<Form3>();
+    h.verstecken->press();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Gelesen"));
+    QAction *a = z.mnBar->findChild<QAction *>(item);
+    QVERIFY(a);
+    a->trigger();
+    const QHash<QString, std::function<Form *()>> windows{
+        {"hilfe1", [] { return &form<hilfe1>(); }},
+        {"vergleich", [] { return &form<receive::vergleich>(); }},
+        {"Form3", [] { return &form<Form3>(); }},
+        {"Gast1", [] { return &form<send::Gast1>(); }},
+        {"morse", [] { return &form<morse::morse>(); }},
+        {"vergleich2", [] { return &form<receive::vergleich2>(); }},
+        {"Zwischablage", [] { return &form<browser::Zwischablage>(); }},
+    };
+    if (window == "spoken")
+        QCOMPARE(spoken(), QStringList{"Gelesen"});
+    else
+        QVERIFY(windows[window]()->isVisible());
+}
+
+void TestShell::helpSentences_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("label1");   // the hub's middle text afterwards (null: unchanged)
+    QTest::addColumn<QString>("sentence"); // the help sentence afterwards (null: unchanged)
+    QTest::addColumn<QString>("cue");
+
+    const QString none;
+    QTest::newRow("schließen focus") << "hub" << "schließen" << "focus" << "Schließe Fenster." << none << "SchliesseP";
+    QTest::newRow("Label7 move") << "hub" << "Label7" << "move" << "Alle Fenster schließen. Programm Ende."
+                                 << "Alle Fenster schließen. Programm Ende." << none;
+    QTest::newRow("STK focus") << "hub" << "STK" << "focus" << "Stop das lesen von Kanal 1."
+                               << "Stop das lesen von Kanal 1." << none;
+    QTest::newRow("verstecken focus")
+        << "hub" << "verstecken" << "focus"
+        << "Fenster verstecken ! Wieder öffnen :  Siehe Symbol am rechten, unteren Bildschirmrand ! " << none
+        << "verstecken";
+    QTest::newRow("Check1 focus") << "hub" << "Check1" << "focus"
+                                  << "Desktopbilder verstecken. Bestätigen Sie hierzu die [Leerzeichen ] Taste! "
+                                  << none << "Desktop";
+    QTest::newRow("Check1 move") << "hub" << "Check1" << "move" << "Desktopbilder verstecken. "
+                                 << "Desktopbilder verstecken." << none;
+    QTest::newRow("schlOpti focus") << "hub" << "schlOpti" << "focus" << "Option Fenster schließen!"
+                                    << "Option Fenster schließen!" << none;
+    QTest::newRow("zwi move") << "hub" << "zwi" << "move" << none
+                              << "Zwischenablage überwachen:[F9]!...Liest automatisch den Inhalt der Zwischenablage!" << none;
+    QTest::newRow("Frame1 move") << "hub" << "Frame1" << "move" << none << "o" << none;
+    QTest::newRow("PicturePlay move") << "hub" << "PicturePlay" << "move" << none
+                                      << "[Play:] Lese das Mittlere Textfenster !" << none;
+    QTest::newRow("PicturePause move") << "hub" << "PicturePause" << "move" << none << "Pause" << none;
+    QTest::newRow("PictureStop move") << "hub" << "PictureStop" << "move" << none << "Stop" << none;
+    QTest::newRow("PictureWeiter move") << "hub" << "PictureWeiter" << "move" << none << "Weiter" << none;
+    QTest::newRow("lblDrag move") << "hub" << "lblDrag" << "move" << none
+                                  << "Mit gedrückter linkem-Maus kann das Fenster verschoben werden !" << none;
+    QTest::newRow("Option1(0) move")
+        << "hub" << "Option1(0)" << "move" << none
+        << "Programmstart automatisch mit Browser oder mit der jetzt  hier geöffneten Empfang-Seite ?" << none;
+    QTest::newRow("help beende3") << "help" << "beende3" << "move" << none << "Hilfe Fenster schließen!!" << none;
+    QTest::newRow("help Image7") << "help" << "Image7(0)" << "move" << none << "F7: Zwischenablage vorlesen:" << none;
+    QTest::newRow("help Label3") << "help" << "Label3" << "move" << none << "Schrift größer machen!" << none;
+    QTest::newRow("help Label4") << "help" << "Label4" << "move" << none << "Schrift kleiner machen!" << none;
+    QTest::newRow("help Label5") << "help" << "Label5" << "move" << none << "Bildschirmlupe öffnen." << none;
+    QTest::newRow("help Label6") << "help" << "Label6" << "move" << none << "Programm Beschreibung:" << none;
+    QTest::newRow("help Label8") << "help" << "Label8" << "move" << none << "Zwischenablage überwachen: [F9]" << none;
+}
+
+void TestShell::helpSentences()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, event);
+    QFETCH(QString, label1);
+    QFETCH(QString, sentence);
+    QFETCH(QString, cue);
+    Form3 &h = show<Form3>();
+    Form &w = window == "hub" ? static_cast<Form &>(h) : static_cast<Form &>(show<hilfe1>());
+    QWidget *c = w.control(control);
+    QVERIFY2(c, qPrintable(control));
+    h.Label1->setCaption(QStringLiteral("vorher"));
+    const QString before = form<hilfe1>().HLabel1->caption();
+    m_sound->player.played.clear();
+
+    if (event == "move") {
+        moveOver(c);
+    } else {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(c, &in);
+    }
+
+    QCOMPARE(h.Label1->caption(), label1.isNull() ? QStringLiteral("vorher") : label1);
+    QCOMPARE(form<hilfe1>().HLabel1->caption(), sentence.isNull() ? before : sentence);
+    QCOMPARE(cues(), cue.isNull() ? QStringList() : QStringList{cue});
+    // The help sentence is also what a screen reader finds.
+    if (!sentence.isNull() && control != "Option1(0)")
+        QCOMPARE(c->accessibleDescription(), sentence);
+}
+
+void TestShell::captions_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("schließen") << "hub" << "schließen" << "&ENDE" << "Alle Fenster schließen.";
+    QTest::newRow("Label7") << "hub" << "Label7" << "E N D E" << "";
+    QTest::newRow("STK") << "hub" << "STK" << "StopK &X" << "";
+    QTest::newRow("verstecken") << "hub" << "verstecken" << "&verstecken" << "Fenster verstecken";
+    QTest::newRow("Check1") << "hub" << "Check1" << "&Desktopicons verstecken" << "";
+    QTest::newRow("Option1(0)") << "hub" << "Option1(0)" << "Start &automatisch mit Browser !"
+                                << "Start automatisch mit Browser !";
+    QTest::newRow("Option1(1)") << "hub" << "Option1(1)" << "Start automatisch mit &Empfang !"
+                                << "Start mit Programm Auswahl !";
+    QTest::newRow("zwi") << "hub" << "zwi" << "Zwischenablage überwachen: [F9]" << "Zwischenablage überwachen:[F9]";
+    QTest::newRow("zwischenab") << "hub" << "zwischenab" << "zwischenab" << "";
+    QTest::newRow("schlOpti") << "hub" << "schlOpti" << "schlOption&ß" << "";
+    QTest::newRow("focusletzte") << "hub" << "focusletzte" << "focusletzte" << "";
+    QTest::newRow("sprech") << "hub" << "sprech" << "SPR" << "";
+    QTest::newRow("speicherZ") << "hub" << "speicherZ" << "s" << "";
+    QTest::newRow("cmdAuslesen") << "hub" << "cmdAuslesen" << "Auslesen" << "";
+    QTest::newRow("cmdSpeichern") << "hub" << "cmdSpeichern" << "Speichern" << "";
+    QTest::newRow("Command1A") << "hub" << "Command1A" << "Welcher OptionButton ist gewählt?" << "";
+    QTest::newRow("Command6") << "hub" << "Command6" << "start" << "";
+    QTest::newRow("PicturePlay") << "hub" << "PicturePlay" << "" << "Play";
+    QTest::newRow("PictureStop") << "hub" << "PictureStop" << "" << "Stopt das Sprechen";
+    QTest::newRow("PicturePause") << "hub" << "PicturePause" << "" << "Play Pause:";
+    QTest::newRow("PictureWeiter") << "hub" << "PictureWeiter" << "" << "Lese weiter:";
+    QTest::newRow("help HLabel1") << "help" << "HLabel1" << " Hilfe Talvek" << "";
+    QTest::newRow("help Label1") << "help" << "Label1" << "F2       F3           F4          F5              F6 " << "";
+    QTest::newRow("help Image1") << "help" << "Image1" << "" << "Stop Sprache";
+    QTest::newRow("help Image3") << "help" << "Image3" << "" << "Pause Sprache";
+    QTest::newRow("help Image4") << "help" << "Image4" << "" << "Weiter sprechen";
+    QTest::newRow("help Image5") << "help" << "Image5" << "" << "Nochmal sprechen";
+    QTest::newRow("help Image7") << "help" << "Image7(0)" << "" << "Zwischenablage vorsprechen !";
+    QTest::newRow("help Label7") << "help" << "Label7" << "F7" << "";
+    QTest::newRow("help Check1") << "help" << "Check1" << "Automatisch Maus lesen" << "";
+    QTest::newRow("help Label8") << "help" << "Label8" << "Zwischenablage überwachen: [F9]" << "";
+    QTest::newRow("help Label6") << "help" << "Label6" << "&Beschreibung:" << "";
+    QTest::newRow("help Label5") << "help" << "Label5" << "&Lupe:" << "";
+    QTest::newRow("help Label3") << "help" << "Label3" << "[+]" << "";
+    QTest::newRow("help Label4") << "help" << "Label4" << "[-]" << "";
+    QTest::newRow("help beende3") << "help" << "beende3" << "&X" << "Beende";
+}
+
+void TestShell::captions()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    QFETCH(QString, tip);
+    Form &w = window == "hub" ? static_cast<Form &>(hub()) : static_cast<Form &>(form<hilfe1>());
+    QWidget *c = w.control(control);
+    QVERIFY2(c, qPrintable(control));
+    QString text;
+    if (auto *b = qobject_cast<QAbstractButton *>(c))
+        text = b->text();
+    else if (auto *l = qobject_cast<QLabel *>(c))
+        text = l->text();
+    QCOMPARE(text, caption);
+    QCOMPARE(c->toolTip(), tip);
+    if (window == "help") {
+        QCOMPARE(w.caption(), QStringLiteral("Hilfe:"));
+        QCOMPARE(w.place(), (Place{105, 435, 8490, 2205}));
+    }
+}
+
+void TestShell::autoReadingSpeaksAChangedSentenceOnce()
+{
+    show<Form3>();
+    hilfe1 &w = form<hilfe1>();
+    QVERIFY(!w.isVisible()); // created hidden by the first sentence's writer
+    ShowHelpText(QStringLiteral("Erster Satz"));
+    QVERIFY(spoken().isEmpty()); // reading is off
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    QCOMPARE(spoken(), QStringList{"Erster Satz"}); // ticking speaks the current sentence
+    for (int i = 0; i < 3; ++i)
+        ShowHelpText(QStringLiteral("Zweiter Satz"));
+    QCOMPARE(spoken(), (QStringList{"Erster Satz", "Zweiter Satz"}));
+    // Moving about in one control speaks it once.
+    QWidget *label7 = hub().Label7;
+    for (int i = 0; i < 4; ++i)
+        moveOver(label7);
+    QCOMPARE(spoken().mid(2), QStringList{"Alle Fenster schließen. Programm Ende."});
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("hilfe.txt"))),
+             QByteArray("Alle Fenster schlie\xdf" "en. Programm Ende.\r\n"));
+    QCOMPARE(w.List1->listCount(), 0);
+    QCOMPARE(w.Label2->caption(), QStringLiteral("Alle Fenster schließen. Programm Ende."));
+    // Unticking speaks nothing.
+    w.Check1->setValue(0);
+    ShowHelpText(QStringLiteral("Dritter Satz"));
+    QCOMPARE(spoken().size(), 3);
+}
+
+void TestShell::f2SpeaksEveryTime()
+{
+    Form3 &h = show<Form3>();
+    QTest::keyClick(h.Hilfe, Qt::Key_F2);
+    QCOMPARE(spoken(), QStringList{" Hilfe Talvek"});
+    ShowHelpText(QStringLiteral("Satz"));
+    QTest::keyClick(h.Hilfe, Qt::Key_F2);
+    QTest::keyClick(h.Hilfe, Qt::Key_F2);
+    SpeakHelpText();
+    QCOMPARE(spoken(), (QStringList{" Hilfe Talvek", "Satz", "Satz", "Satz"}));
+}
+
+void TestShell::escInHelpWindowUnloadsIt()
+{
+    show<Form3>();
+    hilfe1 *w = &show<hilfe1>();
+    w->Check1->setValue(1);
+    w->bigView();
+    w->move(0, 0);
+    QTest::keyClick(w->HLabel1, Qt::Key_Escape);
+    QVERIFY(!isLoaded<hilfe1>());
+    QCOMPARE(m_end->ends, 0);
+    const int before = spoken().size();
+    ShowHelpText(QStringLiteral("Neu"));
+    w = &form<hilfe1>();
+    QCOMPARE(w->Check1->value(), 0);
+    QCOMPARE(spoken().size(), before);
+    QCOMPARE(w->place(), (Place{105, 435, 8490, 2205}));
+    QVERIFY(w->HLabel1->visibleFlag());
+    QVERIFY(!w->Label2->visibleFlag());
+    // "&X" only hides: reading and view stay.
+    w->Check1->setValue(1);
+    show<hilfe1>();
+    w->beende3->press();
+    QVERIFY(isLoaded<hilfe1>());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->Check1->value(), 1);
+}
+
+void TestShell::helpWindowKeys()
+{
+    Form3 &h = show<Form3>();
+    hilfe1 &w = show<hilfe1>();
+    h.Label1->setCaption(QStringLiteral("Etwas"));
+    h.speakMiddleText();
+    QCOMPARE(m_speech->service.speakingCount(), 1);
+    QTest::keyClick(w.HLabel1, Qt::Key_F4);
+    QVERIFY(h.Browser->player()->isPaused());
+    QTest::keyClick(w.HLabel1, Qt::Key_F5);
+    QVERIFY(!h.Browser->player()->isPaused());
+    QTest::keyClick(w.HLabel1, Qt::Key_F3);
+    QCOMPARE(m_speech->service.speakingCount(), 0);
+    QTest::keyClick(w.HLabel1, Qt::Key_F6);
+    QCOMPARE(spoken(), (QStringList{"Etwas", "Etwas"}));
+    QTest::keyClick(w.HLabel1, Qt::Key_F2);
+    QCOMPARE(spoken().last(), QStringLiteral(" Hilfe Talvek"));
+    QTest::keyClick(w.HLabel1, Qt::Key_F11);
+    QCOMPARE(w.Check1->value(), 1);
+    QCOMPARE(spoken().size(), 4);
+    QTest::keyClick(w.HLabel1, Qt::Key_F8);
+    QCOMPARE(w.Check1->value(), 0);
+    // F7 reads the clipboard through the talking browser, which stays hidden.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Kopiert"));
+    QTest::keyClick(w.HLabel1, Qt::Key_F7);
+    QVERIFY(isLoaded<browser::Browser1B>());
+    QVERIFY(!form<browser::Browser1B>().isVisible());
+    QCOMPARE(spoken().last(), QStringLiteral("Kopiert"));
+    QTest::keyClick(w.HLabel1, Qt::Key_F9);
+    QVERIFY(form<browser::Zwischablage>().isVisible());
+    // F1, F10 and F12 are not the help window's.
+    QTest::keyClick(w.HLabel1, Qt::Key_F10);
+    QTest::keyClick(w.HLabel1, Qt::Key_F12);
+    QCOMPARE(m_pointer->pointer.releases, 0);
+    QCOMPARE(m_pointer->pointer.confines.size(), 0);
+}
+
+void TestShell::views()
+{
+    hilfe1 &w = show<hilfe1>();
+    QCOMPARE(w.place().width, 8490);
+    QTest::mouseClick(w.Label3, Qt::LeftButton);
+    QCOMPARE(w.place().width, 10500);
+    QVERIFY(!w.HLabel1->visibleFlag());
+    QVERIFY(w.Label2->visibleFlag());
+    QVERIFY(w.Label4->visibleFlag());
+    QVERIFY(!w.Label3->visibleFlag());
+    ShowHelpText(QStringLiteral("Groß gezeigt"));
+    QCOMPARE(w.Label2->caption(), QStringLiteral("Groß gezeigt"));
+    QTest::mouseClick(w.Label2, Qt::LeftButton);
+    QCOMPARE(w.place().width, 8595);
+    QVERIFY(w.HLabel1->visibleFlag());
+    QVERIFY(!w.Label2->visibleFlag());
+    QVERIFY(w.Label3->visibleFlag());
+    QVERIFY(!w.Label4->visibleFlag());
+    QTest::mouseClick(w.HLabel1, Qt::LeftButton);
+    QCOMPARE(w.place().width, 10500);
+    QTest::mouseClick(w.Label4, Qt::LeftButton);
+    QCOMPARE(w.place().width, 8595);
+}
+
+void TestShell::placementAboveTheHub_data()
+{
+    QTest::addColumn<int>("hubTop");
+    QTest::addColumn<int>("hubLeft");
+    QTest::newRow("room above") << 4500 << 1500;
+    QTest::newRow("negative") << 1500 << 300;
+}
+
+void TestShell::placementAboveTheHub()
+{
+    QFETCH(int, hubTop);
+    QFETCH(int, hubLeft);
+    Form3 &h = show<Form3>();
+    h.move(twips(hubLeft), twips(hubTop));
+    QApplication::setActiveWindow(&h);
+    QTest::keyClick(h.Hilfe, Qt::Key_F1);
+    hilfe1 &w = form<hilfe1>();
+    QVERIFY(w.isVisible());
+    m_clock->clock.advance(499);
+    QCOMPARE(w.place().top, 435);
+    m_clock->clock.advance(1);
+    QVERIFY(!w.Timer1->isEnabled());
+    // Within the pixel the twips round to.
+    QVERIFY2(qAbs(w.place().top - (hubTop - 2600)) < TwipsPerPixel, qPrintable(QString::number(w.place().top)));
+    QCOMPARE(w.place().left, hubLeft);
+    QCOMPARE(h.focusWidget(), static_cast<QWidget *>(h.Combo1));
+    const int placed = w.place().top;
+    m_clock->clock.advance(5000);
+    QCOMPARE(w.place().top, placed);
+}
+
+void TestShell::middleTextKeepsItsLineBreaks()
+{
+    Form3 &h = show<Form3>();
+    h.Label1->setCaption(QStringLiteral("Zeile eins\r\nZeile zwei"));
+    QTest::mouseClick(h.Label1, Qt::LeftButton);
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("hilfe.txt"))), QByteArray("Zeile eins\r\nZeile zwei\r\n"));
+    QCOMPARE(spoken().size(), 1);
+    QVERIFY(spoken().first().contains(QStringLiteral("Zeile zwei")));
+    QCOMPARE(h.List1->listCount(), 0);
+    // The translator's lists speak through "erkennung.txt".
+    h.List3->addItem(QStringLiteral("house"));
+    h.List3->addItem(QStringLiteral("Haus"));
+    h.speichD->press();
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("erkennung.txt"))), QByteArray("house\r\nHaus\r\n"));
+    QCOMPARE(h.List3->listCount(), 0);
+    QCOMPARE(spoken().last(), QStringLiteral("house\nHaus"));
+}
+
+void TestShell::desktopIconSwitch()
+{
+    Form3 &h = show<Form3>();
+    QTest::mouseClick(h.Check1, Qt::LeftButton);
+    QCOMPARE(h.Label1->caption(), QStringLiteral("Der Desktop ist nun  versteckt!"));
+    QCOMPARE(cues().last(), QStringLiteral("Desktop1"));
+    QTest::mouseClick(h.Check1, Qt::LeftButton);
+    QCOMPARE(h.Label1->caption(), QStringLiteral("Desktop aktiv!"));
+    QCOMPARE(cues().last(), QStringLiteral("Desktop2"));
+    QCOMPARE(m_end->ends, 0);
+}
+
+void TestShell::hidingAndChannelStop()
+{
+    form<zeichen>();
+    Form3 &h = show<Form3>();
+    h.verstecken->press();
+    QVERIFY(!h.isVisible());
+    QVERIFY(isLoaded<Form3>());
+    QCOMPARE(cues().last(), QStringLiteral("verstecken1"));
+    m_tray->tray.sendMouse(515);
+    QVERIFY(h.isVisible());
+    h.Label18->show();
+    bool stopped = false;
+    connect(form<receive::vergleich>().Command5, &CommandButton::Click, this, [&] { stopped = true; });
+    h.STK->press();
+    QVERIFY(stopped);
+    QVERIFY(!h.Label18->visibleFlag());
+    h.schlOpti->press();
+    QCOMPARE(h.Frame1->y(), 565);
+    QVERIFY(h.Frame1->visibleFlag());
+    h.zwi->press();
+    QVERIFY(form<browser::Zwischablage>().isVisible());
+}
+
+void TestShell::missingPageLeavesTheHubWorking()
+{
+    QVERIFY(QFile::remove(files::programFile(QStringLiteral("sp"))));
+    QVERIFY(QDir(files::programFile(QStringLiteral("Sounds"))).removeRecursively());
+    Form3 &h = show<Form3>();
+    QVERIFY(!h.Browser->hasDocument());
+    QTest::keyClick(h.Hilfe, Qt::Key_F2);
+    QTest::mouseClick(h.Label1, Qt::LeftButton);
+    QVERIFY(spoken().isEmpty());
+    h.schliessen->setFocus();
+    QTest::mouseClick(h.Check1, Qt::LeftButton);
+    QVERIFY(m_sound->player.played.isEmpty()); // no cue file: silence
+    QCOMPARE(h.Label1->caption(), QStringLiteral("Der Desktop ist nun  versteckt!"));
+    QTest::keyClick(h.Hilfe, Qt::Key_Escape);
+    QCOMPARE(m_end->ends, 1);
+}
+
+void TestShell::firstStartAndLaterStarts()
+{
+    QVERIFY(isFirstStart());
+    QVERIFY(writeRaw(files::programFile(QStringLiteral("user1.txt")), "schon da\r\n"));
+    startProgram();
+    QVERIFY(isLoaded<zeichen>());
+    QVERIFY(m_tray->tray.added);
+    QVERIFY(hub().isVisible());
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("Gast.txt"))), QByteArray());
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("user2.txt"))), QByteArray());
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("user1.txt"))), QByteArray("schon da\r\n"));
+    QVERIFY(QFileInfo::exists(files::programFile(QStringLiteral("favo.txt"))));
+    QCOMPARE(QImage(QDir::current().filePath(QStringLiteral("Foto.bmp"))).size(), QSize(121, 153));
+    QVERIFY(form<hilfe1>().isVisible());
+    QVERIFY(!isFirstStart());
+
+    destroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(writeRaw(files::programFile(QStringLiteral("Gast.txt")), "Text\r\n"));
+    startProgram();
+    QVERIFY(hub().isVisible());
+    QVERIFY(!isLoaded<hilfe1>() || !form<hilfe1>().isVisible());
+    QCOMPARE(readBytes(files::programFile(QStringLiteral("Gast.txt"))), QByteArray("Text\r\n"));
+}
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
