@@ -1,5 +1,8 @@
 #include "addresses/Adressen.h"
 
+#include "addresses/CategoryDirectory.h"
+#include "common/Helpers.h"
+
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
@@ -24,12 +27,19 @@ Adressen::Adressen()
 
 void Adressen::load()
 {
-    // The boxes that receive the category addresses, one after the other in this order.
-    step([] { (void)form<send::Gast1>().Combo2; });
-    step([] { (void)form<receive::vergleich>().ComboG; });
-    step([] { (void)form<receive::vergleich>().Combo1; });
-    step([] { (void)form<receive::vergleich2>().Combo3; });
-    step([] { (void)form<receive::vergleich2>().Combo4; });
+    // The boxes that receive the category addresses, one after the other in this order;
+    // touching them creates their windows hidden. A box that already holds the directory
+    // (its window was not created anew) is left as it is, so no box collects the
+    // addresses twice when a closed unit is created again and shows the splash.
+    QList<QComboBox *> boxes;
+    step([&] { boxes << form<send::Gast1>().Combo2; });
+    step([&] { boxes << form<receive::vergleich>().ComboG; });
+    step([&] { boxes << form<receive::vergleich>().Combo1; });
+    step([&] { boxes << form<receive::vergleich2>().Combo3; });
+    step([&] { boxes << form<receive::vergleich2>().Combo4; });
+    const QString first = CategoryDirectory::addresses().value(0);
+    boxes.removeIf([&](QComboBox *box) { return common::FindItemExact(box, first, false) >= 0; });
+    step([&] { CategoryDirectory::appendTo(boxes); });
 }
 
 void Adressen::showEvent(QShowEvent *e)

@@ -113,6 +113,7 @@ private slots:
     void hidingAndChannelStop();
     void missingPageLeavesTheHubWorking();
     void firstStartAndLaterStarts();
+    void splashFillsEachBoxOnce();
 
 private:
     Form3 &hub() { return form<Form3>(); }
@@ -931,6 +932,28 @@ void TestShell::firstStartAndLaterStarts()
     QVERIFY(hub().isVisible());
     QVERIFY(!isLoaded<hilfe1>() || !form<hilfe1>().isVisible());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("Gast.txt"))), QByteArray("Text\r\n"));
+}
+
+void TestShell::splashFillsEachBoxOnce()
+{
+    const auto counts = [] {
+        return QList<int>{form<send::Gast1>().Combo2->count(), form<receive::vergleich>().ComboG->count(),
+                          form<receive::vergleich>().Combo1->count(), form<receive::vergleich2>().Combo3->count(),
+                          form<receive::vergleich2>().Combo4->count()};
+    };
+    form<receive::vergleich>().Combo1->setText(QStringLiteral("eigene/adresse"));
+    show<addresses::Adressen>();
+    QCOMPARE(counts(), QList<int>({92, 92, 92, 92, 92}));
+    QCOMPARE(form<send::Gast1>().Combo2->itemText(0), QStringLiteral("soz/suche/arbeit"));
+    QCOMPARE(form<receive::vergleich>().Combo1->text(), QStringLiteral("eigene/adresse"));
+
+    // A closed unit created again shows the splash again: only its own boxes are filled.
+    unload<receive::vergleich>();
+    unload<addresses::Adressen>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!isLoaded<receive::vergleich>());
+    show<addresses::Adressen>();
+    QCOMPARE(counts(), QList<int>({92, 92, 92, 92, 92}));
 }
 
 QTEST_MAIN(TestShell)
