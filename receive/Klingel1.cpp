@@ -4,6 +4,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/Look.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -14,37 +15,15 @@ namespace talvek::receive {
 
 namespace {
 
-const QColor kRed(0xFF, 0x00, 0x00);        // &H000000FF&
-const QColor kLightYellow(0xFF, 0xFF, 0x80); // &H0080FFFF&
-const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QRgb kRed = forms::colors::Red;
+const QRgb kLightYellow = forms::colors::LightYellow;
+const QRgb kWhite = forms::colors::White;
 
 const QString kAlert = QStringLiteral("Achtung ein Gast hat geklingelt !");
 
-QFont windowFont(const QString &family, qreal points)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
-
-void setForeColor(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    p.setColor(QPalette::Text, c);
-    w->setPalette(p);
-}
-
-void setBackColor(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+QFont windowFont(const QString &family, qreal points) { return forms::windowFont(family, points, true); }
+using forms::setBackColor;
+using forms::setForeColor;
 
 // A small golden bell with its clapper, on the window's red.
 QImage bellPicture(QSize size)

@@ -11,6 +11,7 @@
 #include "receive/TextWindows.h"
 #include "receive/vergleich.h"
 #include "shell/Colors.h"
+#include "shell/Units.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
@@ -47,13 +48,7 @@ const QString kVersteckenText = QStringLiteral(
 
 constexpr int kMaxClipboardChars = 32767;
 
-QFont tahoma(qreal points, bool bold)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont tahoma(qreal points, bool bold) { return forms::windowFont(QStringLiteral("Tahoma"), points, bold); }
 
 } // namespace
 
@@ -265,25 +260,13 @@ Form3::Form3()
     // The end and hiding.
     on(schliessen, &CommandButton::Click, [this] { endProcedure(); });
     on(Label7, &Label::Click, [this] {
-        step([] {
-            if (isLoaded<browser::Zwischablage>())
-                form<browser::Zwischablage>().Command1->press();
-        });
+        step([] { closeClipboardMonitor(); });
         step([] { forms::unload<homeoeffnen>(); });
         step([] { forms::unload<receive::F3>(); });
         step([] { forms::unload<receive::F4>(); });
-        step([] {
-            if (isLoaded<translate::uebersetzer>())
-                form<translate::uebersetzer>().beende3->press();
-        });
-        step([] {
-            if (isLoaded<translate::TextUeberA>())
-                form<translate::TextUeberA>().CloseButton->press();
-        });
-        step([] {
-            if (isLoaded<morse::morse>())
-                form<morse::morse>().fensterschlissen->press();
-        });
+        step([] { closeWordTranslator(); });
+        step([] { closeTextTranslator(); });
+        step([] { closeMorseUnit(); });
         endProcedure();
     });
     on(verstecken, &CommandButton::Click, [this] {

@@ -28,13 +28,7 @@ void SpeakHelpText()
 
 namespace {
 
-QFont tahoma(qreal points, bool bold)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont tahoma(qreal points, bool bold) { return forms::windowFont(QStringLiteral("Tahoma"), points, bold); }
 
 } // namespace
 

@@ -9,9 +9,8 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
+#include "shell/Units.h"
 #include "shell/hilfe1.h"
-#include "translate/TextUeberA.h"
-#include "translate/uebersetzer.h"
 
 #include <QCursor>
 
@@ -100,18 +99,9 @@ void zeichen::mnExitClick()
 {
     step([] { forms::unload<receive::F3>(); });
     step([] { forms::unload<receive::F4>(); });
-    step([] {
-        if (isLoaded<browser::Zwischablage>())
-            form<browser::Zwischablage>().Command1->press();
-    });
-    step([] {
-        if (isLoaded<translate::uebersetzer>())
-            form<translate::uebersetzer>().beende3->press();
-    });
-    step([] {
-        if (isLoaded<translate::TextUeberA>())
-            form<translate::TextUeberA>().CloseButton->press();
-    });
+    step([] { closeClipboardMonitor(); });
+    step([] { closeWordTranslator(); });
+    step([] { closeTextTranslator(); });
     step([] { trayIcon().remove(); });
     unload();
 }
