@@ -2,6 +2,7 @@
 // local server script itself.
 
 #include "LocalServer.h"
+#include "RawServer.h"
 #include "files/Ansi.h"
 #include "net/Address.h"
 #include "net/Fetch.h"
@@ -15,91 +16,13 @@
 
 #include <curl/curl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 using namespace talvek;
+using talvek::test::RawServer;
 using talvek::testing::LocalServer;
 
 namespace {
-
-// A listening socket on 127.0.0.1. Silent: connections are taken by the kernel and never
-// answered. Otherwise each connection gets `reply` after its request head, which is kept.
-class RawServer {
-public:
-    explicit RawServer(QByteArray reply = {}) : m_reply(std::move(reply))
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(m_fd, 16);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        if (!m_reply.isEmpty())
-            m_thread = std::thread([this] { serve(); });
-    }
-    ~RawServer()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_fd);
-    }
-    int port() const { return m_port; }
-    QByteArray request()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_request;
-    }
-
-private:
-    void serve()
-    {
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int c = ::accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                continue;
-            QByteArray head;
-            char buf[4096];
-            while (!head.contains("\r\n\r\n")) {
-                pollfd q{c, POLLIN, 0};
-                if (::poll(&q, 1, 2000) <= 0)
-                    break;
-                const ssize_t n = ::read(c, buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                head.append(buf, n);
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                m_request = head;
-            }
-            ::write(c, m_reply.constData(), m_reply.size());
-            ::close(c);
-        }
-    }
-
-    QByteArray m_reply;
-    int m_fd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    std::mutex m_mutex;
-    QByteArray m_request;
-};
 
 QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
 {

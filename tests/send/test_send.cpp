@@ -2,6 +2,7 @@
 // the remote listing's pure parts.
 
 #include "LocalServer.h"
+#include "RawServer.h"
 #include "clock/TestClock.h"
 #include "files/Ansi.h"
 #include "net/Fetch.h"
@@ -14,10 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace talvek;
 using namespace talvek::send;
@@ -62,29 +59,6 @@ QByteArray allBytes(int repeat)
             b.append(char(i));
     return b;
 }
-
-// A port where connections are taken by the kernel and never answered.
-class SilentPort {
-public:
-    SilentPort()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(m_fd, 4);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
-        m_port = ntohs(a.sin_port);
-    }
-    ~SilentPort() { ::close(m_fd); }
-    int port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 } // namespace
 
@@ -307,7 +281,7 @@ private slots:
     void connectFailures()
     {
         QFETCH(int, kind);
-        SilentPort silent;
+        talvek::test::RawServer silent; // accepts connections (kernel backlog), never answers
         net::ServerSettings settings = server.settings;
         if (kind == 0)
             settings.password += "falsch";
