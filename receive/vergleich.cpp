@@ -1,18 +1,449 @@
 #include "receive/vergleich.h"
 
+#include "common/Helpers.h"
+#include "forms/Dialogs.h"
+#include "net/Address.h"
+#include "net/ServerSettings.h"
+#include "pages/PageHost.h"
+#include "receive/Channel.h"
+#include "receive/ChannelTable.h"
+#include "receive/Doorbell.h"
+#include "send/Gast1.h"
+#include "shell/Colors.h"
+#include "shell/Form3.h"
+#include "shell/hilfe1.h"
+
 namespace talvek::receive {
 
 using namespace talvek::forms;
+using shell::bgr;
+using shell::ShowHelpText;
+
+const QString vergleich::kGast = QStringLiteral("/Gast.txt");
+const QString vergleich::kUser1 = QStringLiteral("/user1.txt");
+const QString vergleich::kUser2 = QStringLiteral("/user2.txt");
+const QString vergleich::kBanner = QStringLiteral("Adresse ist nicht gültig!");
+
+namespace {
+
+const QString kScanMark = QStringLiteral("<?xml");
+constexpr int kMaxScanWords = 501; // words 0 to 500
+
+constexpr QRgb kComboBack = bgr(0x0080C0FF);
+constexpr QRgb kRoleGreen = bgr(0x0080FF80);
+constexpr QRgb kOrange = bgr(0x000080FF);
+constexpr QRgb kMarkerYellow = bgr(0x0000FFFF);
+constexpr QRgb kRunningGreen = bgr(0x0000FF00);
+
+// Below the visible height (5805 twips): the hidden machinery of the two channels.
+constexpr int kRowA = 6480;
+constexpr int kRowB = 6900;
+constexpr int kRowC = 7320;
+constexpr int kRowD = 7740;
+
+void focusMark(Form *w, CommandButton *b)
+{
+    w->on(b, &CommandButton::GotFocus, [b] { shell::setBackColor(b, shell::colors::LightYellow); });
+    w->on(b, &CommandButton::LostFocus, [b] { shell::setBackColor(b, shell::colors::White); });
+}
+
+} // namespace
+
+QString vergleich::pollUrl(const QString &address, const QString &roleFile)
+{
+    // The address goes in as typed (blanks and umlauts are encoded on the wire), but only
+    // when it names a folder below /z/; anything else gives no URL and so no request.
+    if (!net::isSafeAddress(address))
+        return QString();
+    QString file = roleFile;
+    if (file.startsWith(QLatin1Char('/')))
+        file.remove(0, 1);
+    return net::messageUrl(net::ServerSettings::load(), QString::fromLatin1(net::kTalvekReadFolder), address, file);
+}
+
+QStringList vergleich::scanWords(const QString &text, int maxWords, bool *tooMany)
+{
+    if (tooMany)
+        *tooMany = false;
+    QStringList words{QString()};
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char(' ')) {
+            words.last().append(c);
+            continue;
+        }
+        if (i + 1 >= n || text.at(i + 1) == QLatin1Char(' '))
+            continue; // a blank at the end or before another blank
+        if (words.size() >= maxWords) {
+            if (tooMany)
+                *tooMany = true;
+            return words;
+        }
+        words.append(QString());
+    }
+    return words;
+}
 
 vergleich::vergleich()
 {
-    setCaption(QStringLiteral("Zentrale-Einheit"));
-    setPlace({0, 0, 9600, 6600});
-    setCenteredOnFirstShow(true);
-    ComboG = addComboBox(QStringLiteral("ComboG"), {240, 240, 5000, 315});
-    Combo1 = addComboBox(QStringLiteral("Combo1"), {240, 720, 5000, 315});
-    start1 = addButton(QStringLiteral("start1"), QStringLiteral("start1"), {240, 7200, 1200, 375}, {.tabStop = false});
-    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("Command5"), {1560, 7200, 1200, 375}, {.tabStop = false});
+    setCaption(QStringLiteral("Zentrale-Empfangs-Einheit :"));
+    setBorderless(true);
+    setShowInTaskbar(false);
+    setPlace({3000, 285, 8415, 5805});
+    shell::setBackColor(this, shell::colors::Black);
+
+    // ---- title picture ----
+    Picture10 = addPictureBox(QStringLiteral("Picture10"), {0, 0, 8415, 615});
+    shell::setBackColor(Picture10, shell::colors::Black);
+    LabelLese = addLabel(QStringLiteral("LabelLese"), QStringLiteral("Lese K1:"), {960, 120, 975, 255}, {.in = Picture10});
+    shell::setForeColor(LabelLese, shell::colors::Green);
+    Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Als  User1."), {2160, 135, 1095, 255}, {.in = Picture10});
+    Label4x = addLabel(QStringLiteral("Label4x"), QStringLiteral("Als Gast"), {3960, 135, 1095, 255}, {.in = Picture10});
+    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Als User2."), {5160, 135, 1095, 255}, {.in = Picture10});
+    Label10 = addLabel(QStringLiteral("Label10"), QStringLiteral("Als USER1"), {2160, 135, 1095, 255}, {.in = Picture10});
+    Label9 = addLabel(QStringLiteral("Label9"), QStringLiteral("Als GAST"), {3960, 135, 1095, 255}, {.in = Picture10});
+    Label11 = addLabel(QStringLiteral("Label11"), QStringLiteral("Als USER2"), {5160, 135, 1095, 255}, {.in = Picture10});
+    for (Label *l : {Label4x, Label5, Label6})
+        shell::setForeColor(l, shell::colors::White);
+    for (Label *l : {Label9, Label10, Label11}) {
+        shell::setForeColor(l, kRoleGreen);
+        shell::setBackColor(l, shell::colors::Black); // covers the white label beneath
+    }
+    LabelStop = addLabel(QStringLiteral("LabelStop"), QStringLiteral("Stop 1+2"), {6960, 45, 1095, 255}, {.in = Picture10});
+    shell::setForeColor(LabelStop, shell::colors::White);
+    Labellese12 = addLabel(QStringLiteral("Labellese12"), QStringLiteral("  Lese 1+2"), {6840, 360, 1335, 255}, {.in = Picture10});
+    shell::setForeColor(Labellese12, shell::colors::Black);
+    shell::setBackColor(Labellese12, shell::colors::White);
+    Picture28 = addPictureBox(QStringLiteral("Picture28"), {1800, 360, 4935, 255}, {.in = Picture10, .visible = false});
+    shell::setBackColor(Picture28, shell::colors::Red);
+    LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), kBanner, {120, 0, 4695, 255}, {.in = Picture28});
+    shell::setForeColor(LabelAdresse, shell::colors::White);
+
+    // ---- channel rows ----
+    const QString pad(27, QLatin1Char(' '));
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {1800, 600, 4935, 390}, {.tab = 1});
+    Combo1->setEditText(pad + QStringLiteral("Kanal 1:  Auswahl > > > "));
+    ComboG = addComboBox(QStringLiteral("ComboG"), {1800, 1080, 4935, 390}, {.tab = 2});
+    ComboG->setEditText(pad + QStringLiteral("Kanal 2:  Auswahl > > >"));
+    for (ComboBox *c : {Combo1, ComboG})
+        shell::setBackColor(c, kComboBack);
+    start1 = addButton(QStringLiteral("start1"), QStringLiteral("Lese Kanal &1"), {6840, 720, 1335, 300},
+                       {.tab = 3, .tip = QStringLiteral("Lese Kanal 1"), .help = QStringLiteral("Lese Kanal 1")});
+    startzeit2 = addButton(QStringLiteral("startzeit2"), QStringLiteral("Lese Kanal &2"), {6840, 1080, 1335, 300},
+                           {.tab = 4, .tip = QStringLiteral("Lese Kanal 2"), .help = QStringLiteral("Lese Kanal 2")});
+    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("St&op 1"), {960, 720, 855, 300},
+                         {.tab = 5, .tip = QStringLiteral("Stop Lese Kanal 1"), .help = QStringLiteral("Stop Kanal 1.")});
+    Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("St&op 2"), {960, 1200, 855, 300},
+                         {.tab = 6, .tip = QStringLiteral("Stop Lese Kanal 2"), .help = QStringLiteral("Stop Kanal 2.")});
+    for (CommandButton *b : {start1, startzeit2, Command5, Command8})
+        shell::setBackColor(b, shell::colors::White);
+    Label2A = addLabel(QStringLiteral("Label2A"), QStringLiteral("Lese K2 als ...."), {6840, 1430, 1455, 255});
+    shell::setForeColor(Label2A, kOrange);
+    Picture3 = addPictureBox(QStringLiteral("Picture3"), {6720, 720, 105, 300}, {.visible = false});
+    Picture4 = addPictureBox(QStringLiteral("Picture4"), {6720, 1080, 105, 300}, {.visible = false});
+    Picture8 = addPictureBox(QStringLiteral("Picture8"), {6720, 600, 105, 120}, {.visible = false});
+    Picture7 = addPictureBox(QStringLiteral("Picture7"), {6720, 1080, 105, 120}, {.visible = false});
+    for (PictureBox *p : {Picture3, Picture4})
+        shell::setBackColor(p, kRunningGreen);
+    for (PictureBox *p : {Picture8, Picture7})
+        shell::setBackColor(p, kMarkerYellow);
+    Text9 = addTextBox(QStringLiteral("Text9"), QString(), {1800, 1560, 4935, 315}, {.tabStop = false});
+
+    // ---- speaker panel: closed at load, its page keeps speaking ----
+    Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {2400, 2400, 1815, 2415}, {.visible = false});
+    Browser = add(new pages::PageHost(), QStringLiteral("Browser"), {0, 120, 2175, 2655}, {.tabStop = false, .in = Frame1});
+
+    // ---- below the window ----
+    zeitalle = addButton(QStringLiteral("zeitalle"), QStringLiteral("Lese   1 &+ 2"), {7680, kRowA, 1335, 300},
+                         {.tab = 0, .tip = QStringLiteral("Lese Kanal 1+2"), .help = QStringLiteral("Lese  Kanal 1 und 2.")});
+    zeitstopalle = addButton(QStringLiteral("zeitstopalle"), QStringLiteral("&Stop 1+2"), {9120, kRowA, 1335, 300},
+                             {.tab = 7, .tip = QStringLiteral("Stop K 1+2"), .help = QStringLiteral("Stop Kanal 1 und  2.")});
+    Command6 = addButton(QStringLiteral("Command6"), QStringLiteral(".Stop"), {6240, kRowA, 855, 300}, {.tab = 8});
+    guu = addLabel(QStringLiteral("guu"), kGast, {120, kRowA, 1215, 255});
+    Text2 = addTextBox(QStringLiteral("Text2"), QString(), {120, kRowB, 4000, 315}, {.tabStop = false});
+    Text3 = addTextBox(QStringLiteral("Text3"), QString(), {4200, kRowB, 4000, 315}, {.tabStop = false});
+    Text1 = addTextBox(QStringLiteral("Text1"), channelSpec(1).designText, {120, kRowC, 2000, 315}, {.tabStop = false});
+    Text4 = addTextBox(QStringLiteral("Text4"), channelSpec(2).designText, {2200, kRowC, 2000, 315}, {.tabStop = false});
+    Text5 = addTextBox(QStringLiteral("Text5"), doorbellCode(), {4300, kRowC, 1500, 315}, {.tabStop = false});
+    Text5->setReadOnly(true);
+    GA = addButton(QStringLiteral("GA"), QStringLiteral("GA"), {5900, kRowC, 600, 300}, {.tabStop = false});
+    Listscan1 = addListBox(QStringLiteral("Listscan1"), {120, kRowD, 1500, 600}, {.tabStop = false});
+    TextscannK1 = addTextBox(QStringLiteral("TextscannK1"), QStringLiteral("TextscannK1"), {1700, kRowD, 1500, 315}, {.tabStop = false});
+    Listscan2 = addListBox(QStringLiteral("Listscan2"), {3300, kRowD, 1500, 600}, {.tabStop = false});
+    TextscannK2 = addTextBox(QStringLiteral("TextscannK2"), QStringLiteral("TextscannK2"), {4900, kRowD, 1500, 315}, {.tabStop = false});
+
+    const int rowE = kRowD + 720, rowF = rowE + 360;
+    auto hidden = [this](const char *name, const QString &caption, int left, int top) {
+        return addButton(QString::fromUtf8(name), caption, {left, top, 1095, 300}, {.tabStop = false});
+    };
+    LADE = hidden("LADE", QStringLiteral("Laden1"), 120, rowE);
+    Command1 = hidden("Command1", QStringLiteral("vergleich1"), 1260, rowE);
+    speicher1 = hidden("speicher1", QStringLiteral("speicher1"), 2400, rowE);
+    Sprich1 = hidden("Sprich1", QStringLiteral("Sprich1"), 3540, rowE);
+    Command2 = hidden("Command2", QStringLiteral("Lade+Vergleich"), 4680, rowE);
+    HINZU1 = hidden("HINZU1", QStringLiteral("HINZU1"), 5820, rowE);
+    loes1 = hidden("loes1", QStringLiteral("loesch1"), 6960, rowE);
+    Lade2 = hidden("Lade2", QStringLiteral("Lade2"), 120, rowF);
+    Command3 = hidden("Command3", QStringLiteral("vergleich2"), 1260, rowF);
+    speicher2 = hidden("speicher2", QStringLiteral("Speicher2"), 2400, rowF);
+    Sprich2 = hidden("Sprich2", QStringLiteral("Sprich2"), 3540, rowF);
+    Command4 = hidden("Command4", QStringLiteral("Lade+Vergleich"), 4680, rowF);
+    HINZU2 = hidden("HINZU2", QStringLiteral("HINZU2"), 5820, rowF);
+    loes2 = hidden("loes2", QStringLiteral("loesch2"), 6960, rowF);
+    Command7 = hidden("Command7", QStringLiteral("Z STOP"), 8100, rowE);
+
+    // ---- the channels (their timers are created here, in this order) ----
+    channel1 = new Channel(channelSpec(1), this);
+    channel2 = new Channel(channelSpec(2), this);
+    doorbell = new DoorbellCheck(channel1, Text5->text(), this);
+    Timer1 = channel1->pollTimer();
+    Timer2 = channel1->storeTimer();
+    Timer3 = channel1->speakTimer();
+    Timer12 = channel1->markerTimer();
+    Timer4 = channel2->pollTimer();
+    Timer5 = channel2->storeTimer();
+    Timer6 = channel2->speakTimer();
+    Timer11 = channel2->markerTimer();
+    Timer9 = doorbell->timer();
+    wireChannel(channel1, Text2, Text1, Picture3, Picture8);
+    wireChannel(channel2, Text3, Text4, Picture4, Picture7);
+    on(Text5, &TextBox::Change, [this] { doorbell->setCode(Text5->text()); });
+    on(GA, &CommandButton::Click, [this] { doorbell->check(); });
+
+    // Channel 1 speaks on the hub's page, channel 2 on this window's speaker page.
+    on(channel1, &Channel::speakRequested, [](const QString &element) {
+        ClickPageElement(forms::form<shell::Form3>().Browser, element);
+    });
+    on(channel2, &Channel::speakRequested, [this](const QString &element) { ClickPageElement(Browser, element); });
+
+    on(LADE, &CommandButton::Click, [this] { channel1->fetch(); });
+    on(Command1, &CommandButton::Click, [this] { channel1->compare(); });
+    on(speicher1, &CommandButton::Click, [this] { channel1->store(); });
+    on(Sprich1, &CommandButton::Click, [this] { channel1->speak(); });
+    on(Command2, &CommandButton::Click, [this] { channel1->fetchAndCompare(); });
+    on(HINZU1, &CommandButton::Click, [this] { channel1->addToCompareList(); });
+    on(loes1, &CommandButton::Click, [this] { channel1->clearCompareList(); });
+    on(Lade2, &CommandButton::Click, [this] { channel2->fetch(); });
+    on(Command3, &CommandButton::Click, [this] { channel2->compare(); });
+    on(speicher2, &CommandButton::Click, [this] { channel2->store(); });
+    on(Sprich2, &CommandButton::Click, [this] { channel2->speak(); });
+    on(Command4, &CommandButton::Click, [this] { channel2->fetchAndCompare(); });
+    on(HINZU2, &CommandButton::Click, [this] { channel2->addToCompareList(); });
+    on(loes2, &CommandButton::Click, [this] { channel2->clearCompareList(); });
+    on(Command7, &CommandButton::Click, [this] { channel1->stopStoreTimer(); });
+
+    // ---- start and stop ----
+    on(start1, &CommandButton::Click, [this] { startChannel(1); });
+    on(startzeit2, &CommandButton::Click, [this] { startChannel(2); });
+    on(Command5, &CommandButton::Click, [this] { channel1->stop(); });
+    on(Command8, &CommandButton::Click, [this] { channel2->stop(); });
+    on(zeitalle, &CommandButton::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("ok"));
+        step([&] { start1->press(); });
+        step([&] { startzeit2->press(); });
+        // the send-unit launcher "Sende-&Einheit:" takes the focus once it is built
+    });
+    on(Labellese12, &Label::Click, [this] { zeitalle->press(); });
+    on(zeitstopalle, &CommandButton::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("Pssst"));
+        step([&] { Command5->press(); });
+        step([&] { Command8->press(); });
+    });
+    on(LabelStop, &Label::Click, [this] { zeitstopalle->press(); });
+
+    // ---- addresses and roles ----
+    on(Combo1, &ComboBox::Change, [this] {
+        rebuildUrl1();
+        ShowHelpText(Combo1->text());
+        Picture28->hide();
+    });
+    on(Combo1, &ComboBox::Click, [this] {
+        rebuildUrl1();
+        ShowHelpText(Combo1->text());
+        Picture28->hide();
+    });
+    on(Combo1, &ComboBox::GotFocus, [this] { ShowHelpText(Combo1->text()); });
+    on(Combo1, &ComboBox::KeyPress, [this](KeyArgs &k) {
+        if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
+            return;
+        k.swallow = true;
+        const QString address = Combo1->text();
+        step([&] { startChannel(1); });
+        step([&] { Text9->setText(address); });
+        step([&] { forms::form<send::Gast1>().Combo2->setText(address); });
+    });
+    for (auto [label, role] : {std::pair{Label4x, kGast}, std::pair{Label5, kUser1}, std::pair{Label6, kUser2}})
+        on(label, &Label::Click, [this, role] { chooseRole1(role); });
+
+    on(ComboG, &ComboBox::Change, [this] {
+        setUrl2(kGast, QStringLiteral("Kanal2 = Gast"));
+        Picture28->hide();
+    });
+    on(ComboG, &ComboBox::Click, [this] {
+        setUrl2(kGast, QStringLiteral("Kanal2 = Gast"));
+        Picture28->hide();
+        ShowHelpText(ComboG->text());
+    });
+    on(ComboG, &ComboBox::GotFocus, [this] { ShowHelpText(ComboG->text()); });
+    on(ComboG, &ComboBox::KeyPress, [this](KeyArgs &k) {
+        // Every key chooses User 1 first; a typed character then changes the text, whose
+        // change step chooses Gast again. Enter changes nothing: User 1 stays.
+        setUrl2(kUser1, QStringLiteral("Kanal2 = User1"));
+        if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
+            return;
+        k.swallow = true;
+        const QString address = ComboG->text();
+        step([&] { startChannel(2); });
+        step([&] { Text9->setText(address); });
+    });
+    on(Label2A, &Label::Click, [this] {
+        setUrl2(kUser2, QStringLiteral("Kanal2 = User2"));
+        ShowHelpText(ComboG->text());
+    });
+
+    // ---- the scan and its banner ----
+    on(TextscannK1, &TextBox::Change, [this] { scanBoxChanged(TextscannK1); });
+    on(TextscannK2, &TextBox::Change, [this] { scanBoxChanged(TextscannK2); });
+    on(Listscan1, &ListBox::Click, [this] { TextscannK1->setText(Listscan1->text()); });
+    on(Listscan2, &ListBox::Click, [this] { TextscannK2->setText(Listscan2->text()); });
+    on(Picture28, &PictureBox::Click, [this] {
+        stopSpeakerPage();
+        Picture28->hide();
+    });
+    on(LabelAdresse, &Label::Click, [this] { stopSpeakerPage(); });
+    on(Command6, &CommandButton::Click, [this] { stopSpeakerPage(); });
+
+    // ---- help sentences and focus marks ----
+    auto hover = [this](auto *control, const QString &sentence) {
+        using C = std::remove_pointer_t<decltype(control)>;
+        on(control, &C::MouseMove, [sentence] { ShowHelpText(sentence); });
+    };
+    hover(start1, QStringLiteral("Lese Kanal 1"));
+    hover(startzeit2, QStringLiteral("Lese Kanal 2"));
+    hover(Command5, QStringLiteral("Stop Kanal 1."));
+    hover(Command8, QStringLiteral("Stop Kanal 2."));
+    hover(Label4x, QStringLiteral("Als Gast lesen:"));
+    hover(Label5, QStringLiteral("Als User1 lesen:"));
+    hover(Label6, QStringLiteral("Als User2 lesen:"));
+    hover(Label9, QStringLiteral("Lese jetzt Kanal 1 als Gast:"));
+    hover(Label10, QStringLiteral("Lese jetzt Kanal 1 als User1:"));
+    hover(Label11, QStringLiteral("Lese jetzt Kanal 1 als User2 :"));
+    hover(Labellese12, QStringLiteral("Lese Kanal 1 und 2:"));
+    hover(LabelStop, QStringLiteral("Stop das lesen von Kanal 1 und 2 :"));
+    hover(zeitalle, QStringLiteral("Lese  Kanal 1 und 2."));
+    hover(zeitstopalle, QStringLiteral("Stop Kanal 1 und  2."));
+    hover(Text2, QStringLiteral("Adresse von Kanal 1."));
+    hover(Text3, QStringLiteral("Adresse von Kanal 2."));
+    on(Label2A, &Label::MouseMove, [this] { ShowHelpText(Label2A->caption()); });
+    on(guu, &Label::MouseMove, [this] { ShowHelpText(guu->caption()); });
+    on(guu, &Label::Click, [this] { ShowHelpText(guu->caption()); });
+    on(start1, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Lese Kanal 1")); });
+    on(startzeit2, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Lese Kanal 2")); });
+    on(Command5, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Stop Kanal 1.")); });
+    on(Command8, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Stop Kanal 2.")); });
+    for (CommandButton *b : {start1, startzeit2, Command5, Command8})
+        focusMark(this, b);
+    on(zeitalle, &CommandButton::GotFocus, [this] { shell::setBackColor(Labellese12, shell::colors::LightYellow); });
+    on(zeitalle, &CommandButton::LostFocus, [this] { shell::setBackColor(Labellese12, shell::colors::White); });
+    on(zeitstopalle, &CommandButton::GotFocus, [this] { shell::setForeColor(LabelStop, shell::colors::LightYellow); });
+    on(zeitstopalle, &CommandButton::LostFocus, [this] { shell::setForeColor(LabelStop, shell::colors::White); });
 }
+
+void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox *running, PictureBox *marker)
+{
+    // The URL holder is what the fetch reads, whoever wrote it.
+    on(url, &TextBox::Change, [ch, url] { ch->setUrl(url->text()); });
+    on(ch, &Channel::textChanged, [text](const QString &t) { text->setText(t); });
+    on(ch, &Channel::runningChanged, [running](bool on) { running->setVisible(on); });
+    on(ch, &Channel::markerChanged, [marker](bool on) { marker->setVisible(on); });
+    on(ch, &Channel::stopped, [] { common::PlaySoundFile(QStringLiteral("Pssst")); });
+    on(ch, &Channel::busyChanged, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    });
+}
+
+void vergleich::load()
+{
+    // The speaker page, with the panel closed ("blank.htm" and "Blank.htm" are one file).
+    step([&] { Browser->load(QStringLiteral("Blank.htm")); });
+    step([&] { chooseRole1(kGast); });
+    Picture28->hide();
+    Picture3->hide();
+    Picture4->hide();
+    Picture7->hide();
+    Picture8->hide();
+}
+
+void vergleich::chooseRole1(const QString &roleFile)
+{
+    guu->setCaption(roleFile);
+    Label9->setVisible(roleFile == kGast);
+    Label10->setVisible(roleFile == kUser1);
+    Label11->setVisible(roleFile == kUser2);
+    rebuildUrl1();
+}
+
+void vergleich::rebuildUrl1()
+{
+    const QString url = pollUrl(Combo1->text(), guu->caption());
+    Text2->setText(url);
+    channel1->setUrl(url); // also when the holder already held this text
+}
+
+void vergleich::setUrl2(const QString &roleFile, const QString &caption)
+{
+    const QString url = pollUrl(ComboG->text(), roleFile);
+    Text3->setText(url);
+    channel2->setUrl(url);
+    Label2A->setCaption(caption);
+}
+
+void vergleich::startChannel(int number)
+{
+    Channel *ch = number == 2 ? channel2 : channel1;
+    ComboBox *box = number == 2 ? ComboG : Combo1;
+    if (ch->url().isEmpty()) {
+        // No URL could be built from this address (or another unit emptied the holder):
+        // nothing to poll. The channel stays as it was and the banner says why.
+        stopSpeakerPage();
+        Picture28->show();
+        return;
+    }
+    ch->start();
+    step([&] { box->setFocus(Qt::OtherFocusReason); });
+    if (number == 2)
+        scan(channel2->text(), Listscan2, TextscannK2);
+    else
+        scan(channel1->text(), Listscan1, TextscannK1);
+}
+
+void vergleich::scan(const QString &text, ListBox *list, TextBox *scanBox)
+{
+    scanBox->setText(QString());
+    list->clear();
+    bool tooMany = false;
+    const QStringList words = scanWords(text, kMaxScanWords, &tooMany);
+    if (tooMany) {
+        forms::msgBox(QStringLiteral("Zu viele Befehle!"), MsgButtons::OK);
+        return;
+    }
+    for (const QString &w : words)
+        list->addItem(w);
+    list->setListIndex(0);
+}
+
+void vergleich::scanBoxChanged(TextBox *scanBox)
+{
+    if (scanBox->text() != kScanMark)
+        return;
+    stopSpeakerPage();
+    Picture28->show();
+}
+
+void vergleich::stopSpeakerPage() { ClickPageElement(Browser, QStringLiteral("stop")); }
 
 } // namespace talvek::receive

@@ -1,0 +1,622 @@
+// The central unit vergleich with channels 1 and 2, against the real local message server,
+// on the virtual clock: polls, stores, speech on the hub's and on the unit's own page,
+// markers, roles, the invalid-address scan and banner, the doorbell, start and stop.
+
+#include "LocalServer.h"
+#include "clock/TestClock.h"
+#include "desktop/Pointer.h"
+#include "desktop/Sound.h"
+#include "desktop/WindowOps.h"
+#include "files/ProgramFolder.h"
+#include "forms/TestDialogs.h"
+#include "net/Fetch.h"
+#include "net/ServerSettings.h"
+#include "pages/PageHost.h"
+#include "receive/Channel.h"
+#include "receive/Doorbell.h"
+#include "receive/Klingel1.h"
+#include "receive/vergleich.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+#include "shell/TrayIcon.h"
+#include "shell/hilfe1.h"
+#include "speech/TestSpeech.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::receive::vergleich;
+using talvek::testing::LocalServer;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every file below dir with its size and time, to see what a run wrote.
+QStringList snapshot(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        out << fi.filePath() + QLatin1Char(' ') + QString::number(fi.size()) + QLatin1Char(' ')
+                + QString::number(fi.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+struct Click {
+    qint64 at;
+    QString host; // "hub" or "vergleich"
+    QString element;
+    bool operator==(const Click &) const = default;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<qint64>)
+
+class TestCentral : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config;
+    LocalServer server;
+    QString serverError;
+    QString oldCwd;
+
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<TestClockGuard> clockGuard;
+    std::unique_ptr<speech::TestSpeechGuard> speech;
+    std::unique_ptr<desktop::TestSoundGuard> sound;
+    std::unique_ptr<desktop::TestPointerGuard> pointer;
+    std::unique_ptr<desktop::TestWindowOpsGuard> windowOps;
+    std::unique_ptr<shell::TestTrayGuard> tray;
+    std::unique_ptr<shell::TestProcessEndGuard> ends;
+    std::unique_ptr<TestDialogsGuard> dialogs;
+    QList<Click> clicks;
+    QString address;
+
+    TestClock &vclock() { return clockGuard->clock; }
+    QString k(int n) const { return files::programFile(QStringLiteral("K%1.txt").arg(n)); }
+    QStringList cues() const
+    {
+        QStringList out;
+        for (const QString &p : sound->player.played)
+            out << QFileInfo(p).completeBaseName();
+        return out;
+    }
+    void needServer()
+    {
+        if (!serverError.isEmpty())
+            QFAIL(qPrintable("no local message server: " + serverError));
+    }
+    void message(const QByteArray &bytes, const QString &role = QStringLiteral("Gast.txt"))
+    {
+        QVERIFY(server.put("z/" + address + "/" + role, bytes));
+    }
+
+    // The hub (with its speech page) and the central unit, with the page clicks recorded.
+    vergleich &unit()
+    {
+        auto &hub = form<shell::Form3>();
+        auto &z = form<vergleich>();
+        if (!hub.Browser->property("watched").toBool()) {
+            hub.Browser->setProperty("watched", true);
+            connect(hub.Browser, &pages::PageHost::elementClicked, this,
+                    [this](const QString &e) { clicks << Click{vclock().now(), "hub", e}; });
+        }
+        if (!z.Browser->property("watched").toBool()) {
+            z.Browser->setProperty("watched", true);
+            connect(z.Browser, &pages::PageHost::elementClicked, this,
+                    [this](const QString &e) { clicks << Click{vclock().now(), "vergleich", e}; });
+        }
+        return z;
+    }
+    QList<Click> speechClicks() const
+    {
+        QList<Click> out;
+        for (const Click &c : clicks)
+            if (c.element.startsWith("user", Qt::CaseInsensitive))
+                out << c;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        if (!server.ensure(&serverError) && serverError.isEmpty())
+            serverError = "unknown";
+        if (serverError.isEmpty())
+            QVERIFY(server.settings.save(net::settingsFilePath()));
+        oldCwd = QDir::currentPath();
+    }
+
+    void init()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        qputenv("TALVEK_HOME", QString(home->path() + "/prog").toUtf8());
+        QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
+        clockGuard = std::make_unique<TestClockGuard>();
+        speech = std::make_unique<speech::TestSpeechGuard>();
+        sound = std::make_unique<desktop::TestSoundGuard>();
+        pointer = std::make_unique<desktop::TestPointerGuard>();
+        windowOps = std::make_unique<desktop::TestWindowOpsGuard>();
+        tray = std::make_unique<shell::TestTrayGuard>();
+        ends = std::make_unique<shell::TestProcessEndGuard>();
+        dialogs = std::make_unique<TestDialogsGuard>();
+        clicks.clear();
+        address = QStringLiteral("test-central/%1").arg(QTest::currentTestFunction());
+        if (QTest::currentDataTag())
+            address += "/" + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())));
+        // the doorbell rings once, without a message box
+        QVERIFY(writeRaw(files::programFile("Kling"), "False\r\nFalse\r\nTrue\r\n"));
+    }
+
+    void cleanup()
+    {
+        destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogs.reset();
+        ends.reset();
+        tray.reset();
+        windowOps.reset();
+        pointer.reset();
+        sound.reset();
+        speech.reset();
+        clockGuard.reset();
+        QDir::setCurrent(oldCwd);
+        home.reset();
+        if (serverError.isEmpty())
+            server.settings.save(net::settingsFilePath());
+    }
+
+    // The window as the central unit needs it for its channels.
+    void windowAndLoadState()
+    {
+        vergleich &z = unit();
+        QCOMPARE(z.caption(), QStringLiteral("Zentrale-Empfangs-Einheit :"));
+        QCOMPARE(z.place(), (Place{3000, 285, 8415, 5805}));
+        QVERIFY(!z.showInTaskbar());
+        QCOMPARE(placeOf(z.Combo1), (Place{1800, 600, 4935, 390}));
+        QCOMPARE(placeOf(z.ComboG), (Place{1800, 1080, 4935, 390}));
+        QCOMPARE(placeOf(z.start1), (Place{6840, 720, 1335, 300}));
+        QCOMPARE(placeOf(z.startzeit2), (Place{6840, 1080, 1335, 300}));
+        QCOMPARE(placeOf(z.Command5), (Place{960, 720, 855, 300}));
+        QCOMPARE(placeOf(z.Command8), (Place{960, 1200, 855, 300}));
+        QCOMPARE(placeOf(z.Picture28), (Place{1800, 360, 4935, 255}));
+        const QStringList captions{z.start1->caption(), z.startzeit2->caption(), z.Command5->caption(),
+                                   z.Command8->caption(), z.zeitalle->caption(), z.zeitstopalle->caption(),
+                                   z.Labellese12->caption(), z.LabelStop->caption(), z.LabelLese->caption(),
+                                   z.Label4x->caption(), z.Label5->caption(), z.Label6->caption(),
+                                   z.Label9->caption(), z.Label10->caption(), z.Label11->caption(),
+                                   z.Label2A->caption(), z.LabelAdresse->caption()};
+        QCOMPARE(captions, (QStringList{"Lese Kanal &1", "Lese Kanal &2", "St&op 1", "St&op 2", "Lese   1 &+ 2",
+                                        "&Stop 1+2", "  Lese 1+2", "Stop 1+2", "Lese K1:", "Als Gast",
+                                        "Als  User1.", "Als User2.", "Als GAST", "Als USER1", "Als USER2",
+                                        "Lese K2 als ....", "Adresse ist nicht gültig!"}));
+        QCOMPARE(z.start1->toolTip(), QStringLiteral("Lese Kanal 1"));
+        QCOMPARE(z.Command5->toolTip(), QStringLiteral("Stop Lese Kanal 1"));
+        QCOMPARE(z.zeitstopalle->toolTip(), QStringLiteral("Stop K 1+2"));
+        QCOMPARE(z.Combo1->text(), QString(27, ' ') + "Kanal 1:  Auswahl > > > ");
+        QCOMPARE(z.ComboG->text(), QString(27, ' ') + "Kanal 2:  Auswahl > > >");
+        QCOMPARE(z.Text5->text(), QStringLiteral("#dingdong#\n"));
+        QCOMPARE(z.Text1->text(), QStringLiteral("Text Kanal 1"));
+        QCOMPARE(z.guu->caption(), QStringLiteral("/Gast.txt"));
+        QVERIFY(z.Label9->visibleFlag() && !z.Label10->visibleFlag() && !z.Label11->visibleFlag());
+        QVERIFY(z.Text3->text().isEmpty());
+        QVERIFY(z.Text2->text().endsWith(QStringLiteral("Auswahl > > > /Gast.txt")));
+        for (QWidget *w : {(QWidget *)z.Picture3, (QWidget *)z.Picture4, (QWidget *)z.Picture7,
+                           (QWidget *)z.Picture8, (QWidget *)z.Picture28, (QWidget *)z.Frame1})
+            QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+        QCOMPARE(z.Browser->pageName().toLower(), QStringLiteral("blank.htm"));
+        QVERIFY(z.Browser->element("user2"));
+        QCOMPARE(vclock().armedCount(), 0); // nothing polls until a start
+    }
+
+    // A new message: stored at the poll, spoken 1000 ms later on the channel's page, the
+    // marker shown for 5000 ms; the same text again (in other letters' case) is not new.
+    void newMessageStoredSpokenMarked_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("channel 1 on the hub's page") << 1 << "hub" << "user1";
+        QTest::newRow("channel 2 on its own page") << 2 << "vergleich" << "user2";
+    }
+    void newMessageStoredSpokenMarked()
+    {
+        QFETCH(int, channel);
+        QFETCH(QString, host);
+        QFETCH(QString, element);
+        needServer();
+        vergleich &z = unit();
+        // Windows-1252, as message files are
+        const QByteArray text = "# Standart Sprecher  1#\r\nHallo Welt, gr\xfc\xdf dich\r\n";
+        message(text);
+        (channel == 1 ? z.Combo1 : z.ComboG)->setText(address);
+        auto *marker = channel == 1 ? z.Picture8 : z.Picture7;
+        auto *running = channel == 1 ? z.Picture3 : z.Picture4;
+        (channel == 1 ? z.start1 : z.startzeit2)->press();
+        QVERIFY(running->visibleFlag());
+        vclock().advance(2999);
+        QCOMPARE(readBytes(k(channel)), QByteArray("<missing>"));
+        vclock().advance(1);
+        QCOMPARE(readBytes(k(channel)), text + "\r\n");
+        QVERIFY(marker->visibleFlag());
+        vclock().advance(999);
+        QVERIFY(speechClicks().isEmpty());
+        vclock().advance(1);
+        QCOMPARE(speechClicks(), (QList<Click>{{4000, host, element}}));
+        QVERIFY(speech->service.texts().join("|").contains("Hallo Welt, grüß dich"));
+        vclock().advance(3999);
+        QVERIFY(marker->visibleFlag());
+        vclock().advance(1);
+        QVERIFY(!marker->visibleFlag());
+
+        // only the letter case changes: not new
+        message("# STANDART sprecher  1#\r\nhallo welt, GR\xdc\xdf dich\r\n");
+        vclock().advance(6000);
+        QCOMPARE(speechClicks().size(), 1);
+        QVERIFY(!marker->visibleFlag());
+        QCOMPARE(readBytes(k(channel)), text + "\r\n");
+        // a real change is new again
+        message("Neu\n");
+        vclock().advance(3000);
+        QCOMPARE(readBytes(k(channel)), QByteArray("Neu\n\r\n"));
+        vclock().advance(1000);
+        QCOMPARE(speechClicks().size(), 2);
+        QCOMPARE(speechClicks().last().host, host);
+        (channel == 1 ? z.Command5 : z.Command8)->press();
+        QVERIFY(!running->visibleFlag());
+        QCOMPARE(cues(), QStringList{"Pssst"});
+        vclock().advance(10000);
+        QCOMPARE(speechClicks().size(), 2);
+    }
+
+    // 60000 bytes on the server: 50000 bytes of text in K1.txt.
+    void longMessageIsCut()
+    {
+        needServer();
+        vergleich &z = unit();
+        QByteArray big(60000, 'x');
+        for (int i = 0; i < big.size(); i += 80)
+            big[i] = ' ';
+        message(big);
+        z.Combo1->setText(address);
+        z.start1->press();
+        vclock().advance(3000);
+        QCOMPARE(readBytes(k(1)), big.left(50000) + "\r\n");
+        QCOMPARE(z.channel1->text().size(), 50000);
+    }
+
+    // "#dingdong#" with one line feed rings the doorbell 2000 ms after the text came, also
+    // when channel 1 is stopped meanwhile; with CR LF it does not.
+    void doorbell_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("stopAfter");
+        QTest::addColumn<bool>("rings");
+        QTest::newRow("code and LF") << QByteArray("#dingdong#\n") << false << true;
+        QTest::newRow("capitals, stopped at once") << QByteArray("#DINGDONG#\n") << true << true;
+        QTest::newRow("code and CR LF") << QByteArray("#dingdong#\r\n") << false << false;
+        QTest::newRow("code with more text") << QByteArray("#dingdong#\nHallo\n") << false << false;
+    }
+    void doorbell()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, stopAfter);
+        QFETCH(bool, rings);
+        needServer();
+        vergleich &z = unit();
+        message(text);
+        z.Combo1->setText(address);
+        z.start1->press();
+        vclock().advance(3000);
+        QCOMPARE(readBytes(k(1)), text + "\r\n");
+        if (stopAfter)
+            z.Command5->press();
+        vclock().advance(1999);
+        QVERIFY(!isLoaded<receive::Klingel1>());
+        vclock().advance(1);
+        QCOMPARE(isLoaded<receive::Klingel1>(), rings);
+        QVERIFY(!z.Timer9->isEnabled() || z.Timer9->interval() == 0 || !z.doorbell->isPending());
+    }
+
+    // Stop within 1000 ms of a new text: stored and marked, never spoken.
+    void stopBeforeSpeechSpeaksNothing()
+    {
+        needServer();
+        vergleich &z = unit();
+        message("Hallo\n");
+        z.Combo1->setText(address);
+        z.start1->press();
+        vclock().advance(3500);
+        QCOMPARE(readBytes(k(1)), QByteArray("Hallo\n\r\n"));
+        z.Command5->press();
+        vclock().advance(20000);
+        QVERIFY(speechClicks().isEmpty());
+        QVERIFY(!z.Picture8->visibleFlag()); // hidden on time all the same
+        QVERIFY(!z.Picture3->visibleFlag());
+    }
+
+    // A start on an address the server does not have: its error page is the first text,
+    // and the next start shows the banner and stops the speaker page.
+    void missingAddressShowsBanner()
+    {
+        needServer();
+        vergleich &z = unit();
+        z.Combo1->setText(address + "/gibtsnicht");
+        z.start1->press();
+        QVERIFY(!z.Picture28->visibleFlag());
+        vclock().advance(3000);
+        QVERIFY2(z.channel1->text().startsWith("<?xml "), qPrintable(z.channel1->text().left(40)));
+        z.Command5->press();
+        clicks.clear();
+        z.start1->press();
+        QVERIFY(z.Picture28->visibleFlag());
+        QCOMPARE(z.LabelAdresse->caption(), QStringLiteral("Adresse ist nicht gültig!"));
+        QCOMPARE(clicks, (QList<Click>{{vclock().now(), "vergleich", "stop"}}));
+        QVERIFY(z.channel1->isRunning()); // it runs all the same
+        // any address change hides it
+        z.ComboG->setText("soz");
+        QVERIFY(!z.Picture28->visibleFlag());
+    }
+
+    // The scan of a start: the first word decides; too many words give the box.
+    void scan_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<bool>("tooMany");
+        auto words = [](int n) {
+            QStringList w;
+            for (int i = 0; i < n; ++i)
+                w << "w";
+            return w.join("  ") + " ";
+        };
+        QTest::newRow("<?xml and a blank") << "<?xml version=\"1.0\"?>" << true << false;
+        QTest::newRow("<?xml alone") << "<?xml" << true << false;
+        QTest::newRow("capitals") << "<?XML version" << false << false;
+        QTest::newRow("leading blank") << " <?xml version" << false << false;
+        QTest::newRow("line end after it") << "<?xml\nversion" << false << false;
+        QTest::newRow("501 words") << "<?xml " + words(500) << true << false;
+        QTest::newRow("502 words") << "<?xml " + words(501) << false << true;
+    }
+    void scan()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, banner);
+        QFETCH(bool, tooMany);
+        vergleich &z = unit();
+        z.ComboG->setText("soz/suche");
+        z.channel2->setText(text);
+        z.startzeit2->press();
+        QCOMPARE(z.Picture28->visibleFlag(), banner);
+        QCOMPARE(dialogs->d.boxes.size(), tooMany ? 1 : 0);
+        if (tooMany)
+            QCOMPARE(dialogs->d.boxes[0].text, QStringLiteral("Zu viele Befehle!"));
+        else
+            QCOMPARE(z.Listscan2->count(), qMin<int>(501, vergleich::scanWords(text, 501, nullptr).size()));
+        QVERIFY(z.channel2->isRunning());
+    }
+
+    // A dead server: the empty text, within the fetch's time-out.
+    void deadServerGivesEmptyText()
+    {
+        net::ServerSettings dead = server.settings;
+        dead.host = "127.0.0.1";
+        dead.httpPort = testing::deadPort();
+        QVERIFY(dead.save(net::settingsFilePath()));
+        vergleich &z = unit();
+        z.Combo1->setText(address);
+        QVERIFY(z.Text2->text().contains(QString::number(dead.httpPort)));
+        z.start1->press();
+        QElapsedTimer t;
+        t.start();
+        vclock().advance(3000);
+        QVERIFY(t.elapsed() < net::defaultFetchOptions().totalTimeoutMs + 2000);
+        QCOMPARE(z.channel1->text(), QString());
+        QCOMPARE(readBytes(k(1)), QByteArray("\r\n"));
+    }
+
+    // Addresses that are no folder name: no crash, no hang, no request, nothing written
+    // outside the program folder. Blanks and umlauts are addresses (encoded on the wire).
+    void badAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("polls");
+        QTest::newRow("blanks") << "soz/suche arbeit" << true;
+        QTest::newRow("umlauts") << "soz/Bücher/Größe" << true;
+        QTest::newRow("dot dot") << "../../../etc" << false;
+        QTest::newRow("dot dot inside") << "soz/../../x" << false;
+        QTest::newRow("leading slash") << "/etc/passwd" << false;
+        QTest::newRow("control characters") << QString("soz\r\n/x\t") << false;
+        QTest::newRow("nul") << QString("soz") + QChar(0) + "x" << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void badAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, polls);
+        needServer();
+        vergleich &z = unit();
+        const QString outside = home->path();
+        const QString prog = files::programFolderPath();
+        auto outsideFiles = [&] {
+            QStringList all = snapshot(outside);
+            all.removeIf([&](const QString &s) { return s.startsWith(prog + "/"); });
+            return all;
+        };
+        const QStringList before = outsideFiles();
+        const QStringList serverBefore = snapshot(server.webRoot);
+
+        for (auto [box, start] : {std::pair{z.Combo1, z.start1}, std::pair{z.ComboG, z.startzeit2}}) {
+            box->setText("x"); // a change even for the empty address
+            box->setText(address);
+            start->press();
+        }
+        QCOMPARE(z.Text2->text().isEmpty(), !polls);
+        QCOMPARE(z.Text3->text().isEmpty(), !polls);
+        QCOMPARE(z.channel1->isRunning(), polls);
+        QCOMPARE(z.channel2->isRunning(), polls);
+        QCOMPARE(z.Picture28->visibleFlag(), !polls);
+        QElapsedTimer t;
+        t.start();
+        vclock().advance(7000);
+        QVERIFY(t.elapsed() < 20000);
+        if (polls) {
+            QVERIFY(QFileInfo::exists(k(1)));
+            QVERIFY(z.channel1->text().startsWith("<?xml")); // the server's page of a missing file
+        } else {
+            QVERIFY(!QFileInfo::exists(k(1)));
+            QVERIFY(!QFileInfo::exists(k(2)));
+        }
+        QCOMPARE(outsideFiles(), before);
+        QCOMPARE(snapshot(server.webRoot), serverBefore);
+    }
+
+    // Both channels together, with their cues in order.
+    void startAndStopBoth()
+    {
+        vergleich &z = unit();
+        z.Combo1->setText("soz/a");
+        z.ComboG->setText("soz/b");
+        QTest::mouseClick(z.Labellese12, Qt::LeftButton);
+        QCOMPARE(cues(), QStringList{"ok"});
+        QVERIFY(z.channel1->isRunning() && z.channel2->isRunning());
+        QVERIFY(z.Picture3->visibleFlag() && z.Picture4->visibleFlag());
+        QTest::mouseClick(z.LabelStop, Qt::LeftButton);
+        QCOMPARE(cues(), (QStringList{"ok", "Pssst", "Pssst", "Pssst"}));
+        QVERIFY(!z.channel1->isRunning() && !z.channel2->isRunning());
+        QVERIFY(!z.Picture3->visibleFlag() && !z.Picture4->visibleFlag());
+        z.zeitalle->press();
+        QVERIFY(z.channel1->isRunning() && z.channel2->isRunning());
+        z.Command8->press();
+        QVERIFY(z.channel1->isRunning() && !z.channel2->isRunning());
+        z.zeitstopalle->press();
+        QCOMPARE(cues(), (QStringList{"ok", "Pssst", "Pssst", "Pssst", "ok", "Pssst", "Pssst", "Pssst", "Pssst"}));
+        QCOMPARE(vclock().armedCount(), 0);
+    }
+
+    // The role chooses the file of the address folder; the server answers each role's file.
+    void roles()
+    {
+        needServer();
+        vergleich &z = unit();
+        const QString base = server.settings.httpUrl("/z/" + address);
+        z.Combo1->setText(address);
+        QCOMPARE(z.Text2->text(), base + "/Gast.txt");
+        QTest::mouseClick(z.Label5, Qt::LeftButton);
+        QCOMPARE(z.Text2->text(), base + "/user1.txt");
+        QCOMPARE(z.guu->caption(), QStringLiteral("/user1.txt"));
+        QVERIFY(!z.Label9->visibleFlag() && z.Label10->visibleFlag() && !z.Label11->visibleFlag());
+        z.Combo1->setText(address + "/x"); // typing keeps the role
+        QCOMPARE(z.Text2->text(), base + "/x/user1.txt");
+        z.Text2->setText("file:///nirgends/K.txt"); // another unit's whole URL is polled unchanged
+        QCOMPARE(z.channel1->url(), QStringLiteral("file:///nirgends/K.txt"));
+        QTest::mouseClick(z.Label6, Qt::LeftButton); // a role click rebuilds it
+        QCOMPARE(z.Text2->text(), base + "/x/user2.txt");
+        QVERIFY(z.Label11->visibleFlag() && !z.Label10->visibleFlag());
+        QTest::mouseClick(z.Label4x, Qt::LeftButton);
+        QCOMPARE(z.Text2->text(), base + "/x/Gast.txt");
+
+        // channel 2: a change is Gast, Enter is User 1 (and starts), Label2A is User 2
+        z.show();
+        QApplication::setActiveWindow(&z);
+        z.ComboG->setText(address);
+        QCOMPARE(z.Text3->text(), base + "/Gast.txt");
+        QCOMPARE(z.Label2A->caption(), QStringLiteral("Kanal2 = Gast"));
+        z.ComboG->setFocus();
+        QTest::keyClick(z.ComboG, Qt::Key_Return);
+        QCOMPARE(z.Text3->text(), base + "/user1.txt");
+        QCOMPARE(z.Label2A->caption(), QStringLiteral("Kanal2 = User1"));
+        QVERIFY(z.channel2->isRunning());
+        QCOMPARE(z.Text9->text(), address);
+        QVERIFY(form<send::Gast1>().Combo2->text() != address);
+        QTest::keyClick(z.ComboG, Qt::Key_A);
+        QCOMPARE(z.Text3->text(), base + "a/Gast.txt");
+        QCOMPARE(z.Label2A->caption(), QStringLiteral("Kanal2 = Gast"));
+        QTest::mouseClick(z.Label2A, Qt::LeftButton);
+        QCOMPARE(z.Text3->text(), base + "a/user2.txt");
+        QCOMPARE(z.Label2A->caption(), QStringLiteral("Kanal2 = User2"));
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), address + "a");
+
+        // the poll reads the chosen role's file
+        message("Nachricht an User 2\n", "user2.txt");
+        message("Nachricht an Gast\n", "Gast.txt");
+        z.ComboG->setText(address);
+        QTest::mouseClick(z.Label2A, Qt::LeftButton);
+        vclock().advance(3000);
+        QCOMPARE(readBytes(k(2)), QByteArray("Nachricht an User 2\n\r\n"));
+
+        // Enter in Combo1 starts channel 1 and copies the address into the send unit
+        z.Combo1->setText(address);
+        z.Combo1->setFocus();
+        QTest::keyClick(z.Combo1, Qt::Key_Return);
+        QVERIFY(z.channel1->isRunning());
+        QCOMPARE(form<send::Gast1>().Combo2->text(), address);
+        QCOMPARE(z.Text9->text(), address);
+    }
+
+    // Help sentences of the channel controls.
+    void helpSentences()
+    {
+        vergleich &z = unit();
+        auto help = [] { return form<shell::hilfe1>().HLabel1->caption(); };
+        auto over = [](QWidget *w) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        const QList<std::pair<QWidget *, QString>> table{
+            {z.start1, "Lese Kanal 1"},
+            {z.startzeit2, "Lese Kanal 2"},
+            {z.Command5, "Stop Kanal 1."},
+            {z.Command8, "Stop Kanal 2."},
+            {z.Label4x, "Als Gast lesen:"},
+            {z.Label5, "Als User1 lesen:"},
+            {z.Label6, "Als User2 lesen:"},
+            {z.Label9, "Lese jetzt Kanal 1 als Gast:"},
+            {z.Label10, "Lese jetzt Kanal 1 als User1:"},
+            {z.Label11, "Lese jetzt Kanal 1 als User2 :"},
+            {z.Label2A, "Lese K2 als ...."},
+            {z.Labellese12, "Lese Kanal 1 und 2:"},
+            {z.LabelStop, "Stop das lesen von Kanal 1 und 2 :"},
+            {z.zeitalle, "Lese  Kanal 1 und 2."},
+            {z.zeitstopalle, "Stop Kanal 1 und  2."},
+            {z.Text2, "Adresse von Kanal 1."},
+            {z.Text3, "Adresse von Kanal 2."},
+            {z.guu, "/Gast.txt"},
+        };
+        for (const auto &[w, sentence] : table) {
+            over(w);
+            QCOMPARE(help(), sentence);
+        }
+        z.Combo1->setText("soz/suche/arbeit");
+        QCOMPARE(help(), QStringLiteral("soz/suche/arbeit"));
+    }
+};
+
+QTEST_MAIN(TestCentral)
+#include "test_central.moc"
