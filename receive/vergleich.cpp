@@ -1,5 +1,7 @@
 #include "receive/vergleich.h"
 
+#include "addresses/Adressen.h"
+
 #include "common/Helpers.h"
 #include "forms/Dialogs.h"
 #include "net/Address.h"
@@ -368,6 +370,13 @@ void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox
 
 void vergleich::load()
 {
+    // First of all the address splash, which fills this window's address boxes. While the
+    // splash itself is loading (the program's start creates this window from there), it
+    // is already at work and fills them.
+    step([] {
+        if (!forms::isLoaded<addresses::Adressen>())
+            forms::show<addresses::Adressen>();
+    });
     // The speaker page, with the panel closed ("blank.htm" and "Blank.htm" are one file).
     step([&] { Browser->load(QStringLiteral("Blank.htm")); });
     step([&] { chooseRole1(kGast); });

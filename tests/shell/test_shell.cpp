@@ -947,12 +947,13 @@ void TestShell::splashFillsEachBoxOnce()
     QCOMPARE(form<send::Gast1>().Combo2->itemText(0), QStringLiteral("soz/suche/arbeit"));
     QCOMPARE(form<receive::vergleich>().Combo1->text(), QStringLiteral("eigene/adresse"));
 
-    // A closed unit created again shows the splash again: only its own boxes are filled.
+    // A closed central unit created again shows the splash from its load step: only its
+    // own boxes are filled.
     unload<receive::vergleich>();
     unload<addresses::Adressen>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!isLoaded<receive::vergleich>());
-    show<addresses::Adressen>();
+    QCOMPARE(form<receive::vergleich>().Combo1->count(), 92);
     QCOMPARE(counts(), QList<int>({92, 92, 92, 92, 92}));
 }
 
