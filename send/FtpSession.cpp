@@ -3,6 +3,7 @@
 #include "clock/Clock.h"
 #include "net/Address.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ struct FtpSession::Call {
     qint64 uploadSize = 0;
     qint64 uploaded = 0;
     QIODevice *download = nullptr;
+    bool text = false; // a file transfer in ASCII type (TYPE A)
     QByteArray *body = nullptr;
     QList<QByteArray> postQuote;
     FtpSession *session = nullptr;
@@ -112,8 +114,16 @@ size_t writeDownload(char *data, size_t size, size_t count, void *user)
         call->body->append(data, n);
         return size_t(n);
     }
-    if (call->download)
+    if (call->download) {
+        if (call->text) {
+            // libcurl hands a text file over with single line feeds; the suite's files
+            // keep CR LF.
+            QByteArray chunk(data, n);
+            chunk.replace("\n", "\r\n");
+            return call->download->write(chunk) == chunk.size() ? size_t(n) : 0;
+        }
         return call->download->write(data, n) == n ? size_t(n) : 0;
+    }
     return size_t(n);
 }
 
@@ -135,6 +145,14 @@ FtpSession::FtpSession(QObject *parent) : QObject(parent), m_settings(net::Serve
 }
 
 FtpSession::~FtpSession() { dropHandle(); }
+
+bool FtpSession::isTextTransfer(const QString &fileName) const
+{
+    static const QStringList pictures = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("png"), QStringLiteral("gif")};
+    return m_type == TransferType::Ascii
+        && !pictures.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+}
 
 bool FtpSession::setPassive(bool passive)
 {
@@ -198,7 +216,7 @@ int FtpSession::perform(Call &call)
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeDownload);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &call);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, call.customRequest);
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // bytes as they are, see the header
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, call.text ? 1L : 0L);
     curl_slist *quote = nullptr;
     for (const QByteArray &cmd : call.postQuote)
         quote = curl_slist_append(quote, cmd.constData());
@@ -529,12 +547,24 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
 
     showStatus(ftptext::kUploading);
     QFile file(localPath);
+    QBuffer textForm;
     int code = CURLE_READ_ERROR;
     if (file.open(QIODevice::ReadOnly)) {
         Call put;
         put.url = urlFor(path, temp);
         put.upload = &file;
         put.uploadSize = file.size();
+        put.text = isTextTransfer(name);
+        if (put.text) {
+            // libcurl sends text with CR LF on the wire and so wants single line feeds
+            // from us; handed CR LF it would send CR CR LF.
+            QByteArray bytes = file.readAll();
+            bytes.replace("\r\n", "\n");
+            textForm.setData(bytes);
+            textForm.open(QIODevice::ReadOnly);
+            put.upload = &textForm;
+            put.uploadSize = bytes.size();
+        }
         put.postQuote = {"RNFR " + temp.toUtf8(), "RNTO " + name.toUtf8()};
         code = perform(put);
         if (code == CURLE_QUOTE_ERROR) {
@@ -613,6 +643,7 @@ bool FtpSession::doDownload(const Folder &folder, const QString &remoteName, con
         Call get;
         get.url = urlFor(pathOf(folder), remoteName);
         get.download = &out;
+        get.text = isTextTransfer(remoteName);
         code = perform(get);
     }
     showServerResponse();

@@ -17,9 +17,11 @@
 // server, and the operation fails as a folder that cannot be entered.
 //
 // Uploads go to a temporary name in the target folder and are renamed over the message
-// file when they are complete, so a reader never sees half a message. Files go byte for
-// byte in both transfer types: the message files are CR LF already, which is what every
-// reader expects, and the server must not change their line ends.
+// file when they are complete, so a reader never sees half a message. In the ASCII type
+// (the default) text files go as network text: the message files are CR LF already, and
+// the server stores them with its own line ends (a single line feed on the message
+// server), which is what the receivers' doorbell test relies on. Pictures always go in
+// binary, whatever the type, so no byte of them changes.
 //
 // No operation runs inside another: one that is started while another runs (from an
 // event handled while the first yields) waits and runs when the first has ended.
@@ -104,6 +106,8 @@ public:
 
     TransferType transferType() const { return m_type; }
     void setTransferType(TransferType type) { m_type = type; }
+    // Whether a file of that name goes as text: ASCII type, and not a picture.
+    bool isTextTransfer(const QString &fileName) const;
     // "Passive Transfers"; changeable only while no session is open (false otherwise).
     bool passive() const { return m_passive; }
     bool setPassive(bool passive);

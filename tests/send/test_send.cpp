@@ -51,6 +51,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// What the message server keeps of a text sent in the ASCII type: its own line ends.
+QByteArray storedAsText(QByteArray bytes)
+{
+    return bytes.replace("\r\n", "\n");
+}
+
 QByteArray allBytes(int repeat)
 {
     QByteArray b;
@@ -353,38 +359,47 @@ private slots:
                                           "Ok", "Sortiere Verzeichnis...", "Ok", "OK"}));
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(s.lastError(), FtpError::None);
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), files::toAnsi(text));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(files::toAnsi(text)));
         QVERIFY(!QFile::exists(onServer(address, "user1.txt")));
         QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
 
         const QString url = net::messageUrl(server.settings, net::kTalvekReadFolder, address, "Gast.txt");
-        QCOMPARE(net::FetchText(url, "TalvekF-Z"), text);
+        QCOMPARE(net::FetchText(url, "TalvekF-Z"), QString(text).replace("\r\n", "\n"));
 
         const QString second = QStringLiteral("# Standart Sprecher  1#\r\n#dingdong#\r\n");
         QVERIFY(writeFile(folder + "/Gast.txt", files::toAnsi(second)));
         s.uploadMarkedFiles(folder, {"gast.TXT"});
-        QCOMPARE(net::FetchText(url, "TalvekF-Z"), second);
+        QCOMPARE(net::FetchText(url, "TalvekF-Z"), QString(second).replace("\r\n", "\n"));
         QCOMPARE(r.statuses.last(), QStringLiteral("OK"));
     }
 
-    // Bytes go as they are in both transfer types: a picture with every byte value, and a
-    // text whose line ends are mixed.
+    // Binary keeps every byte; ASCII sends text as network text, which the server stores
+    // with its own line ends; pictures go in binary whatever the type.
     void transferTypesKeepBytes_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("picture, binary") << int(TransferType::Binary) << "Foto.bmp" << (QByteArray("BM") + allBytes(300));
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray picture = QByteArray("BM") + allBytes(300);
+        QTest::newRow("picture, binary") << int(TransferType::Binary) << "Foto.bmp" << picture << picture;
+        // Pictures go in binary also when the type is ASCII.
+        QTest::newRow("picture, ASCII") << int(TransferType::Ascii) << "Foto.bmp" << picture << picture;
+        QTest::newRow("text, binary") << int(TransferType::Binary) << "user1.txt" << QByteArray("a\r\nb\r\n")
+                                      << QByteArray("a\r\nb\r\n");
+        // An ASCII upload is stored with the server's own line ends.
         QTest::newRow("text, ASCII") << int(TransferType::Ascii) << "user2.txt"
-                                     << QByteArray("eins\r\nzwei\ndrei\r\r\n\xe4\xf6\xfc\x80\r\n");
-        QTest::newRow("empty file") << int(TransferType::Ascii) << "Gast.txt" << QByteArray();
+                                     << QByteArray("eins\r\nzwei\ndrei\xe4\xf6\xfc\x80\r\n")
+                                     << QByteArray("eins\nzwei\ndrei\xe4\xf6\xfc\x80\n");
+        QTest::newRow("empty file") << int(TransferType::Ascii) << "Gast.txt" << QByteArray() << QByteArray();
     }
     void transferTypesKeepBytes()
     {
         QFETCH(int, type);
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, stored);
         FtpSession s;
         configure(s);
         s.setTransferType(TransferType(type));
@@ -395,7 +410,7 @@ private slots:
         s.setFolderForAddress(address);
         s.uploadMarkedFiles(folder, {name});
         QCOMPARE(s.status(), QStringLiteral("OK"));
-        QCOMPARE(readAll(onServer(address, name)), bytes);
+        QCOMPARE(readAll(onServer(address, name)), stored);
         QVERIFY(QFile::exists(onServer(address, name)));
     }
 
@@ -440,7 +455,7 @@ private slots:
         QVERIFY2(temp, qPrintable(seenDuring.join(' ')));
 
         QCOMPARE(s.status(), QStringLiteral("OK"));
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), big);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(big));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
     }
 
@@ -504,7 +519,7 @@ private slots:
         QCOMPARE(s.lastError(), FtpError::UploadFailed);
         QCOMPARE(s.status(), ftptext::kUploadError);
         QVERIFY(QFileInfo(onServer(address, "Gast.txt")).isDir());
-        QCOMPARE(readAll(onServer(address, "user1.txt")), QByteArray("zwei\r\n"));
+        QCOMPARE(readAll(onServer(address, "user1.txt")), QByteArray("zwei\n"));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"user1.txt"}));
         QCOMPARE(s.listLines(), QStringList({".", "..", "GAST.TXT", "user1.txt"}));
     }
@@ -560,8 +575,8 @@ private slots:
         QVERIFY(!s.isBusy());
         // When the second call returned, the first upload had not ended yet.
         QVERIFY(!statusesWhenSecondReturned.contains("OK"));
-        QCOMPARE(readAll(onServer(first, "Gast.txt")), QByteArray("eins\r\n"));
-        QCOMPARE(readAll(onServer(second, "Gast.txt")), QByteArray("zwei\r\n"));
+        QCOMPARE(readAll(onServer(first, "Gast.txt")), QByteArray("eins\n"));
+        QCOMPARE(readAll(onServer(second, "Gast.txt")), QByteArray("zwei\n"));
         const QStringList one = {"Setze Pfad...", "Ok", "Übertrage Datei...", "Ok", "Setze Pfad...", "Ok",
                                  "Ok", "Sortiere Verzeichnis...", "Ok", "OK"};
         QCOMPARE(r.statuses, one + one);
@@ -713,7 +728,7 @@ private slots:
         s.uploadMarkedFiles(folder, {"Gast.txt"});
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(net::FetchText(server.url("/p/private/" + number + "/Gast.txt"), "TalvekF-Z"),
-                 QStringLiteral("Hallo Nummer\r\n"));
+                 QStringLiteral("Hallo Nummer\n"));
         s.setFolderPath(privateFolderPath(server.settings.hostFolder, "../x"));
         s.uploadMarkedFiles(folder, {"Gast.txt"});
         QCOMPARE(s.lastError(), FtpError::FolderRefused);
