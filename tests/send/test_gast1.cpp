@@ -294,6 +294,27 @@ private slots:
         QVERIFY(placeOf(w.Frame2).top >= 2010);
     }
 
+    // A user who tabs or clicks to a user role button sees its frame in the text slot.
+    void userFrameFollowsTheFocus()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.user1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(placeOf(w.Frame1).top, 240);
+        QVERIFY(qAbs(placeOf(w.Frame2).top - 3250) < 15); // one pixel is 15 twips
+        QVERIFY(placeOf(w.FrameGA).top >= 2010);
+        QCOMPARE(w.currentRole(), SenderRole::None); // the focus alone chooses no role
+        w.user2->setFocus(Qt::TabFocusReason);
+        QCOMPARE(placeOf(w.Frame2).top, 240);
+        QVERIFY(placeOf(w.Frame1).top >= 2010);
+        QVERIFY(placeOf(w.FrameGA).top >= 2010);
+        w.GastM->press();
+        QCOMPARE(placeOf(w.FrameGA).top, 240);
+        QVERIFY(placeOf(w.Frame2).top >= 2010);
+    }
+
     // A role file that cannot be written: the role's message, status "Fehler", the typed
     // text stays in its field and the old file is not uploaded.
     void writeProtectedRoleFile_data()
