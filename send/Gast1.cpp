@@ -1,15 +1,636 @@
 #include "send/Gast1.h"
 
+#include "addresses/Adressen.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "forms/Dialogs.h"
+#include "net/ServerSettings.h"
+#include "send/FtpSession.h"
+#include "shell/hilfe1.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
 namespace talvek::send {
 
 using namespace talvek::forms;
 
-Gast1::Gast1()
+const QString Gast1::kCaption =
+    QStringLiteral("Sende-Einheit:                   Als Gast oder als User1 oder User2 Senden . . .");
+const QString Gast1::kDefaultVoicePattern = QStringLiteral("# Standart Sprecher  1#");
+const QString Gast1::kAddressPrompt = QStringLiteral("         Sende-Adresse:  Auswahl > > >");
+
+namespace {
+
+// Twips of the window's client area below the menu bar.
+constexpr int kClientWidth = 8355;
+constexpr int kClientHeight = 2010;
+// Tops of the role frames: the text slot and the places below the visible area.
+constexpr int kTextSlot = 240;
+constexpr int kBelow1 = 3240;
+constexpr int kBelow2 = 3900;
+constexpr int kBelowUser1Focus = 3250;
+
+const QString kStatusWritten = QStringLiteral("Sende-Text");
+const QString kStatusFailed = QStringLiteral("Fehler");
+
+bool containsDoubleStop(const QString &text) { return text.contains(QStringLiteral("..")); }
+
+void moveTop(QWidget *w, int top)
 {
-    setCaption(QStringLiteral("Sende-Einheit"));
-    setPlace({0, 0, 9600, 6600});
-    setCenteredOnFirstShow(true);
-    Combo2 = addComboBox(QStringLiteral("Combo2"), {240, 240, 5000, 315}, {.tip = QStringLiteral("Sende-Adresse")});
+    Place p = placeOf(w);
+    p.top = top;
+    setPlace(w, p);
+}
+
+} // namespace
+
+QString Gast1::roleFile(SenderRole role)
+{
+    switch (role) {
+    case SenderRole::User1: return QStringLiteral("user1.txt");
+    case SenderRole::User2: return QStringLiteral("user2.txt");
+    default: return QStringLiteral("Gast.txt");
+    }
+}
+
+QString Gast1::writeProtectedMessage(const QString &fileName)
+{
+    return QStringLiteral("Achtung : Schreibschutz entfernen [") + fileName + QStringLiteral("]!");
+}
+
+Gast1::Gast1() : m_session(new FtpSession(this))
+{
+    setCaption(kCaption);
+    setKeyPreview(true);
+
+    // The menu bar above the client area.
+    menuBar = new QMenuBar(this);
+    menuBar->setNativeMenuBar(false);
+    QMenu *datei = menuBar->addMenu(QStringLiteral("&Datei"));
+    beenden = datei->addAction(QStringLiteral("B&eenden"));
+    QMenu *verbindung = menuBar->addMenu(QStringLiteral("&Verbindung"));
+    herstellen = verbindung->addAction(QStringLiteral("&Herstellen"));
+    abbrechen = verbindung->addAction(QStringLiteral("&Abbrechen"));
+    QMenu *senden = menuBar->addMenu(QStringLiteral("&Senden"));
+    textabschicken = senden->addAction(QStringLiteral("Gast-&Text-Abschicken"));
+    const int menuHeight = toTwips(menuBar->sizeHint().height());
+    menuBar->setGeometry(0, 0, twips(kClientWidth), menuBar->sizeHint().height());
+
+    // The client area: every control lies in it; what lies outside it is not seen but
+    // stays a real control (the hidden helpers and the FTP panel).
+    auto *client = add(new QWidget, QStringLiteral("Client"), {0, menuHeight, kClientWidth, kClientHeight},
+                       {.tabStop = false});
+    setPlace({3045, 6825, kClientWidth, kClientHeight + menuHeight});
+
+    Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 0, 8325, 1980}, {.in = client});
+    QPalette black = Picture1M->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Picture1M->setPalette(black);
+    Picture1M->setAutoFillBackground(true);
+    Label9 = addLabel(QStringLiteral("Label9"), QString(), {0, 45, 2895, 255}, {.in = Picture1M});
+    Label9->setFrameShape(QFrame::Box);
+    Label9->setStyleSheet(QStringLiteral("color: silver;"));
+    Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("1.[Kontakt]2.[Adresse]3.[Textfeld]"),
+                       {2280, 0, 2655, 345}, {.in = Picture1M});
+    Label16->setStyleSheet(QStringLiteral("color: white;"));
+    GastM = addButton(QStringLiteral("GastM"), QStringLiteral("&Als Gast"), {4920, 0, 975, 255},
+                      {.tab = 0, .help = QStringLiteral("Als Gast senden."), .in = Picture1M});
+    user1 = addButton(QStringLiteral("user1"), QStringLiteral("Als User&1"), {6000, 0, 1095, 255},
+                      {.tab = 1, .help = QStringLiteral("Als User 1. senden."), .in = Picture1M});
+    user2 = addButton(QStringLiteral("user2"), QStringLiteral("Als User&2"), {7200, 0, 1095, 255},
+                      {.tab = 2, .help = QStringLiteral("Als User 2. senden."), .in = Picture1M});
+
+    // The three role frames share the text slot; only one lies in it at a time.
+    FrameGA = addFrame(QStringLiteral("FrameGA"), QStringLiteral("Als Gast senden:"), {0, kTextSlot, 8295, 735},
+                       {.help = QStringLiteral("Gast sende Textfeld."), .in = client});
+    Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Mit User1 senden:"), {0, kBelow1, 8295, 735},
+                      {.in = client});
+    Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Mit User2 senden:"), {0, kBelow2, 8295, 735},
+                      {.in = client});
+    TextS = addTextBox(QStringLiteral("TextS"), QString(), {120, 240, 7695, 405}, {.tab = 3, .in = FrameGA});
+    Text4 = addTextBox(QStringLiteral("Text4"), QString(), {120, 240, 7695, 405},
+                       {.tab = 4, .in = FrameGA, .visible = false});
+    Text6 = addTextBox(QStringLiteral("Text6"), QString(), {120, 240, 7695, 405},
+                       {.tab = 5, .help = QStringLiteral("User 1 sende Textfeld."), .in = Frame1});
+    Text7 = addTextBox(QStringLiteral("Text7"), QString(), {120, 240, 7695, 405},
+                       {.tab = 6, .help = QStringLiteral("User 2 sendeTextfeld."), .in = Frame2});
+    const QString pasteTip = QStringLiteral("Text aus der Zwischenablage einfügen !");
+    ImageG = addImage(QStringLiteral("ImageG"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = FrameGA});
+    Image1 = addImage(QStringLiteral("Image1"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = Frame1});
+    Image2 = addImage(QStringLiteral("Image2"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = Frame2});
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPointSizeF(12);
+    bold.setBold(true);
+    TextS->setFont(bold);
+    QFont big(QStringLiteral("Tahoma"));
+    big.setPointSizeF(14.25);
+    Text6->setFont(big);
+    Text7->setFont(big);
+
+    Check2 = addCheckBox(QStringLiteral("Check2"), QStringLiteral("Fenster in &Vordergrund"), {120, 970, 2295, 255},
+                         {.tab = 7, .tip = QStringLiteral("Immer im Vordergrund"), .in = Picture1M});
+    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Adresse eingeben:"), {120, 1200, 1935, 375},
+                       {.help = QStringLiteral("Empfänger Adresse."), .in = Picture1M});
+    Label19->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    Combo2 = addComboBox(QStringLiteral("Combo2"), {2040, 1080, 5175, 405},
+                         {.tab = 8, .tip = QStringLiteral("Sende-Adresse"), .in = Picture1M});
+    Combo2->setFont(bold);
+    KL1 = addButton(QStringLiteral("KL1"), QStringLiteral("&Klingel"), {7320, 1080, 615, 775},
+                    {.tab = 9, .tip = QStringLiteral("Anklingeln = [#dingdong#]"), .in = Picture1M});
+    kontakt = addButton(QStringLiteral("kontakt"), QStringLiteral("K&ontakt"), {120, 1560, 1095, 315},
+                        {.tab = 10, .help = QStringLiteral("Kontakt herstellen."), .in = Picture1M});
+    abbr = addButton(QStringLiteral("abbr"), QStringLiteral("Ex&it"), {240, 1560, 975, 315},
+                     {.tab = 11, .help = QStringLiteral("Kontakt abbrechen."), .in = Picture1M, .visible = false});
+
+    // Hidden helpers below the visible area.
+    Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 2040, 8655, 375}, {.in = client});
+    Label1->setStyleSheet(QStringLiteral("color: red;"));
+    Stimme = addTextBox(QStringLiteral("Stimme"), kDefaultVoicePattern, {0, 2500, 3000, 285},
+                        {.tabStop = false, .in = client});
+    List2 = addListBox(QStringLiteral("List2"), {3100, 2500, 3000, 600}, {.tabStop = false, .in = client});
+    const auto hiddenButton = [&](const QString &name, const QString &caption, int n) {
+        return addButton(name, caption, {8400 + 1000 * (n % 6), 240 * (n / 6), 950, 225},
+                         {.tabStop = false, .in = client});
+    };
+    Commandsend = hiddenButton(QStringLiteral("Commandsend"), QStringLiteral("senden"), 0);
+    g1S = hiddenButton(QStringLiteral("g1S"), QStringLiteral("alsgast senden"), 1);
+    alsu1s = hiddenButton(QStringLiteral("alsu1s"), QStringLiteral("alsU1S"), 2);
+    alsu2s = hiddenButton(QStringLiteral("alsu2s"), QStringLiteral("alsU2s"), 3);
+    hinzuT = hiddenButton(QStringLiteral("hinzuT"), QStringLiteral("hinzuT"), 4);
+    QueueUser1Text = hiddenButton(QStringLiteral("QueueUser1Text"), QStringLiteral("hinzu1"), 5);
+    QueueUser2Text = hiddenButton(QStringLiteral("QueueUser2Text"), QStringLiteral("hinzu2"), 6);
+    QueueNetworkText = hiddenButton(QStringLiteral("QueueNetworkText"), QStringLiteral("hinzu4"), 7);
+    speicher1 = hiddenButton(QStringLiteral("speicher1"), QStringLiteral("speicher1"), 8);
+    U1S = hiddenButton(QStringLiteral("U1S"), QStringLiteral("U1S"), 9);
+    U2S = hiddenButton(QStringLiteral("U2S"), QStringLiteral("U2S"), 10);
+    hinzuStim1 = hiddenButton(QStringLiteral("hinzuStim1"), QStringLiteral("hinzuStim1"), 11);
+    h3 = hiddenButton(QStringLiteral("h3"), QStringLiteral("h3"), 12);
+    Timer1 = addTimer(QStringLiteral("Timer1"), 2000, false);
+
+    // The FTP panel, below the visible area.
+    Label10 = addLabel(QStringLiteral("Label10"), QString(), {0, 3300 + 1400, 2500, 255}, {.in = client});
+    Label13 = addLabel(QStringLiteral("Label13"), QString(), {2600, 4700, 1500, 255}, {.in = client});
+    Label14 = addLabel(QStringLiteral("Label14"), QString(), {4200, 4700, 1500, 255}, {.in = client});
+    File1 = addListBox(QStringLiteral("File1"), {0, 5000, 2500, 1200}, {.tabStop = false, .in = client});
+    pfad = addButton(QStringLiteral("pfad"), QStringLiteral("pfad1"), {2600, 5000, 900, 255},
+                     {.tabStop = false, .in = client});
+    Label5 = addLabel(QStringLiteral("Label5"), QString(), {0, 6300, 5000, 255}, {.in = client});
+    List1 = addListBox(QStringLiteral("List1"), {3600, 5000, 2500, 1200}, {.tabStop = false, .in = client});
+    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral("*.txt"), {6200, 5000, 1200, 285},
+                       {.tabStop = false, .in = client});
+    Label7 = addLabel(QStringLiteral("Label7"), QString(), {6200, 5400, 1200, 255}, {.in = client});
+    Label12 = addLabel(QStringLiteral("Label12"), QString(), {6200, 5700, 1200, 255}, {.in = client});
+    Label15 = addLabel(QStringLiteral("Label15"), QString(), {6200, 6000, 2000, 255}, {.in = client});
+    auto *typeFrame = addFrame(QStringLiteral("Frame4"), QStringLiteral("Transfer"), {0, 6700, 2500, 800},
+                               {.in = client});
+    Option1 << addOptionButton(QStringLiteral("Option1"), QStringLiteral("ASCII"), {120, 240, 1000, 255},
+                               {.tabStop = false, .in = typeFrame, .index = 0});
+    Option1 << addOptionButton(QStringLiteral("Option1"), QStringLiteral("Binary"), {1200, 240, 1000, 255},
+                               {.tabStop = false, .in = typeFrame, .index = 1});
+    Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Passive Transfers"), {2600, 6700, 2000, 255},
+                         {.tabStop = false, .in = client});
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {2600, 7000, 3000, 315},
+                         {.tabStop = false, .tip = QStringLiteral("Sende Auswahl:"), .in = client});
+    raumhinzu1 = addButton(QStringLiteral("raumhinzu1"), QStringLiteral("raumhinzu1"), {5700, 7000, 1000, 255},
+                           {.tabStop = false, .in = client});
+    raumhinzu2 = addButton(QStringLiteral("raumhinzu2"), QStringLiteral("raumhinzu2"), {6800, 7000, 1000, 255},
+                           {.tabStop = false, .in = client});
+    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("Herstellen"), {0, 7600, 1200, 315},
+                         {.tabStop = false, .in = client});
+    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("abbrechen"), {1300, 7600, 1200, 315},
+                         {.tabStop = false, .in = client});
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("<--Senden-&ü"), {2600, 7600, 1200, 315},
+                         {.tabStop = false, .in = client});
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("-->"), {3900, 7600, 1200, 315},
+                         {.tabStop = false, .in = client});
+
+    // ---- the session's reports
+    connect(m_session, &FtpSession::statusChanged, this, [this](const QString &t) { showStatus(t); });
+    connect(m_session, &FtpSession::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
+    connect(m_session, &FtpSession::busyChanged, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    });
+    connect(m_session, &FtpSession::openChanged, this, [this](bool open) {
+        Command1->setEnabled(open);
+        Command2->setEnabled(open);
+        Command4->setEnabled(open);
+        Command5->setEnabled(!open);
+        Check1->setEnabled(!open);
+    });
+    connect(m_session, &FtpSession::listingChanged, this, [this](const QStringList &l) { fillRemoteList(l); });
+    connect(m_session, &FtpSession::localFilesChanged, this, [this] { readLocalFiles(); });
+
+    // ---- sending
+    on(TextS, &TextBox::Change, [this] { changeRule(TextS, [this] { guestTextSend(); }); });
+    on(Text6, &TextBox::Change, [this] { changeRule(Text6, [this] { user1Send(); }); });
+    on(Text7, &TextBox::Change, [this] { changeRule(Text7, [this] { user2Send(); }); });
+    const auto enterSends = [this](TextBox *field, std::function<void()> send) {
+        on(field, &TextBox::KeyDown, [this, field, send](KeyArgs &k) {
+            if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+                k.swallow = true;
+                send();
+            } else if (field == TextS) {
+                sendFolderRefresh();
+            }
+        });
+    };
+    enterSends(TextS, [this] { guestSend(); });
+    enterSends(Text6, [this] { user1Send(); });
+    enterSends(Text7, [this] { user2Send(); });
+    on(Text6, &TextBox::Click, [this] { sendFolderRefresh(); });
+    on(Text7, &TextBox::Click, [this] { sendFolderRefresh(); });
+    on(Combo2, &ComboBox::KeyDown, [this](KeyArgs &) { sendFolderRefresh(); });
+
+    on(Commandsend, &CommandButton::Click, [this] { guestSend(); });
+    on(g1S, &CommandButton::Click, [this] { guestSend(); });
+    on(alsu1s, &CommandButton::Click, [this] { user1Send(); });
+    on(alsu2s, &CommandButton::Click, [this] { user2Send(); });
+    on(textabschicken, &QAction::triggered, [this] { guestTextSend(); });
+
+    on(hinzuT, &CommandButton::Click, [this] { queueField(TextS); });
+    on(QueueUser1Text, &CommandButton::Click, [this] { queueField(Text6); });
+    on(QueueUser2Text, &CommandButton::Click, [this] { queueField(Text7); });
+    on(QueueNetworkText, &CommandButton::Click, [this] { queueField(Text4); });
+    on(speicher1, &CommandButton::Click, [this] { writeRoleFile(SenderRole::Gast); });
+    on(U1S, &CommandButton::Click, [this] { writeRoleFile(SenderRole::User1); });
+    on(U2S, &CommandButton::Click, [this] { writeRoleFile(SenderRole::User2); });
+    on(hinzuStim1, &CommandButton::Click, [this] { List2->addItem(Stimme->text()); });
+    on(h3, &CommandButton::Click, [this] { sendFolderRefresh(); });
+    on(Stimme, &TextBox::Change, [this] { reseedSendList(); });
+
+    on(GastM, &CommandButton::Click, [this] { chooseRole(SenderRole::Gast); });
+    on(user1, &CommandButton::Click, [this] { chooseRole(SenderRole::User1); });
+    on(user2, &CommandButton::Click, [this] { chooseRole(SenderRole::User2); });
+    on(user1, &CommandButton::GotFocus, [this] { userFrameFocus(1); });
+    on(user2, &CommandButton::GotFocus, [this] { userFrameFocus(2); });
+
+    // ---- the session
+    on(kontakt, &CommandButton::Click, [this] {
+        step([&] { openSession(); });
+        step([&] { Timer1->setEnabled(false); Timer1->setEnabled(true); });
+        abbr->show();
+        kontakt->hide();
+    });
+    on(abbr, &CommandButton::Click, [this] {
+        step([&] { closeSession(); });
+        kontakt->show();
+        abbr->hide();
+        showStatus(ftptext::kClickConnect);
+    });
+    on(herstellen, &QAction::triggered, [this] {
+        step([&] { openSession(); });
+        Timer1->setEnabled(false);
+        Timer1->setEnabled(true);
+    });
+    on(abbrechen, &QAction::triggered, [this] { closeSession(); });
+    on(beenden, &QAction::triggered, [this] { unload(); });
+    on(Timer1, &talvek::Timer::timeout, [this] {
+        Timer1->setEnabled(false);
+        TextS->setFocus();
+    });
+    on(Command5, &CommandButton::Click, [this] { openSession(); });
+    on(Command4, &CommandButton::Click, [this] { closeSession(); });
+    on(Command1, &CommandButton::Click, [this] { upload(); });
+    on(Command2, &CommandButton::Click, [this] {
+        QList<int> rows;
+        for (QListWidgetItem *item : List1->selectedItems())
+            rows << List1->row(item);
+        std::sort(rows.begin(), rows.end());
+        m_session->downloadSelectedFiles(rows, List1->listIndex(), files::programFolder());
+        readLocalFiles();
+    });
+    on(List1, &ListBox::Click, [this] { showEntryDetails(); });
+    on(List1, &ListBox::DblClick, [this] {
+        m_session->enterRemoteEntry(List1->listIndex());
+        syncFolderLabel();
+    });
+    on(pfad, &CommandButton::Click, [this] { readLocalFiles(); });
+    on(File1, &ListBox::Click, [this] { Label5->setCaption(files::programFolder() + u'/' + File1->text()); });
+    on(Text1, &TextBox::Change, [this] { m_session->setListingPattern(Text1->text()); });
+    on(Option1[0], &OptionButton::Click, [this] { m_session->setTransferType(TransferType::Ascii); });
+    on(Option1[1], &OptionButton::Click, [this] { m_session->setTransferType(TransferType::Binary); });
+    on(Check1, &CheckBox::Click, [this] { m_session->setPassive(Check1->value() == 1); });
+    const auto baseFolder = [this] {
+        m_session->setFolderLabel(Combo1->text());
+        syncFolderLabel();
+    };
+    on(Combo1, &ComboBox::Change, baseFolder);
+    on(Combo1, &ComboBox::Click, [this, baseFolder] {
+        baseFolder();
+        TextS->setFocus();
+    });
+    on(raumhinzu2, &CommandButton::Click, baseFolder);
+    on(raumhinzu1, &CommandButton::Click, [this] {
+        Combo1->setFocus();
+        if (Combo1->listCount() > 0)
+            Combo1->setListIndex(0);
+    });
+
+    // ---- help sentences
+    for (auto *c : {static_cast<QWidget *>(GastM), static_cast<QWidget *>(user1), static_cast<QWidget *>(user2),
+                    static_cast<QWidget *>(Text6), static_cast<QWidget *>(Text7), static_cast<QWidget *>(FrameGA),
+                    static_cast<QWidget *>(Label19), static_cast<QWidget *>(kontakt), static_cast<QWidget *>(abbr)}) {
+        const QString sentence = Control::of(c)->help();
+        if (auto *b = qobject_cast<CommandButton *>(c))
+            on(b, &CommandButton::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
+        else if (auto *t = qobject_cast<TextBox *>(c))
+            on(t, &TextBox::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
+        else if (auto *f = qobject_cast<Frame *>(c))
+            on(f, &Frame::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
+        else if (auto *l = qobject_cast<Label *>(c))
+            on(l, &Label::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
+    }
+    on(TextS, &TextBox::MouseMove, [this] { shell::ShowHelpText(TextS->text()); });
+    on(Label1, &Label::MouseMove, [this] { shell::ShowHelpText(Label1->caption()); });
+}
+
+Gast1::~Gast1() = default;
+
+void Gast1::load()
+{
+    // The address splash fills Combo2 with the category directory when this creates it.
+    step([&] {
+        if (!isLoaded<addresses::Adressen>())
+            forms::show<addresses::Adressen>();
+    });
+    step([&] {
+        const net::ServerSettings settings = net::ServerSettings::load();
+        m_session->setSettings(settings);
+        Label10->setCaption(settings.host);
+        Label13->setCaption(settings.user);
+        Label14->setCaption(QString(settings.password.size(), u'*'));
+        Combo1->addItem(settings.host + u'/' + settings.hostFolder + QStringLiteral("/z/"));
+    });
+    step([&] { Option1[0]->setValue(true); });
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command4->setEnabled(false);
+    step([&] { Combo2->setText(kAddressPrompt); });
+    showStatus(ftptext::kClickConnect);
+    step([&] { sendFolderRefresh(); });
+    step([&] { reseedSendList(); });
+    step([&] { readLocalFiles(); });
+}
+
+void Gast1::unloadStep()
+{
+    m_pending.clear();
+    step([&] { m_session->close(); });
+}
+
+// ------------------------------------------------------------------ status, folder, mark
+
+void Gast1::showStatus(const QString &text)
+{
+    Label9->setCaption(text);
+    Label9->repaint();
+}
+
+void Gast1::sendFolderRefresh()
+{
+    m_session->setFolderForAddress(Combo2->text());
+    syncFolderLabel();
+}
+
+void Gast1::syncFolderLabel() { Label1->setCaption(m_session->folderLabel()); }
+
+void Gast1::readLocalFiles()
+{
+    File1->clear();
+    for (const QString &name : localFiles(files::programFolder()))
+        File1->addItem(name);
+    Label5->setCaption(files::programFolder());
+    if (!m_mark.isEmpty())
+        setMark(m_mark);
+}
+
+void Gast1::setMark(const QString &fileName)
+{
+    m_mark = fileName;
+    // The marked entry of the local list; a file written since the last reading is listed.
+    int row = -1;
+    for (int i = 0; i < File1->listCount(); ++i)
+        if (File1->itemText(i).compare(fileName, Qt::CaseInsensitive) == 0)
+            row = i;
+    if (row < 0 && QFileInfo::exists(files::programFile(fileName))) {
+        File1->clear();
+        for (const QString &name : localFiles(files::programFolder()))
+            File1->addItem(name);
+        for (int i = 0; i < File1->listCount(); ++i)
+            if (File1->itemText(i).compare(fileName, Qt::CaseInsensitive) == 0)
+                row = i;
+    }
+    File1->setListIndex(row);
+}
+
+void Gast1::upload()
+{
+    m_session->uploadMarkedFiles(files::programFolder(), m_mark.isEmpty() ? QStringList() : QStringList{m_mark});
+}
+
+// ------------------------------------------------------------------ roles
+
+void Gast1::chooseRole(SenderRole role)
+{
+    m_role = role;
+    setMark(roleFile(role));
+    KL1->setVisible(role == SenderRole::Gast);
+    GastM->setEnabled(role != SenderRole::Gast);
+    user1->setEnabled(role != SenderRole::User1);
+    user2->setEnabled(role != SenderRole::User2);
+    if (role == SenderRole::Gast) {
+        moveTop(FrameGA, kTextSlot);
+        moveTop(Frame1, kBelow1);
+        moveTop(Frame2, kBelow2);
+    }
+}
+
+void Gast1::userFrameFocus(int which)
+{
+    if (which == 1) {
+        moveTop(Frame1, kTextSlot);
+        moveTop(Frame2, kBelowUser1Focus);
+        moveTop(FrameGA, kBelow2);
+    } else {
+        moveTop(Frame2, kTextSlot);
+        moveTop(Frame1, kBelow1);
+        moveTop(FrameGA, kBelow2);
+    }
+}
+
+// ------------------------------------------------------------------ send list and files
+
+void Gast1::queueField(TextBox *field)
+{
+    const QString text = field->text();
+    if (!text.isEmpty()) {
+        List2->addItem(text);
+        field->setText(QString());
+    }
+    if (isVisible())
+        field->setFocus();
+}
+
+void Gast1::reseedSendList()
+{
+    List2->clear();
+    List2->addItem(Stimme->text());
+}
+
+bool Gast1::writeRoleFile(SenderRole role)
+{
+    const QString name = roleFile(role);
+    const bool ok = files::writeLines(files::programFile(name), List2->items());
+    if (ok) {
+        showStatus(kStatusWritten);
+    } else {
+        step([&] { msgBox(writeProtectedMessage(name)); });
+        showStatus(kStatusFailed);
+    }
+    reseedSendList();
+    return ok;
+}
+
+void Gast1::restoreField(TextBox *field, const QString &text)
+{
+    // The text was not written: it goes back into its field, without sending it again.
+    m_restoring = true;
+    field->setText(text);
+    m_restoring = false;
+}
+
+void Gast1::changeRule(TextBox *field, const std::function<void()> &send)
+{
+    if (m_restoring || !containsDoubleStop(field->text()))
+        return;
+    send();
+}
+
+// ------------------------------------------------------------------ send chains
+
+void Gast1::runSend(std::function<void()> chain)
+{
+    if (m_sending) {
+        m_pending.push_back(std::move(chain));
+        return;
+    }
+    m_sending = true;
+    step([&] { chain(); });
+    while (!m_pending.empty()) {
+        auto next = std::move(m_pending.front());
+        m_pending.pop_front();
+        step([&] { next(); });
+    }
+    m_sending = false;
+}
+
+void Gast1::guestSend()
+{
+    runSend([this] {
+        const QString text = TextS->text();
+        queueField(TextS);
+        chooseRole(SenderRole::Gast);
+        const bool written = writeRoleFile(SenderRole::Gast);
+        sendFolderRefresh();
+        if (written)
+            upload();
+        else
+            restoreField(TextS, text);
+        if (isVisible())
+            TextS->setFocus();
+    });
+}
+
+void Gast1::guestTextSend()
+{
+    runSend([this] {
+        const QString text = TextS->text();
+        queueField(TextS);
+        const bool written = writeRoleFile(SenderRole::Gast);
+        sendFolderRefresh();
+        setMark(roleFile(SenderRole::Gast));
+        if (written)
+            upload();
+        else
+            restoreField(TextS, text);
+    });
+}
+
+void Gast1::user1Send()
+{
+    runSend([this] {
+        const QString text = Text6->text();
+        queueField(Text6);
+        const bool written = writeRoleFile(SenderRole::User1);
+        chooseRole(SenderRole::User1);
+        sendFolderRefresh();
+        if (written)
+            upload();
+        else
+            restoreField(Text6, text);
+        if (isVisible())
+            Text6->setFocus();
+    });
+}
+
+void Gast1::user2Send()
+{
+    runSend([this] {
+        const QString text = Text7->text();
+        queueField(Text7);
+        const bool written = writeRoleFile(SenderRole::User2);
+        chooseRole(SenderRole::User2);
+        sendFolderRefresh();
+        if (written)
+            upload();
+        else
+            restoreField(Text7, text);
+        if (isVisible())
+            Text7->setFocus();
+    });
+}
+
+// ------------------------------------------------------------------ session and panel
+
+void Gast1::openSession()
+{
+    step([&] { m_session->open(); });
+    syncFolderLabel();
+    // Connecting ends in the Gast role, whether the connection came about or not.
+    chooseRole(SenderRole::Gast);
+}
+
+void Gast1::closeSession()
+{
+    step([&] { m_session->close(); });
+    syncFolderLabel();
+    if (isVisible())
+        TextS->setFocus();
+}
+
+void Gast1::fillRemoteList(const QStringList &lines)
+{
+    List1->clear();
+    for (const QString &line : lines)
+        List1->addItem(line);
+}
+
+void Gast1::showEntryDetails()
+{
+    const int row = List1->listIndex();
+    if (row < 0)
+        return;
+    const EntryDetails d = m_session->entryDetails(row);
+    Label7->setCaption(d.attributes);
+    Label12->setCaption(d.size);
+    Label15->setCaption(d.modified);
 }
 
 } // namespace talvek::send

@@ -1,16 +1,137 @@
 #pragma once
-// The send unit window "Sende-Einheit". So far only what the hub, the tray menu and the
-// address directory reach: the window itself and its address box.
+// The send unit window "Sende-Einheit": a message is written as Gast, User 1 or User 2,
+// turned into the role's file in the program folder (the voice pattern line, then the
+// text, Windows-1252, CR LF) and uploaded over the window's FTP session into the folder
+// "/html/z/" + address of the message server, where the receivers fetch it.
+//
+// Other units send through the window without showing it: they write its text fields
+// (a text containing ".." is sent at once), its address box `Combo2` and its voice
+// pattern `Stimme`, and press its hidden buttons (`Commandsend`, `g1S`, `alsu1s`,
+// `alsu2s`, the role buttons, `h3`, `Command1`). A press returns after the whole send.
+//
+// Sends never run inside one another: a send started while another one is running (from
+// an event handled while the upload yields) waits and runs when the first has ended.
+//
+// The FTP panel (local list `File1`, remote list `List1`, details, transfer type,
+// passive box, base folder `Combo1`) lies outside the visible area and drives the
+// window's FtpSession; only the status line `Label9` and "K&ontakt"/"Ex&it" are seen.
 
 #include "forms/Form.h"
 
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class QMenuBar;
+class QAction;
+
 namespace talvek::send {
+
+class FtpSession;
+
+enum class SenderRole { None, Gast, User1, User2 };
 
 class Gast1 : public forms::Form {
 public:
     Gast1();
+    ~Gast1() override;
 
+    static const QString kCaption;
+    static const QString kDefaultVoicePattern; // "# Standart Sprecher  1#"
+    static const QString kAddressPrompt;       // the address box's text before a choice
+    // The role file of a role in the program folder ("Gast.txt", "user1.txt", "user2.txt").
+    static QString roleFile(SenderRole role);
+    // "Achtung : Schreibschutz entfernen [<file>]!"
+    static QString writeProtectedMessage(const QString &fileName);
+
+    FtpSession &session() const { return *m_session; }
+    SenderRole currentRole() const { return m_role; }
+    // The file the next upload sends (empty: nothing marked).
+    QString outgoingMark() const { return m_mark; }
+    // True while a send chain runs.
+    bool isSending() const { return m_sending; }
+
+    // The send chains (the same as their triggers).
+    void guestSend();     // Enter in TextS, Commandsend, g1S
+    void guestTextSend(); // ".." in TextS, menu "Gast-&Text-Abschicken"
+    void user1Send();     // Enter or ".." in Text6, alsu1s
+    void user2Send();     // Enter or ".." in Text7, alsu2s
+
+    // Visible controls (on the top panel, except the user frames).
+    forms::PictureBox *Picture1M;
+    forms::Label *Label9;  // status line
+    forms::Label *Label16; // "1.[Kontakt]2.[Adresse]3.[Textfeld]"
+    forms::CommandButton *GastM, *user1, *user2;
+    forms::Frame *FrameGA, *Frame1, *Frame2;
+    forms::TextBox *TextS, *Text6, *Text7;
+    forms::TextBox *Text4; // the network text field (hidden in the Gast frame)
+    forms::Image *ImageG, *Image1, *Image2;
+    forms::CheckBox *Check2;
+    forms::Label *Label19;
     forms::ComboBox *Combo2; // "Sende-Adresse"
+    forms::CommandButton *KL1;
+    forms::CommandButton *kontakt, *abbr;
+
+    // Hidden helpers of the sending core.
+    forms::ListBox *List2;  // the send list
+    forms::TextBox *Stimme; // the voice pattern
+    forms::Label *Label1;   // send folder label
+    forms::CommandButton *Commandsend, *g1S, *alsu1s, *alsu2s;
+    forms::CommandButton *hinzuT, *QueueUser1Text, *QueueUser2Text, *QueueNetworkText;
+    forms::CommandButton *speicher1, *U1S, *U2S, *hinzuStim1, *h3;
+    talvek::Timer *Timer1; // focus into TextS 2000 ms after connecting
+
+    // The FTP panel, outside the visible area.
+    forms::Label *Label10, *Label13, *Label14; // server name, user name, password (masked)
+    forms::ListBox *File1;                     // local files; the selected one is marked
+    forms::CommandButton *pfad;                // re-read File1 on the program folder
+    forms::Label *Label5;                      // local folder and selected file
+    forms::ListBox *List1;                     // remote folder
+    forms::TextBox *Text1;                     // listing pattern
+    forms::Label *Label7, *Label12, *Label15;  // attributes, size, date of the current entry
+    QList<forms::OptionButton *> Option1;      // "ASCII", "Binary"
+    forms::CheckBox *Check1;                   // "Passive Transfers"
+    forms::ComboBox *Combo1;                   // alternative base folder
+    forms::CommandButton *raumhinzu1, *raumhinzu2;
+    forms::CommandButton *Command5, *Command4, *Command1, *Command2;
+
+    QMenuBar *menuBar;
+    QAction *beenden, *herstellen, *abbrechen, *textabschicken;
+
+protected:
+    void load() override;
+    void unloadStep() override;
+
+private:
+    void showStatus(const QString &text);
+    void sendFolderRefresh();
+    void syncFolderLabel();
+    void chooseRole(SenderRole role);
+    void setMark(const QString &fileName);
+    void readLocalFiles();
+    void upload();
+    // Runs a send chain now, or after the running one.
+    void runSend(std::function<void()> chain);
+    // Queue operation of a field: its text into the send list, field emptied, focus there.
+    void queueField(forms::TextBox *field);
+    // Writes the role file from the send list; false (message, status "Fehler") on failure.
+    bool writeRoleFile(SenderRole role);
+    void reseedSendList();
+    // The role chain shared by the four sends; queued is the text taken from the field.
+    void restoreField(forms::TextBox *field, const QString &text);
+    void changeRule(forms::TextBox *field, const std::function<void()> &send);
+    void userFrameFocus(int which);
+    void openSession();
+    void closeSession();
+    void showEntryDetails();
+    void fillRemoteList(const QStringList &lines);
+
+    FtpSession *m_session;
+    SenderRole m_role = SenderRole::None;
+    QString m_mark;
+    bool m_sending = false;
+    bool m_restoring = false;
+    std::deque<std::function<void()>> m_pending;
 };
 
 } // namespace talvek::send

@@ -1,0 +1,566 @@
+// The send window Gast1 against the local message server (real FTP and HTTP on loopback):
+// the three roles, the send chains, failures, and one installation reaching another.
+
+#include "LocalServer.h"
+#include "clock/TestClock.h"
+#include "desktop/Pointer.h"
+#include "desktop/Sound.h"
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "forms/TestDialogs.h"
+#include "net/ServerSettings.h"
+#include "receive/Channel.h"
+#include "receive/ChannelTable.h"
+#include "send/FtpSession.h"
+#include "send/Gast1.h"
+#include "speech/TestSpeech.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using namespace talvek::send;
+using talvek::testing::LocalServer;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray messageBytes(const QString &pattern, const QString &text)
+{
+    return files::toAnsi(pattern + QStringLiteral("\r\n") + text + QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestGast1 : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    int folderCount = 0;
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestClockGuard> m_clock;
+    std::unique_ptr<speech::TestSpeechGuard> m_speech;
+    std::unique_ptr<desktop::TestSoundGuard> m_sound;
+    std::unique_ptr<desktop::TestPointerGuard> m_pointer;
+    std::unique_ptr<TestDialogsGuard> m_dialogs;
+    QString m_oldCwd;
+    QStringList m_statuses;
+
+    QString freshAddress(const QString &stem)
+    {
+        const QString address = QStringLiteral("test-gast1/%1-%2-%3")
+                                    .arg(stem)
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(++folderCount);
+        QDir().mkpath(server.webRoot + "/z/" + address);
+        return address;
+    }
+    QString onServer(const QString &address, const QString &name) const
+    {
+        return server.webRoot + "/z/" + address + "/" + name;
+    }
+    // The send window, created hidden as the program's start creates it.
+    Gast1 &window()
+    {
+        Gast1 &w = form<Gast1>();
+        w.session().setOptions({3000, 20000});
+        if (!m_watched.contains(&w)) {
+            m_watched << &w;
+            connect(&w.session(), &FtpSession::statusChanged, this, [this](const QString &t) { m_statuses << t; });
+        }
+        return w;
+    }
+    Gast1 &connected(const QString &address)
+    {
+        Gast1 &w = window();
+        w.Combo2->setText(address);
+        w.kontakt->press();
+        return w;
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const MsgBoxRequest &b : m_dialogs->d.boxes)
+            out << b.text;
+        return out;
+    }
+    // Every file below the server's root whose bytes contain marker.
+    QStringList serverFilesWith(const QByteArray &marker) const
+    {
+        QStringList out;
+        QDirIterator it(server.dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            if (readAll(p).contains(marker))
+                out << p;
+        }
+        return out;
+    }
+    QList<Gast1 *> m_watched;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        // The windows read the server from the programs' settings file.
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+
+    void init()
+    {
+        m_oldCwd = QDir::currentPath();
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("TALVEK_HOME", m_home->path().toUtf8());
+        QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
+        // The first start writes the role files empty.
+        for (const char *name : {"Gast.txt", "user1.txt", "user2.txt"})
+            QVERIFY(writeRaw(files::programFile(QString::fromLatin1(name)), QByteArray()));
+        m_clock = std::make_unique<TestClockGuard>();
+        m_speech = std::make_unique<speech::TestSpeechGuard>();
+        m_sound = std::make_unique<desktop::TestSoundGuard>();
+        m_pointer = std::make_unique<desktop::TestPointerGuard>();
+        m_dialogs = std::make_unique<TestDialogsGuard>();
+        m_statuses.clear();
+        m_watched.clear();
+    }
+
+    void cleanup()
+    {
+        destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dialogs.reset();
+        m_pointer.reset();
+        m_sound.reset();
+        m_speech.reset();
+        m_clock.reset();
+        QDir::setCurrent(m_oldCwd);
+        m_home.reset();
+    }
+
+    // ------------------------------------------------------------------ the window as created
+
+    void createdState()
+    {
+        Gast1 &w = window();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.caption(), Gast1::kCaption);
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Klicke-Kontakt-Herstellen"));
+        QCOMPARE(w.Stimme->text(), QStringLiteral("# Standart Sprecher  1#"));
+        QCOMPARE(w.List2->items(), QStringList({"# Standart Sprecher  1#"}));
+        QCOMPARE(w.currentRole(), SenderRole::None);
+        QVERIFY(w.outgoingMark().isEmpty());
+        QCOMPARE(w.Combo2->count(), 92); // the address splash filled it once
+        QCOMPARE(w.Combo2->text(), Gast1::kAddressPrompt);
+        QCOMPARE(w.Label1->caption(), server.settings.host + "/html/z/" + Gast1::kAddressPrompt);
+        // The account comes from the settings; the password is never shown.
+        QCOMPARE(w.Label10->caption(), server.settings.host);
+        QCOMPARE(w.Label13->caption(), server.settings.user);
+        QVERIFY(!w.Label14->caption().contains(server.settings.password) || server.settings.password.isEmpty());
+        QCOMPARE(w.Combo1->itemText(0), server.settings.host + "/" + server.settings.hostFolder + "/z/");
+        QCOMPARE(w.File1->items(), QStringList({"Gast.txt", "user1.txt", "user2.txt"}));
+        QVERIFY(w.kontakt->visibleFlag());
+        QVERIFY(!w.abbr->visibleFlag());
+        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(w.Command5->isEnabled());
+        QVERIFY(w.Option1[0]->value());
+        // The hidden helpers and the panel lie outside the visible area.
+        QVERIFY(placeOf(w.Label1).top >= 2010);
+        QVERIFY(placeOf(w.File1).top >= 2010);
+        QCOMPARE(placeOf(w.FrameGA).top, 240);
+    }
+
+    // ------------------------------------------------------------------ the sends
+
+    // For each role: Enter, or a typed "..", writes the role file (voice pattern first) and
+    // uploads it byte for byte into html/z/<address>/.
+    void roleSendUploads_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Gast, Enter") << 0 << true;
+        QTest::newRow("Gast, ..") << 0 << false;
+        QTest::newRow("User1, Enter") << 1 << true;
+        QTest::newRow("User1, ..") << 1 << false;
+        QTest::newRow("User2, Enter") << 2 << true;
+        QTest::newRow("User2, ..") << 2 << false;
+    }
+    void roleSendUploads()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, enter);
+        const QString address = freshAddress("role");
+        Gast1 &w = connected(address);
+        QVERIFY(w.session().isOpen());
+        QCOMPARE(w.currentRole(), SenderRole::Gast); // connecting ends in the Gast role
+        QVERIFY(w.abbr->visibleFlag());
+        QVERIFY(!w.kontakt->visibleFlag());
+
+        TextBox *field = QList<TextBox *>{w.TextS, w.Text6, w.Text7}.at(role);
+        const QString file = QStringList{"Gast.txt", "user1.txt", "user2.txt"}.at(role);
+        field->setText(QStringLiteral("Grüße aus Köln – 5 € "));
+        QTest::keyClicks(field, enter ? "Suche Romane" : "Suche Romane..");
+        QString sent = QStringLiteral("Grüße aus Köln – 5 € Suche Romane");
+        if (enter)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            sent += "..";
+
+        const QByteArray expected = messageBytes(Gast1::kDefaultVoicePattern, sent);
+        QCOMPARE(readAll(onServer(address, file)), expected);
+        QCOMPARE(readAll(files::programFile(file)), expected);
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({file}));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(" | ")));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(w.List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+        QCOMPARE(w.Label1->caption(), server.settings.host + "/html/z/" + address);
+        QCOMPARE(w.outgoingMark(), file);
+        QCOMPARE(w.File1->text(), file);
+        // The ".." of the guest text send leaves the role as it was (Gast after connecting).
+        const QList<SenderRole> roles{SenderRole::Gast, SenderRole::User1, SenderRole::User2};
+        QCOMPARE(w.currentRole(), roles.at(role));
+        QVERIFY(!w.isSending());
+    }
+
+    // Enter in an empty field sends the voice pattern alone; a new pattern in Stimme starts
+    // the next message; an address picked from the list is where the message goes.
+    void voicePatternAndPickedAddress()
+    {
+        Gast1 &w = connected(freshAddress("leer"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        const QString first = w.Label1->caption().mid(server.settings.host.size() + int(qstrlen("/html/z/")));
+        QCOMPARE(readAll(onServer(first, "Gast.txt")), files::toAnsi(Gast1::kDefaultVoicePattern + "\r\n"));
+
+        const QString picked = freshAddress("picked");
+        w.Combo2->addItem(picked);
+        w.Combo2->setListIndex(w.Combo2->count() - 1);
+        w.Stimme->setText(QStringLiteral("#voice=name:de+f2#"));
+        QCOMPARE(w.List2->items(), QStringList({"#voice=name:de+f2#"}));
+        w.TextS->setText(QStringLiteral("Hallo"));
+        QVERIFY(w.Commandsend->press());
+        QCOMPARE(readAll(onServer(picked, "Gast.txt")), messageBytes("#voice=name:de+f2#", "Hallo"));
+        QCOMPARE(w.List2->items(), QStringList({"#voice=name:de+f2#"}));
+    }
+
+    // Role buttons pressed by another unit change mark, doorbell button and button states,
+    // not the shown frame; the guest text send keeps the current role.
+    void roleChoice()
+    {
+        const QString address = freshAddress("rollen");
+        Gast1 &w = connected(address);
+        QVERIFY(w.user1->press());
+        QCOMPARE(w.currentRole(), SenderRole::User1);
+        QCOMPARE(w.outgoingMark(), QStringLiteral("user1.txt"));
+        QVERIFY(!w.KL1->visibleFlag());
+        QVERIFY(!w.user1->isEnabled());
+        QVERIFY(w.GastM->isEnabled());
+        QVERIFY(w.user2->isEnabled());
+        QCOMPARE(placeOf(w.FrameGA).top, 240);
+
+        QVERIFY(w.user2->press());
+        w.TextS->setText(QStringLiteral("Gast spricht.."));
+        QCOMPARE(w.currentRole(), SenderRole::User2);
+        QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "Gast spricht.."));
+        QVERIFY(!w.user2->isEnabled());
+
+        QVERIFY(w.GastM->press());
+        QVERIFY(w.KL1->visibleFlag());
+        QVERIFY(!w.GastM->isEnabled());
+        QCOMPARE(placeOf(w.FrameGA).top, 240);
+        QVERIFY(placeOf(w.Frame1).top >= 2010);
+        QVERIFY(placeOf(w.Frame2).top >= 2010);
+    }
+
+    // A user who tabs or clicks to a user role button sees its frame in the text slot.
+    void userFrameFollowsTheFocus()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.user1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(placeOf(w.Frame1).top, 240);
+        QVERIFY(qAbs(placeOf(w.Frame2).top - 3250) < 15); // one pixel is 15 twips
+        QVERIFY(placeOf(w.FrameGA).top >= 2010);
+        QCOMPARE(w.currentRole(), SenderRole::None); // the focus alone chooses no role
+        w.user2->setFocus(Qt::TabFocusReason);
+        QCOMPARE(placeOf(w.Frame2).top, 240);
+        QVERIFY(placeOf(w.Frame1).top >= 2010);
+        QVERIFY(placeOf(w.FrameGA).top >= 2010);
+        w.GastM->press();
+        QCOMPARE(placeOf(w.FrameGA).top, 240);
+        QVERIFY(placeOf(w.Frame2).top >= 2010);
+    }
+
+    // A role file that cannot be written: the role's message, status "Fehler", the typed
+    // text stays in its field and the old file is not uploaded.
+    void writeProtectedRoleFile_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Gast.txt") << 0 << true;
+        QTest::newRow("user1.txt") << 1 << false;
+        QTest::newRow("user2.txt") << 2 << true;
+    }
+    void writeProtectedRoleFile()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, enter);
+        const QString address = freshAddress("schutz");
+        const QString file = QStringList{"Gast.txt", "user1.txt", "user2.txt"}.at(role);
+        const QString path = files::programFile(file);
+        QVERIFY(writeRaw(path, "alt\r\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        Gast1 &w = connected(address);
+        TextBox *field = QList<TextBox *>{w.TextS, w.Text6, w.Text7}.at(role);
+        const QString typed = enter ? QStringLiteral("Neu") : QStringLiteral("Neu..");
+        field->setText(typed);
+        if (enter)
+            QTest::keyClick(field, Qt::Key_Return);
+
+        QCOMPARE(boxes(), QStringList({"Achtung : Schreibschutz entfernen [" + file + "]!"}));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler"));
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(readAll(path), QByteArray("alt\r\n"));
+        QVERIFY(!QFile::exists(onServer(address, file)));
+        QCOMPARE(w.List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+        QVERIFY(!w.isSending());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // Without a session the send writes the file locally, shows the message and the status
+    // line keeps the failure.
+    void withoutSession()
+    {
+        Gast1 &w = window();
+        const QString address = freshAddress("ohne");
+        w.Combo2->setText(address);
+        w.TextS->setText(QStringLiteral("Niemand da"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?"));
+        QCOMPARE(readAll(files::programFile("Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "Niemand da"));
+        QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
+        QVERIFY(w.TextS->text().isEmpty());
+
+        // A folder the server does not have: the same message, status not "OK".
+        m_dialogs->d.boxes.clear();
+        w.Combo2->setText(address);
+        w.kontakt->press();
+        w.Combo2->setText(QStringLiteral("gibt/es/nicht"));
+        w.TextS->setText(QStringLiteral("ins Leere"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QVERIFY(w.Label9->caption() != QStringLiteral("OK"));
+        QVERIFY(serverFilesWith("ins Leere").isEmpty());
+    }
+
+    // Addresses that would leave the address folders are refused before anything is sent.
+    void badAddressRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("up") << "../../x";
+        QTest::newRow("up inside") << "soz/../../../etc";
+        QTest::newRow("leading slash") << "/html/z/soz";
+        QTest::newRow("tab") << "soz\tsuche";
+        QTest::newRow("line feed") << "soz\nsuche";
+        QTest::newRow("empty") << "";
+    }
+    void badAddressRefused()
+    {
+        QFETCH(QString, address);
+        Gast1 &w = connected(freshAddress("gut"));
+        QVERIFY(w.session().isOpen());
+        w.Combo2->setText(address);
+        const QByteArray marker = "Markierung-" + QByteArray::number(folderCount);
+        w.TextS->setText(QString::fromLatin1(marker));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QVERIFY(w.Label9->caption() != QStringLiteral("OK"));
+        QCOMPARE(serverFilesWith(marker), QStringList());
+        QVERIFY(w.session().isOpen());
+    }
+
+    // A send started while another one runs (here: from the status of the running upload,
+    // as an event handled while it yields) waits and runs after it.
+    void sendWaitsForTheRunningOne()
+    {
+        const QString address = freshAddress("warten");
+        Gast1 &w = connected(address);
+        m_statuses.clear();
+        bool started = false;
+        bool waitedInside = false;
+        auto c = connect(&w.session(), &FtpSession::statusChanged, this, [&](const QString &t) {
+            if (t == QStringLiteral("Übertrage Datei...") && !started) {
+                started = true;
+                w.Text6->setText(QStringLiteral("zweiter.."));
+                waitedInside = w.Text6->text() == QStringLiteral("zweiter..") && w.isSending();
+            }
+        });
+        w.TextS->setText(QStringLiteral("erster"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        disconnect(c);
+        QVERIFY(started);
+        QVERIFY(waitedInside);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "erster"));
+        QCOMPARE(readAll(onServer(address, "user1.txt")), messageBytes(Gast1::kDefaultVoicePattern, "zweiter.."));
+        // The first upload ended ("OK") before the second one began.
+        const int firstOk = m_statuses.indexOf(QStringLiteral("OK"));
+        const int secondPut = m_statuses.lastIndexOf(QStringLiteral("Übertrage Datei..."));
+        QVERIFY2(firstOk >= 0 && firstOk < secondPut, qPrintable(m_statuses.join(" | ")));
+        QCOMPARE(w.currentRole(), SenderRole::User1);
+        QVERIFY(w.Text6->text().isEmpty());
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // ------------------------------------------------------------------ the session
+
+    void contactAndExit()
+    {
+        Gast1 &w = window();
+        QVERIFY(w.kontakt->press());
+        QVERIFY(w.session().isOpen());
+        QVERIFY(w.Command1->isEnabled());
+        QVERIFY(!w.Command5->isEnabled());
+        QCOMPARE(w.Label1->caption(), server.settings.host + "/");
+        QCOMPARE(w.List1->items(), QStringList({".", ".."}));
+        QVERIFY(w.Timer1->isEnabled());
+        m_clock->clock.advance(2000);
+        QVERIFY(!w.Timer1->isEnabled());
+
+        QVERIFY(w.abbr->press());
+        QVERIFY(!w.session().isOpen());
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Klicke-Kontakt-Herstellen"));
+        QVERIFY(w.Label1->caption().isEmpty());
+        QVERIFY(w.List1->items().isEmpty());
+        QVERIFY(w.kontakt->visibleFlag());
+        QVERIFY(!w.abbr->visibleFlag());
+        QVERIFY(!w.Command1->isEnabled());
+
+        // A refused login: the connection message, the Gast role all the same.
+        net::ServerSettings wrong = server.settings;
+        wrong.ftpPort = testing::deadPort();
+        w.session().setSettings(wrong);
+        w.user2->press();
+        w.kontakt->press();
+        QVERIFY(!w.session().isOpen());
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
+        QCOMPARE(w.currentRole(), SenderRole::Gast);
+    }
+
+    // Closing the window logs off; the next touch creates it afresh.
+    void closingEndsTheSession()
+    {
+        Gast1 &w = connected(freshAddress("zu"));
+        QVERIFY(w.session().isOpen());
+        QSignalSpy opened(&w.session(), &FtpSession::openChanged);
+        w.beenden->trigger();
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toBool(), false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!isLoaded<Gast1>());
+        QCOMPARE(window().List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+    }
+
+    // The panel's download through the window: a server file name that cannot be a local
+    // file name is never used as one, and a download whose folder change failed is not
+    // tried in another folder.
+    void panelDownload()
+    {
+        const QString address = freshAddress("holen");
+        QVERIFY(server.put("z/" + address + "/Gast.txt", "vom Server\r\n"));
+        Gast1 &w = connected(address);
+        w.Combo2->setText(address);
+        w.h3->press();
+        w.session().refreshListing();
+        const int row = w.List1->items().indexOf(QStringLiteral("gast.txt"));
+        QVERIFY2(row >= 0, qPrintable(w.List1->items().join(",")));
+        QFile::remove(files::programFile("Gast.txt"));
+        w.List1->setListIndex(row);
+        w.List1->item(row)->setSelected(true);
+        QVERIFY(w.Command2->press());
+        QCOMPARE(readAll(files::programFile("Gast.txt")), QByteArray("vom Server\r\n"));
+        QVERIFY(w.File1->items().contains("Gast.txt"));
+        QVERIFY(boxes().isEmpty());
+
+        // The address has no folder on the server: the message, and nothing is fetched
+        // from the server's current folder or any other one instead.
+        QFile::remove(files::programFile("Gast.txt"));
+        QVERIFY(server.put("Gast.txt", "falscher Ort\r\n"));
+        w.Combo2->setText(QStringLiteral("gibt/es/nicht"));
+        w.h3->press();
+        QVERIFY(w.Command2->press());
+        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QVERIFY(!QFile::exists(files::programFile("Gast.txt")));
+        QVERIFY(w.Label9->caption() != QStringLiteral("OK"));
+
+        // The folder removed behind the session's back: the download fails, nothing else
+        // takes its place.
+        m_dialogs->d.boxes.clear();
+        w.Combo2->setText(address);
+        w.h3->press();
+        QDir(server.webRoot + "/z/" + address).removeRecursively();
+        QVERIFY(w.Command2->press());
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY(!QFile::exists(files::programFile("Gast.txt")));
+        server.remove("Gast.txt");
+    }
+
+    // ------------------------------------------------------------------ two installations
+
+    // One installation's send window sends; another one's channel 1 polls the address and
+    // stores the same text in K1.txt at its next poll.
+    void twoInstallationsTalk()
+    {
+        const QString address = freshAddress("talk");
+        receive::Channel channel(receive::channelSpec(1));
+        channel.setUrl(net::messageUrl(server.settings, net::kTalvekReadFolder, address, "Gast.txt"));
+        QSignalSpy news(&channel, &receive::Channel::newMessage);
+        channel.start();
+
+        Gast1 &w = connected(address);
+        w.TextS->setText(QStringLiteral("Hallo Köln, hier ist Talvek"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+
+        m_clock->clock.advance(receive::kPollMs);
+        QCOMPARE(news.count(), 1);
+        const QString text = Gast1::kDefaultVoicePattern + "\r\nHallo Köln, hier ist Talvek\r\n";
+        QCOMPARE(news.at(0).at(0).toString(), text);
+        QCOMPARE(readAll(channel.storeFilePath()), files::toAnsi(text + "\r\n"));
+
+        // A second message of the same sender reaches it at the next poll.
+        w.TextS->setText(QStringLiteral("Noch eine Nachricht.."));
+        m_clock->clock.advance(receive::kPollMs);
+        QCOMPARE(news.count(), 2);
+        QVERIFY(files::readText(channel.storeFilePath()).value_or(QString()).contains("Noch eine Nachricht.."));
+        channel.stop();
+    }
+};
+
+QTEST_MAIN(TestGast1)
+#include "test_gast1.moc"
