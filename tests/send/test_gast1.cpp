@@ -77,6 +77,9 @@ class TestGast1 : public QObject {
     {
         return server.webRoot + "/z/" + address + "/" + name;
     }
+    // What the message server keeps of a message file sent in the ASCII type: its own
+    // line ends.
+    static QByteArray stored(QByteArray bytes) { return bytes.replace("\r\n", "\n"); }
     // The send window, created hidden as the program's start creates it.
     Gast1 &window()
     {
@@ -228,7 +231,7 @@ private slots:
             sent += "..";
 
         const QByteArray expected = messageBytes(Gast1::kDefaultVoicePattern, sent);
-        QCOMPARE(readAll(onServer(address, file)), expected);
+        QCOMPARE(readAll(onServer(address, file)), stored(expected));
         QCOMPARE(readAll(files::programFile(file)), expected);
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({file}));
         QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(" | ")));
@@ -251,7 +254,7 @@ private slots:
         Gast1 &w = connected(freshAddress("leer"));
         QTest::keyClick(w.TextS, Qt::Key_Return);
         const QString first = w.Label1->caption().mid(server.settings.host.size() + int(qstrlen("/html/z/")));
-        QCOMPARE(readAll(onServer(first, "Gast.txt")), files::toAnsi(Gast1::kDefaultVoicePattern + "\r\n"));
+        QCOMPARE(readAll(onServer(first, "Gast.txt")), stored(files::toAnsi(Gast1::kDefaultVoicePattern + "\r\n")));
 
         const QString picked = freshAddress("picked");
         w.Combo2->addItem(picked);
@@ -260,7 +263,7 @@ private slots:
         QCOMPARE(w.List2->items(), QStringList({"#voice=name:de+f2#"}));
         w.TextS->setText(QStringLiteral("Hallo"));
         QVERIFY(w.Commandsend->press());
-        QCOMPARE(readAll(onServer(picked, "Gast.txt")), messageBytes("#voice=name:de+f2#", "Hallo"));
+        QCOMPARE(readAll(onServer(picked, "Gast.txt")), stored(messageBytes("#voice=name:de+f2#", "Hallo")));
         QCOMPARE(w.List2->items(), QStringList({"#voice=name:de+f2#"}));
     }
 
@@ -283,7 +286,7 @@ private slots:
         w.TextS->setText(QStringLiteral("Gast spricht.."));
         QCOMPARE(w.currentRole(), SenderRole::User2);
         QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "Gast spricht.."));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "Gast spricht..")));
         QVERIFY(!w.user2->isEnabled());
 
         QVERIFY(w.GastM->press());
@@ -426,8 +429,8 @@ private slots:
         disconnect(c);
         QVERIFY(started);
         QVERIFY(waitedInside);
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "erster"));
-        QCOMPARE(readAll(onServer(address, "user1.txt")), messageBytes(Gast1::kDefaultVoicePattern, "zweiter.."));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "erster")));
+        QCOMPARE(readAll(onServer(address, "user1.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "zweiter..")));
         // The first upload ended ("OK") before the second one began.
         const int firstOk = m_statuses.indexOf(QStringLiteral("OK"));
         const int secondPut = m_statuses.lastIndexOf(QStringLiteral("Übertrage Datei..."));
@@ -549,7 +552,7 @@ private slots:
 
         m_clock->clock.advance(receive::kPollMs);
         QCOMPARE(news.count(), 1);
-        const QString text = Gast1::kDefaultVoicePattern + "\r\nHallo Köln, hier ist Talvek\r\n";
+        const QString text = Gast1::kDefaultVoicePattern + "\nHallo Köln, hier ist Talvek\n";
         QCOMPARE(news.at(0).at(0).toString(), text);
         QCOMPARE(readAll(channel.storeFilePath()), files::toAnsi(text + "\r\n"));
 
