@@ -2,6 +2,7 @@
 // is unchanged, and a poll that finds a new text and stores it. Uses the server named by
 // TALVEK_SERVER_DIR, or starts one of its own for the run.
 
+#include "bench_server.h"
 #include "LocalServer.h"
 #include "clock/TestClock.h"
 #include "files/Ansi.h"
@@ -74,18 +75,5 @@ BENCHMARK(BM_PollNewText);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("TALVEK_HOME", home.path().toUtf8());
-    testing::LocalServer server;
-    QString error;
-    if (!server.ensure(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talvek::bench::runWithLocalServer(argc, argv, g_server);
 }

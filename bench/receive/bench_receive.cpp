@@ -4,6 +4,7 @@
 // time of the hour and the peak memory before and after, so that growth shows. Uses the
 // server named by TALVEK_SERVER_DIR, or starts one of its own for the run.
 
+#include "bench_server.h"
 #include "LocalServer.h"
 #include "bench_main.h"
 #include "clock/TestClock.h"
@@ -100,18 +101,5 @@ BENCHMARK(BM_FourChannelsOneHour)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("TALVEK_HOME", home.path().toUtf8());
-    testing::LocalServer server;
-    QString error;
-    if (!server.ensure(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talvek::bench::runWithLocalServer(argc, argv, g_server);
 }
