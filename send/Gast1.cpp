@@ -1,6 +1,7 @@
 #include "send/Gast1.h"
 
 #include "addresses/Adressen.h"
+#include "common/Helpers.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
@@ -21,6 +22,9 @@ const QString Gast1::kCaption =
     QStringLiteral("Sende-Einheit:                   Als Gast oder als User1 oder User2 Senden . . .");
 const QString Gast1::kDefaultVoicePattern = QStringLiteral("# Standart Sprecher  1#");
 const QString Gast1::kAddressPrompt = QStringLiteral("         Sende-Adresse:  Auswahl > > >");
+const QString Gast1::kDoorbellWord = QStringLiteral("dingdong");
+
+QString Gast1::doorbellCode(const QString &word) { return u'#' + word + u'#'; }
 
 namespace {
 
@@ -76,6 +80,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     abbrechen = verbindung->addAction(QStringLiteral("&Abbrechen"));
     QMenu *senden = menuBar->addMenu(QStringLiteral("&Senden"));
     textabschicken = senden->addAction(QStringLiteral("Gast-&Text-Abschicken"));
+    QMenu *extras = menuBar->addMenu(QStringLiteral("&Extras"));
+    Klingel1 = extras->addAction(QStringLiteral("&Klingelton  abschicken !"));
     const int menuHeight = toTwips(menuBar->sizeHint().height());
     menuBar->setGeometry(0, 0, twips(kClientWidth), menuBar->sizeHint().height());
 
@@ -151,6 +157,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Stimme = addTextBox(QStringLiteral("Stimme"), kDefaultVoicePattern, {0, 2500, 3000, 285},
                         {.tabStop = false, .in = client});
     List2 = addListBox(QStringLiteral("List2"), {3100, 2500, 3000, 600}, {.tabStop = false, .in = client});
+    List3 = addListBox(QStringLiteral("List3"), {6200, 2500, 1500, 600}, {.tabStop = false, .in = client});
+    Text3 = addTextBox(QStringLiteral("Text3"), kDoorbellWord, {0, 2900, 1500, 285},
+                       {.tabStop = false, .in = client});
+    Label18 = addLabel(QStringLiteral("Label18"), QString(), {1600, 2900, 1500, 255}, {.in = client});
     const auto hiddenButton = [&](const QString &name, const QString &caption, int n) {
         return addButton(name, caption, {8400 + 1000 * (n % 6), 240 * (n / 6), 950, 225},
                          {.tabStop = false, .in = client});
@@ -253,6 +263,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(alsu1s, &CommandButton::Click, [this] { user1Send(); });
     on(alsu2s, &CommandButton::Click, [this] { user2Send(); });
     on(textabschicken, &QAction::triggered, [this] { guestTextSend(); });
+    on(KL1, &CommandButton::Click, [this] { doorbellSend(); });
+    on(Klingel1, &QAction::triggered, [this] { doorbellSend(); });
 
     on(hinzuT, &CommandButton::Click, [this] { queueField(TextS); });
     on(QueueUser1Text, &CommandButton::Click, [this] { queueField(Text6); });
@@ -594,6 +606,31 @@ void Gast1::user2Send()
             restoreField(Text7, text);
         if (isVisible())
             Text7->setFocus();
+    });
+}
+
+void Gast1::doorbellSend()
+{
+    runSend([this] {
+        common::PlaySoundFile(QStringLiteral("Klingel1"));
+        List3->clear();
+        const QString code = doorbellCode(Text3->text());
+        Label18->setCaption(code);
+        Text3->setText(code);
+        List3->addItem(code);
+        // The file holds the code line alone: the receivers compare their whole text with it.
+        const QString name = roleFile(SenderRole::Gast);
+        const bool written = files::writeLines(files::programFile(name), List3->items());
+        Text3->setText(kDoorbellWord);
+        if (!written) {
+            // An old "Gast.txt" is never sent in place of the doorbell.
+            step([&] { msgBox(writeProtectedMessage(name)); });
+            showStatus(kStatusFailed);
+            return;
+        }
+        sendFolderRefresh();
+        setMark(name);
+        upload();
     });
 }
 

@@ -39,6 +39,9 @@ public:
     static const QString kCaption;
     static const QString kDefaultVoicePattern; // "# Standart Sprecher  1#"
     static const QString kAddressPrompt;       // the address box's text before a choice
+    static const QString kDoorbellWord;        // "dingdong", the doorbell word box's text
+    // The doorbell code of a word: "#" + word + "#" ("#dingdong#").
+    static QString doorbellCode(const QString &word);
     // The role file of a role in the program folder ("Gast.txt", "user1.txt", "user2.txt").
     static QString roleFile(SenderRole role);
     // "Achtung : Schreibschutz entfernen [<file>]!"
@@ -56,6 +59,9 @@ public:
     void guestTextSend(); // ".." in TextS, menu "Gast-&Text-Abschicken"
     void user1Send();     // Enter or ".." in Text6, alsu1s
     void user2Send();     // Enter or ".." in Text7, alsu2s
+    // The doorbell (KL1, menu "&Klingelton  abschicken !"): cue "Klingel1", "Gast.txt" holding
+    // the doorbell code line alone, uploaded to the address of Combo2. Role and frames stay.
+    void doorbellSend();
 
     // Visible controls (on the top panel, except the user frames).
     forms::PictureBox *Picture1M;
@@ -77,6 +83,9 @@ public:
     forms::TextBox *Stimme; // the voice pattern
     forms::Label *Label1;   // send folder label
     forms::CommandButton *Commandsend, *g1S, *alsu1s, *alsu2s;
+    forms::ListBox *List3;  // the doorbell list
+    forms::TextBox *Text3;  // the doorbell word ("dingdong")
+    forms::Label *Label18;  // the doorbell code
     forms::CommandButton *hinzuT, *QueueUser1Text, *QueueUser2Text, *QueueNetworkText;
     forms::CommandButton *speicher1, *U1S, *U2S, *hinzuStim1, *h3;
     talvek::Timer *Timer1; // focus into TextS 2000 ms after connecting
@@ -97,6 +106,7 @@ public:
 
     QMenuBar *menuBar;
     QAction *beenden, *herstellen, *abbrechen, *textabschicken;
+    QAction *Klingel1; // "&Extras" / "&Klingelton  abschicken !"
 
 protected:
     void load() override;

@@ -533,6 +533,118 @@ private slots:
         server.remove("Gast.txt");
     }
 
+    // The worked example: voice pattern at its initial text, "soz/tausch/buecher", an open
+    // session, "Suche Romane" and Enter.
+    void workedExample()
+    {
+        const QString address = QStringLiteral("soz/tausch/buecher");
+        const QString folder = server.webRoot + "/z/" + address;
+        QDir().mkpath(folder);
+        QFile::remove(folder + "/Gast.txt");
+        Gast1 &w = window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Combo2->setText(address);
+        w.kontakt->press();
+        QVERIFY(w.session().isOpen());
+        QCOMPARE(w.Stimme->text(), QStringLiteral("# Standart Sprecher  1#"));
+
+        w.TextS->setFocus();
+        QTest::keyClicks(w.TextS, "Suche Romane");
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"Gast.txt"}));
+        QCOMPARE(readAll(folder + "/Gast.txt"), QByteArray("# Standart Sprecher  1#\nSuche Romane\n"));
+        QCOMPARE(readAll(files::programFile("Gast.txt")), QByteArray("# Standart Sprecher  1#\r\nSuche Romane\r\n"));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        QVERIFY(w.TextS->text().isEmpty());
+        QVERIFY(w.TextS->hasFocus());
+        QCOMPARE(w.Label1->caption(), server.settings.host + "/html/z/soz/tausch/buecher");
+        QCOMPARE(w.List2->items(), QStringList({"# Standart Sprecher  1#"}));
+        QCOMPARE(w.currentRole(), SenderRole::Gast);
+        QFile::remove(folder + "/Gast.txt");
+    }
+
+    // ------------------------------------------------------------------ the doorbell
+
+    // KL1 (and the menu entry) plays "Klingel1" and uploads "Gast.txt" holding the doorbell
+    // code line alone; rings in a row each send the single line; the word box is back at
+    // "dingdong" and the send list keeps the voice pattern.
+    void doorbellSend_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("KL1") << false;
+        QTest::newRow("menu") << true;
+    }
+    void doorbellSend()
+    {
+        QFETCH(bool, menu);
+        const QString address = freshAddress("klingel");
+        Gast1 &w = connected(address);
+        QCOMPARE(w.Text3->text(), QStringLiteral("dingdong"));
+        QCOMPARE(w.KL1->toolTip(), QStringLiteral("Anklingeln = [#dingdong#]"));
+        w.TextS->setText(QStringLiteral("halb geschrieben"));
+        for (int ring = 1; ring <= 3; ++ring) {
+            if (menu)
+                w.Klingel1->trigger();
+            else
+                QVERIFY(w.KL1->press());
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("#dingdong#\n"));
+            QCOMPARE(readAll(files::programFile("Gast.txt")), QByteArray("#dingdong#\r\n"));
+            QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
+            QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+            QCOMPARE(w.Label18->caption(), QStringLiteral("#dingdong#"));
+            QCOMPARE(w.List3->items(), QStringList({"#dingdong#"}));
+            QCOMPARE(w.Text3->text(), QStringLiteral("dingdong"));
+            QCOMPARE(m_sound->player.played.size(), ring);
+            QVERIFY(m_sound->player.played.last().endsWith("/Sounds/Klingel1.wav"));
+        }
+        // The typed text and the send list are left alone; the mark is "Gast.txt".
+        QCOMPARE(w.TextS->text(), QStringLiteral("halb geschrieben"));
+        QCOMPARE(w.List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+        QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
+        QCOMPARE(w.File1->text(), QStringLiteral("Gast.txt"));
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // The doorbell button hides in a user role; the menu entry rings from every role and
+    // leaves the role, its frame and its mark's role as they were.
+    void doorbellInUserRole()
+    {
+        const QString address = freshAddress("klingel-user");
+        Gast1 &w = connected(address);
+        QVERIFY(w.KL1->visibleFlag());
+        QVERIFY(w.user1->press());
+        QCOMPARE(w.currentRole(), SenderRole::User1);
+        QVERIFY(!w.KL1->visibleFlag());
+        const int frameTop = placeOf(w.Frame1).top;
+        w.Klingel1->trigger();
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("#dingdong#\n"));
+        QCOMPARE(w.currentRole(), SenderRole::User1);
+        QCOMPARE(placeOf(w.Frame1).top, frameTop);
+        QVERIFY(!w.KL1->visibleFlag());
+        QVERIFY(w.GastM->press());
+        QVERIFY(w.KL1->visibleFlag());
+    }
+
+    // A "Gast.txt" that cannot be written: the message, "Fehler", and the old file is not
+    // sent as the doorbell.
+    void doorbellWriteProtected()
+    {
+        const QString address = freshAddress("klingel-ro");
+        Gast1 &w = connected(address);
+        const QString path = files::programFile("Gast.txt");
+        QVERIFY(writeRaw(path, "alte Nachricht\r\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(w.KL1->press());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(boxes(), QStringList({Gast1::writeProtectedMessage("Gast.txt")}));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler"));
+        QCOMPARE(readAll(path), QByteArray("alte Nachricht\r\n"));
+        QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
+        QCOMPARE(w.Text3->text(), QStringLiteral("dingdong"));
+    }
+
     // ------------------------------------------------------------------ two installations
 
     // One installation's send window sends; another one's channel 1 polls the address and

@@ -1,0 +1,107 @@
+// Upload time per message against the local message server: over the send unit's kept
+// FTP session (opened once, N uploads) and with a new connection per message (open,
+// upload, close each time). Each upload is the window's: a temporary name, the rename over
+// "Gast.txt", and the listing of the folder after it. Uses the server named by
+// TALVEK_SERVER_DIR, or starts one of its own for the run.
+
+#include "LocalServer.h"
+#include "files/Ansi.h"
+#include "send/FtpSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace talvek;
+
+namespace {
+testing::LocalServer *g_server = nullptr;
+QString g_local; // the program folder holding "Gast.txt"
+
+const QString kAddress = QStringLiteral("bench-send/upload");
+
+bool writeMessage(int size)
+{
+    QByteArray b = files::toAnsi(QStringLiteral("# Standart Sprecher  1#\r\nSuche Romane aus Köln\r\n"));
+    while (b.size() < size)
+        b += "Noch eine Zeile der Nachricht.\r\n";
+    b.truncate(size);
+    QFile f(g_local + QStringLiteral("/Gast.txt"));
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+}
+
+void prepare(send::FtpSession &session)
+{
+    session.setSettings(g_server->settings);
+    session.setFolderForAddress(kAddress);
+}
+
+bool uploaded(const send::FtpSession &session) { return session.status() == send::ftptext::kUploadDone; }
+
+void BM_UploadKeptSession(benchmark::State &state)
+{
+    if (!writeMessage(int(state.range(0))))
+        return state.SkipWithError("no message file");
+    send::FtpSession session;
+    prepare(session);
+    session.open();
+    if (!session.isOpen())
+        return state.SkipWithError("no session");
+    for (auto _ : state) {
+        session.uploadMarkedFiles(g_local, {QStringLiteral("Gast.txt")});
+        if (!uploaded(session))
+            return state.SkipWithError(qPrintable(session.status()));
+    }
+    session.close();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_UploadNewConnection(benchmark::State &state)
+{
+    if (!writeMessage(int(state.range(0))))
+        return state.SkipWithError("no message file");
+    send::FtpSession session;
+    prepare(session);
+    for (auto _ : state) {
+        session.open();
+        if (!session.isOpen())
+            return state.SkipWithError("no session");
+        session.uploadMarkedFiles(g_local, {QStringLiteral("Gast.txt")});
+        if (!uploaded(session))
+            return state.SkipWithError(qPrintable(session.status()));
+        session.close();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_UploadKeptSession)->Arg(100)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadNewConnection)->Arg(100)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("TALVEK_HOME", home.path().toUtf8());
+    g_local = home.path();
+    testing::LocalServer server;
+    QString error;
+    if (!server.ensure(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    g_server = &server;
+    QDir().mkpath(server.webRoot + QStringLiteral("/z/") + kAddress);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QFile::remove(server.webRoot + QStringLiteral("/z/") + kAddress + QStringLiteral("/Gast.txt"));
+    return 0;
+}

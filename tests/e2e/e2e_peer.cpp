@@ -1,0 +1,207 @@
+// One installation of talvek for the end-to-end test, run as a process of its own with its
+// own program folder (TALVEK_HOME) and the settings of the shared message server
+// (XDG_CONFIG_HOME). It starts the program as talvek does, on the real clock, and works
+// one role:
+//
+//   e2e_peer receiver <address>   channel 1 of the central unit polls <address>
+//   e2e_peer sender <address> <text>
+//                                 the send window sends <text> as Gast to <address>
+//
+// Every event goes to stdout as one line "<EVENT> <CLOCK_REALTIME ms> <details>", text
+// with "\r" and "\n" written as such. Commands come from stdin, one a line:
+//   sender: "ring" presses the doorbell KL1; "quit" ends.   receiver: "quit" ends.
+// Speech goes to the test speech service (no sound device is needed): what counts is the
+// moment a request starts. Dialogs, sounds, the pointer and the tray are test doubles, so
+// nothing waits for a user.
+
+#include "desktop/Pointer.h"
+#include "desktop/Shell.h"
+#include "desktop/Sound.h"
+#include "desktop/WindowOps.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "forms/Form.h"
+#include "forms/TestDialogs.h"
+#include "pages/PageHost.h"
+#include "receive/Channel.h"
+#include "receive/Klingel1.h"
+#include "receive/vergleich.h"
+#include "send/FtpSession.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+#include "shell/TrayIcon.h"
+#include "speech/TestSpeech.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+
+using namespace talvek;
+
+namespace {
+
+qint64 wallMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+QString escaped(QString text)
+{
+    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+}
+
+void report(const char *event, const QString &details = QString())
+{
+    std::printf("%s %lld %s\n", event, static_cast<long long>(wallMs()), qPrintable(escaped(details)));
+    std::fflush(stdout);
+}
+
+// The test service, reporting the start of every speech request.
+class ReportingChannel : public speech::TestSpeechChannel {
+public:
+    using TestSpeechChannel::TestSpeechChannel;
+    void speak(const speech::SpeechRequest &request) override
+    {
+        report("SPEAK", request.text);
+        TestSpeechChannel::speak(request);
+    }
+};
+
+class ReportingSpeech : public speech::TestSpeechService {
+public:
+    speech::SpeechChannel *openChannel(QObject *parent) override
+    {
+        auto *c = new ReportingChannel(this, parent);
+        channels << c;
+        return c;
+    }
+};
+
+QString k1Text()
+{
+    QFile f(files::programFile(QStringLiteral("K1.txt")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>");
+}
+
+void runReceiver(const QString &address)
+{
+    auto &hub = forms::form<shell::Form3>();
+    QObject::connect(hub.Browser, &pages::PageHost::elementClicked, [](const QString &element) {
+        if (element.compare(QStringLiteral("user1"), Qt::CaseInsensitive) == 0)
+            report("SPOKEN", k1Text());
+    });
+    auto &z = forms::form<receive::vergleich>();
+    QObject::connect(z.channel1, &receive::Channel::newMessage, [](const QString &t) { report("NEW", t); });
+    QObject::connect(z.channel1, &receive::Channel::unchangedMessage, [] { report("UNCHANGED"); });
+    // The doorbell window: reported once each time it comes up.
+    auto *watch = new Timer(qApp, 50, true);
+    QObject::connect(watch, &Timer::timeout, [] {
+        static bool shown = false;
+        const bool now = forms::isLoaded<receive::Klingel1>() && forms::form<receive::Klingel1>().isVisible();
+        if (now && !shown)
+            report("KLINGEL", k1Text());
+        shown = now;
+    });
+    z.Combo1->setText(address);
+    z.start1->press();
+    report("READY", address);
+}
+
+void runSender(const QString &address, const QString &text)
+{
+    auto &w = forms::form<send::Gast1>();
+    w.kontakt->press();
+    if (!w.session().isOpen()) {
+        report("FAILED", QStringLiteral("no session: ") + w.Label9->caption());
+        return;
+    }
+    w.Combo2->setText(address);
+    w.TextS->setText(text);
+    report("ENTER", address);
+    QTest::keyClick(w.TextS, Qt::Key_Return);
+    report("SENT", w.Label9->caption());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("talvek"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = app.arguments();
+    const QString role = args.value(1);
+    if ((role != QLatin1String("receiver") || args.size() != 3) &&
+        (role != QLatin1String("sender") || args.size() != 4)) {
+        std::fprintf(stderr, "usage: e2e_peer receiver <address> | sender <address> <text>\n");
+        return 2;
+    }
+    const QString error = files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"));
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    // The doorbell rings once, without a message box.
+    files::writeLines(files::programFile(QStringLiteral("Kling")), {"False", "False", "True"});
+
+    ReportingSpeech speechService;
+    speech::SpeechService::install(&speechService);
+    desktop::TestSoundGuard sound;
+    desktop::TestPointerGuard pointer;
+    desktop::TestWindowOpsGuard windowOps;
+    desktop::TestShellGuard shellOps;
+    shell::TestTrayGuard tray;
+    forms::TestDialogsGuard dialogs;
+    shell::setProcessEnd([] { QCoreApplication::exit(0); });
+
+    shell::startProgram();
+    report("STARTED", role);
+
+    if (role == QLatin1String("receiver"))
+        runReceiver(args.at(2));
+    else
+        runSender(args.at(2), args.at(3));
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buf[256];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::exit(0);
+            return;
+        }
+        pending.append(buf, n);
+        qsizetype eol;
+        while ((eol = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(eol).trimmed();
+            pending.remove(0, eol + 1);
+            if (line == "ring" && role == QLatin1String("sender")) {
+                auto &w = forms::form<send::Gast1>();
+                report("RING", w.Label18->caption());
+                w.KL1->press();
+                report("RUNG", w.Label9->caption());
+            } else if (line == "quit") {
+                QCoreApplication::exit(0);
+            }
+        }
+    });
+
+    const int rc = app.exec();
+    for (const auto &box : dialogs.d.boxes)
+        report("MSGBOX", box.text);
+    report("END", QString::number(rc));
+    forms::destroyAllForms();
+    speech::SpeechService::install(nullptr);
+    return rc;
+}

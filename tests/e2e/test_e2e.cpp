@@ -1,0 +1,227 @@
+// Two installations of talvek, each a process of its own (e2e_peer) with its own program
+// folder, against one local message server, on the real clock: one sends a text as Gast
+// to an address, the other's channel 1 polls that address, stores the text in its K1.txt
+// and speaks it once; then the sender's doorbell rings the receiver's doorbell window.
+//
+// Every wait is bounded; the whole exchange has one generous deadline. The time from
+// Enter at the sender to the start of speech at the receiver is printed, never asserted.
+
+#include "LocalServer.h"
+#include "files/Ansi.h"
+#include "net/ServerSettings.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using talvek::testing::LocalServer;
+
+namespace {
+
+constexpr int kWholeExchangeMs = 30000;
+
+struct Event {
+    QString name;
+    qint64 ms = 0;
+    QString details; // "\r", "\n" unescaped again
+};
+
+QString unescape(const QString &s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const QChar c = s[++i];
+            out += c == u'n' ? QChar(u'\n') : c == u'r' ? QChar(u'\r') : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// One installation as a process, with the events it has reported.
+class Peer {
+public:
+    Peer(const QString &name, const QString &home, const QString &configHome) : m_name(name)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TALVEK_HOME", home);
+        env.insert("XDG_CONFIG_HOME", configHome);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        proc.setProcessEnvironment(env);
+        proc.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&proc, &QProcess::readyReadStandardOutput, [this] { readEvents(); });
+    }
+    ~Peer()
+    {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(3000);
+        }
+    }
+    void start(const QStringList &args) { proc.start(QStringLiteral(TALVEK_E2E_PEER), args); }
+    void command(const QByteArray &line) { proc.write(line + "\n"); }
+
+    QList<Event> events(const QString &name) const
+    {
+        QList<Event> out;
+        for (const Event &e : m_events)
+            if (e.name == name)
+                out << e;
+        return out;
+    }
+    // Waits (within deadline) until an event of that name whose details hold `part` came.
+    std::optional<Event> waitFor(const QString &name, const QString &part, const QDeadlineTimer &deadline)
+    {
+        const auto find = [&]() -> std::optional<Event> {
+            for (const Event &e : m_events)
+                if (e.name == name && e.details.contains(part))
+                    return e;
+            return std::nullopt;
+        };
+        QTest::qWaitFor([&] { return find().has_value() || proc.state() == QProcess::NotRunning; },
+                        int(qMax<qint64>(0, deadline.remainingTime())));
+        readEvents();
+        return find();
+    }
+    QString log() const
+    {
+        return m_name + " said:\n" + m_raw.join('\n') + "\n" + m_name + " stderr:\n" +
+               QString::fromLocal8Bit(const_cast<QProcess &>(proc).readAllStandardError()).right(3000);
+    }
+    bool quit()
+    {
+        if (proc.state() == QProcess::NotRunning)
+            return proc.exitCode() == 0;
+        command("quit");
+        proc.closeWriteChannel();
+        if (!proc.waitForFinished(5000)) {
+            proc.kill();
+            proc.waitForFinished(3000);
+            return false;
+        }
+        readEvents();
+        return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+    }
+
+    QProcess proc;
+
+private:
+    void readEvents()
+    {
+        m_buffer += proc.readAllStandardOutput();
+        qsizetype eol;
+        while ((eol = m_buffer.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_buffer.left(eol));
+            m_buffer.remove(0, eol + 1);
+            m_raw << line;
+            const QStringList parts = line.split(u' ');
+            if (parts.size() < 2)
+                continue;
+            m_events << Event{parts[0], parts[1].toLongLong(), unescape(line.section(u' ', 2))};
+        }
+    }
+    QString m_name;
+    QByteArray m_buffer;
+    QStringList m_raw;
+    QList<Event> m_events;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestE2e : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(talvek::net::settingsFilePath()));
+    }
+
+    // A guest message from one installation is stored and spoken once by the other, and
+    // the doorbell of the first rings the second's doorbell window.
+    void guestMessageAndDoorbell()
+    {
+        const QString address = QStringLiteral("soz/suche/arbeit");
+        const QString folder = server.webRoot + "/z/" + address;
+        QVERIFY(QDir().mkpath(folder));
+        // An older message there would be the receiver's first new text.
+        QFile::remove(folder + "/Gast.txt");
+        const QString text = QStringLiteral("Hallo aus Bremen wer sucht Arbeit %1").arg(QCoreApplication::applicationPid());
+
+        QTemporaryDir homeA, homeB;
+        QVERIFY(homeA.isValid() && homeB.isValid());
+        const QDeadlineTimer deadline(kWholeExchangeMs);
+        Peer receiver("receiver", homeA.path(), config.path());
+        Peer sender("sender", homeB.path(), config.path());
+        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+
+        receiver.start({"receiver", address});
+        QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
+        sender.start({"sender", address, text});
+        const auto enter = sender.waitFor("ENTER", address, deadline);
+        QVERIFY2(enter, qPrintable(both()));
+        const auto sent = sender.waitFor("SENT", QString(), deadline);
+        QVERIFY2(sent, qPrintable(both()));
+        QCOMPARE(sent->details, QStringLiteral("OK"));
+
+        // The receiver's next poll stores the text; 1000 ms later channel 1 speaks it.
+        const QByteArray onServer = talvek::files::toAnsi("# Standart Sprecher  1#\n" + text + "\n");
+        const auto spoken = receiver.waitFor("SPOKEN", text, deadline);
+        QVERIFY2(spoken, qPrintable(both()));
+        QCOMPARE(spoken->details.toLatin1(), onServer + "\r\n");
+        const auto speak = receiver.waitFor("SPEAK", text, deadline);
+        QVERIFY2(speak, qPrintable(both()));
+        QCOMPARE(readAll(homeA.path() + "/K1.txt"), onServer + "\r\n");
+        qInfo("Enter at the sender to the start of speech at the receiver: %lld ms (speech page click %lld ms)",
+              speak->ms - enter->ms, spoken->ms - enter->ms);
+
+        // A poll after it finds the text unchanged and speaks nothing.
+        QVERIFY2(receiver.waitFor("UNCHANGED", QString(), deadline), qPrintable(both()));
+
+        // The doorbell.
+        sender.command("ring");
+        const auto rung = sender.waitFor("RUNG", QString(), deadline);
+        QVERIFY2(rung, qPrintable(both()));
+        QCOMPARE(rung->details, QStringLiteral("OK"));
+        QCOMPARE(readAll(folder + "/Gast.txt"), QByteArray("#dingdong#\n"));
+        const auto klingel = receiver.waitFor("KLINGEL", QString(), deadline);
+        QVERIFY2(klingel, qPrintable(both()));
+        QCOMPARE(klingel->details.toLatin1(), QByteArray("#dingdong#\n\r\n"));
+        qInfo("doorbell press to the doorbell window: %lld ms", klingel->ms - rung->ms);
+
+        QVERIFY2(sender.quit(), qPrintable(both()));
+        QVERIFY2(receiver.quit(), qPrintable(both()));
+
+        // The message was spoken exactly once.
+        int spokenTimes = 0, requests = 0;
+        for (const Event &e : receiver.events("SPOKEN"))
+            spokenTimes += e.details.contains(text);
+        for (const Event &e : receiver.events("SPEAK"))
+            requests += e.details.contains(text);
+        QCOMPARE(spokenTimes, 1);
+        QCOMPARE(requests, 1);
+        QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
+        QFile::remove(folder + "/Gast.txt");
+    }
+};
+
+QTEST_MAIN(TestE2e)
+#include "test_e2e.moc"
