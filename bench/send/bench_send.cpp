@@ -4,6 +4,7 @@
 // "Gast.txt", and the listing of the folder after it. Uses the server named by
 // TALVEK_SERVER_DIR, or starts one of its own for the run.
 
+#include "bench_server.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "send/FtpSession.h"
@@ -20,7 +21,7 @@ using namespace talvek;
 
 namespace {
 testing::LocalServer *g_server = nullptr;
-QString g_local; // the program folder holding "Gast.txt"
+QString g_local; // the program folder holding "Gast.txt" (TALVEK_HOME of the run)
 
 const QString kAddress = QStringLiteral("bench-send/upload");
 
@@ -30,12 +31,15 @@ bool writeMessage(int size)
     while (b.size() < size)
         b += "Noch eine Zeile der Nachricht.\r\n";
     b.truncate(size);
+    g_local = qEnvironmentVariable("TALVEK_HOME");
     QFile f(g_local + QStringLiteral("/Gast.txt"));
     return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
 }
 
 void prepare(send::FtpSession &session)
 {
+    g_local = qEnvironmentVariable("TALVEK_HOME");
+    QDir().mkpath(g_server->webRoot + QStringLiteral("/z/") + kAddress);
     session.setSettings(g_server->settings);
     session.setFolderForAddress(kAddress);
 }
@@ -85,23 +89,5 @@ BENCHMARK(BM_UploadNewConnection)->Arg(100)->Arg(20000)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("TALVEK_HOME", home.path().toUtf8());
-    g_local = home.path();
-    testing::LocalServer server;
-    QString error;
-    if (!server.ensure(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    g_server = &server;
-    QDir().mkpath(server.webRoot + QStringLiteral("/z/") + kAddress);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QFile::remove(server.webRoot + QStringLiteral("/z/") + kAddress + QStringLiteral("/Gast.txt"));
-    return 0;
+    return talvek::bench::runWithLocalServer(argc, argv, g_server);
 }
