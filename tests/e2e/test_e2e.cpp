@@ -6,6 +6,7 @@
 // Every wait is bounded; the whole exchange has one generous deadline. The time from
 // Enter at the sender to the start of speech at the receiver is printed, never asserted.
 
+#include "tests/support/FileBytes.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
@@ -19,6 +20,8 @@
 #include <memory>
 
 using talvek::testing::LocalServer;
+
+using talvek::test::writeRaw;
 
 namespace {
 
@@ -84,7 +87,7 @@ public:
                     return e;
             return std::nullopt;
         };
-        QTest::qWaitFor([&] { return find().has_value() || proc.state() == QProcess::NotRunning; },
+        (void)QTest::qWaitFor([&] { return find().has_value() || proc.state() == QProcess::NotRunning; },
                         int(qMax<qint64>(0, deadline.remainingTime())));
         readEvents();
         return find();
@@ -132,11 +135,7 @@ private:
     QList<Event> m_events;
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray readAll(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 } // namespace
 

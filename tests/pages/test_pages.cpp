@@ -1,4 +1,5 @@
 // The page host, the speech pages and SpeakViaPage / ClickPageElement.
+#include "tests/support/FileBytes.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -15,19 +16,10 @@ using namespace talvek;
 using namespace talvek::pages;
 using talvek::speech::TestSpeechGuard;
 
+using talvek::test::readBytes;
+using talvek::test::writeRaw;
+
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 } // namespace
 

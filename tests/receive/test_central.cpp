@@ -2,6 +2,7 @@
 // on the virtual clock: polls, stores, speech on the hub's and on the unit's own page,
 // markers, roles, the invalid-address scan and banner, the doorbell, start and stop.
 
+#include "tests/support/FileBytes.h"
 #include "LocalServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Pointer.h"
@@ -36,19 +37,11 @@ using namespace talvek::forms;
 using talvek::receive::vergleich;
 using talvek::testing::LocalServer;
 
+using talvek::test::writeRaw;
+
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+QByteArray readBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
 
 // Every file below dir with its size and time, to see what a run wrote.
 QStringList snapshot(const QString &dir)

@@ -1,6 +1,7 @@
 // The send window Gast1 against the local message server (real FTP and HTTP on loopback):
 // the three roles, the send chains, failures, and one installation reaching another.
 
+#include "tests/support/FileBytes.h"
 #include "LocalServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Pointer.h"
@@ -28,19 +29,11 @@ using namespace talvek::forms;
 using namespace talvek::send;
 using talvek::testing::LocalServer;
 
+using talvek::test::writeRaw;
+
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+QByteArray readAll(const QString &path) { return test::readBytes(path); }
 
 QByteArray messageBytes(const QString &pattern, const QString &text)
 {

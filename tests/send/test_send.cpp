@@ -1,6 +1,7 @@
 // The FTP session against the local message server (real FTP and HTTP on loopback), and
 // the remote listing's pure parts.
 
+#include "tests/support/FileBytes.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -20,6 +21,8 @@ using namespace talvek;
 using namespace talvek::send;
 using talvek::testing::LocalServer;
 
+using talvek::test::writeRaw;
+
 namespace {
 
 // What the window would show: every status text and every message box, in order.
@@ -38,11 +41,7 @@ struct Recorder {
     QStringList messages;
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString &path) { return test::readBytes(path); }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,4 +1,5 @@
 // The hub window, the tray window and the help window on the offscreen platform.
+#include "tests/support/FileBytes.h"
 #include "addresses/Adressen.h"
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
@@ -39,19 +40,10 @@ using namespace talvek;
 using namespace talvek::forms;
 using namespace talvek::shell;
 
+using talvek::test::readBytes;
+using talvek::test::writeRaw;
+
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Names of the windows whose unload the tests follow.
 QString nameOf(Form *f)
