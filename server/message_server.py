@@ -94,7 +94,7 @@ def run_ftp(d):
     import logging
 
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.handlers import ActiveDTP, FTPHandler
     from pyftpdlib.servers import FTPServer
 
     detach(d, "ftp")
@@ -105,8 +105,21 @@ def run_ftp(d):
     # list, read, create folders, store, append, delete, rename, chmod, mtime
     authorizer.add_user(user, password, os.path.join(d, "root"), perm="elradfmwMT")
 
+    class HandedOverActiveDTP(ActiveDTP):
+        """pyftpdlib's active-mode connector hands its socket to the data handler but
+        keeps the descriptor number; closing it later (at the client's next PORT or
+        PASV) would take whatever connection has since been given that number off the
+        event loop, and that client would wait for an answer that never comes. Once
+        the socket is handed over, the connector has nothing left to close."""
+
+        def handle_connect(self):
+            super().handle_connect()
+            data = self.cmd_channel.data_channel
+            if data is not None and data.socket is self.socket:
+                self._closed = True
+
     class Handler(FTPHandler):
-        pass
+        active_dtp = HandedOverActiveDTP
 
     Handler.authorizer = authorizer
     Handler.banner = "Talvek message server ready."

@@ -445,9 +445,9 @@ private slots:
         });
         s.setFolderForAddress(address);
         s.uploadMarkedFiles(folder, {"Gast.txt"});
-        QVERIFY(looked);
+        QVERIFY2(looked, qPrintable(s.status() + " | " + watcher.status()));
         QCOMPARE(finalDuring, QByteArray("alt\r\n"));
-        QVERIFY2(seenDuring.contains("Gast.txt:5"), qPrintable(seenDuring.join(' ')));
+        QVERIFY2(seenDuring.contains("Gast.txt:5"), qPrintable(seenDuring.join(' ') + " | " + watcher.status()));
         bool temp = false;
         for (const QString &e : seenDuring)
             temp = temp || (e.startsWith("Gast.txt.") && e.contains(".part:"));
