@@ -648,6 +648,9 @@ private slots:
         f.setShapeFromPicture(img);
         QCOMPARE(f.mask(), r);
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        f.setShowInTaskbar(false); // a tool window: no task-bar button
+        QCOMPARE(f.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
     }
 
     void messageBoxSeamRecordsAndAnswers()
@@ -661,6 +664,7 @@ private slots:
         QCOMPARE(dialogs.d.boxes.size(), 4);
         QCOMPARE(dialogs.d.boxes[0].text, QString("Übertragungsfehler!"));
         QCOMPARE(dialogs.d.boxes[0].buttons, MsgButtons::OK);
+        QCOMPARE(dialogs.d.boxes[0].title, QString("Talvek")); // no title given: the program's
         QCOMPARE(dialogs.d.boxes[1].title, QString("Frage"));
         QCOMPARE(dialogs.d.boxes[1].buttons, MsgButtons::YesNo);
 
