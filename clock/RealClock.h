@@ -7,7 +7,7 @@ namespace talvek {
 
 // The clock on Qt's event loop. Each armed Timer counts with a QTimer of its own, kept
 // as the Timer's child, so it goes when the Timer goes; the clock itself holds nothing.
-// Ticks due at the same moment run in the order their counts were started.
+// Two ticks that fall due at the same moment run in the order their counts were started.
 class RealClock : public Clock {
 public:
     RealClock();

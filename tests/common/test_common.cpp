@@ -136,6 +136,9 @@ private slots:
         // an index without a button counts as a place in the group
         QCOMPARE(SelectedOptionIndex({nullptr, &c}), qint16(1));
         QCOMPARE(SelectedOptionIndex({}), qint16(0));
+        // a window's own array of option buttons
+        const QList<QRadioButton *> own{&a, &b, &c};
+        QCOMPARE(SelectedOptionIndex(own), qint16(1));
     }
 
     void playSoundFile()
