@@ -81,11 +81,22 @@ RealClock::RealClock() { m_elapsed.start(); }
 
 qint64 RealClock::now() const { return m_elapsed.elapsed(); }
 
+namespace {
+// The QTimer that counts for a Timer on the real clock (named, so that no other child of
+// the Timer is taken for it).
+const QString kCounterName = QStringLiteral("talvek-clock-counter");
+QTimer *counterOf(Timer *timer)
+{
+    return timer->findChild<QTimer *>(kCounterName, Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
 void RealClock::arm(Timer *timer, int intervalMs)
 {
-    QTimer *&qt = m_timers[timer];
+    QTimer *qt = counterOf(timer);
     if (!qt) {
         qt = new QTimer(timer);
+        qt->setObjectName(kCounterName);
         qt->setTimerType(Qt::PreciseTimer);
         QObject::connect(qt, &QTimer::timeout, timer, &Timer::fire);
     }
@@ -94,10 +105,8 @@ void RealClock::arm(Timer *timer, int intervalMs)
 
 void RealClock::disarm(Timer *timer)
 {
-    auto it = m_timers.find(timer);
-    if (it == m_timers.end())
-        return;
-    it.value()->stop();
+    if (QTimer *qt = counterOf(timer))
+        qt->stop();
 }
 
 void RealClock::yieldEvents()

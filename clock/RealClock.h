@@ -2,14 +2,12 @@
 #include "Clock.h"
 
 #include <QElapsedTimer>
-#include <QHash>
-#include <QPointer>
-
-class QTimer;
 
 namespace talvek {
 
-// The clock on Qt's event loop.
+// The clock on Qt's event loop. Each armed Timer counts with a QTimer of its own, kept
+// as the Timer's child, so it goes when the Timer goes; the clock itself holds nothing.
+// Two ticks that fall due at the same moment run in the order their counts were started.
 class RealClock : public Clock {
 public:
     RealClock();
@@ -20,7 +18,6 @@ public:
 
 private:
     QElapsedTimer m_elapsed;
-    QHash<Timer *, QTimer *> m_timers;
 };
 
 } // namespace talvek

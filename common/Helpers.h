@@ -2,10 +2,10 @@
 // The small operations every unit of the suite shares. None of them shows a message,
 // reports an error or throws.
 
+#include <QAbstractButton>
 #include <QList>
 #include <QString>
 
-class QAbstractButton;
 class QWidget;
 
 namespace talvek::common {
@@ -31,6 +31,12 @@ qint32 FindItemExact(QWidget *list, const QString &text, bool rescan);
 // (entry i is the button of index i; nullptr marks an index without a button).
 // 0 when none is set.
 qint16 SelectedOptionIndex(const QList<QAbstractButton *> &group);
+// The same for a window's own array of option buttons (QList<OptionButton *>).
+template <class Button>
+qint16 SelectedOptionIndex(const QList<Button *> &group)
+{
+    return SelectedOptionIndex(QList<QAbstractButton *>(group.begin(), group.end()));
+}
 
 // Lets the user drag `window` (a borderless window) by the control whose mouse-down with
 // the left button calls this: the window follows the mouse until the button is released.

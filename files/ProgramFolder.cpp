@@ -6,6 +6,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
 #ifndef TALVEK_BUILD_DATA_DIR
 #define TALVEK_BUILD_DATA_DIR ""
 #endif
@@ -113,27 +119,87 @@ bool seedFolder(const QString &src, const QString &dst)
     return ok;
 }
 
+namespace {
+
+// Why a file operation failed, as the end of a German sentence ("..., weil <reason>.").
+QString germanReason(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("die Berechtigung dazu fehlt");
+    case EROFS:
+        return QStringLiteral("der Datenträger schreibgeschützt ist");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("der Datenträger voll ist");
+    case ENOTDIR:
+        return QStringLiteral("ein Teil des Pfades eine Datei und kein Ordner ist");
+    case EEXIST:
+        return QStringLiteral("dort eine Datei und kein Ordner liegt");
+    case ENAMETOOLONG:
+        return QStringLiteral("der Pfad zu lang ist");
+    case ELOOP:
+        return QStringLiteral("der Pfad zu viele Verknüpfungen enthält");
+    case EIO:
+        return QStringLiteral("der Datenträger einen Lesefehler oder Schreibfehler meldet");
+    default:
+        return QStringLiteral("das System den Fehler \"%1\" meldet").arg(QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
+// Creates folder and its missing parents; 0 or the errno of the step that failed.
+int makeFolder(const QString &folder)
+{
+    std::error_code ec;
+    const std::filesystem::path p(folder.toStdString());
+    if (std::filesystem::is_directory(p, ec))
+        return 0;
+    if (std::filesystem::exists(p, ec))
+        return EEXIST; // a file, not a folder
+    std::filesystem::create_directories(p, ec);
+    if (ec)
+        return ec.value();
+    return std::filesystem::is_directory(p, ec) ? 0 : ENOTDIR;
+}
+
+// Writes and removes a small file in folder; 0 or the errno of the step that failed.
+int probeWrite(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".talvek-schreibtest")));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (::write(fd, "x", 1) != 1)
+        err = errno ? errno : EIO;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    ::unlink(probe.constData());
+    return err;
+}
+
+} // namespace
+
 QString initProgramFolder(const QString &dataDir)
 {
     const QString folder = programFolderPath();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("Der Programmordner \"%1\" kann nicht angelegt werden. "
-                              "Bitte prüfen Sie, ob der übergeordnete Ordner beschreibbar ist.")
-            .arg(folder);
-    QFile probe(QDir(folder).filePath(QStringLiteral(".talvek-schreibtest")));
-    if (!probe.open(QIODevice::WriteOnly) || probe.write("x", 1) != 1) {
-        return QStringLiteral("In den Programmordner \"%1\" kann nicht geschrieben werden (%2). "
-                              "Bitte geben Sie den Ordner zum Schreiben frei.")
-            .arg(folder, probe.errorString());
-    }
-    probe.close();
-    probe.remove();
+    if (const int err = makeFolder(folder))
+        return QStringLiteral("Talvek kann nicht starten: Der Programmordner \"%1\" kann nicht angelegt werden, "
+                              "weil %2.")
+            .arg(folder, germanReason(err));
+    if (const int err = probeWrite(folder))
+        return QStringLiteral("Talvek kann nicht starten: In den Programmordner \"%1\" kann nicht geschrieben "
+                              "werden, weil %2.")
+            .arg(folder, germanReason(err));
     if (!dataDir.isEmpty() && !seedFolder(dataDir, folder))
-        return QStringLiteral("Die Programmdaten konnten nicht vollständig in den Programmordner \"%1\" "
-                              "kopiert werden. Ist der Datenträger voll?")
-            .arg(folder);
-    if (!QDir::setCurrent(folder))
-        return QStringLiteral("Der Programmordner \"%1\" kann nicht geöffnet werden.").arg(folder);
+        return QStringLiteral("Talvek kann nicht starten: Die Programmdaten aus \"%1\" konnten nicht vollständig "
+                              "in den Programmordner \"%2\" kopiert werden. Ist der Datenträger voll?")
+            .arg(dataDir, folder);
+    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+        return QStringLiteral("Talvek kann nicht starten: Der Programmordner \"%1\" kann nicht geöffnet werden, "
+                              "weil %2.")
+            .arg(folder, germanReason(errno));
     g_programFolder = QDir(folder).absolutePath();
     return {};
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QShortcutEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace talvek::forms {
 
@@ -113,6 +115,56 @@ void Label::setCaption(const QString &c)
         return;
     setText(c);
     step([&] { emit Change(); });
+}
+
+QChar Label::accessKey() const
+{
+    const QString t = text();
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != QLatin1Char('&'))
+            continue;
+        if (t[i + 1] != QLatin1Char('&'))
+            return t[i + 1].toUpper();
+        ++i; // "&&": a plain "&"
+    }
+    return {};
+}
+
+void Label::paintEvent(QPaintEvent *e)
+{
+    // QLabel shows an access key only when it has a buddy; our labels pass the focus on
+    // without one, so a caption with a "&" is drawn here as QLabel draws plain text.
+    if (!text().contains(QLatin1Char('&')) || !pixmap().isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    QStyleOption opt;
+    opt.initFrom(this);
+    QRect r = contentsRect();
+    const int m = margin();
+    r.adjust(m, m, -m, -m);
+    int align = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+    int ind = indent();
+    if (ind < 0 && frameWidth())
+        ind = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m;
+    if (ind > 0) {
+        if (align & Qt::AlignLeft)
+            r.setLeft(r.left() + ind);
+        if (align & Qt::AlignRight)
+            r.setRight(r.right() - ind);
+        if (align & Qt::AlignTop)
+            r.setTop(r.top() + ind);
+        if (align & Qt::AlignBottom)
+            r.setBottom(r.bottom() - ind);
+    }
+    int flags = align | Qt::TextShowMnemonic;
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this))
+        flags |= Qt::TextHideMnemonic;
+    style()->drawItemText(&p, r, flags, opt.palette, isEnabled(), text(), foregroundRole());
 }
 
 // ---- TextBox ----

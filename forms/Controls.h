@@ -233,12 +233,18 @@ protected:
 };
 
 // Label. Change fires when the caption changes (by code); Click on a mouse click.
+// A "&" in the caption marks its access key: the letter is shown underlined (the "&" is not
+// shown; "&&" shows one "&"), and Alt with the letter passes the focus on to the next
+// control in the tab order that can take it, unless another control of the window (a
+// button, a check box, an option button, a frame) answers that key itself.
 class Label : public detail::ControlBase<Label, QLabel> {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent = nullptr);
     QString caption() const { return text(); }
     void setCaption(const QString &c);
+    // The character after the caption's single "&", upper case; null when there is none.
+    QChar accessKey() const;
 
 signals:
     void Change();
@@ -251,6 +257,9 @@ signals:
     void DblClick();
     void KeyDown(talvek::forms::KeyArgs &k);
     void KeyPress(talvek::forms::KeyArgs &k);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
 };
 
 // Single-line text box. Change fires on every change of the text, typed or set by code

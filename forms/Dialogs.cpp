@@ -16,7 +16,7 @@ public:
     MsgResult messageBox(const MsgBoxRequest &r) override
     {
         QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
+        box.setWindowTitle(r.title.isEmpty() ? programTitle() : r.title);
         box.setText(r.text);
         switch (r.icon) {
         case MsgIcon::Critical:
@@ -94,8 +94,12 @@ public:
 };
 
 Dialogs *g_installed = nullptr;
+QString g_programTitle = QStringLiteral("Talvek");
 
 } // namespace
+
+QString programTitle() { return g_programTitle; }
+void setProgramTitle(const QString &title) { g_programTitle = title; }
 
 Dialogs &Dialogs::current()
 {
@@ -140,7 +144,7 @@ QString qtFilter(const QString &filter)
 
 MsgResult msgBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon)
 {
-    return Dialogs::current().messageBox(MsgBoxRequest{text, buttons, title, icon});
+    return Dialogs::current().messageBox(MsgBoxRequest{text, buttons, title.isEmpty() ? programTitle() : title, icon});
 }
 
 QString saveFileName(const QString &proposedName, const QString &filter, const QString &title, const QString &folder)

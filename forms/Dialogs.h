@@ -15,7 +15,7 @@ enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes
 struct MsgBoxRequest {
     QString text;
     MsgButtons buttons = MsgButtons::OK;
-    QString title; // empty: the program's name
+    QString title; // msgBox() puts the program's title here when the caller gives none
     MsgIcon icon = MsgIcon::None;
 };
 
@@ -46,7 +46,13 @@ MsgResult firstButton(MsgButtons b);
 // Converts a filter in the windows' form into Qt's form ("Alle Dateien (*)").
 QString qtFilter(const QString &filter);
 
-// Shows a message box and returns the pressed button.
+// The title of message boxes that give none of their own: "Talvek" unless the program
+// has set another.
+QString programTitle();
+void setProgramTitle(const QString &title);
+
+// Shows a message box and returns the pressed button. An empty title stands for the
+// program's title.
 MsgResult msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK, const QString &title = {},
                  MsgIcon icon = MsgIcon::None);
 // Save and open dialogs; "" when cancelled.

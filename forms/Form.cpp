@@ -97,13 +97,20 @@ public:
         m_lastReceiver = w;
         m_lastSwallowed = false;
         auto *form = qobject_cast<Form *>(w->window());
-        if (!form || !form->m_keyPreview || form->m_unloading)
+        if (!form || form->m_unloading)
             return false;
-        KeyArgs k;
-        prepareKeyArgs(k, static_cast<QKeyEvent *>(e));
-        form->previewKey(k);
-        m_lastSwallowed = k.swallow;
-        return k.swallow;
+        if (form->m_keyPreview) {
+            KeyArgs k;
+            prepareKeyArgs(k, ke);
+            form->previewKey(k);
+            if (k.swallow) {
+                m_lastSwallowed = true;
+                return true;
+            }
+        }
+        // An Alt key that no control took as its access key: a label's may pass the focus on.
+        m_lastSwallowed = form->labelAccessKey(ke);
+        return m_lastSwallowed;
     }
 
 private:
@@ -283,16 +290,13 @@ void Form::setup(QWidget *w, const QString &name, const Place &p, const Opt &o)
     m_tabDirty = true;
 }
 
-void Form::applyTabOrder()
+QList<Form::TabEntry> Form::tabSequence() const
 {
-    if (!m_tabDirty)
-        return;
-    m_tabDirty = false;
-    QList<TabEntry> chain;
-    for (const TabEntry &e : std::as_const(m_tabEntries))
-        if (e.widget && (e.widget->focusPolicy() & Qt::TabFocus))
-            chain.append(e);
-    std::stable_sort(chain.begin(), chain.end(), [](const TabEntry &a, const TabEntry &b) {
+    QList<TabEntry> seq;
+    for (const TabEntry &e : m_tabEntries)
+        if (e.widget)
+            seq.append(e);
+    std::stable_sort(seq.begin(), seq.end(), [](const TabEntry &a, const TabEntry &b) {
         const bool ai = a.tab >= 0, bi = b.tab >= 0;
         if (ai != bi)
             return ai;
@@ -300,10 +304,57 @@ void Form::applyTabOrder()
             return a.tab < b.tab;
         return a.seq < b.seq;
     });
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1].widget, chain[i].widget);
+    return seq;
 }
 
+void Form::applyTabOrder()
+{
+    if (!m_tabDirty)
+        return;
+    m_tabDirty = false;
+    QList<QWidget *> chain;
+    for (const TabEntry &e : tabSequence())
+        if (e.widget->focusPolicy() & Qt::TabFocus)
+            chain.append(e.widget);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QWidget *Form::nextTabStopAfter(const QWidget *from) const
+{
+    const QList<TabEntry> seq = tabSequence();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < seq.size() && at < 0; ++i)
+        if (seq[i].widget == from)
+            at = i;
+    if (at < 0)
+        return nullptr;
+    for (qsizetype i = 1; i < seq.size(); ++i) {
+        QWidget *w = seq[(at + i) % seq.size()].widget;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
+}
+
+bool Form::labelAccessKey(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    for (const TabEntry &entry : tabSequence()) {
+        auto *label = qobject_cast<Label *>(entry.widget.data());
+        if (!label || !label->isVisible() || !label->isEnabled())
+            continue;
+        const QChar key = label->accessKey();
+        if (key.isNull() || int(key.unicode()) != e->key())
+            continue;
+        if (QWidget *next = nextTabStopAfter(label))
+            next->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return false;
+}
 
 CommandButton *Form::addButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {

@@ -192,6 +192,13 @@ private:
         int tab;
         int seq;
     };
+    // Every control of the table in tab order (by .tab, then those without one in order
+    // of creation), focusable or not.
+    QList<TabEntry> tabSequence() const;
+    // The first control after from in tab order (wrapping round) that Tab could reach now.
+    QWidget *nextTabStopAfter(const QWidget *from) const;
+    // Alt + a label's access key: the focus goes on to the next tab stop after the label.
+    bool labelAccessKey(const QKeyEvent *e);
     QList<TabEntry> m_tabEntries;
     bool m_tabDirty = false;
     int m_seq = 0;

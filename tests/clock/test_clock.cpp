@@ -129,6 +129,38 @@ private slots:
         guard->clock.advance(100); // must not touch the dead timer
     }
 
+    // The real clock, on Qt's event loop. These wait for a few real milliseconds: they
+    // test the clock itself, never a window's timing.
+    void realClockTimersComeAndGo()
+    {
+        guard.reset();
+        // A timer whose memory a later timer takes over (one-shot delays come and go all
+        // the time) must count for the new one, not for what was there before.
+        for (int round = 0; round < 20; ++round) {
+            auto *gone = new Timer(nullptr, 5);
+            delete gone;
+            auto *t = new Timer(nullptr, 5);
+            int ticks = 0;
+            connect(t, &Timer::timeout, [&] {
+                ++ticks;
+                t->setEnabled(false); // switches itself off
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
+            QTest::qWait(20);
+            QCOMPARE(ticks, 1);
+            delete t;
+        }
+
+        int runs = 0;
+        singleShot(1, nullptr, [&] { ++runs; });
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 5000);
+
+        bool posted = false;
+        QMetaObject::invokeMethod(qApp, [&] { posted = true; }, Qt::QueuedConnection);
+        yieldEvents();
+        QVERIFY(posted);
+    }
+
 private:
     std::unique_ptr<TestClockGuard> guard;
 };

@@ -3,9 +3,11 @@
 #include "desktop/Shell.h"
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
+#include "files/ProgramFolder.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -134,6 +136,9 @@ private slots:
         // an index without a button counts as a place in the group
         QCOMPARE(SelectedOptionIndex({nullptr, &c}), qint16(1));
         QCOMPARE(SelectedOptionIndex({}), qint16(0));
+        // a window's own array of option buttons
+        const QList<QRadioButton *> own{&a, &b, &c};
+        QCOMPARE(SelectedOptionIndex(own), qint16(1));
     }
 
     void playSoundFile()
@@ -166,6 +171,51 @@ private slots:
         PlaySoundFile(QStringLiteral("../geheim"));
         PlaySoundFile(QString());
         QCOMPARE(sound.player.played.size(), 3);
+    }
+
+    void everyCueHasItsSoundFile()
+    {
+        const QString source = qEnvironmentVariable("TALVEK_SOURCE_DIR");
+        const QString data = qEnvironmentVariable("TALVEK_DATA_DIR");
+        QFile list(source + QStringLiteral("/data/sounds/cues.txt"));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QStringList cues;
+        for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+            if (line.trimmed().startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('|')))
+                continue;
+            cues << line.section(QLatin1Char('|'), 0, 0).trimmed();
+        }
+        QVERIFY(cues.size() > 20);
+
+        // The build made a playable WAV file of each (a RIFF/WAVE header and some sound).
+        for (const QString &cue : std::as_const(cues)) {
+            QFile wav(talvek::files::resolveIn(data, QStringLiteral("Sounds/") + cue + QStringLiteral(".wav")));
+            QVERIFY2(wav.open(QIODevice::ReadOnly), qPrintable(cue));
+            const QByteArray head = wav.read(12);
+            QVERIFY2(head.startsWith("RIFF") && head.mid(8, 4) == "WAVE", qPrintable(cue));
+            QVERIFY2(wav.size() > 44 + 1000, qPrintable(cue));
+        }
+
+        // Every cue the windows play by name is one of them (names ignore case).
+        static const QRegularExpression call(QStringLiteral("PlaySoundFile\\(QStringLiteral\\(\"([^\"]+)\"\\)"));
+        QDirIterator it(source, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int calls = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString rel = QDir(source).relativeFilePath(path);
+            if (rel.startsWith(QLatin1String("tests/")) || rel.startsWith(QLatin1String("build")))
+                continue;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(f.readAll());
+            for (auto m = call.globalMatch(code); m.hasNext();) {
+                const QString cue = m.next().captured(1);
+                ++calls;
+                QVERIFY2(cues.contains(cue, Qt::CaseInsensitive), qPrintable(rel + ": " + cue));
+            }
+        }
+        QVERIFY(calls > 0);
     }
 
     void confineCursorTakesClientArea()

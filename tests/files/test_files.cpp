@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace talvek::files;
 
 class TestFiles : public QObject {
@@ -144,16 +146,43 @@ private slots:
         QDir::setCurrent(before);
     }
 
-    void unwritableProgramFolderGivesGermanMessage()
+    void unusableProgramFolderGivesGermanMessage_data()
     {
+        QTest::addColumn<QString>("home"); // relative to a fresh temporary folder
+        QTest::addColumn<QString>("why");
+        QTest::newRow("below a file") << "datei/talvek"
+                                      << "kann nicht angelegt werden, weil ein Teil des Pfades eine Datei und kein Ordner ist.";
+        QTest::newRow("a file in its place") << "datei" << "kann nicht angelegt werden, weil dort eine Datei und kein Ordner liegt.";
+        QTest::newRow("not writable") << "schreibgeschützt"
+                                      << "kann nicht geschrieben werden, weil die Berechtigung dazu fehlt.";
+    }
+    void unusableProgramFolderGivesGermanMessage()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, why);
         QTemporaryDir parent;
-        const QString blocked = parent.filePath("datei");
-        QVERIFY(writeText(blocked, "kein Ordner"));
-        qputenv("TALVEK_HOME", (blocked + "/talvek").toLocal8Bit());
+        QVERIFY(writeText(parent.filePath("datei"), "kein Ordner"));
+        QString folder = parent.filePath(home);
+        if (home == "schreibgeschützt") {
+            if (::geteuid() == 0) {
+                // root writes everywhere a file system lets anyone write; sysfs lets nobody
+                folder = QStringLiteral("/sys");
+                if (!QFileInfo(folder).isDir() || QFile(folder + "/.talvek-schreibtest").open(QIODevice::WriteOnly))
+                    QSKIP("no folder here that root cannot write");
+            } else {
+                QVERIFY(QDir().mkpath(folder));
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            }
+        }
+        qputenv("TALVEK_HOME", folder.toLocal8Bit());
+        const QString before = QDir::currentPath();
         const QString msg = initProgramFolder(QString());
-        QVERIFY(msg.contains(blocked + "/talvek"));
-        QVERIFY(msg.contains(QStringLiteral("kann nicht angelegt werden")));
         qunsetenv("TALVEK_HOME");
+        QVERIFY2(msg.startsWith("Talvek kann nicht starten: "), qPrintable(msg));
+        QVERIFY2(msg.contains("\"" + folder + "\""), qPrintable(msg)); // which folder
+        QVERIFY2(msg.endsWith(why), qPrintable(msg));                    // and why
+        QCOMPARE(QDir::currentPath(), before);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 

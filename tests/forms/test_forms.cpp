@@ -503,6 +503,82 @@ private slots:
         QCOMPARE(w.plaClicks, 0);
     }
 
+    void labelAccessKeyPassesTheFocusOn()
+    {
+        Form f;
+        f.setPlace({0, 0, 3000, 1500});
+        auto *name = f.addLabel("Label1", "&Name:", {120, 120, 900, 300}, {.tab = 0});
+        auto *hidden = f.addTextBox("Text0", "", {120, 500, 900, 300}, {.tab = 1, .visible = false});
+        auto *off = f.addTextBox("Text1", "", {120, 900, 900, 300}, {.tab = 2, .enabled = false});
+        auto *below = f.addTextBox("Text2", "", {120, 4500, 900, 300}, {.tab = 3}); // below the window
+        auto *twin = f.addLabel("Label2", " &Zentrale:", {1200, 120, 900, 300}, {.tab = 4});
+        auto *first = f.addTextBox("Text3", "", {1200, 500, 900, 300}, {.tab = 5});
+        auto *zentrale = f.addButton("gast", "&Zentrale", {6000, 120, 900, 300}, {.tab = 6}); // right of it
+        auto *amp = f.addLabel("Label3", "Tom && &Jerry", {1200, 900, 900, 300}, {.tab = 7});
+        auto *plain = f.addLabel("Label4", "A && B", {1200, 1200, 900, 300}, {.tab = 8});
+        int presses = 0;
+        QObject::connect(zentrale, &CommandButton::Click, [&] { ++presses; });
+        QCOMPARE(name->caption(), QString("&Name:")); // the caption keeps its "&"
+        QCOMPARE(name->accessKey(), QChar('N'));
+        QCOMPARE(amp->accessKey(), QChar('J'));
+        QVERIFY(plain->accessKey().isNull());
+        activate(&f);
+        first->setFocus();
+
+        // past the hidden and the disabled box to the one below the window
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), below);
+        // a button answering the same key is pressed at once; the label leaves it alone
+        QTest::keyClick(&f, Qt::Key_Z, Qt::AltModifier);
+        QCOMPARE(presses, 1);
+        QCOMPARE(QApplication::focusWidget(), zentrale);
+        // the last label wraps round to the first tab stop
+        QTest::keyClick(&f, Qt::Key_J, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), below);
+        // "&&" is no access key; a hidden or disabled label answers nothing
+        first->setFocus();
+        QTest::keyClick(&f, Qt::Key_B, Qt::AltModifier);
+        name->hide();
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        name->show();
+        name->setEnabled(false);
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        // hidden twin button: the label answers
+        zentrale->hide();
+        QTest::keyClick(&f, Qt::Key_Z, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(presses, 1);
+        Q_UNUSED(hidden);
+        Q_UNUSED(off);
+        Q_UNUSED(twin);
+    }
+
+    void labelShowsItsAccessKeyAsQtDoes()
+    {
+        // The caption "&Name" is drawn as Qt draws a label with a mnemonic: "Name", N
+        // underlined, no "&".
+        Form f;
+        auto *ours = f.addLabel("Label1", "Ver&stecken && mehr", {0, 0, 1800, 300});
+        QLabel qt("Ver&stecken && mehr");
+        qt.setWordWrap(true);
+        qt.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        qt.setTextFormat(Qt::PlainText);
+        qt.setBuddy(ours);
+        qt.resize(ours->size());
+        const auto image = [](QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(image(ours), image(&qt));
+        ours->setCaption("Versteckt & mehr"); // a lone "&" before a blank
+        qt.setText("Versteckt & mehr");
+        QCOMPARE(image(ours), image(&qt));
+        ours->setCaption("ohne"); // no "&": QLabel's own drawing
+        QLabel same("ohne");
+        same.setWordWrap(true);
+        same.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        same.resize(ours->size());
+        QCOMPARE(image(ours), image(&same));
+    }
+
     void keyPreviewSeesKeysBeforeTheFocusedControl()
     {
         KeyWin &w = form<KeyWin>();
@@ -572,6 +648,9 @@ private slots:
         f.setShapeFromPicture(img);
         QCOMPARE(f.mask(), r);
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        f.setShowInTaskbar(false); // a tool window: no task-bar button
+        QCOMPARE(f.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
     }
 
     void messageBoxSeamRecordsAndAnswers()
@@ -585,6 +664,7 @@ private slots:
         QCOMPARE(dialogs.d.boxes.size(), 4);
         QCOMPARE(dialogs.d.boxes[0].text, QString("Übertragungsfehler!"));
         QCOMPARE(dialogs.d.boxes[0].buttons, MsgButtons::OK);
+        QCOMPARE(dialogs.d.boxes[0].title, QString("Talvek")); // no title given: the program's
         QCOMPARE(dialogs.d.boxes[1].title, QString("Frage"));
         QCOMPARE(dialogs.d.boxes[1].buttons, MsgButtons::YesNo);
 
