@@ -455,39 +455,55 @@ private slots:
         QVERIFY(z.channel2->isRunning());
     }
 
-    // A dead server, and one that takes the connection and never answers: the empty text,
-    // within the fetch's time-out (shortened here, so that the test is quick).
-    void deadServerGivesEmptyText_data()
+    // A server that fails: down, taking the connection and never answering, answering with
+    // an error, or cutting its answer short. An error answer's body is the text; every other
+    // failure is the empty text, within the fetch's time-out (shortened here for speed).
+    void serverFaults_data()
     {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("nobody listens") << false;
-        QTest::newRow("never answers") << true;
+        QTest::addColumn<int>("kind"); // 0 nobody listens, 1 never answers, 2 answers reply
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("text");
+        auto answer = [](const QByteArray &head, const QByteArray &body) {
+            return "HTTP/1.1 " + head + "\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\nConnection: close\r\n\r\n" + body;
+        };
+        QTest::newRow("nobody listens") << 0 << QByteArray() << QByteArray();
+        QTest::newRow("never answers") << 1 << QByteArray() << QByteArray();
+        QTest::newRow("500 with a page") << 2 << answer("500 Internal Server Error", "Fehler im Server\n")
+                                         << QByteArray("Fehler im Server\n");
+        QTest::newRow("answer cut short")
+            << 2 << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil")
+            << QByteArray();
     }
-    void deadServerGivesEmptyText()
+    void serverFaults()
     {
-        QFETCH(bool, silent);
-        test::RawServer quiet; // the kernel takes the connection; nothing ever answers
+        QFETCH(int, kind);
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, text);
+        test::RawServer raw(reply); // silent without a reply: the kernel takes the connection
         net::FetchOptions quick = net::defaultFetchOptions();
         quick.connectTimeoutMs = 500;
         quick.totalTimeoutMs = 1000;
         net::setDefaultFetchOptions(quick);
-        net::ServerSettings dead = server.settings;
-        dead.host = "127.0.0.1";
-        dead.httpPort = silent ? quiet.port() : testing::deadPort();
-        QVERIFY(dead.save(net::settingsFilePath()));
+        net::ServerSettings faulty = server.settings;
+        faulty.host = "127.0.0.1";
+        faulty.httpPort = kind == 0 ? testing::deadPort() : raw.port();
+        QVERIFY(faulty.save(net::settingsFilePath()));
         vergleich &z = unit();
         z.Combo1->setText(address);
-        QVERIFY(z.Text2->text().contains(QString::number(dead.httpPort)));
+        QVERIFY(z.Text2->text().contains(QString::number(faulty.httpPort)));
         z.start1->press();
         QElapsedTimer t;
         t.start();
         vclock().advance(3000);
         const qint64 waited = t.elapsed();
         QVERIFY2(waited < quick.totalTimeoutMs + 1500, qPrintable(QString::number(waited)));
-        if (silent)
+        if (kind == 1)
             QVERIFY2(waited >= quick.totalTimeoutMs - 100, qPrintable(QString::number(waited)));
-        QCOMPARE(z.channel1->text(), QString());
-        QCOMPARE(readBytes(k(1)), QByteArray("\r\n"));
+        QCOMPARE(readBytes(k(1)), text + "\r\n");
+        QCOMPARE(z.channel1->text(), QString::fromLatin1(text));
+        vclock().advance(1000);
+        QCOMPARE(speechClicks().size(), 1); // new, so its element is pressed (the page may have nothing to say)
         QVERIFY(z.channel1->isRunning());
     }
 
