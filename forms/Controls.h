@@ -128,20 +128,25 @@ protected:
         onMouse(e, e->position().toPoint());
         e->accept(); // a move over a control is that control's, not its container's too
     }
+    // A press, release or double click on a control is that control's alone: a label in a
+    // picture box clicks the label, not the picture box beneath it too.
     void mousePressEvent(QMouseEvent *e) override
     {
         W::mousePressEvent(e);
         onMouse(e, e->position().toPoint());
+        e->accept();
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         W::mouseReleaseEvent(e);
         onMouse(e, e->position().toPoint());
+        e->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override
     {
         W::mouseDoubleClickEvent(e);
         onMouse(e, e->position().toPoint());
+        e->accept();
     }
     bool eventFilter(QObject *o, QEvent *e) override
     {

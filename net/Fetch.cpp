@@ -3,6 +3,9 @@
 #include "clock/Clock.h"
 #include "files/Ansi.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -58,6 +61,16 @@ bool keptAsIs(char c)
     return false;
 }
 
+// A "file://" URL is read only when it names a regular file: opening a pipe or a device
+// would block beyond every time-out.
+bool namesRegularFile(const QByteArray &wire)
+{
+    QUrl url = QUrl::fromEncoded(wire);
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        url.setHost(QString());
+    return QFileInfo(url.toLocalFile()).isFile();
+}
+
 } // namespace
 
 FetchOptions defaultFetchOptions() { return g_defaults; }
@@ -100,6 +113,11 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
         result.error = QStringLiteral("not an http:// or file:// URL");
         return result;
     }
+    const QByteArray wire = encodeUrl(url);
+    if (url.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) && !namesRegularFile(wire)) {
+        result.error = QStringLiteral("not a regular file");
+        return result;
+    }
     initCurl();
     CURL *curl = curl_easy_init();
     if (!curl) {
@@ -107,7 +125,6 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
         return result;
     }
 
-    const QByteArray wire = encodeUrl(url);
     const QByteArray agentBytes = agent.toUtf8();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Sink sink{&result.body, options.maxBytes > 0 ? options.maxBytes : 0};

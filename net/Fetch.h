@@ -4,7 +4,8 @@
 // One fetch opens a fresh connection, sends the agent name, asks past every cache, reads
 // the body up to its end or up to maxBytes, and closes. The answer's status is not looked
 // at: the body of an error answer (the page of a missing file) is the text like any other.
-// A fetch that fails (no connection, time-out, bad URL, missing file) gives the empty text.
+// A fetch that fails (no connection, time-out, bad URL, missing file, a "file://" URL that
+// names no regular file, such as a pipe, a device or a folder) gives the empty text.
 // Only "http://" and "file://" URLs are read; no proxy is used.
 //
 // The fetch blocks the calling thread until the body is in or a time-out ends it; the

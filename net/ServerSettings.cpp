@@ -80,7 +80,16 @@ QString messageUrl(const ServerSettings &settings, const QString &folder, const 
 {
     if (!isSafeAddress(address))
         return {};
-    return settings.httpUrl(folder + address + u'/' + fileName);
+    // '%', '#' and '?' would mean an escape, a fragment or a query in the URL; in a folder
+    // or file name they are characters like any other. The fetch encodes blanks, umlauts
+    // and the rest on the wire.
+    const auto literal = [](QString part) {
+        part.replace(u'%', QLatin1String("%25"));
+        part.replace(u'#', QLatin1String("%23"));
+        part.replace(u'?', QLatin1String("%3F"));
+        return part;
+    };
+    return settings.httpUrl(folder + literal(address) + u'/' + literal(fileName));
 }
 
 } // namespace talvek::net

@@ -54,7 +54,9 @@ struct ServerSettings {
 
 // The URL of a message file for reading: settings.httpUrl(folder + address + "/" + fileName),
 // such as "http://127.0.0.1:8080/z/soz/suche/arbeit/Gast.txt" for folder kTalvekReadFolder.
-// Empty when the address is not safe (isSafeAddress); a fetch of it gives the empty text.
+// The address stands as typed, except '%', '#' and '?', which are escaped so that they
+// name the folder the sender's FTP upload created. Empty when the address is not safe
+// (isSafeAddress); a fetch of it gives the empty text.
 QString messageUrl(const ServerSettings &settings, const QString &folder, const QString &address,
                    const QString &fileName);
 

@@ -53,8 +53,9 @@ void focusMark(Form *w, CommandButton *b)
 
 QString vergleich::pollUrl(const QString &address, const QString &roleFile)
 {
-    // The address goes in as typed (blanks and umlauts are encoded on the wire), but only
-    // when it names a folder below /z/; anything else gives no URL and so no request.
+    // The address goes in as typed (its '%', '#' and '?' escaped, blanks and umlauts
+    // encoded on the wire), but only when it names a folder below /z/; anything else gives
+    // no URL and so no request.
     if (!net::isSafeAddress(address))
         return QString();
     QString file = roleFile;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 
 
@@ -86,6 +87,7 @@ QString readFile(const QString &path)
 class TestNet : public QObject {
     Q_OBJECT
     LocalServer server;
+    QTemporaryDir scratch;
 
 private slots:
     void initTestCase()
@@ -185,6 +187,12 @@ private slots:
         QTest::newRow("address without scheme") << QStringLiteral("soz/suche/arbeit");
         QTest::newRow("ftp URL") << QStringLiteral("ftp://127.0.0.1/html/z/x/Gast.txt");
         QTest::newRow("missing file URL") << QStringLiteral("file:///nicht/da/Gast.txt");
+        // a pipe nobody writes to would block the open for ever
+        const QString pipe = scratch.filePath("Freigabe/Gast.txt");
+        QDir().mkpath(scratch.filePath("Freigabe"));
+        QVERIFY(QFile::exists(pipe) || ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QTest::newRow("file URL of a pipe") << "file://" + pipe;
+        QTest::newRow("file URL of a folder") << "file://" + scratch.filePath("Freigabe");
     }
     void failuresGiveEmptyText()
     {
@@ -225,6 +233,7 @@ private slots:
         f.close();
         const QString text = net::FetchText("file://" + dir.path() + "/Freigabe Ö/Gast.txt", "TalvekF-Z");
         QCOMPARE(text, QString::fromLatin1(pattern(50000)));
+        QCOMPARE(net::FetchText("file://localhost" + dir.path() + "/Freigabe Ö/Gast.txt", "TalvekF-Z"), text);
     }
 
     void encodeUrl_data()
@@ -312,6 +321,9 @@ private slots:
         QCOMPARE(net::messageUrl(mine, net::kPrivateFolder, "4711", "Gast.txt"),
                  QStringLiteral("http://nachrichten.example:8080/p/private/4711/Gast.txt"));
         QCOMPARE(net::messageUrl(mine, net::kTalvekReadFolder, "../x", "Gast.txt"), QString());
+        // '%', '#' and '?' name themselves in a folder, they start no escape, fragment or query
+        QCOMPARE(net::messageUrl(mine, net::kTalvekReadFolder, "100% Nr#1?a%20b", "Gast.txt"),
+                 QStringLiteral("http://nachrichten.example:8080/z/100%25 Nr%231%3Fa%2520b/Gast.txt"));
         QCOMPARE(mine.ftpUrl("/html/z/a/Gast.txt"), QStringLiteral("ftp://nachrichten.example:2121/html/z/a/Gast.txt"));
     }
 

@@ -4,10 +4,12 @@
 
 #include "tests/support/FileBytes.h"
 #include "LocalServer.h"
+#include "RawServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Pointer.h"
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
+#include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "forms/TestDialogs.h"
 #include "net/Fetch.h"
@@ -75,6 +77,7 @@ class TestCentral : public QObject {
     LocalServer server;
     QString serverError;
     QString oldCwd;
+    net::FetchOptions fetchDefaults;
 
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TestClockGuard> clockGuard;
@@ -142,6 +145,7 @@ private slots:
         if (serverError.isEmpty())
             QVERIFY(server.settings.save(net::settingsFilePath()));
         oldCwd = QDir::currentPath();
+        fetchDefaults = net::defaultFetchOptions();
     }
 
     void init()
@@ -170,6 +174,7 @@ private slots:
     {
         destroyAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        net::setDefaultFetchOptions(fetchDefaults);
         dialogs.reset();
         ends.reset();
         tray.reset();
@@ -371,9 +376,45 @@ private slots:
         QCOMPARE(z.LabelAdresse->caption(), QStringLiteral("Adresse ist nicht gültig!"));
         QCOMPARE(clicks, (QList<Click>{{vclock().now(), "vergleich", "stop"}}));
         QVERIFY(z.channel1->isRunning()); // it runs all the same
+        // its text only stops the speaker page; the red strip also hides it
+        clicks.clear();
+        QTest::mouseClick(z.LabelAdresse, Qt::LeftButton);
+        QVERIFY(z.Picture28->visibleFlag());
+        QTest::mouseClick(z.Picture28, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!z.Picture28->visibleFlag());
+        QCOMPARE(clicks, (QList<Click>{{vclock().now(), "vergleich", "stop"}, {vclock().now(), "vergleich", "stop"}}));
         // any address change hides it
+        z.start1->press();
+        QVERIFY(z.Picture28->visibleFlag());
         z.ComboG->setText("soz");
         QVERIFY(!z.Picture28->visibleFlag());
+    }
+
+    // Characters that a URL would read otherwise stand for themselves in an address: the
+    // channel reads the folder of exactly that name.
+    void addressCharacters_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("blanks") << "Suche Arbeit  am Ort ";
+        QTest::newRow("umlauts") << "Bücher/Größe";
+        QTest::newRow("fragment mark") << "Nr#1";
+        QTest::newRow("query mark") << "wer?wo";
+        QTest::newRow("percent") << "100%";
+        QTest::newRow("percent escape") << "a%20b";
+        QTest::newRow("other marks") << "a+b;c&d=e,f'g(h)!~";
+    }
+    void addressCharacters()
+    {
+        QFETCH(QString, folder);
+        needServer();
+        vergleich &z = unit();
+        const QByteArray text = files::toAnsi("Nachricht für " + folder + "\r\n");
+        QVERIFY(server.put("z/" + address + "/" + folder + "/Gast.txt", text));
+        QVERIFY(server.put("z/" + address + "/Gast.txt", "falscher Ordner"));
+        z.Combo1->setText(address + "/" + folder);
+        z.start1->press();
+        vclock().advance(3000);
+        QCOMPARE(readBytes(k(1)), text + "\r\n");
     }
 
     // The scan of a start: the first word decides; too many words give the box.
@@ -414,23 +455,56 @@ private slots:
         QVERIFY(z.channel2->isRunning());
     }
 
-    // A dead server: the empty text, within the fetch's time-out.
-    void deadServerGivesEmptyText()
+    // A server that fails: down, taking the connection and never answering, answering with
+    // an error, or cutting its answer short. An error answer's body is the text; every other
+    // failure is the empty text, within the fetch's time-out (shortened here for speed).
+    void serverFaults_data()
     {
-        net::ServerSettings dead = server.settings;
-        dead.host = "127.0.0.1";
-        dead.httpPort = testing::deadPort();
-        QVERIFY(dead.save(net::settingsFilePath()));
+        QTest::addColumn<int>("kind"); // 0 nobody listens, 1 never answers, 2 answers reply
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("text");
+        auto answer = [](const QByteArray &head, const QByteArray &body) {
+            return "HTTP/1.1 " + head + "\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\nConnection: close\r\n\r\n" + body;
+        };
+        QTest::newRow("nobody listens") << 0 << QByteArray() << QByteArray();
+        QTest::newRow("never answers") << 1 << QByteArray() << QByteArray();
+        QTest::newRow("500 with a page") << 2 << answer("500 Internal Server Error", "Fehler im Server\n")
+                                         << QByteArray("Fehler im Server\n");
+        QTest::newRow("answer cut short")
+            << 2 << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil")
+            << QByteArray();
+    }
+    void serverFaults()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, text);
+        test::RawServer raw(reply); // silent without a reply: the kernel takes the connection
+        net::FetchOptions quick = net::defaultFetchOptions();
+        quick.connectTimeoutMs = 500;
+        quick.totalTimeoutMs = 1000;
+        net::setDefaultFetchOptions(quick);
+        net::ServerSettings faulty = server.settings;
+        faulty.host = "127.0.0.1";
+        faulty.httpPort = kind == 0 ? testing::deadPort() : raw.port();
+        QVERIFY(faulty.save(net::settingsFilePath()));
         vergleich &z = unit();
         z.Combo1->setText(address);
-        QVERIFY(z.Text2->text().contains(QString::number(dead.httpPort)));
+        QVERIFY(z.Text2->text().contains(QString::number(faulty.httpPort)));
         z.start1->press();
         QElapsedTimer t;
         t.start();
         vclock().advance(3000);
-        QVERIFY(t.elapsed() < net::defaultFetchOptions().totalTimeoutMs + 2000);
-        QCOMPARE(z.channel1->text(), QString());
-        QCOMPARE(readBytes(k(1)), QByteArray("\r\n"));
+        const qint64 waited = t.elapsed();
+        QVERIFY2(waited < quick.totalTimeoutMs + 1500, qPrintable(QString::number(waited)));
+        if (kind == 1)
+            QVERIFY2(waited >= quick.totalTimeoutMs - 100, qPrintable(QString::number(waited)));
+        QCOMPARE(readBytes(k(1)), text + "\r\n");
+        QCOMPARE(z.channel1->text(), QString::fromLatin1(text));
+        vclock().advance(1000);
+        QCOMPARE(speechClicks().size(), 1); // new, so its element is pressed (the page may have nothing to say)
+        QVERIFY(z.channel1->isRunning());
     }
 
     // Addresses that are no folder name: no crash, no hang, no request, nothing written

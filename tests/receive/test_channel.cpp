@@ -317,6 +317,26 @@ private slots:
         QCOMPARE(rec.marker.last().first, qint64(14000));
     }
 
+    // The server's bytes reach the channel text file as they were, Windows-1252 or not.
+    void bodyStoredByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("UTF-8") << QStringLiteral("Grüße, 5 € und ελληνικά\n").toUtf8();
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xef\xbb\xbfHallo");
+        QTest::newRow("bytes Windows-1252 leaves unassigned") << QByteArray("\x81\x8d\x8f\x90\x9d");
+        QTest::newRow("NUL and control bytes") << QByteArray("a\0b\x01\x1b\x7f", 6);
+    }
+    void bodyStoredByteForByte()
+    {
+        QFETCH(QByteArray, body);
+        Channel *ch = makeChannel(1);
+        message(body);
+        ch->start();
+        vclock().advance(kPollMs + kSpeakMs);
+        QCOMPARE(fileBytes(ch->storeFilePath()), body + "\r\n");
+        QCOMPARE(rec.spokenAt.size(), 1);
+    }
+
     // The channel text file cannot be written: the compare list is updated and the speech
     // element pressed all the same.
     void readOnlyStoreFile()
