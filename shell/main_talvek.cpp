@@ -10,7 +10,53 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// The tray window closed by code, as the system does when the session ends: the icon
+// goes, the desktop icons come back and the program ends through its end procedure.
+void closeTrayWindow()
+{
+    if (talvek::forms::isLoaded<talvek::shell::zeichen>())
+        talvek::forms::form<talvek::shell::zeichen>().unload();
+}
+
+// A termination signal (the session ending, kill, Ctrl+C) ends the program the same way,
+// once the event loop has it.
+void catchTerminationSignals(QObject *context)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char buf[16];
+        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        closeTrayWindow();
+        QCoreApplication::exit(0); // also when the tray window was never made
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(sig, &sa, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,10 +71,8 @@ int main(int argc, char **argv)
         return 1;
     }
     // The session ending closes the tray window by code: the icon goes and the program ends.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) {
-        if (talvek::forms::isLoaded<talvek::shell::zeichen>())
-            talvek::forms::form<talvek::shell::zeichen>().unload();
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
+    catchTerminationSignals(&app);
     talvek::shell::startProgram();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1)
         QMetaObject::invokeMethod(
