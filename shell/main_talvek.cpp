@@ -1,9 +1,10 @@
 // talvek: the main program of the suite.
 //
 // TALVEK_REPORT_SHOWN=1 makes the program print the line "talvek: hub shown" once the hub
-// window is shown and the event loop runs (for measuring the start).
+// window is first exposed on the screen (for measuring the start).
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
+#include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/zeichen.h"
 
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QWindow>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -56,6 +58,24 @@ void catchTerminationSignals(QObject *context)
         ::sigaction(sig, &sa, nullptr);
 }
 
+// Prints "talvek: hub shown" when the window system first exposes the hub's window.
+class ShownReporter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+            watched->removeEventFilter(this);
+            std::printf("talvek: hub shown\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,14 +94,9 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
     catchTerminationSignals(&app);
     talvek::shell::startProgram();
-    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1)
-        QMetaObject::invokeMethod(
-            &app,
-            [] {
-                std::printf("talvek: hub shown\n");
-                std::fflush(stdout);
-            },
-            Qt::QueuedConnection);
+    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
+        if (QWindow *hub = talvek::forms::form<talvek::shell::Form3>().windowHandle())
+            hub->installEventFilter(new ShownReporter(&app));
     const int rc = app.exec();
     talvek::forms::destroyAllForms();
     return rc;

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 
@@ -96,20 +97,34 @@ void BM_BareQtWindowShown(benchmark::State &state)
 }
 BENCHMARK(BM_BareQtWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The comparison program: one plain QWidget shown, the same marker once the loop runs.
+// Prints the marker when the window system first exposes the watched window, as talvek
+// does for its hub.
+class ShownReporter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+            watched->removeEventFilter(this);
+            std::printf("%s\n", kMarker);
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
+// The comparison program: one plain QWidget of the hub's size, the same marker.
 int bareWindow(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QWidget w;
     w.resize(559, 333);
     w.show();
-    QMetaObject::invokeMethod(
-        &app,
-        [] {
-            std::printf("%s\n", kMarker);
-            std::fflush(stdout);
-        },
-        Qt::QueuedConnection);
+    if (QWindow *window = w.windowHandle())
+        window->installEventFilter(new ShownReporter(&app));
     return app.exec();
 }
 
