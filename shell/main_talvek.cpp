@@ -6,13 +6,13 @@
 #include "forms/Form.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
+#include "shell/ShownReporter.h"
 #include "shell/zeichen.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QWindow>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -58,24 +58,6 @@ void catchTerminationSignals(QObject *context)
         ::sigaction(sig, &sa, nullptr);
 }
 
-// Prints "talvek: hub shown" when the window system first exposes the hub's window.
-class ShownReporter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (event->type() == QEvent::Expose && window && window->isExposed()) {
-            watched->removeEventFilter(this);
-            std::printf("talvek: hub shown\n");
-            std::fflush(stdout);
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,8 +77,7 @@ int main(int argc, char **argv)
     catchTerminationSignals(&app);
     talvek::shell::startProgram();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
-        if (QWindow *hub = talvek::forms::form<talvek::shell::Form3>().windowHandle())
-            hub->installEventFilter(new ShownReporter(&app));
+        talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);
     const int rc = app.exec();
     talvek::forms::destroyAllForms();
     return rc;

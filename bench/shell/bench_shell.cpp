@@ -4,6 +4,7 @@
 //
 //   build/bench/shell/bench_shell
 #include "bench_main.h"
+#include "shell/ShownReporter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,13 +12,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QWindow>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-const char *kMarker = "talvek: hub shown";
+const char *kMarker = talvek::shell::kHubShownMarker;
 
 // A field of /proc/<pid>/status in kB (VmHWM, VmRSS), 0 when unknown.
 double statusKb(qint64 pid, const QByteArray &field)
@@ -97,25 +97,6 @@ void BM_BareQtWindowShown(benchmark::State &state)
 }
 BENCHMARK(BM_BareQtWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Prints the marker when the window system first exposes the watched window, as talvek
-// does for its hub.
-class ShownReporter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (event->type() == QEvent::Expose && window && window->isExposed()) {
-            watched->removeEventFilter(this);
-            std::printf("%s\n", kMarker);
-            std::fflush(stdout);
-        }
-        return false;
-    }
-};
-
 // The comparison program: one plain QWidget of the hub's size, the same marker.
 int bareWindow(int argc, char **argv)
 {
@@ -123,8 +104,7 @@ int bareWindow(int argc, char **argv)
     QWidget w;
     w.resize(559, 333);
     w.show();
-    if (QWindow *window = w.windowHandle())
-        window->installEventFilter(new ShownReporter(&app));
+    talvek::shell::ShownReporter::watch(w, &app);
     return app.exec();
 }
 
