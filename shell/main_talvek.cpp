@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,8 +25,10 @@ int g_signalPipe[2] = {-1, -1};
 
 void onTerminationSignal(int)
 {
+    const int savedErrno = errno;
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+    errno = savedErrno;
 }
 
 // The tray window closed by code, as the system does when the session ends: the icon
