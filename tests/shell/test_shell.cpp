@@ -1077,6 +1077,10 @@ void TestShell::firstStartAndLaterStarts()
     QCOMPARE(readBytes(files::programFile(QStringLiteral("Gast.txt"))), QByteArray());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("user2.txt"))), QByteArray());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("user1.txt"))), QByteArray("schon da\r\n"));
+    // The role files were there when the send unit was created and listed them.
+    const QStringList listed = form<send::Gast1>().File1->items();
+    for (const char *role : {"Gast.txt", "user1.txt", "user2.txt"})
+        QVERIFY2(listed.contains(QString::fromLatin1(role), Qt::CaseInsensitive), qPrintable(listed.join(' ')));
     QVERIFY(QFileInfo::exists(files::programFile(QStringLiteral("favo.txt"))));
     QCOMPARE(QImage(QDir::current().filePath(QStringLiteral("Foto.bmp"))).size(), QSize(121, 153));
     QVERIFY(form<hilfe1>().isVisible());
