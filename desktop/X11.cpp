@@ -263,4 +263,54 @@ void x11SetAbove(QWidget *w, bool above)
     syncX(c);
 }
 
+QList<quint32> x11DesktopWindows()
+{
+    QList<quint32> found;
+    xcb_connection_t *c = connection();
+    if (!c)
+        return found;
+    const xcb_window_t root = rootWindow(c);
+    // The windows the window manager manages (they may sit in its frames), and the
+    // root's own children where no window manager runs or the desktop is not managed.
+    QList<xcb_window_t> candidates;
+    Reply<xcb_get_property_reply_t> clients(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096), nullptr));
+    if (clients && clients->format == 32 && clients->type == XCB_ATOM_WINDOW) {
+        const auto *data = static_cast<const xcb_window_t *>(xcb_get_property_value(clients.get()));
+        for (int i = 0, n = xcb_get_property_value_length(clients.get()) / 4; i < n; ++i)
+            candidates.append(data[i]);
+    }
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (tree) {
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0, n = xcb_query_tree_children_length(tree.get()); i < n; ++i)
+            if (!candidates.contains(children[i]))
+                candidates.append(children[i]);
+    }
+    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktopType = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    for (xcb_window_t w : candidates) {
+        if (!atomList(c, w, type).contains(desktopType))
+            continue;
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        if (a && a->map_state != XCB_MAP_STATE_UNMAPPED)
+            found.append(w);
+    }
+    return found;
+}
+
+void x11SetMapped(const QList<quint32> &windows, bool mapped)
+{
+    xcb_connection_t *c = connection();
+    if (!c || windows.isEmpty())
+        return;
+    for (quint32 w : windows) {
+        // A window that is gone gives an error reply, which is checked here and dropped.
+        const xcb_void_cookie_t cookie = mapped ? xcb_map_window_checked(c, w) : xcb_unmap_window_checked(c, w);
+        std::free(xcb_request_check(c, cookie));
+    }
+    syncX(c);
+}
+
 } // namespace talvek::desktop

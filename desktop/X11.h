@@ -2,6 +2,7 @@
 // The X11 side of the desktop services (internal to desktop/). Each returns null when
 // the application does not run on an X server.
 
+#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -26,6 +27,13 @@ void x11SetAbove(QWidget *w, bool above);
 // Raises the top-level window of w to the top of its layer, at once (Qt keeps the
 // request in its output buffer until the event loop next waits).
 void x11Raise(QWidget *w);
+
+// The shown top-level windows of the desktop's own kind (_NET_WM_WINDOW_TYPE_DESKTOP),
+// the windows that draw the desktop's icons; empty off X11.
+QList<quint32> x11DesktopWindows();
+// Shows (maps) or hides (unmaps) the given windows of other programs, at once; windows
+// that no longer exist are passed over.
+void x11SetMapped(const QList<quint32> &windows, bool mapped);
 
 // A rectangle in Qt's global coordinates converted to the X server's pixels.
 QRect toNativeRect(const QRect &logical);

@@ -91,6 +91,7 @@ QStringList vergleich::scanWords(const QString &text, int maxWords, bool *tooMan
 vergleich::vergleich()
 {
     setCaption(QStringLiteral("Zentrale-Empfangs-Einheit :"));
+    setKeyPreview(true);
     setBorderless(true);
     setShowInTaskbar(false);
     setPlace({3000, 285, 8415, 5805});
@@ -318,33 +319,35 @@ vergleich::vergleich()
     on(Command6, &CommandButton::Click, [this] { stopSpeakerPage(); });
 
     // ---- help sentences and focus marks ----
-    auto hover = [this](auto *control, const QString &sentence) {
-        using C = std::remove_pointer_t<decltype(control)>;
-        on(control, &C::MouseMove, [sentence] { ShowHelpText(sentence); });
+    // (The sentences of start1, startzeit2, Command5, Command8, zeitalle and zeitstopalle
+    // stand in their control table.)
+    const std::pair<Control *, const char *> sentences[] = {
+        {Label4x, "Als Gast lesen:"},
+        {Label5, "Als User1 lesen:"},
+        {Label6, "Als User2 lesen:"},
+        {Label9, "Lese jetzt Kanal 1 als Gast:"},
+        {Label10, "Lese jetzt Kanal 1 als User1:"},
+        {Label11, "Lese jetzt Kanal 1 als User2 :"},
+        {Labellese12, "Lese Kanal 1 und 2:"},
+        {LabelStop, "Stop das lesen von Kanal 1 und 2 :"},
+        {Text2, "Adresse von Kanal 1."},
+        {Text3, "Adresse von Kanal 2."},
     };
-    hover(start1, QStringLiteral("Lese Kanal 1"));
-    hover(startzeit2, QStringLiteral("Lese Kanal 2"));
-    hover(Command5, QStringLiteral("Stop Kanal 1."));
-    hover(Command8, QStringLiteral("Stop Kanal 2."));
-    hover(Label4x, QStringLiteral("Als Gast lesen:"));
-    hover(Label5, QStringLiteral("Als User1 lesen:"));
-    hover(Label6, QStringLiteral("Als User2 lesen:"));
-    hover(Label9, QStringLiteral("Lese jetzt Kanal 1 als Gast:"));
-    hover(Label10, QStringLiteral("Lese jetzt Kanal 1 als User1:"));
-    hover(Label11, QStringLiteral("Lese jetzt Kanal 1 als User2 :"));
-    hover(Labellese12, QStringLiteral("Lese Kanal 1 und 2:"));
-    hover(LabelStop, QStringLiteral("Stop das lesen von Kanal 1 und 2 :"));
-    hover(zeitalle, QStringLiteral("Lese  Kanal 1 und 2."));
-    hover(zeitstopalle, QStringLiteral("Stop Kanal 1 und  2."));
-    hover(Text2, QStringLiteral("Adresse von Kanal 1."));
-    hover(Text3, QStringLiteral("Adresse von Kanal 2."));
+    for (const auto &[control, sentence] : sentences)
+        control->setHelp(QString::fromUtf8(sentence));
+    for (CommandButton *b : {start1, startzeit2, Command5, Command8}) {
+        shell::ShowHelpOnMouseMove(b);
+        shell::ShowHelpOnFocus(b);
+    }
+    for (Label *l : {Label4x, Label5, Label6, Label9, Label10, Label11, Labellese12, LabelStop})
+        shell::ShowHelpOnMouseMove(l);
+    for (CommandButton *b : {zeitalle, zeitstopalle})
+        shell::ShowHelpOnMouseMove(b);
+    for (TextBox *t : {Text2, Text3})
+        shell::ShowHelpOnMouseMove(t);
     on(Label2A, &Label::MouseMove, [this] { ShowHelpText(Label2A->caption()); });
     on(guu, &Label::MouseMove, [this] { ShowHelpText(guu->caption()); });
     on(guu, &Label::Click, [this] { ShowHelpText(guu->caption()); });
-    on(start1, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Lese Kanal 1")); });
-    on(startzeit2, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Lese Kanal 2")); });
-    on(Command5, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Stop Kanal 1.")); });
-    on(Command8, &CommandButton::GotFocus, [] { ShowHelpText(QStringLiteral("Stop Kanal 2.")); });
     for (CommandButton *b : {start1, startzeit2, Command5, Command8})
         focusMark(this, b);
     on(zeitalle, &CommandButton::GotFocus, [this] { shell::setBackColor(Labellese12, shell::colors::LightYellow); });
@@ -367,6 +370,13 @@ void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox
         else
             unsetCursor();
     });
+}
+
+void vergleich::keyDown(KeyArgs &k)
+{
+    // F2 speaks the current help sentence; the window's other keys come with the window.
+    if (k.key == Qt::Key_F2)
+        shell::SpeakHelpText();
 }
 
 void vergleich::load()

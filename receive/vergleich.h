@@ -105,6 +105,7 @@ public:
 
 protected:
     void load() override;
+    void keyDown(forms::KeyArgs &k) override;
 
 private:
     void chooseRole1(const QString &roleFile);

@@ -346,24 +346,44 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     });
 
     // ---- help sentences
-    for (auto *c : {static_cast<QWidget *>(GastM), static_cast<QWidget *>(user1), static_cast<QWidget *>(user2),
-                    static_cast<QWidget *>(Text6), static_cast<QWidget *>(Text7), static_cast<QWidget *>(FrameGA),
-                    static_cast<QWidget *>(Label19), static_cast<QWidget *>(kontakt), static_cast<QWidget *>(abbr)}) {
-        const QString sentence = Control::of(c)->help();
-        if (auto *b = qobject_cast<CommandButton *>(c))
-            on(b, &CommandButton::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
-        else if (auto *t = qobject_cast<TextBox *>(c))
-            on(t, &TextBox::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
-        else if (auto *f = qobject_cast<Frame *>(c))
-            on(f, &Frame::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
-        else if (auto *l = qobject_cast<Label *>(c))
-            on(l, &Label::MouseMove, [sentence] { shell::ShowHelpText(sentence); });
-    }
+    const std::pair<Control *, const char *> sentences[] = {
+        {Check2, "Fenster in Vordergrund."},
+        {ImageG, "Zwischenablage in Textfeld einfügen."},
+        {Image1, "Zwischenablage in Textfeld User 1 einfügen."},
+        {Image2, "Zwischenablage in Textfeld User 2 einfügen."},
+        {KL1, "Klingeln als Gast."},
+        {Label16, " Schreiben Sie nun in das [Textfeld] ihre Mitteilung mit Enter kann sie verschickt werden. "
+                  "Wollen Sie ihre Textmitteilung zuvor in eine andere Sprache übersetzen ? Dann ist dies möglich "
+                  "mit Klick auf [Übersetzer] hier im Beispiel Deutsch-Englisch! "},
+    };
+    for (const auto &[control, sentence] : sentences)
+        control->setHelp(QString::fromUtf8(sentence));
+    for (CommandButton *b : {GastM, user1, user2, kontakt, abbr, KL1})
+        shell::ShowHelpOnMouseMove(b);
+    for (TextBox *t : {Text6, Text7})
+        shell::ShowHelpOnMouseMove(t);
+    for (Image *i : {ImageG, Image1, Image2})
+        shell::ShowHelpOnMouseMove(i);
+    for (Label *l : {Label19, Label16})
+        shell::ShowHelpOnMouseMove(l);
+    shell::ShowHelpOnMouseMove(FrameGA);
+    shell::ShowHelpOnMouseMove(Check2);
     on(TextS, &TextBox::MouseMove, [this] { shell::ShowHelpText(TextS->text()); });
+    // On every key, the field's text as it stands before the key (after an Enter send,
+    // the emptied field).
+    on(TextS, &TextBox::KeyDown, [this](KeyArgs &) { shell::ShowHelpText(TextS->text()); });
     on(Label1, &Label::MouseMove, [this] { shell::ShowHelpText(Label1->caption()); });
+    on(Combo2, &ComboBox::Click, [this] { shell::ShowHelpText(Combo2->text()); });
 }
 
 Gast1::~Gast1() = default;
+
+void Gast1::keyDown(KeyArgs &k)
+{
+    // F2 speaks the current help sentence; the window's other keys come with the window.
+    if (k.key == Qt::Key_F2)
+        shell::SpeakHelpText();
+}
 
 void Gast1::load()
 {

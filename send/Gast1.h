@@ -111,6 +111,7 @@ public:
 protected:
     void load() override;
     void unloadStep() override;
+    void keyDown(forms::KeyArgs &k) override;
 
 private:
     void showStatus(const QString &text);

@@ -5,6 +5,7 @@
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
 #include "common/Helpers.h"
+#include "desktop/DesktopIcons.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "pages/PageHost.h"
@@ -41,6 +42,8 @@ const QString kHelpCheck1 = QStringLiteral("Desktopbilder verstecken.");
 const QString kHelpSchlOpti = QStringLiteral("Option Fenster schließen!");
 const QString kHelpZwi = QStringLiteral(
     "Zwischenablage überwachen:[F9]!...Liest automatisch den Inhalt der Zwischenablage!");
+const QString kHelpOption = QStringLiteral(
+    "Programmstart automatisch mit Browser oder mit der jetzt  hier geöffneten Empfang-Seite ?");
 const QString kHelpPlay = QStringLiteral("[Play:] Lese das Mittlere Textfenster !");
 const QString kHelpDrag = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !");
 const QString kVersteckenText = QStringLiteral(
@@ -127,7 +130,7 @@ Form3::Form3()
         (*p.image)->setPicture(programPicture(QString::fromLatin1(p.picture)));
         (*p.image)->setStretch(true);
         (*p.image)->setCursor(Qt::PointingHandCursor);
-        on(*p.image, &Image::MouseMove, [help] { ShowHelpText(help); });
+        ShowHelpOnMouseMove(*p.image);
     }
     Picture2 = addImage(QStringLiteral("Picture2"), {6720, 3840, 360, 360},
                         {.tip = QStringLiteral("F7 Zwischenablage vorlesen:"), .in = Picture1});
@@ -146,10 +149,12 @@ Form3::Form3()
     setForeColor(Frame1, colors::White);
     Option1 << addOptionButton(QStringLiteral("Option1"), QStringLiteral("Start &automatisch mit Browser !"),
                                {120, 300, 5500, 300},
-                               {.tab = 20, .tip = QStringLiteral("Start automatisch mit Browser !"), .in = Frame1, .index = 0});
+                               {.tab = 20, .tip = QStringLiteral("Start automatisch mit Browser !"), .help = kHelpOption,
+                                .in = Frame1, .index = 0});
     Option1 << addOptionButton(QStringLiteral("Option1"), QStringLiteral("Start automatisch mit &Empfang !"),
                                {120, 660, 5500, 300},
-                               {.tab = 21, .tip = QStringLiteral("Start mit Programm Auswahl !"), .in = Frame1, .index = 1});
+                               {.tab = 21, .tip = QStringLiteral("Start mit Programm Auswahl !"), .help = kHelpOption,
+                                .in = Frame1, .index = 1});
     for (OptionButton *o : Option1)
         setForeColor(o, colors::White);
     Option1[1]->setValue(true); // design state: the hub stays
@@ -219,7 +224,8 @@ Form3::Form3()
         if (b == Qt::LeftButton)
             common::MoveWindow(this);
     });
-    on(lblDrag, &Label::MouseMove, [] { ShowHelpText(kHelpDrag); });
+    ShowHelpOnMouseMove(lblDrag);
+    ShowHelpOnMouseMove(Label1);
     on(Picture1, &PictureBox::MouseMove, [this] { undoHover(); });
 
     // Speech members.
@@ -310,9 +316,7 @@ Form3::Form3()
             if (!m_readingOptions)
                 cmdSpeichern->press();
         });
-        on(o, &OptionButton::MouseMove, [] {
-            ShowHelpText(QStringLiteral("Programmstart automatisch mit Browser oder mit der jetzt  hier geöffneten Empfang-Seite ?"));
-        });
+        ShowHelpOnMouseMove(o);
     }
     on(Command1A, &CommandButton::Click, [this] {
         QList<QAbstractButton *> group;
@@ -371,8 +375,8 @@ Form3::Form3()
         Label1->setCaption(kHelpSchlOpti);
         ShowHelpText(kHelpSchlOpti);
     });
-    on(zwi, &CommandButton::MouseMove, [] { ShowHelpText(kHelpZwi); });
-    on(Frame1, &Frame::MouseMove, [] { ShowHelpText(QStringLiteral("o")); });
+    ShowHelpOnMouseMove(zwi);
+    ShowHelpOnMouseMove(Frame1);
 }
 
 void Form3::load()
@@ -502,12 +506,14 @@ void Form3::readClipboardAloud()
 
 void Form3::HideDesktopIcons()
 {
+    step([] { desktop::desktopIcons().hide(); });
     Label1->setCaption(QStringLiteral("Der Desktop ist nun  versteckt!"));
     PlaySoundFile(QStringLiteral("Desktop1"));
 }
 
 void Form3::ShowDesktopIcons()
 {
+    step([] { desktop::desktopIcons().show(); });
     Label1->setCaption(QStringLiteral("Desktop aktiv!"));
     PlaySoundFile(QStringLiteral("Desktop2"));
 }

@@ -80,8 +80,8 @@ public:
     // process ended. Runs once; later calls do nothing.
     void endProcedure();
     bool endProcedureRan() const { return m_ended; }
-    // The desktop-icon switch's two halves: texts and cues. (A plain X11 desktop has no
-    // window that holds the desktop icons, so nothing is hidden.)
+    // The desktop-icon switch's two halves: the desktop's icons hidden or shown again
+    // (where the desktop has icons of its own), with their texts and cues.
     void HideDesktopIcons();
     void ShowDesktopIcons();
     // Hides the hub, unless the desktop has no notification area: then the tray icon

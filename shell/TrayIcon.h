@@ -24,7 +24,8 @@ public:
 
     // Whether the desktop has a notification area at all.
     virtual bool isAvailable() const = 0;
-    // Puts the icon up with its tip; a second add replaces the first.
+    // Puts the icon up with its tip; a second add replaces the first. Without a
+    // notification area the icon waits and shows as soon as one appears.
     virtual void add(const QIcon &icon, const QString &tip) = 0;
     // Takes the icon away; harmless when there is none.
     virtual void remove() = 0;

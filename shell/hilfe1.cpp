@@ -123,17 +123,10 @@ hilfe1::hilfe1()
     Timer1 = addTimer(QStringLiteral("Timer1"), 0, false);
 
     // Mouse-over: the help window's own help sentences.
-    const auto helpOnMove = [this](auto *control) {
-        const QString sentence = Control::of(control)->help();
-        on(control, &std::remove_pointer_t<decltype(control)>::MouseMove, [sentence] { ShowHelpText(sentence); });
-    };
-    helpOnMove(beende3);
-    helpOnMove(Image7);
-    helpOnMove(Label3);
-    helpOnMove(Label4);
-    helpOnMove(Label5);
-    helpOnMove(Label6);
-    helpOnMove(Label8);
+    ShowHelpOnMouseMove(beende3);
+    ShowHelpOnMouseMove(Image7);
+    for (Label *l : {Label3, Label4, Label5, Label6, Label8})
+        ShowHelpOnMouseMove(l);
 
     // The sentence changes.
     on(HLabel1, &Label::Change, [this] {

@@ -19,6 +19,22 @@ void ShowHelpText(const QString &sentence);
 // Speaks the current help sentence (presses hilfe1.pla), on every call.
 void SpeakHelpText();
 
+// Has control write its help sentence, the one its window gave it as its accessible
+// description (`.help`), on every mouse move over it.
+template <class C>
+void ShowHelpOnMouseMove(C *control)
+{
+    QObject::connect(control, &C::MouseMove, control,
+                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
+}
+// The same when control gets the keyboard focus.
+template <class C>
+void ShowHelpOnFocus(C *control)
+{
+    QObject::connect(control, &C::GotFocus, control,
+                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
+}
+
 class hilfe1 : public forms::Form {
 public:
     hilfe1();

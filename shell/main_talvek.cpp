@@ -1,16 +1,67 @@
 // talvek: the main program of the suite.
 //
 // TALVEK_REPORT_SHOWN=1 makes the program print the line "talvek: hub shown" once the hub
-// window is shown and the event loop runs (for measuring the start).
+// window is first exposed on the screen (for measuring the start).
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
+#include "shell/Form3.h"
 #include "shell/Program.h"
+#include "shell/ShownReporter.h"
 #include "shell/zeichen.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const int savedErrno = errno;
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+    errno = savedErrno;
+}
+
+// The tray window closed by code, as the system does when the session ends: the icon
+// goes, the desktop icons come back and the program ends through its end procedure.
+void closeTrayWindow()
+{
+    if (talvek::forms::isLoaded<talvek::shell::zeichen>())
+        talvek::forms::form<talvek::shell::zeichen>().unload();
+}
+
+// A termination signal (the session ending, kill, Ctrl+C) ends the program the same way,
+// once the event loop has it.
+void catchTerminationSignals(QObject *context)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char buf[16];
+        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        closeTrayWindow();
+        QCoreApplication::exit(0); // also when the tray window was never made
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(sig, &sa, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,19 +76,11 @@ int main(int argc, char **argv)
         return 1;
     }
     // The session ending closes the tray window by code: the icon goes and the program ends.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) {
-        if (talvek::forms::isLoaded<talvek::shell::zeichen>())
-            talvek::forms::form<talvek::shell::zeichen>().unload();
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
+    catchTerminationSignals(&app);
     talvek::shell::startProgram();
-    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1)
-        QMetaObject::invokeMethod(
-            &app,
-            [] {
-                std::printf("talvek: hub shown\n");
-                std::fflush(stdout);
-            },
-            Qt::QueuedConnection);
+    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
+        talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);
     const int rc = app.exec();
     talvek::forms::destroyAllForms();
     return rc;

@@ -72,11 +72,11 @@ zeichen::~zeichen() = default;
 void zeichen::load()
 {
     hide();
-    // The menu is only ever a pop-up; the icon carries the tip "Talvek !".
+    // The menu is only ever a pop-up; the icon carries the tip "Talvek !". It is put up
+    // also where the desktop has no notification area yet: it shows once one appears.
     step([&] {
         connect(&trayIcon(), &TrayIcon::mouseMessage, this, safe([this](double x) { iconMouse(x); }));
-        if (trayIcon().isAvailable())
-            trayIcon().add(windowIcon(), kTip);
+        trayIcon().add(windowIcon(), kTip);
     });
 }
 

@@ -4,6 +4,7 @@
 //
 //   build/bench/shell/bench_shell
 #include "bench_main.h"
+#include "shell/ShownReporter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char *kMarker = "talvek: hub shown";
+const char *kMarker = talvek::shell::kHubShownMarker;
 
 // A field of /proc/<pid>/status in kB (VmHWM, VmRSS), 0 when unknown.
 double statusKb(qint64 pid, const QByteArray &field)
@@ -96,20 +97,14 @@ void BM_BareQtWindowShown(benchmark::State &state)
 }
 BENCHMARK(BM_BareQtWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The comparison program: one plain QWidget shown, the same marker once the loop runs.
+// The comparison program: one plain QWidget of the hub's size, the same marker.
 int bareWindow(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QWidget w;
     w.resize(559, 333);
     w.show();
-    QMetaObject::invokeMethod(
-        &app,
-        [] {
-            std::printf("%s\n", kMarker);
-            std::fflush(stdout);
-        },
-        Qt::QueuedConnection);
+    talvek::shell::ShownReporter::watch(w, &app);
     return app.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
 #include "clock/TestClock.h"
+#include "desktop/DesktopIcons.h"
 #include "desktop/Pointer.h"
 #include "desktop/Sound.h"
 #include "files/ProgramFolder.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <memory>
 
@@ -58,6 +60,14 @@ QString nameOf(Form *f)
     if (dynamic_cast<zeichen *>(f)) return QStringLiteral("zeichen");
     if (dynamic_cast<Form3 *>(f)) return QStringLiteral("Form3");
     return QString();
+}
+
+// A close as the user or the window system makes it (a spontaneous close event).
+void closeAsUser(QWidget *w)
+{
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
 }
 
 void moveOver(QWidget *w)
@@ -93,6 +103,12 @@ private slots:
     void helpSentences();
     void captions_data();
     void captions();
+    void helpSentenceIsTheAccessibleDescription_data();
+    void helpSentenceIsTheAccessibleDescription();
+    void sendUnitHelpSentences_data();
+    void sendUnitHelpSentences();
+    void sendUnitFieldAndAddressSentences();
+    void f2SpeaksInTheUnits();
     void autoReadingSpeaksAChangedSentenceOnce();
     void f2SpeaksEveryTime();
     void escInHelpWindowUnloadsIt();
@@ -128,6 +144,7 @@ private:
     std::unique_ptr<TestTrayGuard> m_tray;
     std::unique_ptr<TestProcessEndGuard> m_end;
     std::unique_ptr<TestDialogsGuard> m_dialogs;
+    std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
     QString m_oldCwd;
     QStringList m_unloads;
 };
@@ -146,6 +163,7 @@ void TestShell::init()
     m_tray = std::make_unique<TestTrayGuard>();
     m_end = std::make_unique<TestProcessEndGuard>();
     m_dialogs = std::make_unique<TestDialogsGuard>();
+    m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
     m_unloads.clear();
 }
 
@@ -153,6 +171,7 @@ void TestShell::cleanup()
 {
     destroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_desktop.reset();
     m_dialogs.reset();
     m_end.reset();
     m_tray.reset();
@@ -215,36 +234,44 @@ void TestShell::loadStepShapesAndLoadsTheSpeechPage()
 
 void TestShell::startOption_data()
 {
-    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("file"); // "missing", "file" (with content), "folder"
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("option0");
     QTest::addColumn<bool>("option1");
     QTest::addColumn<bool>("browserStart");
 
-    QTest::newRow("missing") << false << QByteArray() << false << true << false;
-    QTest::newRow("True False") << true << QByteArray("True\r\nFalse\r\n") << true << false << true;
-    QTest::newRow("False True") << true << QByteArray("False\r\nTrue\r\n") << false << true << false;
-    QTest::newRow("False False") << true << QByteArray("False\r\nFalse\r\n") << false << false << true;
-    QTest::newRow("True True") << true << QByteArray("True\r\nTrue\r\n") << false << true << false;
-    QTest::newRow("LF line ends") << true << QByteArray("True\nFalse\n") << true << false << true;
-    QTest::newRow("CR line ends, lower case") << true << QByteArray("true\rfalse") << true << false << true;
-    QTest::newRow("one line True") << true << QByteArray("True\r\n") << true << false << true;
-    QTest::newRow("one line False") << true << QByteArray("False\r\n") << false << true << false;
-    QTest::newRow("empty") << true << QByteArray() << false << true << false;
-    QTest::newRow("other words") << true << QByteArray("Ja\r\nNein\r\n") << false << true << false;
-    QTest::newRow("other word, then False") << true << QByteArray("Wahr\r\nFalse\r\n") << false << false << true;
-    QTest::newRow("blanks around") << true << QByteArray("  True \r\n False\r\n") << true << false << true;
+    QTest::newRow("missing") << "missing" << QByteArray() << false << true << false;
+    QTest::newRow("unreadable (a folder)") << "folder" << QByteArray() << false << true << false;
+    QTest::newRow("True False") << "file" << QByteArray("True\r\nFalse\r\n") << true << false << true;
+    QTest::newRow("False True") << "file" << QByteArray("False\r\nTrue\r\n") << false << true << false;
+    QTest::newRow("False False") << "file" << QByteArray("False\r\nFalse\r\n") << false << false << true;
+    QTest::newRow("True True") << "file" << QByteArray("True\r\nTrue\r\n") << false << true << false;
+    QTest::newRow("LF line ends") << "file" << QByteArray("True\nFalse\n") << true << false << true;
+    QTest::newRow("CR line ends, lower case") << "file" << QByteArray("true\rfalse") << true << false << true;
+    QTest::newRow("no line end") << "file" << QByteArray("False\r\nTrue") << false << true << false;
+    QTest::newRow("one line True") << "file" << QByteArray("True\r\n") << true << false << true;
+    QTest::newRow("one line False") << "file" << QByteArray("False\r\n") << false << true << false;
+    QTest::newRow("empty first line, then False") << "file" << QByteArray("\r\nFalse\r\n") << false << false << true;
+    QTest::newRow("empty") << "file" << QByteArray() << false << true << false;
+    QTest::newRow("other words") << "file" << QByteArray("Ja\r\nNein\r\n") << false << true << false;
+    QTest::newRow("numbers") << "file" << QByteArray("-1\r\n0\r\n") << false << true << false;
+    QTest::newRow("other word, then False") << "file" << QByteArray("Wahr\r\nFalse\r\n") << false << false << true;
+    QTest::newRow("blanks around") << "file" << QByteArray("  True \r\n False\r\n") << true << false << true;
+    QTest::newRow("a third line is not read") << "file" << QByteArray("False\r\nTrue\r\nTrue\r\n") << false << true
+                                               << false;
 }
 
 void TestShell::startOption()
 {
-    QFETCH(bool, exists);
+    QFETCH(QString, file);
     QFETCH(QByteArray, content);
     QFETCH(bool, option0);
     QFETCH(bool, option1);
     QFETCH(bool, browserStart);
-    if (exists)
+    if (file == "file")
         QVERIFY(writeRaw(reg2(), content));
+    else if (file == "folder")
+        QVERIFY(QDir().mkpath(reg2()));
 
     Form3 &h = show<Form3>();
     QCOMPARE(h.Option1[0]->value(), option0);
@@ -257,8 +284,8 @@ void TestShell::startOption()
     QCOMPARE(h.isVisible(), !browserStart);
     QVERIFY(!h.Timer2->isEnabled());
     // Reading the option never writes the file.
-    QCOMPARE(QFileInfo::exists(reg2()), exists);
-    if (exists)
+    QCOMPARE(QFileInfo(reg2()).isFile(), file == "file");
+    if (file == "file")
         QCOMPARE(readBytes(reg2()), content);
 }
 
@@ -280,7 +307,8 @@ void TestShell::withoutTrayTheHubStaysReachable()
     m_tray->tray.available = false;
     QVERIFY(writeRaw(reg2(), "True\r\nFalse\r\n"));
     form<zeichen>();
-    QVERIFY(!m_tray->tray.added);
+    // The icon is put up all the same: it shows once a notification area appears.
+    QCOMPARE(m_tray->tray.log, QStringList{"add"});
     Form3 &h = show<Form3>();
     m_clock->clock.advance(700);
     QVERIFY(form<browser::Browser1B>().isVisible());
@@ -288,6 +316,12 @@ void TestShell::withoutTrayTheHubStaysReachable()
     h.verstecken->press();
     QVERIFY(h.isVisible());
     QCOMPARE(cues().last(), QStringLiteral("verstecken1"));
+    // Once the desktop has a notification area, the hub may hide: the icon brings it back.
+    m_tray->tray.available = true;
+    h.verstecken->press();
+    QVERIFY(!h.isVisible());
+    m_tray->tray.sendMouse(515);
+    QVERIFY(h.isVisible());
 }
 
 void TestShell::keys_data()
@@ -399,7 +433,10 @@ void TestShell::endPaths_data()
                                     << QStringList{"F3", "F4", "Zwischablage", "uebersetzer", "TextUeberA", "zeichen"};
     QTest::newRow("tray window closed by code") << "trayClose" << QStringList{"F3", "F4", "zeichen"};
     QTest::newRow("tray ende button") << "ende" << QStringList{"F3", "F4", "zeichen"};
-    QTest::newRow("hub closed") << "hubClose" << QStringList{"F3", "F4", "Form3"};
+    // The user closing the tray window is refused, and the program ends all the same.
+    QTest::newRow("tray window closed by the user") << "trayUser" << QStringList{"F3", "F4"};
+    QTest::newRow("hub closed by code") << "hubClose" << QStringList{"F3", "F4", "Form3"};
+    QTest::newRow("hub closed by the system") << "hubUser" << QStringList{"F3", "F4", "Form3"};
 }
 
 void TestShell::endPaths()
@@ -426,8 +463,13 @@ void TestShell::endPaths()
         form<zeichen>().close();
     } else if (path == "ende") {
         form<zeichen>().ende->press();
+    } else if (path == "trayUser") {
+        closeAsUser(&form<zeichen>());
+        QVERIFY(isLoaded<zeichen>());
     } else if (path == "hubClose") {
         h.close();
+    } else if (path == "hubUser") {
+        closeAsUser(&h);
     }
 
     QCOMPARE(m_unloads, order);
@@ -436,6 +478,7 @@ void TestShell::endPaths()
     QCOMPARE(m_tray->tray.log.first(), QStringLiteral("add"));
     QCOMPARE(m_tray->tray.log.last(), QStringLiteral("remove"));
     QCOMPARE(cues().count(QStringLiteral("Desktop2")), 1);
+    QCOMPARE(m_desktop->icons.log, QStringList{"show"});
     // Every other way in runs nothing a second time.
     if (isLoaded<Form3>()) {
         QCOMPARE(hub().Label1->caption(), QStringLiteral("Desktop aktiv!"));
@@ -445,6 +488,7 @@ void TestShell::endPaths()
         form<zeichen>().close();
     QCOMPARE(m_end->ends, 1);
     QCOMPARE(cues().count(QStringLiteral("Desktop2")), 1);
+    QCOMPARE(m_desktop->icons.log, QStringList{"show"});
 }
 
 void TestShell::trayIconAndMouseCodes_data()
@@ -673,6 +717,112 @@ void TestShell::captions()
     }
 }
 
+void TestShell::helpSentenceIsTheAccessibleDescription_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("atLeast"); // controls with a sentence of their own
+    QTest::newRow("Form3") << "Form3" << 14;
+    QTest::newRow("hilfe1") << "hilfe1" << 7;
+    QTest::newRow("vergleich") << "vergleich" << 16;
+    QTest::newRow("Gast1") << "Gast1" << 15;
+}
+
+void TestShell::helpSentenceIsTheAccessibleDescription()
+{
+    // Every control that carries a help sentence as its accessible description writes
+    // exactly that sentence on mouse-over or, for the ones that speak on focus, on focus.
+    QFETCH(QString, window);
+    QFETCH(int, atLeast);
+    show<Form3>();
+    const QHash<QString, std::function<Form *()>> windows{
+        {"Form3", [] { return &form<Form3>(); }},
+        {"hilfe1", [] { return &form<hilfe1>(); }},
+        {"vergleich", [] { return &form<receive::vergleich>(); }},
+        {"Gast1", [] { return &form<send::Gast1>(); }},
+    };
+    Form *w = windows[window]();
+    const QString before = QStringLiteral("vorher");
+    int checked = 0;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        Control *control = Control::of(c);
+        if (!control || control->help().isEmpty())
+            continue;
+        ShowHelpText(before);
+        moveOver(c);
+        if (form<hilfe1>().HLabel1->caption() == before) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(c, &in);
+        }
+        QVERIFY2(form<hilfe1>().HLabel1->caption() == control->help(), qPrintable(c->objectName()));
+        ++checked;
+    }
+    QVERIFY2(checked >= atLeast, qPrintable(QString::number(checked)));
+}
+
+void TestShell::sendUnitHelpSentences_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("Check2") << "Check2" << "Fenster in Vordergrund.";
+    QTest::newRow("FrameGA") << "FrameGA" << "Gast sende Textfeld.";
+    QTest::newRow("GastM") << "GastM" << "Als Gast senden.";
+    QTest::newRow("Image1") << "Image1" << "Zwischenablage in Textfeld User 1 einfügen.";
+    QTest::newRow("Image2") << "Image2" << "Zwischenablage in Textfeld User 2 einfügen.";
+    QTest::newRow("ImageG") << "ImageG" << "Zwischenablage in Textfeld einfügen.";
+    QTest::newRow("KL1") << "KL1" << "Klingeln als Gast.";
+    QTest::newRow("Label16") << "Label16"
+                             << " Schreiben Sie nun in das [Textfeld] ihre Mitteilung mit Enter kann sie verschickt "
+                                "werden. Wollen Sie ihre Textmitteilung zuvor in eine andere Sprache übersetzen ? "
+                                "Dann ist dies möglich mit Klick auf [Übersetzer] hier im Beispiel Deutsch-Englisch! ";
+    QTest::newRow("Label19") << "Label19" << "Empfänger Adresse.";
+    QTest::newRow("Text6") << "Text6" << "User 1 sende Textfeld.";
+    QTest::newRow("Text7") << "Text7" << "User 2 sendeTextfeld.";
+    QTest::newRow("user1") << "user1" << "Als User 1. senden.";
+    QTest::newRow("user2") << "user2" << "Als User 2. senden.";
+    QTest::newRow("kontakt") << "kontakt" << "Kontakt herstellen.";
+    QTest::newRow("abbr") << "abbr" << "Kontakt abbrechen.";
+}
+
+void TestShell::sendUnitHelpSentences()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, sentence);
+    QWidget *c = form<send::Gast1>().control(control);
+    QVERIFY2(c, qPrintable(control));
+    moveOver(c);
+    QCOMPARE(form<hilfe1>().HLabel1->caption(), sentence);
+}
+
+void TestShell::sendUnitFieldAndAddressSentences()
+{
+    show<Form3>(); // fills the send unit's address box
+    send::Gast1 &g = show<send::Gast1>();
+    QApplication::setActiveWindow(&g);
+    // The guest field: on every key, its text as it stands before the key.
+    ShowHelpText(QStringLiteral("vorher"));
+    QTest::keyClick(g.TextS, Qt::Key_H);
+    QCOMPARE(form<hilfe1>().HLabel1->caption(), QString());
+    QTest::keyClick(g.TextS, Qt::Key_I);
+    QCOMPARE(form<hilfe1>().HLabel1->caption(), QStringLiteral("h"));
+    moveOver(g.TextS);
+    QCOMPARE(form<hilfe1>().HLabel1->caption(), QStringLiteral("hi"));
+    // Choosing an address from the list.
+    g.Combo2->setListIndex(1);
+    QCOMPARE(form<hilfe1>().HLabel1->caption(), g.Combo2->itemText(1));
+}
+
+void TestShell::f2SpeaksInTheUnits()
+{
+    show<Form3>();
+    ShowHelpText(QStringLiteral("Der Satz"));
+    receive::vergleich &z = show<receive::vergleich>();
+    QTest::keyClick(z.start1, Qt::Key_F2);
+    send::Gast1 &g = show<send::Gast1>();
+    QTest::keyClick(g.GastM, Qt::Key_F2);
+    QTest::keyClick(g.GastM, Qt::Key_F2);
+    QCOMPARE(spoken(), (QStringList{"Der Satz", "Der Satz", "Der Satz"}));
+}
+
 void TestShell::autoReadingSpeaksAChangedSentenceOnce()
 {
     show<Form3>();
@@ -852,13 +1002,28 @@ void TestShell::middleTextKeepsItsLineBreaks()
 void TestShell::desktopIconSwitch()
 {
     Form3 &h = show<Form3>();
+    QVERIFY(m_desktop->icons.log.isEmpty());
     QTest::mouseClick(h.Check1, Qt::LeftButton);
     QCOMPARE(h.Label1->caption(), QStringLiteral("Der Desktop ist nun  versteckt!"));
     QCOMPARE(cues().last(), QStringLiteral("Desktop1"));
+    QVERIFY(m_desktop->icons.hidden);
     QTest::mouseClick(h.Check1, Qt::LeftButton);
     QCOMPARE(h.Label1->caption(), QStringLiteral("Desktop aktiv!"));
     QCOMPARE(cues().last(), QStringLiteral("Desktop2"));
+    QVERIFY(!m_desktop->icons.hidden);
     QCOMPARE(m_end->ends, 0);
+    // Hidden at the end: the end shows the icons again. Unticking gives the focus back to
+    // the switch.
+    h.Check1->setValue(1);
+    QVERIFY(m_desktop->icons.hidden);
+    h.Hilfe->setFocus();
+    QTest::keyClick(h.Hilfe, Qt::Key_Escape);
+    QCOMPARE(m_end->ends, 1);
+    QVERIFY(!m_desktop->icons.hidden);
+    QCOMPARE(m_desktop->icons.log, (QStringList{"hide", "show", "hide", "show"}));
+    QCOMPARE(h.Check1->value(), 1); // the end shows the icons without touching the switch
+    h.Check1->setValue(0);
+    QCOMPARE(h.focusWidget(), static_cast<QWidget *>(h.Check1));
 }
 
 void TestShell::hidingAndChannelStop()
@@ -912,6 +1077,10 @@ void TestShell::firstStartAndLaterStarts()
     QCOMPARE(readBytes(files::programFile(QStringLiteral("Gast.txt"))), QByteArray());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("user2.txt"))), QByteArray());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("user1.txt"))), QByteArray("schon da\r\n"));
+    // The role files were there when the send unit was created and listed them.
+    const QStringList listed = form<send::Gast1>().File1->items();
+    for (const char *role : {"Gast.txt", "user1.txt", "user2.txt"})
+        QVERIFY2(listed.contains(QString::fromLatin1(role), Qt::CaseInsensitive), qPrintable(listed.join(' ')));
     QVERIFY(QFileInfo::exists(files::programFile(QStringLiteral("favo.txt"))));
     QCOMPARE(QImage(QDir::current().filePath(QStringLiteral("Foto.bmp"))).size(), QSize(121, 153));
     QVERIFY(form<hilfe1>().isVisible());

@@ -1,0 +1,42 @@
+#include "desktop/DesktopIcons.h"
+#include "desktop/X11.h"
+
+namespace talvek::desktop {
+
+namespace {
+
+class X11DesktopIcons : public DesktopIcons {
+public:
+    void hide() override
+    {
+        const QList<quint32> windows = x11DesktopWindows();
+        x11SetMapped(windows, false);
+        for (quint32 w : windows)
+            if (!m_hidden.contains(w))
+                m_hidden.append(w);
+    }
+    void show() override
+    {
+        x11SetMapped(m_hidden, true);
+        m_hidden.clear();
+    }
+
+private:
+    QList<quint32> m_hidden;
+};
+
+DesktopIcons *g_installed = nullptr;
+
+} // namespace
+
+DesktopIcons &DesktopIcons::current()
+{
+    if (g_installed)
+        return *g_installed;
+    static X11DesktopIcons real;
+    return real;
+}
+
+void DesktopIcons::install(DesktopIcons *icons) { g_installed = icons; }
+
+} // namespace talvek::desktop

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop's icons: hidden and shown again by hiding and showing the windows that draw
+// them. On X11 these are the windows of the desktop's own kind that a file manager or
+// desktop shell puts up (_NET_WM_WINDOW_TYPE_DESKTOP); a desktop without such a window
+// (a plain window manager, Wayland) has no icons to hide, and both calls do nothing.
+
+#include <QStringList>
+
+namespace talvek::desktop {
+
+class DesktopIcons {
+public:
+    virtual ~DesktopIcons() = default;
+    // Hides the desktop's icons. Calling it again hides what has appeared since.
+    virtual void hide() = 0;
+    // Shows again what hide() has hidden; harmless when nothing is hidden. Only what this
+    // program hid comes back, never a window another program keeps hidden.
+    virtual void show() = 0;
+
+    // The desktop in use: the X11 one unless a test has installed another.
+    static DesktopIcons &current();
+    // Installs a desktop (not owned); nullptr goes back to the real one.
+    static void install(DesktopIcons *icons);
+};
+
+inline DesktopIcons &desktopIcons() { return DesktopIcons::current(); }
+
+// Records the calls: "hide", "show".
+class TestDesktopIcons : public DesktopIcons {
+public:
+    void hide() override
+    {
+        log << QStringLiteral("hide");
+        hidden = true;
+    }
+    void show() override
+    {
+        log << QStringLiteral("show");
+        hidden = false;
+    }
+    QStringList log;
+    bool hidden = false;
+};
+
+// Installs a TestDesktopIcons for the lifetime of the guard.
+class TestDesktopIconsGuard {
+public:
+    TestDesktopIconsGuard() { DesktopIcons::install(&icons); }
+    ~TestDesktopIconsGuard() { DesktopIcons::install(nullptr); }
+    TestDesktopIcons icons;
+};
+
+} // namespace talvek::desktop
