@@ -368,10 +368,7 @@ Gast1::~Gast1() = default;
 void Gast1::load()
 {
     // The address splash fills Combo2 with the category directory when this creates it.
-    step([&] {
-        if (!isLoaded<addresses::Adressen>())
-            forms::show<addresses::Adressen>();
-    });
+    step([] { addresses::Adressen::showForUnit(); });
     step([&] {
         const net::ServerSettings settings = net::ServerSettings::load();
         m_session->setSettings(settings);
