@@ -10,6 +10,7 @@
 #include "shell/hilfe1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -309,8 +310,12 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     });
     on(Command5, &CommandButton::Click, [this] { openSession(); });
     on(Command4, &CommandButton::Click, [this] { closeSession(); });
-    on(Command1, &CommandButton::Click, [this] { upload(); });
+    on(Command1, &CommandButton::Click, [this] {
+        const Busy busy(*this);
+        upload();
+    });
     on(Command2, &CommandButton::Click, [this] {
+        const Busy busy(*this);
         QList<int> rows;
         for (QListWidgetItem *item : List1->selectedItems())
             rows << List1->row(item);
@@ -320,6 +325,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     });
     on(List1, &ListBox::Click, [this] { showEntryDetails(); });
     on(List1, &ListBox::DblClick, [this] {
+        const Busy busy(*this);
         m_session->enterRemoteEntry(List1->listIndex());
         syncFolderLabel();
     });
@@ -364,6 +370,23 @@ Gast1::Gast1() : m_session(new FtpSession(this))
 }
 
 Gast1::~Gast1() = default;
+
+Gast1::Busy::~Busy()
+{
+    if (--m_w.m_busyDepth == 0 && m_w.m_deletePending) {
+        m_w.m_deletePending = false;
+        m_w.deleteLater();
+    }
+}
+
+bool Gast1::event(QEvent *e)
+{
+    if (e->type() == QEvent::DeferredDelete && m_busyDepth > 0) {
+        m_deletePending = true;
+        return true;
+    }
+    return Form::event(e);
+}
 
 void Gast1::load()
 {
@@ -530,6 +553,7 @@ void Gast1::runSend(std::function<void()> chain)
         m_pending.push_back(std::move(chain));
         return;
     }
+    const Busy busy(*this);
     m_sending = true;
     step([&] { chain(); });
     while (!m_pending.empty()) {
@@ -635,6 +659,7 @@ void Gast1::doorbellSend()
 
 void Gast1::openSession()
 {
+    const Busy busy(*this);
     step([&] { m_session->open(); });
     syncFolderLabel();
     // Connecting ends in the Gast role, whether the connection came about or not.
@@ -643,6 +668,7 @@ void Gast1::openSession()
 
 void Gast1::closeSession()
 {
+    const Busy busy(*this);
     step([&] { m_session->close(); });
     syncFolderLabel();
     if (isVisible())

@@ -19,6 +19,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -181,6 +182,10 @@ private slots:
         QVERIFY(!w.Command1->isEnabled());
         QVERIFY(w.Command5->isEnabled());
         QVERIFY(w.Option1[0]->value());
+        // Active transfers unless "Passive Transfers" is ticked; nothing ticks it.
+        QCOMPARE(w.Check1->value(), 0);
+        QVERIFY(!w.session().passive());
+        QVERIFY(w.Check1->isEnabled());
         // The hidden helpers and the panel lie outside the visible area.
         QVERIFY(placeOf(w.Label1).top >= 2010);
         QVERIFY(placeOf(w.File1).top >= 2010);
@@ -438,10 +443,16 @@ private slots:
     void contactAndExit()
     {
         Gast1 &w = window();
+        // The box is read at the next connection and cannot change while connected.
+        w.Check1->setValue(1);
+        QVERIFY(w.session().passive());
         QVERIFY(w.kontakt->press());
         QVERIFY(w.session().isOpen());
         QVERIFY(w.Command1->isEnabled());
         QVERIFY(!w.Command5->isEnabled());
+        QVERIFY(!w.Check1->isEnabled());
+        w.Check1->setValue(0);
+        QVERIFY(w.session().passive());
         QCOMPARE(w.Label1->caption(), server.settings.host + "/");
         QCOMPARE(w.List1->items(), QStringList({".", ".."}));
         QVERIFY(w.Timer1->isEnabled());
@@ -456,8 +467,9 @@ private slots:
         QVERIFY(w.kontakt->visibleFlag());
         QVERIFY(!w.abbr->visibleFlag());
         QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(w.Check1->isEnabled());
 
-        // A refused login: the connection message, the Gast role all the same.
+        // No server: the connection message, the Gast role all the same.
         net::ServerSettings wrong = server.settings;
         wrong.ftpPort = testing::deadPort();
         w.session().setSettings(wrong);
@@ -480,6 +492,36 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!isLoaded<Gast1>());
         QCOMPARE(window().List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+    }
+
+    // The window closed while its send is on the way (the user's close handled while the
+    // upload yields): the send runs to its end, the message arrives, the session is logged
+    // off, and the window goes only afterwards; the next touch creates it afresh.
+    void closedWhileSending()
+    {
+        const QString address = freshAddress("schliessen");
+        Gast1 &w = connected(address);
+        QPointer<Gast1> watch(&w);
+        QSignalSpy opened(&w.session(), &FtpSession::openChanged);
+        bool closed = false;
+        auto c = connect(&w.session(), &FtpSession::statusChanged, this, [&](const QString &t) {
+            if (t == QStringLiteral("Übertrage Datei...") && !closed) {
+                closed = true;
+                w.beenden->trigger();
+            }
+        });
+        w.TextS->setText(QStringLiteral("letzte Worte"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        disconnect(c);
+        QVERIFY(closed);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "letzte Worte")));
+        QVERIFY(!isLoaded<Gast1>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watch.isNull());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toBool(), false);
+        QVERIFY(window().List2->items() == QStringList({Gast1::kDefaultVoicePattern}));
+        QVERIFY(!window().session().isOpen());
     }
 
     // The panel's download through the window: a server file name that cannot be a local
