@@ -5,6 +5,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/Look.h"
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
 #include "shell/hilfe1.h"
@@ -37,6 +38,9 @@ constexpr int kTextSlot = 240;
 constexpr int kBelow1 = 3240;
 constexpr int kBelow2 = 3900;
 constexpr int kBelowUser1Focus = 3250;
+
+// The colour of "K&ontakt" while it does not have the focus.
+constexpr QRgb kKontaktColour = bgr(0x00C0E0FF);
 
 const QString kStatusWritten = QStringLiteral("Sende-Text");
 const QString kStatusFailed = QStringLiteral("Fehler");
@@ -291,6 +295,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
         abbr->show();
         kontakt->hide();
     });
+    // "K&ontakt" lights up while it has the focus.
+    setBackColor(kontakt, kKontaktColour);
+    on(kontakt, &CommandButton::GotFocus, [this] { setBackColor(kontakt, colors::LightYellow); });
+    on(kontakt, &CommandButton::LostFocus, [this] { setBackColor(kontakt, kKontaktColour); });
     on(abbr, &CommandButton::Click, [this] {
         step([&] { closeSession(); });
         kontakt->show();

@@ -9,6 +9,7 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "forms/Look.h"
 #include "forms/TestDialogs.h"
 #include "net/ServerSettings.h"
 #include "receive/Channel.h"
@@ -478,6 +479,71 @@ private slots:
         QVERIFY(!w.session().isOpen());
         QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
         QCOMPARE(w.currentRole(), SenderRole::Gast);
+    }
+
+    // A refused login, a dead server and a missing folder each say what went wrong: the
+    // two connection failures pass the server's answer (the refused login's "530") or the
+    // connection's failure through the status line before "Fehler beim Verbindungsaufbau";
+    // the missing folder gives its message box. Nothing reaches the server.
+    void failuresSayWhatWentWrong_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("refused login") << 0;
+        QTest::newRow("dead server") << 1;
+        QTest::newRow("missing folder") << 2;
+    }
+    void failuresSayWhatWentWrong()
+    {
+        QFETCH(int, kind);
+        Gast1 &w = window();
+        net::ServerSettings settings = server.settings;
+        if (kind == 0) {
+            settings.password += QStringLiteral("falsch");
+            w.session().setOptions({8000, 15000}); // the server answers a wrong password late
+        } else if (kind == 1) {
+            settings.ftpPort = testing::deadPort();
+        }
+        w.session().setSettings(settings);
+        const QString address = freshAddress("fehler");
+        w.Combo2->setText(kind == 2 ? address + QStringLiteral("/fehlt") : address);
+        m_statuses.clear();
+        w.kontakt->press();
+        QCOMPARE(w.session().isOpen(), kind == 2);
+        QCOMPARE(m_statuses.first(), QStringLiteral("Verbinde..."));
+
+        if (kind < 2) {
+            QCOMPARE(m_statuses.size(), 3);
+            QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
+            const QString response = m_statuses.at(1);
+            QVERIFY2(response.contains(QStringLiteral(" 530")) == (kind == 0), qPrintable(response));
+            QCOMPARE(w.session().lastError(), kind == 0 ? FtpError::LoginRefused : FtpError::ConnectionFailed);
+            QVERIFY(boxes().isEmpty());
+        }
+        QCOMPARE(w.currentRole(), SenderRole::Gast);
+
+        w.TextS->setText(QStringLiteral("Fehlerfall %1").arg(kind));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?"));
+        QCOMPARE(w.session().lastError(), FtpError::FolderRefused);
+        QVERIFY(serverFilesWith(QByteArray("Fehlerfall ") + QByteArray::number(kind)).isEmpty());
+        // The message file stays written in the program folder.
+        QCOMPARE(readAll(files::programFile("Gast.txt")),
+                 messageBytes(Gast1::kDefaultVoicePattern, QStringLiteral("Fehlerfall %1").arg(kind)));
+    }
+
+    // "K&ontakt" lights up light yellow while it has the focus.
+    void kontaktLightsUp()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
+        w.kontakt->setFocus(Qt::TabFocusReason);
+        QCOMPARE(backColor(w.kontakt), bgr(0x0080FFFF));
+        w.TextS->setFocus(Qt::TabFocusReason);
+        QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
     }
 
     // Closing the window logs off; the next touch creates it afresh.
