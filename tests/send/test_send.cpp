@@ -543,6 +543,62 @@ private slots:
         QCOMPARE(r.statuses, QStringList({"OK"}));
     }
 
+    // Labels and marks the upload meets: a marked file that is gone is skipped without a
+    // word and the folder is listed; a label as long as the server name names no folder; a
+    // shorter label goes to the server as it is.
+    void uploadLabelsAndMarks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("marked file gone") << 0;
+        QTest::newRow("label is the server name") << 1;
+        QTest::newRow("label shorter than the server name") << 2;
+    }
+    void uploadLabelsAndMarks()
+    {
+        QFETCH(int, kind);
+        FtpSession s;
+        configure(s);
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString folder = local.path() + "/labels-" + QString::number(kind);
+        QVERIFY(writeFile(folder + "/user1.txt", "nicht markiert\r\n"));
+        if (kind != 0)
+            QVERIFY(writeFile(folder + "/Gast.txt", "kurz\r\n"));
+        const QString shortFolder = QStringLiteral("k%1").arg(kind);
+        QVERIFY(s.serverName().size() > shortFolder.size());
+        QDir(server.root + "/" + shortFolder).removeRecursively();
+        QVERIFY(QDir().mkpath(server.root + "/" + shortFolder));
+        const QString address = freshAddress("marken");
+        if (kind == 0)
+            s.setFolderForAddress(address);
+        else if (kind == 1)
+            s.setFolderLabel(s.serverName());
+        else
+            s.setFolderLabel(shortFolder);
+        Recorder r(s);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        if (kind == 1) {
+            QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+            QCOMPARE(s.status(), ftptext::kNoContact);
+            QVERIFY(!r.statuses.contains("Übertrage Datei..."));
+            QVERIFY(!QFile::exists(server.root + "/Gast.txt"));
+        } else {
+            QVERIFY(r.messages.isEmpty());
+            QCOMPARE(s.status(), QStringLiteral("OK"));
+            QVERIFY(r.statuses.contains("Sortiere Verzeichnis...")); // the folder was listed
+        }
+        if (kind == 0) {
+            QVERIFY(!r.statuses.contains("Übertrage Datei..."));
+            QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList());
+            QCOMPARE(s.listLines(), QStringList({".", ".."}));
+        }
+        if (kind == 2) {
+            QCOMPARE(readAll(server.root + "/" + shortFolder + "/Gast.txt"), QByteArray("kurz\n"));
+            QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
+        }
+        QDir(server.root + "/" + shortFolder).removeRecursively();
+    }
+
     // A send started while another runs (from an event handled while the first yields)
     // waits until the first has ended, and goes to the folder it was started for.
     void sendsDoNotRunInsideEachOther()
