@@ -186,7 +186,11 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Timer1 = addTimer(QStringLiteral("Timer1"), 2000, false);
 
     // The FTP panel, below the visible area.
-    Label10 = addLabel(QStringLiteral("Label10"), QString(), {0, 3300 + 1400, 2500, 255}, {.in = client});
+    addLabel(QStringLiteral("ServerNameCaption"), QStringLiteral("FTP Server Name:"), {0, 4450, 2500, 255},
+             {.in = client});
+    addLabel(QStringLiteral("UserNameCaption"), QStringLiteral("User Name"), {2600, 4450, 1500, 255}, {.in = client});
+    addLabel(QStringLiteral("PasswordCaption"), QStringLiteral("Password"), {4200, 4450, 1500, 255}, {.in = client});
+    Label10 = addLabel(QStringLiteral("Label10"), QString(), {0, 4700, 2500, 255}, {.in = client});
     Label13 = addLabel(QStringLiteral("Label13"), QString(), {2600, 4700, 1500, 255}, {.in = client});
     Label14 = addLabel(QStringLiteral("Label14"), QString(), {4200, 4700, 1500, 255}, {.in = client});
     File1 = addListBox(QStringLiteral("File1"), {0, 5000, 2500, 1200}, {.tabStop = false, .in = client});
@@ -200,6 +204,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Label7 = addLabel(QStringLiteral("Label7"), QString(), {6200, 5400, 1200, 255}, {.in = client});
     Label12 = addLabel(QStringLiteral("Label12"), QString(), {6200, 5700, 1200, 255}, {.in = client});
     Label15 = addLabel(QStringLiteral("Label15"), QString(), {6200, 6000, 2000, 255}, {.in = client});
+    addLabel(QStringLiteral("AttributeCaption"), QStringLiteral("Attribute"), {8300, 5400, 1200, 255}, {.in = client});
+    addLabel(QStringLiteral("SizeCaption"), QStringLiteral("Größe"), {8300, 5700, 1200, 255}, {.in = client});
+    addLabel(QStringLiteral("ModifiedCaption"), QStringLiteral("Veränderung"), {8300, 6000, 1200, 255},
+             {.in = client});
     auto *typeFrame = addFrame(QStringLiteral("Frame4"), QStringLiteral("Transfer"), {0, 6700, 2500, 800},
                                {.in = client});
     Option1 << addOptionButton(QStringLiteral("Option1"), QStringLiteral("ASCII"), {120, 240, 1000, 255},
