@@ -3,16 +3,11 @@
 // address boxes the directory once; a unit created anew after the user closed it gets the
 // directory in its own boxes, and nothing else is filled or created.
 
+#include "tests/support/WindowTestEnv.h"
 #include "addresses/Adressen.h"
-#include "clock/TestClock.h"
-#include "desktop/Pointer.h"
-#include "desktop/Sound.h"
-#include "files/ProgramFolder.h"
-#include "forms/TestDialogs.h"
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
-#include "speech/TestSpeech.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,13 +34,7 @@ QList<int> counts()
 class TestAdressen : public QObject {
     Q_OBJECT
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TestClockGuard> m_clock;
-    std::unique_ptr<speech::TestSpeechGuard> m_speech;
-    std::unique_ptr<desktop::TestSoundGuard> m_sound;
-    std::unique_ptr<desktop::TestPointerGuard> m_pointer;
-    std::unique_ptr<TestDialogsGuard> m_dialogs;
-    QString m_oldCwd;
+    std::unique_ptr<test::WindowTestEnv> m_env;
 
     // Closes a window as the user does and lets it go.
     template <class T>
@@ -65,30 +54,11 @@ private slots:
 
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("TALVEK_HOME", m_home->path().toUtf8());
-        QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
-        m_clock = std::make_unique<TestClockGuard>();
-        m_speech = std::make_unique<speech::TestSpeechGuard>();
-        m_sound = std::make_unique<desktop::TestSoundGuard>();
-        m_pointer = std::make_unique<desktop::TestPointerGuard>();
-        m_dialogs = std::make_unique<TestDialogsGuard>();
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
     }
 
-    void cleanup()
-    {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_dialogs.reset();
-        m_pointer.reset();
-        m_sound.reset();
-        m_speech.reset();
-        m_clock.reset();
-        QDir::setCurrent(m_oldCwd);
-        m_home.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     // The splash as the program's start shows it: each box once, in directory order, its
     // prompt still typed; the three units exist hidden; the splash closes itself.

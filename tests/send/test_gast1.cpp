@@ -2,21 +2,17 @@
 // the three roles, the send chains, failures, and one installation reaching another.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
-#include "clock/TestClock.h"
-#include "desktop/Pointer.h"
-#include "desktop/Sound.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Look.h"
-#include "forms/TestDialogs.h"
 #include "net/ServerSettings.h"
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
-#include "speech/TestSpeech.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -50,13 +46,7 @@ class TestGast1 : public QObject {
     QTemporaryDir config;
     int folderCount = 0;
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TestClockGuard> m_clock;
-    std::unique_ptr<speech::TestSpeechGuard> m_speech;
-    std::unique_ptr<desktop::TestSoundGuard> m_sound;
-    std::unique_ptr<desktop::TestPointerGuard> m_pointer;
-    std::unique_ptr<TestDialogsGuard> m_dialogs;
-    QString m_oldCwd;
+    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_statuses;
 
     QString freshAddress(const QString &stem)
@@ -96,7 +86,7 @@ class TestGast1 : public QObject {
     QStringList boxes() const
     {
         QStringList out;
-        for (const MsgBoxRequest &b : m_dialogs->d.boxes)
+        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
             out << b.text;
         return out;
     }
@@ -127,35 +117,16 @@ private slots:
 
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("TALVEK_HOME", m_home->path().toUtf8());
-        QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
         // The first start writes the role files empty.
         for (const char *name : {"Gast.txt", "user1.txt", "user2.txt"})
             QVERIFY(writeRaw(files::programFile(QString::fromLatin1(name)), QByteArray()));
-        m_clock = std::make_unique<TestClockGuard>();
-        m_speech = std::make_unique<speech::TestSpeechGuard>();
-        m_sound = std::make_unique<desktop::TestSoundGuard>();
-        m_pointer = std::make_unique<desktop::TestPointerGuard>();
-        m_dialogs = std::make_unique<TestDialogsGuard>();
         m_statuses.clear();
         m_watched.clear();
     }
 
-    void cleanup()
-    {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_dialogs.reset();
-        m_pointer.reset();
-        m_sound.reset();
-        m_speech.reset();
-        m_clock.reset();
-        QDir::setCurrent(m_oldCwd);
-        m_home.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     // ------------------------------------------------------------------ the window as created
 
@@ -370,7 +341,7 @@ private slots:
         QVERIFY(w.TextS->text().isEmpty());
 
         // A folder the server does not have: the same message, status not "OK".
-        m_dialogs->d.boxes.clear();
+        m_env->dialogs.d.boxes.clear();
         w.Combo2->setText(address);
         w.kontakt->press();
         w.Combo2->setText(QStringLiteral("gibt/es/nicht"));
@@ -457,7 +428,7 @@ private slots:
         QCOMPARE(w.Label1->caption(), server.settings.host + "/");
         QCOMPARE(w.List1->items(), QStringList({".", ".."}));
         QVERIFY(w.Timer1->isEnabled());
-        m_clock->clock.advance(2000);
+        m_env->clock.clock.advance(2000);
         QVERIFY(!w.Timer1->isEnabled());
 
         QVERIFY(w.abbr->press());
@@ -624,7 +595,7 @@ private slots:
 
         // The folder removed behind the session's back: the download fails, nothing else
         // takes its place.
-        m_dialogs->d.boxes.clear();
+        m_env->dialogs.d.boxes.clear();
         w.Combo2->setText(address);
         w.h3->press();
         QDir(server.webRoot + "/z/" + address).removeRecursively();
@@ -697,8 +668,8 @@ private slots:
             QCOMPARE(w.Label18->caption(), QStringLiteral("#dingdong#"));
             QCOMPARE(w.List3->items(), QStringList({"#dingdong#"}));
             QCOMPARE(w.Text3->text(), QStringLiteral("dingdong"));
-            QCOMPARE(m_sound->player.played.size(), ring);
-            QVERIFY(m_sound->player.played.last().endsWith("/Sounds/Klingel1.wav"));
+            QCOMPARE(m_env->sound.player.played.size(), ring);
+            QVERIFY(m_env->sound.player.played.last().endsWith("/Sounds/Klingel1.wav"));
         }
         // The typed text and the send list are left alone; the mark is "Gast.txt".
         QCOMPARE(w.TextS->text(), QStringLiteral("halb geschrieben"));
@@ -763,7 +734,7 @@ private slots:
         QTest::keyClick(w.TextS, Qt::Key_Return);
         QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
 
-        m_clock->clock.advance(receive::kPollMs);
+        m_env->clock.clock.advance(receive::kPollMs);
         QCOMPARE(news.count(), 1);
         const QString text = Gast1::kDefaultVoicePattern + "\nHallo Köln, hier ist Talvek\n";
         QCOMPARE(news.at(0).at(0).toString(), text);
@@ -771,7 +742,7 @@ private slots:
 
         // A second message of the same sender reaches it at the next poll.
         w.TextS->setText(QStringLiteral("Noch eine Nachricht.."));
-        m_clock->clock.advance(receive::kPollMs);
+        m_env->clock.clock.advance(receive::kPollMs);
         QCOMPARE(news.count(), 2);
         QVERIFY(files::readText(channel.storeFilePath()).value_or(QString()).contains("Noch eine Nachricht.."));
         channel.stop();
