@@ -13,6 +13,7 @@
 #include "receive/ChannelTable.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
+#include "shell/hilfe1.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -503,13 +504,23 @@ private slots:
                  messageBytes(Gast1::kDefaultVoicePattern, QStringLiteral("Fehlerfall %1").arg(kind)));
     }
 
-    // "K&ontakt" lights up light yellow while it has the focus.
-    void kontaktLightsUp()
+    // "K&ontakt" and "Ex&it" say their help sentences under the mouse; "K&ontakt" lights
+    // up light yellow while it has the focus.
+    void kontaktAndExit()
     {
         Gast1 &w = window();
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto moveOver = [](QWidget *c) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), c->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(c, &e);
+        };
+        moveOver(w.kontakt);
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), QStringLiteral("Kontakt herstellen."));
+        moveOver(w.abbr);
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), QStringLiteral("Kontakt abbrechen."));
         QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
         w.kontakt->setFocus(Qt::TabFocusReason);
         QCOMPARE(backColor(w.kontakt), bgr(0x0080FFFF));
