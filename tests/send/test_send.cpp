@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "LocalServer.h"
 #include "RawServer.h"
+#include "TcpRelay.h"
 #include "clock/TestClock.h"
 #include "files/Ansi.h"
 #include "net/Fetch.h"
@@ -635,6 +636,37 @@ private slots:
         const QStringList one = {"Setze Pfad...", "Ok", "Übertrage Datei...", "Ok", "Setze Pfad...", "Ok",
                                  "Ok", "Sortiere Verzeichnis...", "Ok", "OK"};
         QCOMPARE(r.statuses, one + one);
+    }
+
+    // The server drops the kept connection (its idle time-out, a restart): the next upload
+    // connects again by itself and arrives; the session stays open.
+    void reconnectsAfterTheServerDroppedIt()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString address = freshAddress("wieder");
+        const QString folder = local.path() + "/wieder";
+        Recorder r(s);
+        for (int round = 1; round <= 3; ++round) {
+            const QByteArray text = "Runde " + QByteArray::number(round) + "\r\n";
+            QVERIFY(writeFile(folder + "/Gast.txt", text));
+            s.setFolderForAddress(address);
+            s.uploadMarkedFiles(folder, {"Gast.txt"});
+            QVERIFY2(s.status() == QStringLiteral("OK"), qPrintable(r.statuses.join(" | ")));
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(text));
+            QVERIFY(s.isOpen());
+            if (round == 1)
+                QCOMPARE(relay.accepted(), 1); // one connection for connecting and sending
+            relay.dropAll();
+        }
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(relay.accepted(), 3);
     }
 
     // ------------------------------------------------------------------ listing, download
