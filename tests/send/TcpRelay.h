@@ -1,11 +1,14 @@
 #pragma once
 // A TCP relay on 127.0.0.1 in front of a real server, for tests of a server that drops its
-// clients: every connection it takes is passed on to the target port and relayed both
-// ways on a thread of its own (the session under test blocks the test's thread while it
-// talks), until dropAll() closes them all at once.
+// clients and of what a client says: every connection it takes is passed on to the target
+// port and relayed both ways on a thread of its own (the session under test blocks the
+// test's thread while it talks), until dropAll() closes them all at once.
+
+#include <QByteArray>
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -42,6 +45,12 @@ public:
     int port() const { return m_port; }
     // Connections taken so far.
     int accepted() const { return m_accepted; }
+    // Everything the clients have sent so far (an FTP client's commands).
+    QByteArray clientBytes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_fromClients;
+    }
     // Closes every connection relayed so far; returns when they are closed.
     void dropAll()
     {
@@ -69,12 +78,16 @@ private:
         m_pairs.clear();
     }
     // Passes what one side has on to the other; false when either side has ended.
-    static bool pass(int from, int to)
+    bool pass(int from, int to, bool fromClient)
     {
         char buf[8192];
         const ssize_t n = ::read(from, buf, sizeof buf);
         if (n <= 0)
             return false;
+        if (fromClient) {
+            std::lock_guard lock(m_mutex);
+            m_fromClients.append(buf, n);
+        }
         for (ssize_t done = 0; done < n;) {
             const ssize_t w = ::write(to, buf + done, size_t(n - done));
             if (w <= 0)
@@ -97,6 +110,23 @@ private:
             }
             if (::poll(fds.data(), fds.size(), 20) <= 0)
                 continue;
+            std::vector<std::pair<int, int>> kept;
+            for (size_t i = 0; i < m_pairs.size(); ++i) {
+                const auto [client, server] = m_pairs[i];
+                const short toServer = fds[1 + 2 * i].revents, toClient = fds[2 + 2 * i].revents;
+                bool alive = true;
+                if (toServer & (POLLIN | POLLHUP | POLLERR))
+                    alive = pass(client, server, true);
+                if (alive && (toClient & (POLLIN | POLLHUP | POLLERR)))
+                    alive = pass(server, client, false);
+                if (alive) {
+                    kept.emplace_back(client, server);
+                } else {
+                    ::close(client);
+                    ::close(server);
+                }
+            }
+            m_pairs = std::move(kept);
             if (fds[0].revents & POLLIN) {
                 const int client = ::accept(m_listen, nullptr, nullptr);
                 if (client >= 0) {
@@ -111,23 +141,6 @@ private:
                     }
                 }
             }
-            std::vector<std::pair<int, int>> kept;
-            for (size_t i = 0; i < m_pairs.size(); ++i) {
-                const auto [client, server] = m_pairs[i];
-                const short toServer = fds[1 + 2 * i].revents, toClient = fds[2 + 2 * i].revents;
-                bool alive = true;
-                if (toServer & (POLLIN | POLLHUP | POLLERR))
-                    alive = pass(client, server);
-                if (alive && (toClient & (POLLIN | POLLHUP | POLLERR)))
-                    alive = pass(server, client);
-                if (alive) {
-                    kept.emplace_back(client, server);
-                } else {
-                    ::close(client);
-                    ::close(server);
-                }
-            }
-            m_pairs = std::move(kept);
         }
     }
 
@@ -138,6 +151,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_drop{false};
     std::atomic<int> m_accepted{0};
+    mutable std::mutex m_mutex;
+    QByteArray m_fromClients;
     std::thread m_thread;
 };
 

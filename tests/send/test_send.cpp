@@ -638,6 +638,40 @@ private slots:
         QCOMPARE(r.statuses, one + one);
     }
 
+    // Active transfers unless "Passive Transfers" is ticked: what the session asks the
+    // server for on the control connection.
+    void transferModeOnTheWire_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("default: active") << false;
+        QTest::newRow("ticked: passive") << true;
+    }
+    void transferModeOnTheWire()
+    {
+        QFETCH(bool, passive);
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        FtpSession s;
+        QVERIFY(!s.passive());
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        if (passive)
+            QVERIFY(s.setPassive(true));
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString address = freshAddress("modus");
+        const QString folder = local.path() + "/modus";
+        QVERIFY(writeFile(folder + "/Gast.txt", "Modus\r\n"));
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        const QByteArray said = relay.clientBytes();
+        const bool asksActive = said.contains("\nPORT ") || said.contains("\nEPRT ");
+        const bool asksPassive = said.contains("\nPASV") || said.contains("\nEPSV");
+        QVERIFY2(asksActive == !passive && asksPassive == passive, said.constData());
+    }
+
     // The server drops the kept connection (its idle time-out, a restart): the next upload
     // connects again by itself and arrives; the session stays open.
     void reconnectsAfterTheServerDroppedIt()
@@ -649,7 +683,7 @@ private slots:
         s.setSettings(settings);
         s.setOptions({3000, 20000});
         s.open();
-        QVERIFY(s.isOpen());
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
         const QString address = freshAddress("wieder");
         const QString folder = local.path() + "/wieder";
         Recorder r(s);
