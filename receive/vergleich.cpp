@@ -384,10 +384,7 @@ void vergleich::load()
     // First of all the address splash, which fills this window's address boxes. While the
     // splash itself is loading (the program's start creates this window from there), it
     // is already at work and fills them.
-    step([] {
-        if (!forms::isLoaded<addresses::Adressen>())
-            forms::show<addresses::Adressen>();
-    });
+    step([] { addresses::Adressen::showForUnit(); });
     // The speaker page, with the panel closed ("blank.htm" and "Blank.htm" are one file).
     step([&] { Browser->load(QStringLiteral("Blank.htm")); });
     step([&] { chooseRole1(kGast); });

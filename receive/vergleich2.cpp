@@ -1,5 +1,7 @@
 #include "receive/vergleich2.h"
 
+#include "addresses/Adressen.h"
+
 namespace talvek::receive {
 
 using namespace talvek::forms;
@@ -11,6 +13,13 @@ vergleich2::vergleich2()
     setCenteredOnFirstShow(true);
     Combo3 = addComboBox(QStringLiteral("Combo3"), {240, 240, 5000, 315});
     Combo4 = addComboBox(QStringLiteral("Combo4"), {240, 720, 5000, 315});
+}
+
+void vergleich2::load()
+{
+    // The address splash, which fills this window's address boxes (while the splash itself
+    // is loading, the program's start creates this window from there, and it fills them).
+    step([] { addresses::Adressen::showForUnit(); });
 }
 
 } // namespace talvek::receive

@@ -12,6 +12,9 @@ public:
 
     forms::ComboBox *Combo3;
     forms::ComboBox *Combo4;
+
+protected:
+    void load() override;
 };
 
 } // namespace talvek::receive

@@ -5,11 +5,13 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/Look.h"
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
 #include "shell/hilfe1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +38,9 @@ constexpr int kTextSlot = 240;
 constexpr int kBelow1 = 3240;
 constexpr int kBelow2 = 3900;
 constexpr int kBelowUser1Focus = 3250;
+
+// The colour of "K&ontakt" while it does not have the focus.
+constexpr QRgb kKontaktColour = bgr(0x00C0E0FF);
 
 const QString kStatusWritten = QStringLiteral("Sende-Text");
 const QString kStatusFailed = QStringLiteral("Fehler");
@@ -181,7 +186,11 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Timer1 = addTimer(QStringLiteral("Timer1"), 2000, false);
 
     // The FTP panel, below the visible area.
-    Label10 = addLabel(QStringLiteral("Label10"), QString(), {0, 3300 + 1400, 2500, 255}, {.in = client});
+    addLabel(QStringLiteral("ServerNameCaption"), QStringLiteral("FTP Server Name:"), {0, 4450, 2500, 255},
+             {.in = client});
+    addLabel(QStringLiteral("UserNameCaption"), QStringLiteral("User Name"), {2600, 4450, 1500, 255}, {.in = client});
+    addLabel(QStringLiteral("PasswordCaption"), QStringLiteral("Password"), {4200, 4450, 1500, 255}, {.in = client});
+    Label10 = addLabel(QStringLiteral("Label10"), QString(), {0, 4700, 2500, 255}, {.in = client});
     Label13 = addLabel(QStringLiteral("Label13"), QString(), {2600, 4700, 1500, 255}, {.in = client});
     Label14 = addLabel(QStringLiteral("Label14"), QString(), {4200, 4700, 1500, 255}, {.in = client});
     File1 = addListBox(QStringLiteral("File1"), {0, 5000, 2500, 1200}, {.tabStop = false, .in = client});
@@ -195,6 +204,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Label7 = addLabel(QStringLiteral("Label7"), QString(), {6200, 5400, 1200, 255}, {.in = client});
     Label12 = addLabel(QStringLiteral("Label12"), QString(), {6200, 5700, 1200, 255}, {.in = client});
     Label15 = addLabel(QStringLiteral("Label15"), QString(), {6200, 6000, 2000, 255}, {.in = client});
+    addLabel(QStringLiteral("AttributeCaption"), QStringLiteral("Attribute"), {8300, 5400, 1200, 255}, {.in = client});
+    addLabel(QStringLiteral("SizeCaption"), QStringLiteral("Größe"), {8300, 5700, 1200, 255}, {.in = client});
+    addLabel(QStringLiteral("ModifiedCaption"), QStringLiteral("Veränderung"), {8300, 6000, 1200, 255},
+             {.in = client});
     auto *typeFrame = addFrame(QStringLiteral("Frame4"), QStringLiteral("Transfer"), {0, 6700, 2500, 800},
                                {.in = client});
     Option1 << addOptionButton(QStringLiteral("Option1"), QStringLiteral("ASCII"), {120, 240, 1000, 255},
@@ -290,6 +303,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
         abbr->show();
         kontakt->hide();
     });
+    // "K&ontakt" lights up while it has the focus.
+    setBackColor(kontakt, kKontaktColour);
+    on(kontakt, &CommandButton::GotFocus, [this] { setBackColor(kontakt, colors::LightYellow); });
+    on(kontakt, &CommandButton::LostFocus, [this] { setBackColor(kontakt, kKontaktColour); });
     on(abbr, &CommandButton::Click, [this] {
         step([&] { closeSession(); });
         kontakt->show();
@@ -309,8 +326,12 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     });
     on(Command5, &CommandButton::Click, [this] { openSession(); });
     on(Command4, &CommandButton::Click, [this] { closeSession(); });
-    on(Command1, &CommandButton::Click, [this] { upload(); });
+    on(Command1, &CommandButton::Click, [this] {
+        const Busy busy(*this);
+        upload();
+    });
     on(Command2, &CommandButton::Click, [this] {
+        const Busy busy(*this);
         QList<int> rows;
         for (QListWidgetItem *item : List1->selectedItems())
             rows << List1->row(item);
@@ -320,6 +341,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     });
     on(List1, &ListBox::Click, [this] { showEntryDetails(); });
     on(List1, &ListBox::DblClick, [this] {
+        const Busy busy(*this);
         m_session->enterRemoteEntry(List1->listIndex());
         syncFolderLabel();
     });
@@ -385,13 +407,27 @@ void Gast1::keyDown(KeyArgs &k)
         shell::SpeakHelpText();
 }
 
+Gast1::Busy::~Busy()
+{
+    if (--m_w.m_busyDepth == 0 && m_w.m_deletePending) {
+        m_w.m_deletePending = false;
+        m_w.deleteLater();
+    }
+}
+
+bool Gast1::event(QEvent *e)
+{
+    if (e->type() == QEvent::DeferredDelete && m_busyDepth > 0) {
+        m_deletePending = true;
+        return true;
+    }
+    return Form::event(e);
+}
+
 void Gast1::load()
 {
     // The address splash fills Combo2 with the category directory when this creates it.
-    step([&] {
-        if (!isLoaded<addresses::Adressen>())
-            forms::show<addresses::Adressen>();
-    });
+    step([] { addresses::Adressen::showForUnit(); });
     step([&] {
         const net::ServerSettings settings = net::ServerSettings::load();
         m_session->setSettings(settings);
@@ -553,6 +589,7 @@ void Gast1::runSend(std::function<void()> chain)
         m_pending.push_back(std::move(chain));
         return;
     }
+    const Busy busy(*this);
     m_sending = true;
     step([&] { chain(); });
     while (!m_pending.empty()) {
@@ -658,6 +695,7 @@ void Gast1::doorbellSend()
 
 void Gast1::openSession()
 {
+    const Busy busy(*this);
     step([&] { m_session->open(); });
     syncFolderLabel();
     // Connecting ends in the Gast role, whether the connection came about or not.
@@ -666,6 +704,7 @@ void Gast1::openSession()
 
 void Gast1::closeSession()
 {
+    const Busy busy(*this);
     step([&] { m_session->close(); });
     syncFolderLabel();
     if (isVisible())

@@ -112,8 +112,23 @@ protected:
     void load() override;
     void unloadStep() override;
     void keyDown(forms::KeyArgs &k) override;
+    // A window closed while a send or a session step is on its way (the close handled
+    // while the transfer yields) goes only when that has ended.
+    bool event(QEvent *e) override;
 
 private:
+    // Held while a send chain or a session step runs in one of the window's handlers.
+    class Busy {
+    public:
+        explicit Busy(Gast1 &w) : m_w(w) { ++m_w.m_busyDepth; }
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        Gast1 &m_w;
+    };
+
     void showStatus(const QString &text);
     void sendFolderRefresh();
     void syncFolderLabel();
@@ -142,6 +157,8 @@ private:
     QString m_mark;
     bool m_sending = false;
     bool m_restoring = false;
+    int m_busyDepth = 0;
+    bool m_deletePending = false;
     std::deque<std::function<void()>> m_pending;
 };
 

@@ -40,11 +40,25 @@ void prepare(send::FtpSession &session)
 {
     g_local = qEnvironmentVariable("TALVEK_HOME");
     QDir().mkpath(g_server->webRoot + QStringLiteral("/z/") + kAddress);
+    QFile::remove(g_server->webRoot + QStringLiteral("/z/") + kAddress + QStringLiteral("/Gast.txt"));
     session.setSettings(g_server->settings);
-    session.setFolderForAddress(kAddress);
 }
 
-bool uploaded(const send::FtpSession &session) { return session.status() == send::ftptext::kUploadDone; }
+// Connects and points the session at the address folder, as the send window does before
+// every upload (connecting leaves the session in the account's top folder).
+bool connectToAddress(send::FtpSession &session)
+{
+    session.open();
+    session.setFolderForAddress(kAddress);
+    return session.isOpen();
+}
+
+// The upload went into the address folder and ended with "OK".
+bool uploaded(const send::FtpSession &session)
+{
+    return session.status() == send::ftptext::kUploadDone
+        && QFile::exists(g_server->webRoot + QStringLiteral("/z/") + kAddress + QStringLiteral("/Gast.txt"));
+}
 
 void BM_UploadKeptSession(benchmark::State &state)
 {
@@ -52,8 +66,7 @@ void BM_UploadKeptSession(benchmark::State &state)
         return state.SkipWithError("no message file");
     send::FtpSession session;
     prepare(session);
-    session.open();
-    if (!session.isOpen())
+    if (!connectToAddress(session))
         return state.SkipWithError("no session");
     for (auto _ : state) {
         session.uploadMarkedFiles(g_local, {QStringLiteral("Gast.txt")});
@@ -71,8 +84,7 @@ void BM_UploadNewConnection(benchmark::State &state)
     send::FtpSession session;
     prepare(session);
     for (auto _ : state) {
-        session.open();
-        if (!session.isOpen())
+        if (!connectToAddress(session))
             return state.SkipWithError("no session");
         session.uploadMarkedFiles(g_local, {QStringLiteral("Gast.txt")});
         if (!uploaded(session))

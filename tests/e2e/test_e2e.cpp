@@ -59,6 +59,7 @@ public:
         proc.setProcessEnvironment(env);
         proc.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&proc, &QProcess::readyReadStandardOutput, [this] { readEvents(); });
+        QObject::connect(&proc, &QProcess::readyReadStandardError, [this] { m_stderr += proc.readAllStandardError(); });
     }
     ~Peer()
     {
@@ -92,10 +93,11 @@ public:
         readEvents();
         return find();
     }
+    // Everything the process said so far (also when asked several times).
     QString log() const
     {
-        return m_name + " said:\n" + m_raw.join('\n') + "\n" + m_name + " stderr:\n" +
-               QString::fromLocal8Bit(const_cast<QProcess &>(proc).readAllStandardError()).right(3000);
+        return m_name + " said:\n" + m_raw.join('\n') + "\n" + m_name + " stderr:\n"
+            + QString::fromLocal8Bit(m_stderr).right(3000);
     }
     bool quit()
     {
@@ -131,6 +133,7 @@ private:
     }
     QString m_name;
     QByteArray m_buffer;
+    QByteArray m_stderr;
     QStringList m_raw;
     QList<Event> m_events;
 };

@@ -2,23 +2,22 @@
 // the three roles, the send chains, failures, and one installation reaching another.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
-#include "clock/TestClock.h"
-#include "desktop/Pointer.h"
-#include "desktop/Sound.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
-#include "forms/TestDialogs.h"
+#include "forms/Look.h"
 #include "net/ServerSettings.h"
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
-#include "speech/TestSpeech.h"
+#include "shell/hilfe1.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,13 +47,7 @@ class TestGast1 : public QObject {
     QTemporaryDir config;
     int folderCount = 0;
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TestClockGuard> m_clock;
-    std::unique_ptr<speech::TestSpeechGuard> m_speech;
-    std::unique_ptr<desktop::TestSoundGuard> m_sound;
-    std::unique_ptr<desktop::TestPointerGuard> m_pointer;
-    std::unique_ptr<TestDialogsGuard> m_dialogs;
-    QString m_oldCwd;
+    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_statuses;
 
     QString freshAddress(const QString &stem)
@@ -94,7 +87,7 @@ class TestGast1 : public QObject {
     QStringList boxes() const
     {
         QStringList out;
-        for (const MsgBoxRequest &b : m_dialogs->d.boxes)
+        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
             out << b.text;
         return out;
     }
@@ -125,35 +118,16 @@ private slots:
 
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("TALVEK_HOME", m_home->path().toUtf8());
-        QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
         // The first start writes the role files empty.
         for (const char *name : {"Gast.txt", "user1.txt", "user2.txt"})
             QVERIFY(writeRaw(files::programFile(QString::fromLatin1(name)), QByteArray()));
-        m_clock = std::make_unique<TestClockGuard>();
-        m_speech = std::make_unique<speech::TestSpeechGuard>();
-        m_sound = std::make_unique<desktop::TestSoundGuard>();
-        m_pointer = std::make_unique<desktop::TestPointerGuard>();
-        m_dialogs = std::make_unique<TestDialogsGuard>();
         m_statuses.clear();
         m_watched.clear();
     }
 
-    void cleanup()
-    {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_dialogs.reset();
-        m_pointer.reset();
-        m_sound.reset();
-        m_speech.reset();
-        m_clock.reset();
-        QDir::setCurrent(m_oldCwd);
-        m_home.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     // ------------------------------------------------------------------ the window as created
 
@@ -181,6 +155,10 @@ private slots:
         QVERIFY(!w.Command1->isEnabled());
         QVERIFY(w.Command5->isEnabled());
         QVERIFY(w.Option1[0]->value());
+        // Active transfers unless "Passive Transfers" is ticked; nothing ticks it.
+        QCOMPARE(w.Check1->value(), 0);
+        QVERIFY(!w.session().passive());
+        QVERIFY(w.Check1->isEnabled());
         // The hidden helpers and the panel lie outside the visible area.
         QVERIFY(placeOf(w.Label1).top >= 2010);
         QVERIFY(placeOf(w.File1).top >= 2010);
@@ -364,7 +342,7 @@ private slots:
         QVERIFY(w.TextS->text().isEmpty());
 
         // A folder the server does not have: the same message, status not "OK".
-        m_dialogs->d.boxes.clear();
+        m_env->dialogs.d.boxes.clear();
         w.Combo2->setText(address);
         w.kontakt->press();
         w.Combo2->setText(QStringLiteral("gibt/es/nicht"));
@@ -438,14 +416,20 @@ private slots:
     void contactAndExit()
     {
         Gast1 &w = window();
+        // The box is read at the next connection and cannot change while connected.
+        w.Check1->setValue(1);
+        QVERIFY(w.session().passive());
         QVERIFY(w.kontakt->press());
         QVERIFY(w.session().isOpen());
         QVERIFY(w.Command1->isEnabled());
         QVERIFY(!w.Command5->isEnabled());
+        QVERIFY(!w.Check1->isEnabled());
+        w.Check1->setValue(0);
+        QVERIFY(w.session().passive());
         QCOMPARE(w.Label1->caption(), server.settings.host + "/");
         QCOMPARE(w.List1->items(), QStringList({".", ".."}));
         QVERIFY(w.Timer1->isEnabled());
-        m_clock->clock.advance(2000);
+        m_env->clock.clock.advance(2000);
         QVERIFY(!w.Timer1->isEnabled());
 
         QVERIFY(w.abbr->press());
@@ -456,8 +440,9 @@ private slots:
         QVERIFY(w.kontakt->visibleFlag());
         QVERIFY(!w.abbr->visibleFlag());
         QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(w.Check1->isEnabled());
 
-        // A refused login: the connection message, the Gast role all the same.
+        // No server: the connection message, the Gast role all the same.
         net::ServerSettings wrong = server.settings;
         wrong.ftpPort = testing::deadPort();
         w.session().setSettings(wrong);
@@ -466,6 +451,81 @@ private slots:
         QVERIFY(!w.session().isOpen());
         QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
         QCOMPARE(w.currentRole(), SenderRole::Gast);
+    }
+
+    // A refused login, a dead server and a missing folder each say what went wrong: the
+    // two connection failures pass the server's answer (the refused login's "530") or the
+    // connection's failure through the status line before "Fehler beim Verbindungsaufbau";
+    // the missing folder gives its message box. Nothing reaches the server.
+    void failuresSayWhatWentWrong_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("refused login") << 0;
+        QTest::newRow("dead server") << 1;
+        QTest::newRow("missing folder") << 2;
+    }
+    void failuresSayWhatWentWrong()
+    {
+        QFETCH(int, kind);
+        Gast1 &w = window();
+        net::ServerSettings settings = server.settings;
+        if (kind == 0) {
+            settings.password += QStringLiteral("falsch");
+            w.session().setOptions({8000, 15000}); // the server answers a wrong password late
+        } else if (kind == 1) {
+            settings.ftpPort = testing::deadPort();
+        }
+        w.session().setSettings(settings);
+        const QString address = freshAddress("fehler");
+        w.Combo2->setText(kind == 2 ? address + QStringLiteral("/fehlt") : address);
+        m_statuses.clear();
+        w.kontakt->press();
+        QCOMPARE(w.session().isOpen(), kind == 2);
+        QCOMPARE(m_statuses.first(), QStringLiteral("Verbinde..."));
+
+        if (kind < 2) {
+            QCOMPARE(m_statuses.size(), 3);
+            QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
+            const QString response = m_statuses.at(1);
+            QVERIFY2(response.contains(QStringLiteral(" 530")) == (kind == 0), qPrintable(response));
+            QCOMPARE(w.session().lastError(), kind == 0 ? FtpError::LoginRefused : FtpError::ConnectionFailed);
+            QVERIFY(boxes().isEmpty());
+        }
+        QCOMPARE(w.currentRole(), SenderRole::Gast);
+
+        w.TextS->setText(QStringLiteral("Fehlerfall %1").arg(kind));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?"));
+        QCOMPARE(w.session().lastError(), FtpError::FolderRefused);
+        QVERIFY(serverFilesWith(QByteArray("Fehlerfall ") + QByteArray::number(kind)).isEmpty());
+        // The message file stays written in the program folder.
+        QCOMPARE(readAll(files::programFile("Gast.txt")),
+                 messageBytes(Gast1::kDefaultVoicePattern, QStringLiteral("Fehlerfall %1").arg(kind)));
+    }
+
+    // "K&ontakt" and "Ex&it" say their help sentences under the mouse; "K&ontakt" lights
+    // up light yellow while it has the focus.
+    void kontaktAndExit()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto moveOver = [](QWidget *c) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), c->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(c, &e);
+        };
+        moveOver(w.kontakt);
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), QStringLiteral("Kontakt herstellen."));
+        moveOver(w.abbr);
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), QStringLiteral("Kontakt abbrechen."));
+        QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
+        w.kontakt->setFocus(Qt::TabFocusReason);
+        QCOMPARE(backColor(w.kontakt), bgr(0x0080FFFF));
+        w.TextS->setFocus(Qt::TabFocusReason);
+        QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
     }
 
     // Closing the window logs off; the next touch creates it afresh.
@@ -480,6 +540,36 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!isLoaded<Gast1>());
         QCOMPARE(window().List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+    }
+
+    // The window closed while its send is on the way (the user's close handled while the
+    // upload yields): the send runs to its end, the message arrives, the session is logged
+    // off, and the window goes only afterwards; the next touch creates it afresh.
+    void closedWhileSending()
+    {
+        const QString address = freshAddress("schliessen");
+        Gast1 &w = connected(address);
+        QPointer<Gast1> watch(&w);
+        QSignalSpy opened(&w.session(), &FtpSession::openChanged);
+        bool closed = false;
+        auto c = connect(&w.session(), &FtpSession::statusChanged, this, [&](const QString &t) {
+            if (t == QStringLiteral("Übertrage Datei...") && !closed) {
+                closed = true;
+                w.beenden->trigger();
+            }
+        });
+        w.TextS->setText(QStringLiteral("letzte Worte"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        disconnect(c);
+        QVERIFY(closed);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "letzte Worte")));
+        QVERIFY(!isLoaded<Gast1>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watch.isNull());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toBool(), false);
+        QVERIFY(window().List2->items() == QStringList({Gast1::kDefaultVoicePattern}));
+        QVERIFY(!window().session().isOpen());
     }
 
     // The panel's download through the window: a server file name that cannot be a local
@@ -516,7 +606,7 @@ private slots:
 
         // The folder removed behind the session's back: the download fails, nothing else
         // takes its place.
-        m_dialogs->d.boxes.clear();
+        m_env->dialogs.d.boxes.clear();
         w.Combo2->setText(address);
         w.h3->press();
         QDir(server.webRoot + "/z/" + address).removeRecursively();
@@ -589,8 +679,8 @@ private slots:
             QCOMPARE(w.Label18->caption(), QStringLiteral("#dingdong#"));
             QCOMPARE(w.List3->items(), QStringList({"#dingdong#"}));
             QCOMPARE(w.Text3->text(), QStringLiteral("dingdong"));
-            QCOMPARE(m_sound->player.played.size(), ring);
-            QVERIFY(m_sound->player.played.last().endsWith("/Sounds/Klingel1.wav"));
+            QCOMPARE(m_env->sound.player.played.size(), ring);
+            QVERIFY(m_env->sound.player.played.last().endsWith("/Sounds/Klingel1.wav"));
         }
         // The typed text and the send list are left alone; the mark is "Gast.txt".
         QCOMPARE(w.TextS->text(), QStringLiteral("halb geschrieben"));
@@ -655,7 +745,7 @@ private slots:
         QTest::keyClick(w.TextS, Qt::Key_Return);
         QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
 
-        m_clock->clock.advance(receive::kPollMs);
+        m_env->clock.clock.advance(receive::kPollMs);
         QCOMPARE(news.count(), 1);
         const QString text = Gast1::kDefaultVoicePattern + "\nHallo Köln, hier ist Talvek\n";
         QCOMPARE(news.at(0).at(0).toString(), text);
@@ -663,7 +753,7 @@ private slots:
 
         // A second message of the same sender reaches it at the next poll.
         w.TextS->setText(QStringLiteral("Noch eine Nachricht.."));
-        m_clock->clock.advance(receive::kPollMs);
+        m_env->clock.clock.advance(receive::kPollMs);
         QCOMPARE(news.count(), 2);
         QVERIFY(files::readText(channel.storeFilePath()).value_or(QString()).contains("Noch eine Nachricht.."));
         channel.stop();

@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "LocalServer.h"
 #include "RawServer.h"
+#include "TcpRelay.h"
 #include "clock/TestClock.h"
 #include "files/Ansi.h"
 #include "net/Fetch.h"
@@ -543,6 +544,62 @@ private slots:
         QCOMPARE(r.statuses, QStringList({"OK"}));
     }
 
+    // Labels and marks the upload meets: a marked file that is gone is skipped without a
+    // word and the folder is listed; a label as long as the server name names no folder; a
+    // shorter label goes to the server as it is.
+    void uploadLabelsAndMarks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("marked file gone") << 0;
+        QTest::newRow("label is the server name") << 1;
+        QTest::newRow("label shorter than the server name") << 2;
+    }
+    void uploadLabelsAndMarks()
+    {
+        QFETCH(int, kind);
+        FtpSession s;
+        configure(s);
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString folder = local.path() + "/labels-" + QString::number(kind);
+        QVERIFY(writeFile(folder + "/user1.txt", "nicht markiert\r\n"));
+        if (kind != 0)
+            QVERIFY(writeFile(folder + "/Gast.txt", "kurz\r\n"));
+        const QString shortFolder = QStringLiteral("k%1").arg(kind);
+        QVERIFY(s.serverName().size() > shortFolder.size());
+        QDir(server.root + "/" + shortFolder).removeRecursively();
+        QVERIFY(QDir().mkpath(server.root + "/" + shortFolder));
+        const QString address = freshAddress("marken");
+        if (kind == 0)
+            s.setFolderForAddress(address);
+        else if (kind == 1)
+            s.setFolderLabel(s.serverName());
+        else
+            s.setFolderLabel(shortFolder);
+        Recorder r(s);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        if (kind == 1) {
+            QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+            QCOMPARE(s.status(), ftptext::kNoContact);
+            QVERIFY(!r.statuses.contains("Übertrage Datei..."));
+            QVERIFY(!QFile::exists(server.root + "/Gast.txt"));
+        } else {
+            QVERIFY(r.messages.isEmpty());
+            QCOMPARE(s.status(), QStringLiteral("OK"));
+            QVERIFY(r.statuses.contains("Sortiere Verzeichnis...")); // the folder was listed
+        }
+        if (kind == 0) {
+            QVERIFY(!r.statuses.contains("Übertrage Datei..."));
+            QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList());
+            QCOMPARE(s.listLines(), QStringList({".", ".."}));
+        }
+        if (kind == 2) {
+            QCOMPARE(readAll(server.root + "/" + shortFolder + "/Gast.txt"), QByteArray("kurz\n"));
+            QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
+        }
+        QDir(server.root + "/" + shortFolder).removeRecursively();
+    }
+
     // A send started while another runs (from an event handled while the first yields)
     // waits until the first has ended, and goes to the folder it was started for.
     void sendsDoNotRunInsideEachOther()
@@ -579,6 +636,71 @@ private slots:
         const QStringList one = {"Setze Pfad...", "Ok", "Übertrage Datei...", "Ok", "Setze Pfad...", "Ok",
                                  "Ok", "Sortiere Verzeichnis...", "Ok", "OK"};
         QCOMPARE(r.statuses, one + one);
+    }
+
+    // Active transfers unless "Passive Transfers" is ticked: what the session asks the
+    // server for on the control connection.
+    void transferModeOnTheWire_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("default: active") << false;
+        QTest::newRow("ticked: passive") << true;
+    }
+    void transferModeOnTheWire()
+    {
+        QFETCH(bool, passive);
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        FtpSession s;
+        QVERIFY(!s.passive());
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        if (passive)
+            QVERIFY(s.setPassive(true));
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString address = freshAddress("modus");
+        const QString folder = local.path() + "/modus";
+        QVERIFY(writeFile(folder + "/Gast.txt", "Modus\r\n"));
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        const QByteArray said = relay.clientBytes();
+        const bool asksActive = said.contains("\nPORT ") || said.contains("\nEPRT ");
+        const bool asksPassive = said.contains("\nPASV") || said.contains("\nEPSV");
+        QVERIFY2(asksActive == !passive && asksPassive == passive, said.constData());
+    }
+
+    // The server drops the kept connection (its idle time-out, a restart): the next upload
+    // connects again by itself and arrives; the session stays open.
+    void reconnectsAfterTheServerDroppedIt()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString address = freshAddress("wieder");
+        const QString folder = local.path() + "/wieder";
+        Recorder r(s);
+        for (int round = 1; round <= 3; ++round) {
+            const QByteArray text = "Runde " + QByteArray::number(round) + "\r\n";
+            QVERIFY(writeFile(folder + "/Gast.txt", text));
+            s.setFolderForAddress(address);
+            s.uploadMarkedFiles(folder, {"Gast.txt"});
+            QVERIFY2(s.status() == QStringLiteral("OK"), qPrintable(r.statuses.join(" | ")));
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(text));
+            QVERIFY(s.isOpen());
+            if (round == 1)
+                QCOMPARE(relay.accepted(), 1); // one connection for connecting and sending
+            relay.dropAll();
+        }
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(relay.accepted(), 3);
     }
 
     // ------------------------------------------------------------------ listing, download
