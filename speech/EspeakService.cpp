@@ -87,6 +87,8 @@ void EspeakChannel::speak(const SpeechRequest &request)
     m_speaking = true;
     m_synthDone = false;
     m_bytes = 0;
+    // a device that failed before is tried again: it may be back
+    m_hasDevice = !outputDevice().isNull();
     if (m_hasDevice && !m_sink) {
         QAudioFormat format;
         format.setSampleRate(EspeakEngine::instance().sampleRate());

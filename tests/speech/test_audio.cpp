@@ -85,6 +85,7 @@ private slots:
     void playsTheWholeText();
     void pauseResumeAgainStop();
     void stopOnOneLeavesTheOtherSpeaking();
+    void deviceGoneWhileSpeaking(); // last: ends the sound server
 
 private:
     QTemporaryDir m_dir;
@@ -225,6 +226,24 @@ void TestAudio::stopOnOneLeavesTheOtherSpeaking()
     QVERIFY(!hub.isSpeaking());
     central.stop();
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(25), 5000);
+}
+
+void TestAudio::deviceGoneWhileSpeaking()
+{
+    // The sound server goes away in the middle of a text: the text goes on silently to
+    // its end, its words still come, and the next text is spoken (silently) too.
+    Player player;
+    QSignalSpy finished(&player, &Player::finished), words(&player, &Player::wordStarted);
+    const QString text = longText();
+    player.speak(text);
+    QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudNow(), 10000);
+    m_server.kill();
+    QVERIFY(m_server.waitForFinished(5000));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(text.mid(words.last()[0].toInt(), words.last()[1].toInt()), QStringLiteral("wird"));
+    player.speak(QStringLiteral("Noch ein Satz."));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestAudio)
