@@ -41,6 +41,7 @@ private slots:
     void fileIsReadAtTheClick();
     void badHandOffFiles_data();
     void badHandOffFiles();
+    void hugeHandOffFileIsCut();
     void malformedPages_data();
     void malformedPages();
     void linksOfThePanelClick();
@@ -338,6 +339,27 @@ void TestPages::badHandOffFiles()
         QVERIFY(!host.player()->isSpeaking());
     } else {
         QCOMPARE(m_speech->service.texts(), QStringList({spoken}));
+    }
+}
+
+void TestPages::hugeHandOffFileIsCut()
+{
+    // One request speaks at most kMaxSpokenChars characters, cut between two words; the
+    // page reads no more of the file than it needs for that.
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("sprech.htm")));
+    const QByteArray words = QByteArray("Wort ").repeated(600000); // 3 MB
+    for (const QByteArray &bytes : {"#spd=120%#" + words + "\r\n", '"' + words + "\"\r\n"}) {
+        QVERIFY(writeRaw(files::programFile(QStringLiteral("Button.txt")), bytes));
+        m_speech->service.records.clear();
+        QVERIFY(host.click(QStringLiteral("Button")));
+        QCOMPARE(m_speech->service.records.size(), 1);
+        const auto &r = m_speech->service.records.first();
+        QVERIFY(r.text.size() <= speech::kMaxSpokenChars);
+        QVERIFY(r.text.size() > speech::kMaxSpokenChars - 200);
+        QVERIFY(r.text.startsWith(QStringLiteral("Wort Wort")));
+        QVERIFY(r.text.endsWith(QStringLiteral("Wort")));
+        QCOMPARE(r.settings.speedPercent, bytes.startsWith('#') ? 120 : 100);
     }
 }
 

@@ -290,6 +290,56 @@ void TestSpeechArea::engineSettingsChangeTheAudio()
         return p;
     };
     QVERIFY(peak(q.pcm) < peak(normal.pcm) / 2);
+
+    // pitch ("Höhe - Tiefe"): the voice's fundamental, taken from the loud frames
+    auto fundamental = [&](const QByteArray &pcm) {
+        const int rate = engine.sampleRate(), frame = rate / 25;
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+        QList<double> f0;
+        for (qsizetype at = 0; at + 2 * frame < pcm.size() / 2; at += frame) {
+            int loud = 0;
+            for (int i = 0; i < frame; ++i)
+                loud = qMax(loud, qAbs(int(s[at + i])));
+            if (loud < 3000)
+                continue;
+            double best = 0;
+            int bestLag = 0;
+            for (int lag = rate / 500; lag <= rate / 40; ++lag) {
+                double c = 0;
+                for (int i = 0; i < frame; ++i)
+                    c += double(s[at + i]) * s[at + i + lag];
+                if (c > best)
+                    best = c, bestLag = lag;
+            }
+            if (bestLag)
+                f0.append(double(rate) / bestLag);
+        }
+        std::sort(f0.begin(), f0.end());
+        return f0.isEmpty() ? 0.0 : f0[f0.size() / 2];
+    };
+    VoiceSettings low, high;
+    low.pitchHz = 15;
+    high.pitchHz = 400;
+    const double lowF0 = fundamental(engine.synthesize(text, low).pcm);
+    const double highF0 = fundamental(engine.synthesize(text, high).pcm);
+    QVERIFY2(highF0 > lowF0 * 1.5, qPrintable(QStringLiteral("%1 Hz, %2 Hz").arg(lowF0).arg(highF0)));
+
+    // echo: the voice rings on into the pause after the last word
+    auto tailEnergy = [](const QByteArray &pcm) {
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+        const qsizetype n = pcm.size() / 2;
+        double e = 0;
+        for (qsizetype i = n - n / 4; i < n; ++i)
+            e += double(s[i]) * s[i];
+        return e;
+    };
+    VoiceSettings echo;
+    echo.echoMs = 120;
+    echo.echoLevel = 0.8;
+    const double dry = tailEnergy(engine.synthesize(QStringLiteral("Ja."), {}).pcm);
+    const double wet = tailEnergy(engine.synthesize(QStringLiteral("Ja."), echo).pcm);
+    QVERIFY2(wet > dry * 4, qPrintable(QStringLiteral("%1, %2").arg(dry).arg(wet)));
+
     // a stored pattern with a voice of the original suite still speaks
     VoiceSettings bill;
     bill.voiceTag = QStringLiteral("lgx.de.bill");
