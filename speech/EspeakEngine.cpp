@@ -28,6 +28,11 @@ int g_rate = 0; // the engine's sample rate, read on the worker thread only
 
 int clampInt(double v, int lo, int hi) { return int(qBound(double(lo), v, double(hi))); }
 
+// The voice tags' settings in espeak's terms. What espeak cannot do: speak slower than 80
+// words a minute (a speed under 46 % is held there), louder than its volume 200 (a volume
+// over 200 % is held there), take pitches in Hz (they map onto its 0..100 scales), take
+// roughness finer than its steps 2..7. Echo is not espeak's: it is laid on the audio here.
+
 // Pitch slider (15..400 Hz, 50 normal) to espeak's pitch (0..100, 50 normal).
 int pitchOf(int hz)
 {
