@@ -39,6 +39,7 @@ private slots:
     void stopOnOneHostLeavesAnotherSpeaking();
     void pauseResumeAgain();
     void fileIsReadAtTheClick();
+    void unwritableHandOffFileSpeaksNothing();
     void badHandOffFiles_data();
     void badHandOffFiles();
     void hugeHandOffFileIsCut();
@@ -307,6 +308,23 @@ void TestPages::fileIsReadAtTheClick()
     QCOMPARE(m_speech->service.texts(), QStringList({"erste Nachricht"}));
     ClickPageElement(&host, QStringLiteral("Nochmal"));
     QCOMPARE(m_speech->service.texts().last(), QStringLiteral("erste Nachricht"));
+}
+
+void TestPages::unwritableHandOffFileSpeaksNothing()
+{
+    // The new text cannot be written: the page is not clicked, so the older text in the
+    // file is not spoken in its place.
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("sp")));
+    const QString hilfe = files::programFile(QStringLiteral("hilfe.txt"));
+    QVERIFY(writeRaw(hilfe, "alter Text\r\n"));
+    QVERIFY(QFile::setPermissions(hilfe, QFile::ReadOwner));
+    SpeakViaPage(&host, hilfe, QStringLiteral("neuer Text"), QStringLiteral("Hilfe"));
+    QDir::setCurrent(files::programFolder());
+    SpeakViaPage(&host, QStringLiteral("Hilfe.txt"), QStringLiteral("neuer Text"), QStringLiteral("Hilfe"));
+    QVERIFY(m_speech->service.records.isEmpty());
+    QCOMPARE(readBytes(hilfe), QByteArray("alter Text\r\n"));
+    QFile::setPermissions(hilfe, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestPages::badHandOffFiles_data()
