@@ -53,7 +53,7 @@ qint64 PcmSource::readData(char *data, qint64 maxSize)
     memcpy(data, m_data.constData() + m_read, size_t(n));
     m_read += n;
     m_consumed += n;
-    m_channel->onConsumed();
+    m_channel->consumed();
     return n;
 }
 
@@ -74,7 +74,7 @@ EspeakChannel::~EspeakChannel()
 void EspeakChannel::cancelJob()
 {
     if (m_job)
-        m_job->cancelled.store(true);
+        EspeakEngine::instance().cancel(*m_job);
     m_job.reset();
 }
 
@@ -87,6 +87,8 @@ void EspeakChannel::speak(const SpeechRequest &request)
     m_speaking = true;
     m_synthDone = false;
     m_bytes = 0;
+    // a device that failed before is tried again: it may be back
+    m_hasDevice = !outputDevice().isNull();
     if (m_hasDevice && !m_sink) {
         QAudioFormat format;
         format.setSampleRate(EspeakEngine::instance().sampleRate());
@@ -94,34 +96,42 @@ void EspeakChannel::speak(const SpeechRequest &request)
         format.setSampleFormat(QAudioFormat::Int16);
         m_sink = new QAudioSink(outputDevice(), format, this);
         m_source = new PcmSource(this);
-        connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State) { checkEnd(); });
+        connect(m_sink, &QAudioSink::stateChanged, this, &EspeakChannel::onSinkState);
     }
     if (m_sink) {
         m_source->clear();
         m_sink->start(m_source);
         if (m_sink->error() != QAudio::NoError) {
             // the device went away: go on without sound
+            m_sink->blockSignals(true);
             m_sink->stop();
+            m_sink->blockSignals(false);
             m_hasDevice = false;
         }
     }
     auto link = m_link;
-    m_job = EspeakEngine::instance().submit(request.text, request.settings, [link, generation](SynthChunk &&c) {
-        std::lock_guard lock(link->mutex);
-        if (EspeakChannel *target = link->target)
-            QMetaObject::invokeMethod(
-                target, [target, generation, c = std::move(c)]() mutable { target->onChunk(generation, std::move(c)); },
-                Qt::QueuedConnection);
-    });
+    m_job = EspeakEngine::instance().submit(
+        request.text, request.settings,
+        [link, generation](SynthChunk &&c) {
+            std::lock_guard lock(link->mutex);
+            if (EspeakChannel *target = link->target)
+                QMetaObject::invokeMethod(
+                    target, [target, generation, c = std::move(c)]() mutable { target->onChunk(generation, std::move(c)); },
+                    Qt::QueuedConnection);
+        },
+        m_sink && m_hasDevice);
 }
 
 void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
 {
     if (generation != m_generation || !m_speaking)
         return;
+    // a receiver of a signal may stop this request or start another
     if (!chunk.pcm.isEmpty()) {
         m_bytes += chunk.pcm.size();
         emit audio(m_bytes);
+        if (generation != m_generation)
+            return;
     }
     if (m_sink && m_hasDevice) {
         m_words += chunk.words;
@@ -129,9 +139,14 @@ void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
             m_source->append(chunk.pcm);
         onConsumed();
     } else {
-        for (const EngineWord &w : chunk.words)
+        for (const EngineWord &w : chunk.words) {
             emit word(w.position, w.length);
+            if (generation != m_generation)
+                return;
+        }
     }
+    if (generation != m_generation)
+        return;
     if (chunk.last) {
         m_synthDone = true;
         m_job.reset();
@@ -139,10 +154,25 @@ void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
     }
 }
 
+void EspeakChannel::consumed()
+{
+    // Called inside the device's read: whoever hears of a word may stop or restart this
+    // channel, which must not happen while the device is reading.
+    if (m_consumedQueued)
+        return;
+    m_consumedQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_consumedQueued = false;
+        onConsumed();
+    }, Qt::QueuedConnection);
+}
+
 void EspeakChannel::onConsumed()
 {
-    if (!m_source)
+    if (!m_source || !m_speaking)
         return;
+    if (m_job)
+        EspeakEngine::instance().played(*m_job, m_source->consumed());
     const quint64 generation = m_generation;
     while (!m_words.isEmpty() && m_words.first().byteOffset <= m_source->consumed()) {
         const EngineWord w = m_words.takeFirst();
@@ -152,6 +182,31 @@ void EspeakChannel::onConsumed()
     }
 }
 
+void EspeakChannel::onSinkState(QAudio::State state)
+{
+    if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_speaking && m_hasDevice)
+        dropDevice();
+    else
+        checkEnd();
+}
+
+void EspeakChannel::dropDevice()
+{
+    // The device failed while speaking: the rest of the request goes on silently.
+    m_hasDevice = false;
+    m_source->clear();
+    if (m_job)
+        EspeakEngine::instance().played(*m_job, 0, false);
+    const quint64 generation = m_generation;
+    while (!m_words.isEmpty()) {
+        const EngineWord w = m_words.takeFirst();
+        emit word(w.position, w.length);
+        if (generation != m_generation)
+            return;
+    }
+    checkEnd();
+}
+
 void EspeakChannel::checkEnd()
 {
     if (!m_speaking || !m_synthDone)
@@ -159,11 +214,15 @@ void EspeakChannel::checkEnd()
     if (m_sink && m_hasDevice) {
         if (m_source->pending() > 0 || m_sink->state() == QAudio::ActiveState || m_paused)
             return;
-        m_sink->stop();
     }
     m_speaking = false;
     m_paused = false;
     m_words.clear();
+    if (m_sink) {
+        m_sink->blockSignals(true);
+        m_sink->stop();
+        m_sink->blockSignals(false);
+    }
     emit finished();
 }
 

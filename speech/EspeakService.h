@@ -1,11 +1,13 @@
 #pragma once
 // The real speech service: espeak-ng on its worker thread, audio out through QAudioSink
-// (16-bit mono at espeak's sample rate). With no sound device a channel stays silent: it
-// still synthesizes (so the word events come) and ends when the synthesis ends.
+// (16-bit mono at espeak's sample rate). A word event comes when the device takes the
+// word's audio. With no sound device, or when the device fails, a channel stays silent:
+// it still synthesizes (so the word events come) and ends when the synthesis ends.
 
 #include "speech/EspeakEngine.h"
 #include "speech/SpeechService.h"
 
+#include <QAudio>
 #include <QByteArray>
 #include <QIODevice>
 #include <memory>
@@ -63,7 +65,11 @@ private:
         EspeakChannel *target = nullptr;
     };
     void onChunk(quint64 generation, SynthChunk chunk);
+    // The device has read audio: its words are due (run after the device's read returned)
+    void consumed();
     void onConsumed();
+    void onSinkState(QAudio::State state);
+    void dropDevice();
     void checkEnd();
     void cancelJob();
 
@@ -74,6 +80,7 @@ private:
     bool m_paused = false;
     bool m_synthDone = false;
     bool m_hasDevice = false;
+    bool m_consumedQueued = false;
     qint64 m_bytes = 0;
     QList<EngineWord> m_words; // words whose audio has not been played yet
     QAudioSink *m_sink = nullptr;

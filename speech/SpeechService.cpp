@@ -1,6 +1,8 @@
 #include "speech/SpeechService.h"
 #include "speech/EspeakService.h"
 
+#include <QRegularExpression>
+
 namespace talvek::speech {
 
 namespace {
@@ -42,14 +44,17 @@ QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices)
     if (lower.contains(QLatin1String("sprecher")))
         return german; // "Standart Sprecher  1", "Standard Sprecher"
 
-    // A voice of the list, possibly with a variant.
+    // A voice of the list, possibly with a variant (a bare name: it names a file of
+    // espeak's variant folder).
+    static const QRegularExpression variantName(QStringLiteral("^[A-Za-z0-9_-]+$"));
     const QString base = name.section(QLatin1Char('+'), 0, 0).trimmed();
-    const QString variant = name.contains(QLatin1Char('+')) ? name.section(QLatin1Char('+'), 1).trimmed() : QString();
+    QString variant = name.contains(QLatin1Char('+')) ? name.section(QLatin1Char('+'), 1).trimmed() : QString();
+    if (!variantName.match(variant).hasMatch())
+        variant.clear();
     for (const VoiceInfo &v : voices) {
         if (base.compare(v.name, Qt::CaseInsensitive) == 0 || base.compare(v.identifier, Qt::CaseInsensitive) == 0
             || base.compare(v.language, Qt::CaseInsensitive) == 0) {
-            const QString id = v.language.isEmpty() ? v.identifier : v.language;
-            return variant.isEmpty() ? id : id + QLatin1Char('+') + variant;
+            return variant.isEmpty() ? v.identifier : v.identifier + QLatin1Char('+') + variant;
         }
     }
     return german;

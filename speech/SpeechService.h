@@ -63,11 +63,11 @@ public:
     static void install(SpeechService *service);
 };
 
-// The espeak-ng voice name ("de+f2", "gmw/de") for the voice name of a tag. The original
+// The espeak-ng voice ("de+m1", "gmw/en+f2") for the voice name of a tag. The original
 // suite's voice names ("lgx.de.bill", "lgx.de.silke", ...) and the default pattern
-// ("Standart Sprecher  1") map to the German voice and its variants; a name of the list
-// (name, identifier or language, case ignored), optionally with "+variant", stands for
-// itself; anything else gives the German voice.
+// ("Standart Sprecher  1") map to the German voice and its variants; a voice of the list
+// (by name, identifier or language, case ignored) gives its identifier, with a variant
+// when "+variant" follows; anything else gives the German voice.
 QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices);
 
 } // namespace talvek::speech

@@ -34,12 +34,13 @@ struct TaggedText {
     void toOriginal(int &pos, int &len) const;
 };
 
+// What one request speaks at most, in characters: as much as one received message holds
+// (50000 bytes) and more than a clipboard text (32767 characters); about forty minutes.
+constexpr int kMaxSpokenChars = 50000;
+
 // Takes the leading tags off text (and every '#word#' out of it), applying the tags.
 // Unknown leading tags are skipped. The spoken text is cut after maxChars characters
 // (at a word boundary when there is one shortly before).
-TaggedText parseTaggedText(const QString &text, int maxChars = 20000);
-
-// What one request speaks at most, in characters.
-constexpr int kMaxSpokenChars = 20000;
+TaggedText parseTaggedText(const QString &text, int maxChars = kMaxSpokenChars);
 
 } // namespace talvek::speech

@@ -47,6 +47,36 @@ void BM_ClickToFirstAudio(benchmark::State &state)
 }
 BENCHMARK(BM_ClickToFirstAudio)->Unit(benchmark::kMillisecond);
 
+// The same while another host has just begun a text of the longest length one request
+// speaks: the two take turns, so the click does not wait for the long text.
+void BM_ClickToFirstAudioBesideLongText(benchmark::State &state)
+{
+    pages::PageHost central, hub;
+    central.load(QStringLiteral("blank.htm"));
+    hub.load(QStringLiteral("sp"));
+    bool gotAudio = false;
+    QObject::connect(hub.player(), &speech::Player::audioProduced, [&](qint64) { gotAudio = true; });
+    const QString k2 = files::programFile(QStringLiteral("K2.txt"));
+    const QString hilfe = files::programFile(QStringLiteral("hilfe.txt"));
+    const QString longText = words(8000).left(speech::kMaxSpokenChars);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SpeakViaPage(&central, k2, longText, QStringLiteral("user2"));
+        state.ResumeTiming();
+        gotAudio = false;
+        SpeakViaPage(&hub, hilfe, QStringLiteral("Das ist die Hilfe zu diesem Knopf."), QStringLiteral("Hilfe"));
+        QElapsedTimer guard;
+        guard.start();
+        while (!gotAudio && guard.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.PauseTiming();
+        ClickPageElement(&hub, QStringLiteral("stop"));
+        ClickPageElement(&central, QStringLiteral("stop"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClickToFirstAudioBesideLongText)->Unit(benchmark::kMillisecond);
+
 void BM_Synthesize1000Words(benchmark::State &state)
 {
     const QString text = words(1000);

@@ -39,8 +39,10 @@ private slots:
     void stopOnOneHostLeavesAnotherSpeaking();
     void pauseResumeAgain();
     void fileIsReadAtTheClick();
+    void unwritableHandOffFileSpeaksNothing();
     void badHandOffFiles_data();
     void badHandOffFiles();
+    void hugeHandOffFileIsCut();
     void malformedPages_data();
     void malformedPages();
     void linksOfThePanelClick();
@@ -308,6 +310,23 @@ void TestPages::fileIsReadAtTheClick()
     QCOMPARE(m_speech->service.texts().last(), QStringLiteral("erste Nachricht"));
 }
 
+void TestPages::unwritableHandOffFileSpeaksNothing()
+{
+    // The new text cannot be written: the page is not clicked, so the older text in the
+    // file is not spoken in its place.
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("sp")));
+    const QString hilfe = files::programFile(QStringLiteral("hilfe.txt"));
+    QVERIFY(writeRaw(hilfe, "alter Text\r\n"));
+    QVERIFY(QFile::setPermissions(hilfe, QFile::ReadOwner));
+    SpeakViaPage(&host, hilfe, QStringLiteral("neuer Text"), QStringLiteral("Hilfe"));
+    QDir::setCurrent(files::programFolder());
+    SpeakViaPage(&host, QStringLiteral("Hilfe.txt"), QStringLiteral("neuer Text"), QStringLiteral("Hilfe"));
+    QVERIFY(m_speech->service.records.isEmpty());
+    QCOMPARE(readBytes(hilfe), QByteArray("alter Text\r\n"));
+    QFile::setPermissions(hilfe, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void TestPages::badHandOffFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // empty with "missing" in the name: no file
@@ -338,6 +357,27 @@ void TestPages::badHandOffFiles()
         QVERIFY(!host.player()->isSpeaking());
     } else {
         QCOMPARE(m_speech->service.texts(), QStringList({spoken}));
+    }
+}
+
+void TestPages::hugeHandOffFileIsCut()
+{
+    // One request speaks at most kMaxSpokenChars characters, cut between two words; the
+    // page reads no more of the file than it needs for that.
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("sprech.htm")));
+    const QByteArray words = QByteArray("Wort ").repeated(600000); // 3 MB
+    for (const QByteArray &bytes : {"#spd=120%#" + words + "\r\n", '"' + words + "\"\r\n"}) {
+        QVERIFY(writeRaw(files::programFile(QStringLiteral("Button.txt")), bytes));
+        m_speech->service.records.clear();
+        QVERIFY(host.click(QStringLiteral("Button")));
+        QCOMPARE(m_speech->service.records.size(), 1);
+        const auto &r = m_speech->service.records.first();
+        QVERIFY(r.text.size() <= speech::kMaxSpokenChars);
+        QVERIFY(r.text.size() > speech::kMaxSpokenChars - 200);
+        QVERIFY(r.text.startsWith(QStringLiteral("Wort Wort")));
+        QVERIFY(r.text.endsWith(QStringLiteral("Wort")));
+        QCOMPARE(r.settings.speedPercent, bytes.startsWith('#') ? 120 : 100);
     }
 }
 

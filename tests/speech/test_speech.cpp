@@ -6,6 +6,8 @@
 #include "speech/VoiceTags.h"
 
 #include <QSignalSpy>
+#include <condition_variable>
+#include <mutex>
 #include <QtTest>
 
 using namespace talvek::speech;
@@ -29,6 +31,11 @@ private slots:
     void engineSynthesizesGerman();
     void engineVoiceList();
     void engineSettingsChangeTheAudio();
+    void engineUsesTheVoice_data();
+    void engineUsesTheVoice();
+    void engineRoughness();
+    void engineLongTextInSegments();
+    void enginePacesAndTakesTurns();
     void realChannelSpeaksAndStops();
 };
 
@@ -126,10 +133,14 @@ void TestSpeechArea::voiceNames_data()
     QTest::newRow("martin") << "lgx.de.martin" << "de+m3";
     QTest::newRow("other lgx") << "lgx.de.klaus" << "de";
     QTest::newRow("default pattern") << " Standart Sprecher  1" << "de";
-    QTest::newRow("list name") << "german" << "de";
-    QTest::newRow("list identifier") << "gmw/en" << "en-gb";
-    QTest::newRow("with variant") << "German+f2" << "de+f2";
+    QTest::newRow("list name") << "german" << "gmw/de";
+    QTest::newRow("list name with blanks") << "English (Great Britain)" << "gmw/en";
+    QTest::newRow("list identifier") << "gmw/en" << "gmw/en";
+    QTest::newRow("list language") << "en-GB" << "gmw/en";
+    QTest::newRow("with variant") << "German+f2" << "gmw/de+f2";
+    QTest::newRow("variant naming a path") << "German+../../../etc/passwd" << "gmw/de";
     QTest::newRow("unknown") << "lgx.fr.pierre.x/../y" << "de";
+    QTest::newRow("unknown, not of the original") << "Klingon" << "de";
 }
 
 void TestSpeechArea::voiceNames()
@@ -279,11 +290,184 @@ void TestSpeechArea::engineSettingsChangeTheAudio()
         return p;
     };
     QVERIFY(peak(q.pcm) < peak(normal.pcm) / 2);
+
+    // pitch ("Höhe - Tiefe"): the voice's fundamental, taken from the loud frames
+    auto fundamental = [&](const QByteArray &pcm) {
+        const int rate = engine.sampleRate(), frame = rate / 25;
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+        QList<double> f0;
+        for (qsizetype at = 0; at + 2 * frame < pcm.size() / 2; at += frame) {
+            int loud = 0;
+            for (int i = 0; i < frame; ++i)
+                loud = qMax(loud, qAbs(int(s[at + i])));
+            if (loud < 3000)
+                continue;
+            double best = 0;
+            int bestLag = 0;
+            for (int lag = rate / 500; lag <= rate / 40; ++lag) {
+                double c = 0;
+                for (int i = 0; i < frame; ++i)
+                    c += double(s[at + i]) * s[at + i + lag];
+                if (c > best)
+                    best = c, bestLag = lag;
+            }
+            if (bestLag)
+                f0.append(double(rate) / bestLag);
+        }
+        std::sort(f0.begin(), f0.end());
+        return f0.isEmpty() ? 0.0 : f0[f0.size() / 2];
+    };
+    VoiceSettings low, high;
+    low.pitchHz = 15;
+    high.pitchHz = 400;
+    const double lowF0 = fundamental(engine.synthesize(text, low).pcm);
+    const double highF0 = fundamental(engine.synthesize(text, high).pcm);
+    QVERIFY2(highF0 > lowF0 * 1.5, qPrintable(QStringLiteral("%1 Hz, %2 Hz").arg(lowF0).arg(highF0)));
+
+    // echo: the voice rings on into the pause after the last word
+    auto tailEnergy = [](const QByteArray &pcm) {
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+        const qsizetype n = pcm.size() / 2;
+        double e = 0;
+        for (qsizetype i = n - n / 4; i < n; ++i)
+            e += double(s[i]) * s[i];
+        return e;
+    };
+    VoiceSettings echo;
+    echo.echoMs = 120;
+    echo.echoLevel = 0.8;
+    const double dry = tailEnergy(engine.synthesize(QStringLiteral("Ja."), {}).pcm);
+    const double wet = tailEnergy(engine.synthesize(QStringLiteral("Ja."), echo).pcm);
+    QVERIFY2(wet > dry * 4, qPrintable(QStringLiteral("%1, %2").arg(dry).arg(wet)));
+
     // a stored pattern with a voice of the original suite still speaks
     VoiceSettings bill;
     bill.voiceTag = QStringLiteral("lgx.de.bill");
     bill.echoMs = 50;
     QVERIFY(engine.synthesize(text, bill).pcm.size() > engine.sampleRate());
+}
+
+void TestSpeechArea::engineUsesTheVoice_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("voice");
+    QTest::newRow("default") << "" << "de";
+    QTest::newRow("bill") << "lgx.de.bill" << "de+m1";
+    QTest::newRow("johanna") << "lgx.de.johanna" << "de+f4";
+    QTest::newRow("font list name") << "English (Great Britain)" << "gmw/en";
+    QTest::newRow("language") << "en-gb" << "gmw/en";
+    QTest::newRow("with variant") << "French (France)+m2" << "roa/fr+m2";
+}
+
+void TestSpeechArea::engineUsesTheVoice()
+{
+    // the voice espeak took, not a silent fall-back to the German voice
+    QFETCH(QString, tag);
+    VoiceSettings s;
+    s.voiceTag = tag;
+    const auto r = EspeakEngine::instance().synthesize(QStringLiteral("Guten Tag"), s);
+    QTEST(r.voice, "voice");
+    QVERIFY(r.pcm.size() > 1000);
+}
+
+void TestSpeechArea::engineRoughness()
+{
+    // espeak takes roughness only from a voice file: the voice's language, its variant
+    // and the roughness
+    VoiceSettings s;
+    s.voiceTag = QStringLiteral("lgx.de.bill");
+    s.roughnessPercent = 250;
+    const auto rough = EspeakEngine::instance().synthesize(QStringLiteral("Guten Tag"), s);
+    QVERIFY(rough.pcm.size() > 1000);
+    QFile file(rough.voice);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(rough.voice));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.contains("language de"));
+    QVERIFY(content.contains("flutter 5")); // of the variant m1
+    QVERIFY(!content.contains("language variant"));
+    QVERIFY(content.trimmed().endsWith("roughness 7"));
+
+    s.roughnessPercent = 100;
+    QFile lighter(EspeakEngine::instance().synthesize(QStringLiteral("Guten Tag"), s).voice);
+    QVERIFY(lighter.open(QIODevice::ReadOnly));
+    QVERIFY(lighter.readAll().trimmed().endsWith("roughness 4"));
+    s.roughnessPercent = 0; // the voice's own roughness
+    QCOMPARE(EspeakEngine::instance().synthesize(QStringLiteral("Guten Tag"), s).voice, QStringLiteral("de+m1"));
+}
+
+void TestSpeechArea::engineLongTextInSegments()
+{
+    // a text of many segments: every word comes once, in order, its audio inside the audio
+    QString text;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const QString w = QStringLiteral("Satz%1").arg(QChar('a' + i % 26));
+        text += w + QStringLiteral(" hat Wörter ohne Ende ");
+        expected << w << QStringLiteral("hat") << QStringLiteral("Wörter") << QStringLiteral("ohne") << QStringLiteral("Ende");
+        text += (i % 7 == 6) ? QStringLiteral("\r\n") : (i % 3 == 2 ? QStringLiteral(". ") : QString());
+    }
+    QVERIFY(text.size() > 1500);
+    const auto r = EspeakEngine::instance().synthesize(text);
+    QStringList heard;
+    qint64 last = -1;
+    for (const EngineWord &w : r.words) {
+        heard << text.mid(w.position, w.length);
+        QVERIFY(w.byteOffset > last);
+        last = w.byteOffset;
+    }
+    QCOMPARE(heard, expected);
+    QVERIFY(last < r.pcm.size());
+    // the last word starts within its share of the audio, not past the end
+    QVERIFY(last > r.pcm.size() / 2);
+}
+
+void TestSpeechArea::enginePacesAndTakesTurns()
+{
+    // A paced request stays a few seconds of audio ahead of its device; another request
+    // meanwhile is spoken at once.
+    EspeakEngine &engine = EspeakEngine::instance();
+    const qint64 ahead = qint64(engine.sampleRate()) * 2 * EspeakEngine::kAheadSeconds;
+    QString text;
+    while (text.size() < 20000)
+        text += QStringLiteral("Ein langer Satz, der nicht enden will. ");
+
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        qint64 bytes = 0;
+        bool last = false;
+    };
+    auto a = std::make_shared<State>();
+    auto job = engine.submit(text, {}, [a](SynthChunk &&c) {
+        std::lock_guard lock(a->mutex);
+        a->bytes += c.pcm.size();
+        a->last = a->last || c.last;
+        a->changed.notify_all();
+    }, true);
+    auto waitFor = [&](auto done) {
+        std::unique_lock lock(a->mutex);
+        return a->changed.wait_for(lock, std::chrono::seconds(30), done);
+    };
+    QVERIFY(waitFor([&] { return a->bytes >= ahead; }));
+
+    // the device has taken nothing: the long text waits, a short one is spoken
+    const auto b = engine.synthesize(QStringLiteral("Dazwischen"));
+    QVERIFY(b.pcm.size() > 0);
+    qint64 stalled;
+    {
+        std::lock_guard lock(a->mutex);
+        stalled = a->bytes;
+        QVERIFY(!a->last);
+    }
+    QVERIFY2(stalled < ahead + ahead, qPrintable(QString::number(stalled)));
+
+    // the device takes audio: the synthesis goes on
+    engine.played(*job, stalled);
+    QVERIFY(waitFor([&] { return a->bytes >= stalled + ahead; }));
+    engine.cancel(*job);
+    QVERIFY(waitFor([&] { return a->last; }));
+    std::lock_guard lock(a->mutex);
+    QVERIFY(a->bytes < qint64(text.size()) * 1000); // far from the whole text
 }
 
 void TestSpeechArea::realChannelSpeaksAndStops()
