@@ -536,11 +536,16 @@ private slots:
             return all;
         };
         const QStringList before = outsideFiles();
-        // Other tests send into the address folders below z/ meanwhile; everything else of
-        // the server stays as it is.
+        // Other tests send into the address folders (below z/, and the contact programs'
+        // number folders) meanwhile; everything else of the server stays as it is.
         const auto serverFiles = [this] {
             QStringList files = snapshot(server.webRoot);
-            files.removeIf([this](const QString &f) { return f.startsWith(server.webRoot + "/z/"); });
+            files.removeIf([this](const QString &f) {
+                for (const char *sent : {"/z/", "/p/private/", "/ot/ohnetext/otot/"})
+                    if (f.startsWith(server.webRoot + QLatin1String(sent)))
+                        return true;
+                return false;
+            });
             return files;
         };
         const QStringList serverBefore = serverFiles();
