@@ -1,4 +1,5 @@
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "forms/Region.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ void destroyAllForms()
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
+    substituteWindowFonts();
 }
 
 Form::~Form()

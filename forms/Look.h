@@ -43,6 +43,22 @@ inline void setBackColor(QWidget *w, QRgb c)
 }
 inline QRgb backColor(const QWidget *w) { return w->palette().color(QPalette::Window).rgb(); }
 
+// The windows name the fonts of their own desktop. Where these are missing, narrow stand-ins
+// of about the same widths take their place, so that captions fit the controls' sizes
+// (the font that would be found otherwise runs far wider). Called once, before the first
+// window is built.
+inline void substituteWindowFonts()
+{
+    static const bool done = [] {
+        const QStringList narrowSans = {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+                                        QStringLiteral("Liberation Sans")};
+        for (const char *family : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif"})
+            QFont::insertSubstitutions(QString::fromLatin1(family), narrowSans);
+        return true;
+    }();
+    (void)done;
+}
+
 // A window font such as "Tahoma 12 bold".
 inline QFont windowFont(const QString &family, qreal points, bool bold)
 {
