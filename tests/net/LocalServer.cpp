@@ -1,5 +1,6 @@
 #include "LocalServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +86,19 @@ bool LocalServer::put(const QString &relative, const QByteArray &bytes) const
         return false;
     f.write(bytes);
     return f.commit();
+}
+
+QString LocalServer::freshAddress(const QString &area, const QString &stem)
+{
+    const QString address =
+        QStringLiteral("%1/%2-%3-%4").arg(area, stem).arg(QCoreApplication::applicationPid()).arg(++m_addresses);
+    QDir().mkpath(webRoot + QStringLiteral("/z/") + address);
+    return address;
+}
+
+QString LocalServer::onServer(const QString &address, const QString &name) const
+{
+    return webRoot + QStringLiteral("/z/") + address + u'/' + name;
 }
 
 bool LocalServer::remove(const QString &relative) const

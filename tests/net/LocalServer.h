@@ -35,8 +35,18 @@ public:
     bool put(const QString &relative, const QByteArray &bytes) const;
     bool remove(const QString &relative) const;
 
+    // A fresh address below z/ for one test, "<area>/<stem>-<pid>-<n>", its folder made on
+    // the server; addressCount() is n of the last one.
+    QString freshAddress(const QString &area, const QString &stem);
+    int addressCount() const { return m_addresses; }
+    // Where the server keeps the file name of address.
+    QString onServer(const QString &address, const QString &name) const;
+    // What the server keeps of a text sent in the ASCII type: its own line ends.
+    static QByteArray storedAsText(QByteArray bytes) { return bytes.replace("\r\n", "\n"); }
+
 private:
     std::unique_ptr<QTemporaryDir> m_own;
+    int m_addresses = 0;
 };
 
 // A port on 127.0.0.1 where nobody listens.

@@ -45,27 +45,12 @@ class TestGast1 : public QObject {
     Q_OBJECT
     LocalServer server;
     QTemporaryDir config;
-    int folderCount = 0;
 
     std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_statuses;
 
-    QString freshAddress(const QString &stem)
-    {
-        const QString address = QStringLiteral("test-gast1/%1-%2-%3")
-                                    .arg(stem)
-                                    .arg(QCoreApplication::applicationPid())
-                                    .arg(++folderCount);
-        QDir().mkpath(server.webRoot + "/z/" + address);
-        return address;
-    }
-    QString onServer(const QString &address, const QString &name) const
-    {
-        return server.webRoot + "/z/" + address + "/" + name;
-    }
-    // What the message server keeps of a message file sent in the ASCII type: its own
-    // line ends.
-    static QByteArray stored(QByteArray bytes) { return bytes.replace("\r\n", "\n"); }
+    QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-gast1"), stem); }
+    QString onServer(const QString &address, const QString &name) const { return server.onServer(address, name); }
     // The send window, created hidden as the program's start creates it.
     Gast1 &window()
     {
@@ -202,7 +187,7 @@ private slots:
             sent += "..";
 
         const QByteArray expected = messageBytes(Gast1::kDefaultVoicePattern, sent);
-        QCOMPARE(readAll(onServer(address, file)), stored(expected));
+        QCOMPARE(readAll(onServer(address, file)), LocalServer::storedAsText(expected));
         QCOMPARE(readAll(files::programFile(file)), expected);
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({file}));
         QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(" | ")));
@@ -225,7 +210,7 @@ private slots:
         Gast1 &w = connected(freshAddress("leer"));
         QTest::keyClick(w.TextS, Qt::Key_Return);
         const QString first = w.Label1->caption().mid(server.settings.host.size() + int(qstrlen("/html/z/")));
-        QCOMPARE(readAll(onServer(first, "Gast.txt")), stored(files::toAnsi(Gast1::kDefaultVoicePattern + "\r\n")));
+        QCOMPARE(readAll(onServer(first, "Gast.txt")), LocalServer::storedAsText(files::toAnsi(Gast1::kDefaultVoicePattern + "\r\n")));
 
         const QString picked = freshAddress("picked");
         w.Combo2->addItem(picked);
@@ -234,7 +219,7 @@ private slots:
         QCOMPARE(w.List2->items(), QStringList({"#voice=name:de+f2#"}));
         w.TextS->setText(QStringLiteral("Hallo"));
         QVERIFY(w.Commandsend->press());
-        QCOMPARE(readAll(onServer(picked, "Gast.txt")), stored(messageBytes("#voice=name:de+f2#", "Hallo")));
+        QCOMPARE(readAll(onServer(picked, "Gast.txt")), LocalServer::storedAsText(messageBytes("#voice=name:de+f2#", "Hallo")));
         QCOMPARE(w.List2->items(), QStringList({"#voice=name:de+f2#"}));
     }
 
@@ -257,7 +242,7 @@ private slots:
         w.TextS->setText(QStringLiteral("Gast spricht.."));
         QCOMPARE(w.currentRole(), SenderRole::User2);
         QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "Gast spricht..")));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "Gast spricht..")));
         QVERIFY(!w.user2->isEnabled());
 
         QVERIFY(w.GastM->press());
@@ -370,7 +355,7 @@ private slots:
         Gast1 &w = connected(freshAddress("gut"));
         QVERIFY(w.session().isOpen());
         w.Combo2->setText(address);
-        const QByteArray marker = "Markierung-" + QByteArray::number(folderCount);
+        const QByteArray marker = "Markierung-" + QByteArray::number(server.addressCount());
         w.TextS->setText(QString::fromLatin1(marker));
         QTest::keyClick(w.TextS, Qt::Key_Return);
         QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
@@ -400,8 +385,8 @@ private slots:
         disconnect(c);
         QVERIFY(started);
         QVERIFY(waitedInside);
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "erster")));
-        QCOMPARE(readAll(onServer(address, "user1.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "zweiter..")));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "erster")));
+        QCOMPARE(readAll(onServer(address, "user1.txt")), LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "zweiter..")));
         // The first upload ended ("OK") before the second one began.
         const int firstOk = m_statuses.indexOf(QStringLiteral("OK"));
         const int secondPut = m_statuses.lastIndexOf(QStringLiteral("Übertrage Datei..."));
@@ -562,7 +547,7 @@ private slots:
         QTest::keyClick(w.TextS, Qt::Key_Return);
         disconnect(c);
         QVERIFY(closed);
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), stored(messageBytes(Gast1::kDefaultVoicePattern, "letzte Worte")));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "letzte Worte")));
         QVERIFY(!isLoaded<Gast1>());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(watch.isNull());

@@ -51,11 +51,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// What the message server keeps of a text sent in the ASCII type: its own line ends.
-QByteArray storedAsText(QByteArray bytes)
-{
-    return bytes.replace("\r\n", "\n");
-}
 
 QByteArray allBytes(int repeat)
 {
@@ -72,22 +67,9 @@ class TestSend : public QObject {
     Q_OBJECT
     LocalServer server;
     QTemporaryDir local; // the program folder of the sending side
-    int folderCount = 0;
 
-    // A fresh folder below the web root's z/ that exists on the server; its address.
-    QString freshAddress(const QString &stem)
-    {
-        const QString address = QStringLiteral("test-send/%1-%2-%3")
-                                    .arg(stem)
-                                    .arg(QCoreApplication::applicationPid())
-                                    .arg(++folderCount);
-        QDir().mkpath(server.webRoot + "/z/" + address);
-        return address;
-    }
-    QString onServer(const QString &address, const QString &name) const
-    {
-        return server.webRoot + "/z/" + address + "/" + name;
-    }
+    QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-send"), stem); }
+    QString onServer(const QString &address, const QString &name) const { return server.onServer(address, name); }
     void configure(FtpSession &s)
     {
         s.setSettings(server.settings);
@@ -359,7 +341,7 @@ private slots:
                                           "Ok", "Sortiere Verzeichnis...", "Ok", "OK"}));
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(s.lastError(), FtpError::None);
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(files::toAnsi(text)));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText(files::toAnsi(text)));
         QVERIFY(!QFile::exists(onServer(address, "user1.txt")));
         QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
@@ -405,7 +387,7 @@ private slots:
         s.setTransferType(TransferType(type));
         s.open();
         const QString address = freshAddress("bytes");
-        const QString folder = local.path() + "/bytes-" + QString::number(folderCount);
+        const QString folder = local.path() + "/bytes-" + QString::number(server.addressCount());
         QVERIFY(writeFile(folder + "/" + name, bytes));
         s.setFolderForAddress(address);
         s.uploadMarkedFiles(folder, {name});
@@ -455,7 +437,7 @@ private slots:
         QVERIFY2(temp, qPrintable(seenDuring.join(' ')));
 
         QCOMPARE(s.status(), QStringLiteral("OK"));
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(big));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText(big));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
     }
 
@@ -693,7 +675,7 @@ private slots:
             s.setFolderForAddress(address);
             s.uploadMarkedFiles(folder, {"Gast.txt"});
             QVERIFY2(s.status() == QStringLiteral("OK"), qPrintable(r.statuses.join(" | ")));
-            QCOMPARE(readAll(onServer(address, "Gast.txt")), storedAsText(text));
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText(text));
             QVERIFY(s.isOpen());
             if (round == 1)
                 QCOMPARE(relay.accepted(), 1); // one connection for connecting and sending
