@@ -5,6 +5,8 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <utility>
+
 namespace talvek::speech {
 
 namespace {
@@ -22,9 +24,9 @@ QAudioDevice outputDevice()
 
 } // namespace
 
-PcmSource::PcmSource(EspeakChannel *channel) : QIODevice(channel), m_channel(channel)
+PcmSource::PcmSource(EspeakChannel *channel, QObject *parent) : QIODevice(parent), m_channel(channel)
 {
-    open(QIODevice::ReadOnly);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 void PcmSource::append(const QByteArray &pcm)
@@ -38,13 +40,6 @@ void PcmSource::append(const QByteArray &pcm)
     emit readyRead();
 }
 
-void PcmSource::clear()
-{
-    m_data.clear();
-    m_read = 0;
-    m_consumed = 0;
-}
-
 qint64 PcmSource::readData(char *data, qint64 maxSize)
 {
     const qint64 n = qMin(maxSize, pending());
@@ -53,7 +48,7 @@ qint64 PcmSource::readData(char *data, qint64 maxSize)
     memcpy(data, m_data.constData() + m_read, size_t(n));
     m_read += n;
     m_consumed += n;
-    m_channel->consumed();
+    m_channel->consumed(this);
     return n;
 }
 
@@ -61,7 +56,6 @@ EspeakChannel::EspeakChannel(QObject *parent)
     : SpeechChannel(parent), m_link(std::make_shared<Link>())
 {
     m_link->target = this;
-    m_hasDevice = !outputDevice().isNull();
 }
 
 EspeakChannel::~EspeakChannel()
@@ -78,6 +72,47 @@ void EspeakChannel::cancelJob()
     m_job.reset();
 }
 
+bool EspeakChannel::openSink()
+{
+    // a device that failed before is tried again: it may be back
+    const QAudioDevice device = outputDevice();
+    if (device.isNull())
+        return false;
+    QAudioFormat format;
+    format.setSampleRate(EspeakEngine::instance().sampleRate());
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    auto *sink = new QAudioSink(device, format, this);
+    sink->setBufferSize(format.bytesForDuration(qint64(kDeviceBufferMs) * 1000));
+    auto *source = new PcmSource(this, sink);
+    sink->start(source);
+    if (sink->error() != QAudio::NoError) {
+        // the device went away: this text goes on without sound
+        sink->stop();
+        sink->deleteLater();
+        return false;
+    }
+    connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
+        if (sink == m_sink)
+            onSinkState(state);
+    });
+    m_sink = sink;
+    m_source = source;
+    return true;
+}
+
+void EspeakChannel::releaseSink()
+{
+    if (!m_sink)
+        return;
+    QAudioSink *sink = std::exchange(m_sink, nullptr);
+    m_source = nullptr;
+    // the caller may be inside one of this sink's signals
+    sink->disconnect(this);
+    sink->stop();
+    sink->deleteLater();
+}
+
 void EspeakChannel::speak(const SpeechRequest &request)
 {
     stop();
@@ -87,28 +122,7 @@ void EspeakChannel::speak(const SpeechRequest &request)
     m_speaking = true;
     m_synthDone = false;
     m_bytes = 0;
-    // a device that failed before is tried again: it may be back
-    m_hasDevice = !outputDevice().isNull();
-    if (m_hasDevice && !m_sink) {
-        QAudioFormat format;
-        format.setSampleRate(EspeakEngine::instance().sampleRate());
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        m_sink = new QAudioSink(outputDevice(), format, this);
-        m_source = new PcmSource(this);
-        connect(m_sink, &QAudioSink::stateChanged, this, &EspeakChannel::onSinkState);
-    }
-    if (m_sink) {
-        m_source->clear();
-        m_sink->start(m_source);
-        if (m_sink->error() != QAudio::NoError) {
-            // the device went away: go on without sound
-            m_sink->blockSignals(true);
-            m_sink->stop();
-            m_sink->blockSignals(false);
-            m_hasDevice = false;
-        }
-    }
+    const bool device = openSink();
     auto link = m_link;
     m_job = EspeakEngine::instance().submit(
         request.text, request.settings,
@@ -119,7 +133,7 @@ void EspeakChannel::speak(const SpeechRequest &request)
                     target, [target, generation, c = std::move(c)]() mutable { target->onChunk(generation, std::move(c)); },
                     Qt::QueuedConnection);
         },
-        m_sink && m_hasDevice);
+        device);
 }
 
 void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
@@ -133,7 +147,7 @@ void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
         if (generation != m_generation)
             return;
     }
-    if (m_sink && m_hasDevice) {
+    if (m_sink) {
         m_words += chunk.words;
         if (!chunk.pcm.isEmpty())
             m_source->append(chunk.pcm);
@@ -154,11 +168,11 @@ void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
     }
 }
 
-void EspeakChannel::consumed()
+void EspeakChannel::consumed(PcmSource *source)
 {
     // Called inside the device's read: whoever hears of a word may stop or restart this
     // channel, which must not happen while the device is reading.
-    if (m_consumedQueued)
+    if (source != m_source || m_consumedQueued)
         return;
     m_consumedQueued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -184,7 +198,7 @@ void EspeakChannel::onConsumed()
 
 void EspeakChannel::onSinkState(QAudio::State state)
 {
-    if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_speaking && m_hasDevice)
+    if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_speaking)
         dropDevice();
     else
         checkEnd();
@@ -193,8 +207,7 @@ void EspeakChannel::onSinkState(QAudio::State state)
 void EspeakChannel::dropDevice()
 {
     // The device failed while speaking: the rest of the request goes on silently.
-    m_hasDevice = false;
-    m_source->clear();
+    releaseSink();
     if (m_job)
         EspeakEngine::instance().played(*m_job, 0, false);
     const quint64 generation = m_generation;
@@ -211,18 +224,12 @@ void EspeakChannel::checkEnd()
 {
     if (!m_speaking || !m_synthDone)
         return;
-    if (m_sink && m_hasDevice) {
-        if (m_source->pending() > 0 || m_sink->state() == QAudio::ActiveState || m_paused)
-            return;
-    }
+    if (m_sink && (m_source->pending() > 0 || m_sink->state() == QAudio::ActiveState || m_paused))
+        return;
     m_speaking = false;
     m_paused = false;
     m_words.clear();
-    if (m_sink) {
-        m_sink->blockSignals(true);
-        m_sink->stop();
-        m_sink->blockSignals(false);
-    }
+    releaseSink();
     emit finished();
 }
 
@@ -234,12 +241,7 @@ void EspeakChannel::stop()
     m_paused = false;
     m_synthDone = false;
     m_words.clear();
-    if (m_sink) {
-        m_sink->blockSignals(true);
-        m_sink->stop();
-        m_sink->blockSignals(false);
-        m_source->clear();
-    }
+    releaseSink();
 }
 
 void EspeakChannel::pause()
@@ -247,7 +249,7 @@ void EspeakChannel::pause()
     if (!m_speaking || m_paused)
         return;
     m_paused = true;
-    if (m_sink && m_hasDevice)
+    if (m_sink)
         m_sink->suspend();
 }
 
@@ -256,7 +258,7 @@ void EspeakChannel::resume()
     if (!m_paused)
         return;
     m_paused = false;
-    if (m_sink && m_hasDevice)
+    if (m_sink)
         m_sink->resume();
     checkEnd();
 }

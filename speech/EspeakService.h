@@ -3,6 +3,13 @@
 // (16-bit mono at espeak's sample rate). A word event comes when the device takes the
 // word's audio. With no sound device, or when the device fails, a channel stays silent:
 // it still synthesizes (so the word events come) and ends when the synthesis ends.
+//
+// Every text gets a sink and a source of its own, and the sink of the text before is
+// stopped and deleted later. A sink that is started again keeps what its previous run
+// left behind: PulseAudio grants a restarted stream less buffer each time (until nothing
+// plays at all), and a source read ahead would play the old text's tail first. A fresh
+// sink with a fixed, short buffer starts each text clean, and stopping it leaves the
+// device quiet within that buffer's length.
 
 #include "speech/EspeakEngine.h"
 #include "speech/SpeechService.h"
@@ -19,13 +26,13 @@ namespace talvek::speech {
 
 class EspeakChannel;
 
-// The audio of one request, read by the sink (pull mode).
+// The audio of one request, read by its sink (pull mode). Unbuffered, so the sink takes
+// exactly what it asks for and nothing waits in QIODevice's own read-ahead buffer.
 class PcmSource : public QIODevice {
     Q_OBJECT
 public:
-    explicit PcmSource(EspeakChannel *channel);
+    PcmSource(EspeakChannel *channel, QObject *parent);
     void append(const QByteArray &pcm);
-    void clear();
     qint64 consumed() const { return m_consumed; }
     qint64 pending() const { return m_data.size() - m_read; }
     bool isSequential() const override { return true; }
@@ -55,8 +62,11 @@ public:
     bool isSpeaking() const override { return m_speaking; }
     bool isPaused() const override { return m_paused; }
 
-    // Whether this channel plays through a sound device.
-    bool hasDevice() const { return m_hasDevice; }
+    // Whether the text being spoken plays through a sound device.
+    bool hasDevice() const { return m_sink != nullptr; }
+
+    // Milliseconds of audio the device buffers ahead of what it plays.
+    static constexpr int kDeviceBufferMs = 200;
 
 private:
     friend class PcmSource;
@@ -65,9 +75,13 @@ private:
         EspeakChannel *target = nullptr;
     };
     void onChunk(quint64 generation, SynthChunk chunk);
-    // The device has read audio: its words are due (run after the device's read returned)
-    void consumed();
+    // The device has read audio of source: its words are due (run after the read returned)
+    void consumed(PcmSource *source);
     void onConsumed();
+    // A sink and source for the text about to be spoken; false when the device failed.
+    bool openSink();
+    // Stops the current sink (the device goes quiet) and deletes it later.
+    void releaseSink();
     void onSinkState(QAudio::State state);
     void dropDevice();
     void checkEnd();
@@ -79,12 +93,11 @@ private:
     bool m_speaking = false;
     bool m_paused = false;
     bool m_synthDone = false;
-    bool m_hasDevice = false;
     bool m_consumedQueued = false;
     qint64 m_bytes = 0;
     QList<EngineWord> m_words; // words whose audio has not been played yet
-    QAudioSink *m_sink = nullptr;
-    PcmSource *m_source = nullptr;
+    QAudioSink *m_sink = nullptr;     // the current text's, while it plays on a device
+    PcmSource *m_source = nullptr;    // its audio, owned by the sink
 };
 
 class EspeakService : public SpeechService {

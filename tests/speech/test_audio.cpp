@@ -4,67 +4,18 @@
 #include "speech/EspeakEngine.h"
 #include "speech/EspeakService.h"
 #include "speech/Player.h"
+#include "tests/support/SoundServer.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QMediaDevices>
-#include <QProcess>
+#include <QDateTime>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace talvek::speech;
+using talvek::test::Listener;
+using talvek::test::SoundServer;
+using talvek::test::kBlockMs;
 
 namespace {
-
-constexpr int kRate = 22050;
-constexpr int kBlock = kRate / 50; // 20 ms
-constexpr int kLoud = 500;
-
-// What the device plays, in blocks of 20 ms: loud or silent.
-class Listener : public QObject {
-public:
-    bool start(const QAudioDevice &device)
-    {
-        QAudioFormat f;
-        f.setSampleRate(kRate);
-        f.setChannelCount(1);
-        f.setSampleFormat(QAudioFormat::Int16);
-        m_source = new QAudioSource(device, f, this);
-        m_source->setBufferSize(kRate / 5);
-        m_io = m_source->start();
-        if (!m_io)
-            return false;
-        connect(m_io, &QIODevice::readyRead, this, [this] {
-            const QByteArray b = m_io->readAll();
-            const auto *s = reinterpret_cast<const qint16 *>(b.constData());
-            for (qsizetype i = 0; i < b.size() / 2; ++i) {
-                m_peak = qMax(m_peak, qAbs(int(s[i])));
-                if (++m_count == kBlock) {
-                    m_blocks.append(m_peak > kLoud);
-                    m_peak = m_count = 0;
-                }
-            }
-        });
-        return true;
-    }
-    int blocks() const { return int(m_blocks.size()); }
-    // Loud blocks from block `from` on.
-    int loudSince(int from) const { return int(std::count(m_blocks.begin() + qMin(from, blocks()), m_blocks.end(), true)); }
-    // The last n blocks are all silent.
-    bool silentFor(int n) const
-    {
-        return blocks() >= n && std::none_of(m_blocks.end() - n, m_blocks.end(), [](bool l) { return l; });
-    }
-    bool loudNow() const { return !m_blocks.isEmpty() && loudSince(blocks() - 5) > 0; }
-
-private:
-    QAudioSource *m_source = nullptr;
-    QIODevice *m_io = nullptr;
-    QList<bool> m_blocks;
-    int m_peak = 0, m_count = 0;
-};
 
 QString longText()
 {
@@ -72,6 +23,15 @@ QString longText()
     for (int i = 0; i < 40; ++i)
         t += QStringLiteral("Dies ist ein langer Text, der eine ganze Weile gesprochen wird. ");
     return t;
+}
+
+qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Loud blocks of a text as the player speaks it, synthesized apart.
+int expectedLoud(const QString &text)
+{
+    const TaggedText tagged = parseTaggedText(text);
+    return talvek::test::loudBlocks(EspeakEngine::instance().synthesize(tagged.spoken, tagged.settings).pcm);
 }
 
 } // namespace
@@ -85,48 +45,31 @@ private slots:
     void playsTheWholeText();
     void pauseResumeAgainStop();
     void stopOnOneLeavesTheOtherSpeaking();
+    void everyTextIsHeard_data();
+    void everyTextIsHeard();
+    void twoPlayersEachSpeakEveryText();
+    void cutBySilentText();
     void deviceGoneWhileSpeaking(); // last: ends the sound server
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_server;
+    // Speaks text on player and checks that it is heard from its start: loud speech within
+    // a second, after what the device still played of anything before.
+    bool speakHeard(Player &player, const QString &text, qint64 *start);
+    // Waits for the end of the text started at start and checks that the device played it
+    // whole: about as many loud blocks as the text's audio has, and no more.
+    bool heardWhole(QSignalSpy &finished, qint64 start, const QString &text);
+
+    SoundServer m_server;
     EspeakService m_service;
     Listener m_listener;
 };
 
 void TestAudio::initTestCase()
 {
-    const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    QVERIFY2(!pulse.isEmpty(), "pulseaudio is missing (tools/debian-packages.txt)");
-    QVERIFY(m_dir.isValid());
-    const QString socket = m_dir.filePath(QStringLiteral("native"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-    env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("state")));
-    env.remove(QStringLiteral("DISPLAY"));
-    m_server.setProcessEnvironment(env);
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                           QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
-                           QStringLiteral("--log-level=error"),
-                           QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=talvek_test"),
-                           QStringLiteral("-L"),
-                           QStringLiteral("module-remap-source master=talvek_test.monitor source_name=talvek_heard"),
-                           QStringLiteral("-L"),
-                           QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-    QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 20000);
-    // Qt Multimedia connects on its first use, to this server only
-    qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
-    qunsetenv("TALVEK_NO_AUDIO");
-
-    QAudioDevice heard;
-    for (const QAudioDevice &d : QMediaDevices::audioInputs())
-        if (d.id() == "talvek_heard")
-            heard = d;
+    const QString error = m_server.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    m_server.useInThisProcess();
+    const QAudioDevice heard = SoundServer::heardDevice();
     QVERIFY(!heard.isNull());
     QCOMPARE(QMediaDevices::defaultAudioOutput().id(), QByteArray("talvek_test"));
     QVERIFY(m_listener.start(heard));
@@ -137,9 +80,7 @@ void TestAudio::initTestCase()
 void TestAudio::cleanupTestCase()
 {
     SpeechService::install(nullptr);
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000))
-        m_server.kill();
+    m_server.stop();
 }
 
 void TestAudio::playsTheWholeText()
@@ -155,16 +96,7 @@ void TestAudio::playsTheWholeText()
     QCOMPARE(text.mid(words[5][0].toInt(), words[5][1].toInt()), QStringLiteral("sechs"));
     // what reached the device is as long as what was synthesized: nothing cut at the end
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(10), 5000);
-    const auto synth = EspeakEngine::instance().synthesize(QStringLiteral("Eins zwei drei vier fünf sechs."),
-                                                           player.lastSettings());
-    const auto *s = reinterpret_cast<const qint16 *>(synth.pcm.constData());
-    int loud = 0;
-    for (qsizetype i = 0; i + kBlock <= synth.pcm.size() / 2; i += kBlock) {
-        int peak = 0;
-        for (int k = 0; k < kBlock; ++k)
-            peak = qMax(peak, qAbs(int(s[i + k])));
-        loud += peak > kLoud;
-    }
+    const int loud = expectedLoud(text);
     const int heard = m_listener.loudSince(from);
     QVERIFY2(heard > loud * 8 / 10 && heard < loud * 12 / 10, qPrintable(QStringLiteral("%1 of %2").arg(heard).arg(loud)));
     QCOMPARE(finished.size(), 1);
@@ -238,12 +170,134 @@ void TestAudio::deviceGoneWhileSpeaking()
     player.speak(text);
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudNow(), 10000);
     m_server.kill();
-    QVERIFY(m_server.waitForFinished(5000));
     QVERIFY(finished.wait(30000));
     QCOMPARE(text.mid(words.last()[0].toInt(), words.last()[1].toInt()), QStringLiteral("wird"));
     player.speak(QStringLiteral("Noch ein Satz."));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.size(), 2);
+}
+
+bool TestAudio::speakHeard(Player &player, const QString &text, qint64 *start)
+{
+    *start = now();
+    player.speak(text);
+    // The device may play up to its buffer of the text before: count from after that.
+    const int from = m_listener.blockAt(*start + EspeakChannel::kDeviceBufferMs + 100);
+    if (!QTest::qWaitFor([&] { return m_listener.loudSince(from) >= 10; }, 3000)) {
+        qWarning("not heard: %s", qPrintable(text));
+        return false;
+    }
+    return m_listener.firstLoud(from, m_listener.blocks()) < from + 1000 / kBlockMs;
+}
+
+bool TestAudio::heardWhole(QSignalSpy &finished, qint64 start, const QString &text)
+{
+    const qsizetype before = finished.size();
+    if (!QTest::qWaitFor([&] { return finished.size() > before; }, 20000)) {
+        qWarning("no end reported: %s", qPrintable(text));
+        return false;
+    }
+    const qint64 end = now();
+    if (!QTest::qWaitFor([&] { return m_listener.heardUntil(end + 300); }, 5000)) {
+        qWarning("blocks %d, now at %d, start at %d", m_listener.blocks(), m_listener.blockAt(now()), m_listener.blockAt(start));
+        return false;
+    }
+    const int heard = m_listener.loudBetween(m_listener.blockAt(start), m_listener.blockAt(end) + 10);
+    const int loud = expectedLoud(text);
+    if (heard < loud * 8 / 10 || heard > loud * 12 / 10) {
+        qWarning("%d loud blocks heard of %d: %s", heard, loud, qPrintable(text));
+        QString pic;
+        for (int k = m_listener.blockAt(start) - 20; k < m_listener.blockAt(end) + 150; ++k)
+            pic += (k == m_listener.blockAt(start) || k == m_listener.blockAt(end)) ? QChar('|') : m_listener.loudBetween(k, k + 1) ? QChar('#') : QChar('.');
+        qWarning("%s", qPrintable(pic));
+        return false;
+    }
+    return true;
+}
+
+void TestAudio::everyTextIsHeard_data()
+{
+    // what happens to a text on the player before the next one comes
+    QTest::addColumn<QString>("before");
+    QTest::newRow("it ended") << "end";
+    QTest::newRow("it is cut while playing") << "cut";
+    QTest::newRow("it was paused") << "pause";
+    QTest::newRow("it was stopped") << "stop";
+}
+
+void TestAudio::everyTextIsHeard()
+{
+    // Eight texts in a row on one player: each is heard from its start, whatever became of
+    // the one before; a text that plays to its end is heard whole and reports its end.
+    QFETCH(QString, before);
+    const QStringList ordinals = {"Erste", "Zweite", "Dritte", "Vierte", "Fünfte", "Sechste", "Siebte", "Achte"};
+    Player player;
+    QSignalSpy finished(&player, &Player::finished);
+    QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(10), 5000);
+    for (int i = 0; i < ordinals.size(); ++i) {
+        const QString text = ordinals[i] + QStringLiteral(" Nachricht: Das Wetter in Bremen ist heute schön.");
+        qint64 start = 0;
+        QVERIFY2(speakHeard(player, text, &start), qPrintable(QStringLiteral("text %1").arg(i + 1)));
+        if (before == QLatin1String("end") || i == ordinals.size() - 1) {
+            QVERIFY2(heardWhole(finished, start, text), qPrintable(QStringLiteral("text %1").arg(i + 1)));
+        } else if (before == QLatin1String("pause")) {
+            player.pause();
+            QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(10), 5000);
+        } else if (before == QLatin1String("stop")) {
+            player.stop();
+        }
+    }
+    QCOMPARE(int(finished.size()), before == QLatin1String("end") ? ordinals.size() : 1);
+    QVERIFY(!player.isSpeaking());
+}
+
+void TestAudio::twoPlayersEachSpeakEveryText()
+{
+    // Two pages speak at once, each new text arriving while the other page speaks and
+    // right after its own page's last one ended: each text reports its end, and both are
+    // heard until the longer one ends.
+    Player hub, central;
+    QSignalSpy hubDone(&hub, &Player::finished), centralDone(&central, &Player::finished);
+    for (int round = 1; round <= 8; ++round) {
+        const QString first = QStringLiteral("Runde %1 auf der ersten Seite.").arg(round);
+        const QString second = QStringLiteral("#voice=name:lgx.de.martin#Runde %1 auf der zweiten Seite, etwas länger.").arg(round);
+        qint64 start = 0;
+        QVERIFY2(speakHeard(hub, first, &start), qPrintable(first));
+        central.speak(second);
+        QTRY_VERIFY_WITH_TIMEOUT(hubDone.size() == round && centralDone.size() == round, 20000);
+        const qint64 end = now();
+        QTRY_VERIFY_WITH_TIMEOUT(m_listener.heardUntil(end + 300), 5000);
+        const int heard = m_listener.loudBetween(m_listener.blockAt(start), m_listener.blockAt(end) + 10);
+        QVERIFY2(heard >= expectedLoud(second) * 8 / 10, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(heard)));
+    }
+    // and each page alone once more, heard whole
+    for (Player *player : {&hub, &central}) {
+        QSignalSpy done(player, &Player::finished);
+        const QString text = QStringLiteral("Zum Schluss noch ein Satz.");
+        qint64 start = 0;
+        QVERIFY(speakHeard(*player, text, &start));
+        QVERIFY(heardWhole(done, start, text));
+    }
+}
+
+void TestAudio::cutBySilentText()
+{
+    // A long text cut by a text spoken at volume 0: the device falls silent within its
+    // buffer's length; nothing of the long text plays on behind the new one.
+    Player player;
+    QSignalSpy finished(&player, &Player::finished);
+    const int from0 = m_listener.blocks();
+    player.speak(longText());
+    QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudSince(from0) > 25, 10000);
+    QVERIFY(m_listener.loudNow());
+    const qint64 cut = now();
+    player.speak(QStringLiteral("#VOL=0%dB#Dieser Satz ist nicht zu hören, er ist ganz leise."));
+    QVERIFY(finished.wait(20000));
+    const qint64 end = now();
+    QTRY_VERIFY_WITH_TIMEOUT(m_listener.heardUntil(end + 300), 5000);
+    const int from = m_listener.blockAt(cut + EspeakChannel::kDeviceBufferMs + 100);
+    QVERIFY(m_listener.blockAt(end) - from > 50);
+    QCOMPARE(m_listener.loudBetween(from, m_listener.blockAt(end) + 10), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAudio)
