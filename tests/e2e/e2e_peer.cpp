@@ -9,10 +9,14 @@
 //
 // Every event goes to stdout as one line "<EVENT> <CLOCK_REALTIME ms> <details>", text
 // with "\r" and "\n" written as such. Commands come from stdin, one a line:
-//   sender: "ring" presses the doorbell KL1; "quit" ends.   receiver: "quit" ends.
+//   sender: "send <text>" sends <text> as Gast to the same address; "ring" presses the
+//           doorbell KL1; "quit" ends.
+//   receiver: "quit" ends.
 // Speech goes to the test speech service (no sound device is needed): what counts is the
-// moment a request starts. Dialogs, sounds, the pointer and the tray are test doubles, so
-// nothing waits for a user.
+// moment a request starts (SPEAK). With TALVEK_E2E_SPEECH=real it goes to the real
+// speech service and the sound server that PULSE_SERVER names, and the end of each spoken
+// text is reported too (SPOKEN_END). Dialogs, sounds, the pointer and the tray are test
+// doubles, so nothing waits for a user.
 
 #include "desktop/Pointer.h"
 #include "desktop/Shell.h"
@@ -31,6 +35,7 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
+#include "speech/EspeakService.h"
 #include "speech/TestSpeech.h"
 
 #include <QApplication>
@@ -86,6 +91,25 @@ public:
     }
 };
 
+// The real service, reporting the start and the end of every speech request.
+class ReportingEspeakChannel : public speech::EspeakChannel {
+public:
+    explicit ReportingEspeakChannel(QObject *parent) : EspeakChannel(parent)
+    {
+        connect(this, &SpeechChannel::finished, this, [] { report("SPOKEN_END"); });
+    }
+    void speak(const speech::SpeechRequest &request) override
+    {
+        report("SPEAK", request.text);
+        EspeakChannel::speak(request);
+    }
+};
+
+class ReportingEspeakService : public speech::EspeakService {
+public:
+    speech::SpeechChannel *openChannel(QObject *parent) override { return new ReportingEspeakChannel(parent); }
+};
+
 QString k1Text()
 {
     QFile f(files::programFile(QStringLiteral("K1.txt")));
@@ -116,6 +140,16 @@ void runReceiver(const QString &address)
     report("READY", address);
 }
 
+// Types text into the guest field and presses Enter.
+void sendText(const QString &text)
+{
+    auto &w = forms::form<send::Gast1>();
+    w.TextS->setText(text);
+    report("ENTER", w.Combo2->text());
+    QTest::keyClick(w.TextS, Qt::Key_Return);
+    report("SENT", w.Label9->caption());
+}
+
 void runSender(const QString &address, const QString &text)
 {
     auto &w = forms::form<send::Gast1>();
@@ -125,10 +159,7 @@ void runSender(const QString &address, const QString &text)
         return;
     }
     w.Combo2->setText(address);
-    w.TextS->setText(text);
-    report("ENTER", address);
-    QTest::keyClick(w.TextS, Qt::Key_Return);
-    report("SENT", w.Label9->caption());
+    sendText(text);
 }
 
 } // namespace
@@ -153,8 +184,12 @@ int main(int argc, char **argv)
     // The doorbell rings once, without a message box.
     files::writeLines(files::programFile(QStringLiteral("Kling")), {"False", "False", "True"});
 
-    ReportingSpeech speechService;
-    speech::SpeechService::install(&speechService);
+    ReportingSpeech testSpeech;
+    ReportingEspeakService realSpeech;
+    if (qEnvironmentVariable("TALVEK_E2E_SPEECH") == QLatin1String("real"))
+        speech::SpeechService::install(&realSpeech);
+    else
+        speech::SpeechService::install(&testSpeech);
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
     desktop::TestWindowOpsGuard windowOps;
@@ -186,7 +221,9 @@ int main(int argc, char **argv)
         while ((eol = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(eol).trimmed();
             pending.remove(0, eol + 1);
-            if (line == "ring" && role == QLatin1String("sender")) {
+            if (line.startsWith("send ") && role == QLatin1String("sender")) {
+                sendText(QString::fromUtf8(line.mid(5)));
+            } else if (line == "ring" && role == QLatin1String("sender")) {
                 auto &w = forms::form<send::Gast1>();
                 report("RING", w.Label18->caption());
                 w.KL1->press();

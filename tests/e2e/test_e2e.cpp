@@ -5,11 +5,17 @@
 //
 // Every wait is bounded; the whole exchange has one generous deadline. The time from
 // Enter at the sender to the start of speech at the receiver is printed, never asserted.
+//
+// Then the same with real speech: each installation speaks through a PulseAudio server of
+// its own, and the test listens to the receiver's: ten messages, each heard exactly once.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/SoundServer.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
+#include "speech/EspeakEngine.h"
+#include "speech/VoiceTags.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,6 +32,7 @@ using talvek::test::writeRaw;
 namespace {
 
 constexpr int kWholeExchangeMs = 30000;
+constexpr int kTenMessagesMs = 120000;
 
 struct Event {
     QString name;
@@ -50,9 +57,13 @@ QString unescape(const QString &s)
 // One installation as a process, with the events it has reported.
 class Peer {
 public:
-    Peer(const QString &name, const QString &home, const QString &configHome) : m_name(name)
+    Peer(const QString &name, const QString &home, const QString &configHome,
+         const QList<QPair<QString, QString>> &extraEnv = {})
+        : m_name(name)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[key, value] : extraEnv)
+            env.insert(key, value);
         env.insert("TALVEK_HOME", home);
         env.insert("XDG_CONFIG_HOME", configHome);
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -221,6 +232,98 @@ private slots:
         QCOMPARE(spokenTimes, 1);
         QCOMPARE(requests, 1);
         QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
+        QFile::remove(folder + "/Gast.txt");
+    }
+
+    // Ten messages in a row, each sent as soon as the receiver stored the one before (the
+    // next one comes about one poll later, while or just after the last one is spoken):
+    // at the receiver's sound server each is heard once, whole, in its own place, and
+    // nothing is heard between them.
+    void tenMessagesEachHeardOnce()
+    {
+        using talvek::test::Listener;
+        using talvek::test::SoundServer;
+        SoundServer receiverSound, senderSound;
+        QString error = receiverSound.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = senderSound.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        receiverSound.useInThisProcess();
+        Listener listener;
+        QVERIFY(listener.start(SoundServer::heardDevice()));
+        QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > 10, 20000);
+
+        const QString address = QStringLiteral("soz/suche/arbeit");
+        const QString folder = server.webRoot + "/z/" + address;
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/Gast.txt");
+        const QStringList texts = {
+            "Erste Nachricht aus Bremen.", "Zweite Nachricht, wer hat Zeit?", "Dritte Nachricht: morgen um neun.",
+            "Vierte Nachricht aus Kiel.", "Fünfte Nachricht, alles gut.", "Sechste Nachricht: bis bald.",
+            "Siebte Nachricht aus Köln.", "Achte Nachricht, danke schön.", "Neunte Nachricht: es regnet.",
+            "Zehnte Nachricht, gute Nacht."};
+
+        QTemporaryDir homeA, homeB;
+        QVERIFY(homeA.isValid() && homeB.isValid());
+        const QDeadlineTimer deadline(kTenMessagesMs);
+        Peer receiver("receiver", homeA.path(), config.path(),
+                      {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", receiverSound.address()}});
+        Peer sender("sender", homeB.path(), config.path(),
+                    {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", senderSound.address()}});
+        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+
+        receiver.start({"receiver", address});
+        QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
+        sender.start({"sender", address, texts[0]});
+        for (int i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                sender.command("send " + texts[i].toUtf8());
+            QVERIFY2(receiver.waitFor("NEW", texts[i], deadline), qPrintable(both()));
+        }
+        QVERIFY2(receiver.waitFor("SPEAK", texts.last(), deadline), qPrintable(both()));
+        QVERIFY2(QTest::qWaitFor([&] { return receiver.events("SPOKEN_END").size() >= texts.size(); },
+                                 int(qMax<qint64>(0, deadline.remainingTime()))),
+                 qPrintable(both()));
+        const qint64 lastEnd = receiver.events("SPOKEN_END").last().ms;
+        QTRY_VERIFY_WITH_TIMEOUT(listener.heardUntil(lastEnd + 1000), 5000);
+        QVERIFY2(sender.quit(), qPrintable(both()));
+        QVERIFY2(receiver.quit(), qPrintable(both()));
+        QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
+
+        // Each message was stored once and spoken once, in order; each spoken text ended
+        // before the next began (the texts are short).
+        const QList<Event> speaks = receiver.events("SPEAK");
+        const QList<Event> ends = receiver.events("SPOKEN_END");
+        QList<Event> spoken; // the speech request of each message
+        for (int i = 0; i < texts.size(); ++i) {
+            int stored = 0;
+            for (const Event &e : receiver.events("NEW"))
+                stored += e.details.contains(texts[i]);
+            QList<Event> requests;
+            for (const Event &e : speaks)
+                if (e.details.contains(texts[i]))
+                    requests << e;
+            QVERIFY2(stored == 1 && requests.size() == 1, qPrintable(texts[i] + "\n" + both()));
+            spoken << requests.first();
+        }
+        QCOMPARE(speaks.size(), texts.size()); // and nothing else was spoken
+        QCOMPARE(ends.size(), texts.size());
+
+        // What the receiver's sound server played: each message where it was spoken, about
+        // as long as its audio, and silence from the end of one to the start of the next.
+        auto &engine = talvek::speech::EspeakEngine::instance();
+        for (int i = 0; i < texts.size(); ++i) {
+            const qint64 start = spoken[i].ms, end = ends[i].ms;
+            QVERIFY2(end > start && (i + 1 == texts.size() || end <= spoken[i + 1].ms), qPrintable(texts[i]));
+            const talvek::speech::TaggedText tagged = talvek::speech::parseTaggedText(spoken[i].details);
+            const int loud = talvek::test::loudBlocks(engine.synthesize(tagged.spoken, tagged.settings).pcm);
+            const int heard = listener.loudBetween(listener.blockAt(start), listener.blockAt(end) + 10);
+            QVERIFY2(heard > loud * 8 / 10 && heard < loud * 12 / 10,
+                     qPrintable(QStringLiteral("%1: %2 loud blocks heard of %3").arg(texts[i]).arg(heard).arg(loud)));
+            const qint64 next = i + 1 < texts.size() ? spoken[i + 1].ms : lastEnd + 1000;
+            QVERIFY2(listener.loudBetween(listener.blockAt(end) + 15, listener.blockAt(next)) == 0,
+                     qPrintable(QStringLiteral("sound after %1").arg(texts[i])));
+        }
         QFile::remove(folder + "/Gast.txt");
     }
 };
