@@ -4,7 +4,8 @@
 # One Qt Test binary, registered with CTest. Its first label is the folder it lives in
 # below tests/ (forms, common, ...); extra labels such as x11 or e2e follow.
 # Tests run on Qt's offscreen platform unless they carry the x11 label, in which case
-# they use the shared X server named by TALVEK_TEST_DISPLAY (set by tools/run-tests).
+# they use the shared X server named by TALVEK_TEST_DISPLAY (set by tools/run-tests), one
+# such test at a time.
 function(talvek_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
@@ -21,4 +22,8 @@ function(talvek_test)
     LABELS "${area};${T_LABELS}"
     ENVIRONMENT "${env}"
     TIMEOUT 300)
+  # The x11 tests share one X server's pointer, keyboard focus and stacking: one at a time.
+  if("x11" IN_LIST T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK shared_x_server)
+  endif()
 endfunction()

@@ -55,6 +55,14 @@ void prepareKeyArgs(KeyArgs &k, const QKeyEvent *e)
     k.swallow = false;
 }
 
+bool isAltCharacter(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const QString text = e->text();
+    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !text.isEmpty()
+        && text.at(0).isPrint();
+}
+
 // An access key ("&E") of a button: the button takes the focus and acts at once.
 bool isUniqueShortcut(QEvent *e)
 {

@@ -70,6 +70,8 @@ public:
 namespace detail {
 bool silentFocusOut(Qt::FocusReason r);
 void prepareKeyArgs(KeyArgs &k, const QKeyEvent *e);
+// Alt (without Ctrl or Meta) with a key that gives a printable character: an access key.
+bool isAltCharacter(const QKeyEvent *e);
 
 // Common event plumbing. Self is the concrete control class, which declares the signals
 // GotFocus, LostFocus, MouseMove, MouseDown, MouseUp, DblClick, KeyDown, KeyPress and,
@@ -116,7 +118,9 @@ protected:
         step([&] { emit self()->KeyDown(k); });
         if (!k.swallow && !k.text.isEmpty())
             step([&] { emit self()->KeyPress(k); });
-        if (k.swallow) {
+        // An access key that no control answered (a disabled button's, say) types nothing:
+        // Alt keys never type, nor move a list to an item's first letter.
+        if (k.swallow || isAltCharacter(e)) {
             e->accept();
             return;
         }

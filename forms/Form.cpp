@@ -221,6 +221,17 @@ void Form::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
 }
 
+bool Form::focusNextPrevChild(bool next)
+{
+    // Qt asks this (through the parents) when the focused widget is disabled: the focus
+    // would go on to the next tab stop and fire its GotFocus, as if the user had gone
+    // there. Refusing makes Qt clear the focus instead; the window's own code puts it where
+    // it belongs. Tab and Backtab from an enabled control go on as usual.
+    if (const QWidget *f = focusWidget(); f && !f->isEnabled())
+        return false;
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool Form::unload() { return unloadFor(UnloadReason::Code); }
 
 bool Form::unloadFor(UnloadReason reason)

@@ -176,6 +176,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // A control disabled while it has the focus gives the focus up to nobody: it is not
+    // handed on to the next tab stop, whose GotFocus would run as if the user had gone there.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend void detail::registerForm(const std::type_index &, Form *);

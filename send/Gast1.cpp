@@ -505,19 +505,56 @@ void Gast1::upload()
 
 // ------------------------------------------------------------------ roles
 
+CommandButton *Gast1::roleButton(SenderRole role) const
+{
+    switch (role) {
+    case SenderRole::Gast: return GastM;
+    case SenderRole::User1: return user1;
+    case SenderRole::User2: return user2;
+    default: return nullptr;
+    }
+}
+
+TextBox *Gast1::roleField(SenderRole role) const
+{
+    switch (role) {
+    case SenderRole::User1: return Text6;
+    case SenderRole::User2: return Text7;
+    default: return TextS;
+    }
+}
+
 void Gast1::chooseRole(SenderRole role)
 {
+    // Chosen at its own button (clicked, its access key, Space or Enter on it), the button
+    // has the focus: the role's frame takes the text slot and the focus goes into the
+    // role's field before the button is disabled, so what the user types next is sent as
+    // the chosen role. A press by another unit finds the focus elsewhere: the frame and
+    // the focus stay as they were.
+    CommandButton *button = roleButton(role);
+    const bool atItsButton = button && isVisible() && focusWidget() == button;
     m_role = role;
     setMark(roleFile(role));
     KL1->setVisible(role == SenderRole::Gast);
-    GastM->setEnabled(role != SenderRole::Gast);
-    user1->setEnabled(role != SenderRole::User1);
-    user2->setEnabled(role != SenderRole::User2);
     if (role == SenderRole::Gast) {
         moveTop(FrameGA, kTextSlot);
         moveTop(Frame1, kBelow1);
         moveTop(Frame2, kBelow2);
+    } else if (atItsButton) {
+        userFrameFocus(role == SenderRole::User1 ? 1 : 2);
     }
+    if (atItsButton) {
+        roleField(role)->setFocus(Qt::OtherFocusReason);
+    } else if (role == SenderRole::Gast && isVisible()) {
+        // A focus left in a user frame that has just left the slot would take typing that
+        // nobody sees: it follows into the guest field.
+        const QWidget *f = focusWidget();
+        if (f && (Frame1->isAncestorOf(f) || Frame2->isAncestorOf(f)))
+            TextS->setFocus(Qt::OtherFocusReason);
+    }
+    GastM->setEnabled(role != SenderRole::Gast);
+    user1->setEnabled(role != SenderRole::User1);
+    user2->setEnabled(role != SenderRole::User2);
 }
 
 void Gast1::userFrameFocus(int which)

@@ -133,6 +133,9 @@ private:
     void sendFolderRefresh();
     void syncFolderLabel();
     void chooseRole(SenderRole role);
+    // The button and the text field of a role (None: no button, the guest field).
+    forms::CommandButton *roleButton(SenderRole role) const;
+    forms::TextBox *roleField(SenderRole role) const;
     void setMark(const QString &fileName);
     void readLocalFiles();
     void upload();

@@ -554,6 +554,114 @@ private slots:
         Q_UNUSED(twin);
     }
 
+    // A button that disables itself in its Click (clicked, by its access key, by Space) or
+    // a focused control disabled by code gives the focus up to nobody: the next tab stop
+    // gets neither the focus nor a GotFocus. Tab then starts from the window; hiding the
+    // focused control still hands the focus on.
+    void disablingTheFocusedControlGivesTheFocusToNobody_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("mouse click") << 0;
+        QTest::newRow("access key") << 1;
+        QTest::newRow("space") << 2;
+        QTest::newRow("by code") << 3;
+    }
+    void disablingTheFocusedControlGivesTheFocusToNobody()
+    {
+        QFETCH(int, how);
+        Form f;
+        f.setPlace({0, 0, 4000, 1500});
+        auto *eins = f.addButton("eins", "&Eins", {120, 120, 1000, 375}, {.tab = 0});
+        auto *zwei = f.addButton("zwei", "Zwei", {1200, 120, 1000, 375}, {.tab = 1});
+        auto *text = f.addTextBox("Text1", "", {120, 600, 2000, 300}, {.tab = 2});
+        QStringList ev;
+        for (CommandButton *b : {eins, zwei}) {
+            const QString n = b->objectName();
+            QObject::connect(b, &CommandButton::GotFocus, [&ev, n] { ev << n + "_GotFocus"; });
+            QObject::connect(b, &CommandButton::LostFocus, [&ev, n] { ev << n + "_LostFocus"; });
+        }
+        QObject::connect(text, &TextBox::GotFocus, [&ev] { ev << "Text1_GotFocus"; });
+        QObject::connect(eins, &CommandButton::Click, [&] {
+            ev << "eins_Click";
+            eins->setEnabled(false);
+        });
+        activate(&f);
+        QCOMPARE(QApplication::focusWidget(), eins);
+        ev.clear();
+
+        switch (how) {
+        case 0: QTest::mouseClick(eins, Qt::LeftButton); break;
+        case 1: QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier); break;
+        case 2: QTest::keyClick(eins, Qt::Key_Space); break;
+        default: eins->setEnabled(false); break;
+        }
+        QVERIFY(!eins->isEnabled());
+        QCOMPARE(ev, how == 3 ? QStringList({"eins_LostFocus"}) : QStringList({"eins_Click", "eins_LostFocus"}));
+        QCOMPARE(f.focusWidget(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+
+        // Tab starts from the window, past the disabled button.
+        QTest::keyClick(&f, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), zwei);
+        // A text box disabled with the focus: the same.
+        text->setFocus(Qt::TabFocusReason);
+        text->setEnabled(false);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        // Hiding the focused control hands the focus on to the next tab stop.
+        text->setEnabled(true);
+        zwei->setFocus(Qt::TabFocusReason);
+        ev.clear();
+        zwei->hide();
+        QCOMPARE(QApplication::focusWidget(), text);
+        QCOMPARE(ev, QStringList({"zwei_LostFocus", "Text1_GotFocus"}));
+    }
+
+    // Alt with a character that no control answers (here the access key of a disabled
+    // button) types nothing and moves no list; the control's KeyDown still sees it. Ctrl+Alt
+    // (AltGr on some keyboards) still types.
+    void unansweredAltKeysNeverType()
+    {
+        Form f;
+        f.setPlace({0, 0, 4000, 3000});
+        auto *eins = f.addButton("eins", "&1 eins", {120, 120, 1000, 375}, {.tab = 0});
+        auto *text = f.addTextBox("Text1", "", {120, 600, 2000, 300}, {.tab = 1});
+        auto *multi = f.addMultiLineTextBox("Text2", "", {120, 1000, 2000, 600}, {.tab = 2});
+        auto *combo = f.addComboBox("Combo1", {120, 1700, 2000, 300}, {.tab = 3});
+        auto *list = f.addListBox("List1", {2200, 600, 1500, 1200}, {.tab = 4});
+        for (const char *item : {"alpha", "beta", "1a"})
+            list->addItem(QString::fromLatin1(item));
+        list->setListIndex(1);
+        int clicks = 0;
+        QList<int> keyDowns;
+        QObject::connect(eins, &CommandButton::Click, [&] { ++clicks; });
+        QObject::connect(text, &TextBox::KeyDown, [&](KeyArgs &k) {
+            if (k.key != Qt::Key_Alt)
+                keyDowns << k.key;
+        });
+        eins->setEnabled(false);
+        activate(&f);
+
+        for (QWidget *w : QList<QWidget *>{text, multi, combo, list}) {
+            w->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w, Qt::Key_1, Qt::AltModifier);
+            QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+        }
+        QCOMPARE(clicks, 0);
+        QCOMPARE(keyDowns, QList<int>({Qt::Key_1, Qt::Key_A}));
+        QCOMPARE(text->text(), QString());
+        QCOMPARE(multi->text(), QString());
+        QCOMPARE(combo->text(), QString());
+        QCOMPARE(list->listIndex(), 1);
+
+        QTest::sendKeyEvent(QTest::Click, text, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClicks(text, "x");
+        QCOMPARE(text->text(), QString("@x"));
+        eins->setEnabled(true); // enabled, the access key presses it and types nothing
+        QTest::keyClick(text, Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(text->text(), QString("@x"));
+    }
+
     void labelShowsItsAccessKeyAsQtDoes()
     {
         // The caption "&Name" is drawn as Qt draws a label with a mnemonic: "Name", N

@@ -3,6 +3,7 @@
 // markers, roles, the invalid-address scan and banner, the doorbell, start and stop.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/PointerReach.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -230,6 +231,32 @@ private slots:
         QCOMPARE(z.Browser->pageName().toLower(), QStringLiteral("blank.htm"));
         QVERIFY(z.Browser->element("user2"));
         QCOMPARE(vclock().armedCount(), 0); // nothing polls until a start
+    }
+
+    // No control hides another from the pointer: as loaded, and with everything that can
+    // come up over the channel rows shown at once (the banner, the running indicators, the
+    // new-text markers, the speaker panel, another role's green label).
+    void noControlHidesAnotherFromThePointer()
+    {
+        vergleich &z = unit();
+        z.show();
+        QApplication::setActiveWindow(&z);
+        QVERIFY(QTest::qWaitForWindowActive(&z));
+        const QStringList rows{"Combo1", "ComboG", "start1", "startzeit2", "Command5", "Command8", "Text9"};
+        const auto check = [&z, &rows](const char *layout) {
+            const test::PointerReach reach = test::pointerReach(&z);
+            for (const QString &name : rows)
+                QVERIFY2(reach.checked.contains(name), qPrintable(QString::fromLatin1(layout) + ": " + name));
+            QVERIFY2(reach.covered.isEmpty(), qPrintable(QString::fromLatin1(layout) + ": " + reach.covered.join("; ")));
+            QVERIFY2(!reach.checked.contains("zeitalle") && !reach.checked.contains("LADE"), "helpers on the screen");
+        };
+        check("loaded");
+        for (QWidget *w : {(QWidget *)z.Picture28, (QWidget *)z.Picture3, (QWidget *)z.Picture4,
+                           (QWidget *)z.Picture7, (QWidget *)z.Picture8, (QWidget *)z.Frame1})
+            w->show();
+        QTest::mouseClick(z.Label6, Qt::LeftButton);
+        QVERIFY(z.Label11->visibleFlag());
+        check("everything shown");
     }
 
     // A new message: stored at the poll, spoken 1000 ms later on the channel's page, the

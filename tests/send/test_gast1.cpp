@@ -2,6 +2,7 @@
 // the three roles, the send chains, failures, and one installation reaching another.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/PointerReach.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
@@ -272,6 +273,61 @@ private slots:
         w.GastM->press();
         QCOMPARE(placeOf(w.FrameGA).top, 240);
         QVERIFY(placeOf(w.Frame2).top >= 2010);
+    }
+
+    // A press by another unit leaves the shown frame and the focus where they were; the
+    // Gast choice, which always brings the Gast frame, takes a focus left in a user field
+    // along into TextS, so typing never goes into a field nobody sees.
+    void pressByAnotherUnitKeepsFrameAndFocus()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.user1->setFocus(Qt::TabFocusReason);
+        w.Text6->setFocus(Qt::TabFocusReason);
+        QVERIFY(w.user2->press());
+        QCOMPARE(w.outgoingMark(), QStringLiteral("user2.txt"));
+        QCOMPARE(placeOf(w.Frame1).top, 240);
+        QCOMPARE(QApplication::focusWidget(), w.Text6);
+        QVERIFY(w.user1->press());
+        QCOMPARE(placeOf(w.Frame1).top, 240);
+        QCOMPARE(QApplication::focusWidget(), w.Text6);
+        QVERIFY(w.GastM->press());
+        QCOMPARE(placeOf(w.FrameGA).top, 240);
+        QCOMPARE(QApplication::focusWidget(), w.TextS);
+    }
+
+    // No control hides another from the pointer, in each of the window's layouts: as
+    // created, connected (Gast, with the doorbell and "Ex&it"), each user frame in the text
+    // slot, a user role chosen (no doorbell).
+    void noControlHidesAnotherFromThePointer()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto check = [&w](const char *layout, const QStringList &shown) {
+            const test::PointerReach reach = test::pointerReach(&w);
+            for (const QString &name : shown)
+                QVERIFY2(reach.checked.contains(name), qPrintable(QString::fromLatin1(layout) + ": " + name));
+            QVERIFY2(reach.covered.isEmpty(), qPrintable(QString::fromLatin1(layout) + ": " + reach.covered.join("; ")));
+            // Nothing of the hidden helpers or the panel is on the screen.
+            for (const QString &name : reach.checked)
+                QVERIFY2(!name.startsWith("Command") && name != "File1" && name != "Stimme", qPrintable(name));
+        };
+        check("created", {"GastM", "user1", "user2", "TextS", "Check2", "Combo2", "KL1", "kontakt"});
+        w.Combo2->setText(freshAddress("zeiger"));
+        w.kontakt->press();
+        QVERIFY(w.abbr->visibleFlag());
+        check("connected", {"user1", "user2", "TextS", "Check2", "Combo2", "KL1", "abbr"});
+        w.user1->setFocus(Qt::TabFocusReason);
+        check("User1 frame", {"Text6"});
+        w.user2->setFocus(Qt::TabFocusReason);
+        check("User2 frame", {"Text7"});
+        QVERIFY(w.user2->press());
+        QVERIFY(!w.KL1->visibleFlag());
+        check("User2 chosen", {"GastM", "user1", "Text7", "Combo2", "abbr"});
     }
 
     // A role file that cannot be written: the role's message, status "Fehler", the typed

@@ -1,0 +1,248 @@
+// The send window Gast1 on the shared X server, worked with a real pointer and keyboard
+// (XTest), against the local message server: a role button clicked or chosen by its access
+// key shows its own frame in the text slot, marks its own role file and takes the focus
+// into its own field, and the text typed next and sent with Enter arrives under that
+// role's file name, whatever role was current before.
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
+#include "LocalServer.h"
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "net/ServerSettings.h"
+#include "send/FtpSession.h"
+#include "send/Gast1.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// Xlib's macros would stand for SenderRole::None and QEvent::KeyRelease below.
+#undef None
+#undef KeyRelease
+
+using namespace talvek;
+using namespace talvek::forms;
+using namespace talvek::send;
+using talvek::testing::LocalServer;
+
+namespace {
+
+// The X server as the user's devices drive it: a connection of the test's own.
+class Devices {
+public:
+    Devices() : d(XOpenDisplay(nullptr)) {}
+    ~Devices()
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+    Devices(const Devices &) = delete;
+    Devices &operator=(const Devices &) = delete;
+
+    void click(QPoint global)
+    {
+        XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XSync(d, False);
+    }
+    // The keys pressed in order and released in reverse (Alt_L, then 1: Alt+1).
+    void chord(std::initializer_list<KeySym> keys)
+    {
+        for (KeySym k : keys)
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), True, CurrentTime);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, *it), False, CurrentTime);
+        XSync(d, False);
+    }
+    // Lower-case letters, digits and blanks, one key each.
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            chord({c == u' ' ? KeySym(XK_space) : XStringToKeysym(QString(c).toLatin1().constData())});
+    }
+
+    Display *d;
+};
+
+// Counts the mouse and key releases that reach a window: once a release is counted, the
+// press and the release before it have been handled.
+class Releases : public QObject {
+public:
+    int mouse = 0;
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            ++mouse;
+        else if (e->type() == QEvent::KeyRelease)
+            ++keys;
+        return false;
+    }
+};
+
+QByteArray messageBytes(const QString &text)
+{
+    return files::toAnsi(Gast1::kDefaultVoicePattern + QStringLiteral("\r\n") + text + QStringLiteral("\r\n"));
+}
+
+const QStringList kRoleFiles{"Gast.txt", "user1.txt", "user2.txt"};
+
+} // namespace
+
+Q_DECLARE_METATYPE(SenderRole)
+
+class TestGast1X11 : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    Devices x;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    Releases m_releases;
+
+    static int index(SenderRole r) { return int(r) - int(SenderRole::Gast); }
+    static CommandButton *button(Gast1 &w, SenderRole r) { return QList<CommandButton *>{w.GastM, w.user1, w.user2}.at(index(r)); }
+    static TextBox *field(Gast1 &w, SenderRole r) { return QList<TextBox *>{w.TextS, w.Text6, w.Text7}.at(index(r)); }
+    static Frame *frame(Gast1 &w, SenderRole r) { return QList<Frame *>{w.FrameGA, w.Frame1, w.Frame2}.at(index(r)); }
+    static KeySym accessKey(SenderRole r) { return QList<KeySym>{XK_a, XK_1, XK_2}.at(index(r)); }
+
+    // The window shown and active, with its session open beneath it: no role is chosen.
+    Gast1 &shownWindow(const QString &address)
+    {
+        Gast1 &w = form<Gast1>();
+        w.session().setOptions({3000, 20000});
+        w.Combo2->setText(address);
+        w.session().open();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        w.windowHandle()->installEventFilter(&m_releases);
+        return w;
+    }
+
+    // Chooses the role as the user does: a click on its button, or Alt and its access key.
+    void choose(Gast1 &w, SenderRole r, bool byKey)
+    {
+        if (byKey) {
+            const int before = m_releases.keys;
+            x.chord({XK_Alt_L, accessKey(r)});
+            QTRY_VERIFY(m_releases.keys >= before + 2);
+        } else {
+            CommandButton *b = button(w, r);
+            const int before = m_releases.mouse;
+            x.click(b->mapToGlobal(b->rect().center()));
+            QTRY_COMPARE(m_releases.mouse, before + 1);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QVERIFY(x.d);
+        int ev, err, major, minor;
+        QVERIFY(XTestQueryExtension(x.d, &ev, &err, &major, &minor));
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        for (const QString &name : kRoleFiles)
+            QVERIFY(test::writeRaw(files::programFile(name), QByteArray()));
+        m_releases.mouse = m_releases.keys = 0;
+    }
+
+    void cleanup() { m_env.reset(); }
+
+    // Every current role (none, or one chosen by the user the same way) and every role
+    // button, clicked or chosen by its access key. The current role's own button is
+    // disabled: choosing it again changes nothing. Either way the chosen role is the one
+    // shown, marked and sent.
+    void roleChosenByTheUserIsTheRoleSent_data()
+    {
+        QTest::addColumn<SenderRole>("current");
+        QTest::addColumn<SenderRole>("chosen");
+        QTest::addColumn<bool>("byKey");
+        const std::pair<SenderRole, const char *> roles[] = {
+            {SenderRole::None, "none"}, {SenderRole::Gast, "Gast"}, {SenderRole::User1, "User1"}, {SenderRole::User2, "User2"}};
+        for (bool byKey : {false, true})
+            for (const auto &[current, from] : roles)
+                for (const auto &[chosen, to] : roles) {
+                    if (chosen == SenderRole::None)
+                        continue;
+                    QTest::addRow("%s: %s -> %s", byKey ? "key" : "click", from, to) << current << chosen << byKey;
+                }
+    }
+    void roleChosenByTheUserIsTheRoleSent()
+    {
+        QFETCH(SenderRole, current);
+        QFETCH(SenderRole, chosen);
+        QFETCH(bool, byKey);
+        const QString address = server.freshAddress(QStringLiteral("test-gast1-x11"), QStringLiteral("rolle"));
+        Gast1 &w = shownWindow(address);
+        QVERIFY(w.session().isOpen());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (current != SenderRole::None) {
+            choose(w, current, byKey);
+            QCOMPARE(w.currentRole(), current);
+        }
+
+        choose(w, chosen, byKey);
+
+        // Shown: the chosen role's frame in the slot, its field under the pointer there.
+        QCOMPARE(w.currentRole(), chosen);
+        for (SenderRole r : {SenderRole::Gast, SenderRole::User1, SenderRole::User2}) {
+            if (r == chosen)
+                QCOMPARE(placeOf(frame(w, r)).top, 240);
+            else
+                QVERIFY2(placeOf(frame(w, r)).top >= 2010, frame(w, r)->objectName().toUtf8());
+        }
+        TextBox *typed = field(w, chosen);
+        QCOMPARE(QApplication::widgetAt(typed->mapToGlobal(typed->rect().center())), typed);
+        // Marked: the role file; buttons: the chosen one disabled, the others enabled;
+        // the doorbell button only for Gast.
+        const QString file = kRoleFiles.at(index(chosen));
+        QCOMPARE(w.outgoingMark(), file);
+        QCOMPARE(w.File1->text(), file);
+        for (SenderRole r : {SenderRole::Gast, SenderRole::User1, SenderRole::User2})
+            QCOMPARE(button(w, r)->isEnabled(), r != chosen);
+        QCOMPARE(w.KL1->visibleFlag(), chosen == SenderRole::Gast);
+        // The focus: in the chosen role's field.
+        QCOMPARE(QApplication::focusWidget(), typed);
+
+        // Typed and sent with Enter: the chosen role's file, and only it, arrives.
+        const QString text = QStringLiteral("probe %1 nach %2").arg(int(current)).arg(int(chosen));
+        x.type(text);
+        QTRY_COMPARE(typed->text(), text);
+        x.chord({XK_Return});
+        const QByteArray sent = messageBytes(text);
+        QTRY_COMPARE_WITH_TIMEOUT(test::readBytes(server.onServer(address, file)), LocalServer::storedAsText(sent), 20000);
+        QTRY_VERIFY(!w.isSending());
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({file}));
+        QCOMPARE(test::readBytes(files::programFile(file)), sent);
+        for (const QString &other : kRoleFiles)
+            if (other != file)
+                QCOMPARE(test::readBytes(files::programFile(other)), QByteArray());
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        QCOMPARE(w.currentRole(), chosen);
+        QVERIFY(typed->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), typed);
+    }
+};
+
+QTEST_MAIN(TestGast1X11)
+#include "test_gast1_x11.moc"
