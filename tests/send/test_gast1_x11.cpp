@@ -14,6 +14,8 @@
 #include "send/Gast1.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -223,6 +225,14 @@ private slots:
         QCOMPARE(w.KL1->visibleFlag(), chosen == SenderRole::Gast);
         // The focus: in the chosen role's field.
         QCOMPARE(QApplication::focusWidget(), typed);
+        // A picture of the window as the X server shows it, kept beside the test.
+        if (!byKey) {
+            w.repaint();
+            QCoreApplication::processEvents();
+            w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(), w.frameGeometry().width(),
+                                   w.frameGeometry().height())
+                .save(QCoreApplication::applicationDirPath() + QStringLiteral("/gast1-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")));
+        }
 
         // Typed and sent with Enter: the chosen role's file, and only it, arrives.
         const QString text = QStringLiteral("probe %1 nach %2").arg(int(current)).arg(int(chosen));
