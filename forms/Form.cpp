@@ -139,7 +139,7 @@ void destroyAllForms()
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
-    substituteWindowFonts();
+    registerWindowFonts();
 }
 
 Form::~Form()

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QStringList>
 #include <QWidget>
 
 namespace talvek::forms {
@@ -43,21 +44,16 @@ inline void setBackColor(QWidget *w, QRgb c)
 }
 inline QRgb backColor(const QWidget *w) { return w->palette().color(QPalette::Window).rgb(); }
 
-// The windows name the fonts of their own desktop. Where these are missing, narrow stand-ins
-// of about the same widths take their place, so that captions fit the controls' sizes
-// (the font that would be found otherwise runs far wider). Called once, before the first
-// window is built.
-inline void substituteWindowFonts()
-{
-    static const bool done = [] {
-        const QStringList narrowSans = {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
-                                        QStringLiteral("Liberation Sans")};
-        for (const char *family : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif"})
-            QFont::insertSubstitutions(QString::fromLatin1(family), narrowSans);
-        return true;
-    }();
-    (void)done;
-}
+// The windows name the fonts of their own desktop: "Tahoma" (regular and bold) and
+// "MS Sans Serif". Debian's fonts-wine ships fonts made to their metrics under those names,
+// outside fontconfig's path; they are registered with the application before the first
+// window is built. Where a file is missing, narrow stand-ins of about the same widths take
+// that family's place, so that captions still fit the controls' sizes (the font that would
+// be found otherwise runs far wider). Returns the families that were registered.
+QStringList registerWindowFonts();
+
+// The folder the window fonts are read from: $TALVEK_WINDOW_FONTS, else fonts-wine's.
+QString windowFontFolder();
 
 // A window font such as "Tahoma 12 bold".
 inline QFont windowFont(const QString &family, qreal points, bool bold)

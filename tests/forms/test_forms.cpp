@@ -1,5 +1,6 @@
 #include "clock/TestClock.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "forms/Region.h"
 #include "forms/TestDialogs.h"
 
@@ -102,6 +103,32 @@ void activate(QWidget *w)
 class TestForms : public QObject {
     Q_OBJECT
 private slots:
+    // The windows' fonts are the ones made to the designed metrics, registered at the first
+    // window: Tahoma regular and bold, MS Sans Serif (also by its newer name).
+    void windowFontsAreTheDesignedOnes()
+    {
+        if (!QFile::exists(windowFontFolder() + QStringLiteral("/tahoma.ttf")))
+            QSKIP("fonts-wine is not installed (tools/debian-packages.txt)");
+        form<Win>(); // the first window registers them
+        QVERIFY(registerWindowFonts().contains(QStringLiteral("Tahoma")));
+        QVERIFY(registerWindowFonts().contains(QStringLiteral("MS Sans Serif")));
+        const struct {
+            const char *family;
+            bool bold;
+            const char *resolved;
+        } cases[] = {{"Tahoma", false, "Tahoma"}, {"Tahoma", true, "Tahoma"},
+                     {"MS Sans Serif", false, "MS Sans Serif"}, {"Microsoft Sans Serif", false, "MS Sans Serif"}};
+        for (const auto &c : cases) {
+            const QFontInfo info(windowFont(QString::fromLatin1(c.family), 8.25, c.bold));
+            QVERIFY2(info.family() == QString::fromLatin1(c.resolved), c.family);
+            QCOMPARE(info.bold(), c.bold);
+        }
+        // the bold face is the bold file, not the regular one made heavier: wider
+        QVERIFY(QFontMetrics(windowFont("Tahoma", 8.25, true)).horizontalAdvance("Desktopicons verstecken")
+                > QFontMetrics(windowFont("Tahoma", 8.25, false)).horizontalAdvance("Desktopicons verstecken"));
+        destroyAllForms();
+    }
+
     void init()
     {
         Win::loads = Win::unloadSteps = 0;

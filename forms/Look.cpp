@@ -1,0 +1,43 @@
+#include "forms/Look.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace talvek::forms {
+
+QString windowFontFolder()
+{
+    const QString folder = qEnvironmentVariable("TALVEK_WINDOW_FONTS");
+    return folder.isEmpty() ? QStringLiteral("/usr/share/wine/fonts") : folder;
+}
+
+QStringList registerWindowFonts()
+{
+    static const QStringList registered = [] {
+        QStringList families;
+        const QDir dir(windowFontFolder());
+        for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(dir.filePath(QString::fromLatin1(file)));
+            if (id >= 0)
+                for (const QString &family : QFontDatabase::applicationFontFamilies(id))
+                    if (!families.contains(family))
+                        families << family;
+        }
+        const QStringList narrowSans = {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+                                        QStringLiteral("Liberation Sans")};
+        for (const char *family : {"Tahoma", "MS Sans Serif"}) {
+            const QString name = QString::fromLatin1(family);
+            if (!families.contains(name))
+                QFont::insertSubstitutions(name, narrowSans);
+        }
+        // "Microsoft Sans Serif" is the same face by its newer name
+        if (families.contains(QStringLiteral("MS Sans Serif")))
+            QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"));
+        else
+            QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), narrowSans);
+        return families;
+    }();
+    return registered;
+}
+
+} // namespace talvek::forms
