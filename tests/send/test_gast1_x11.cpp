@@ -5,6 +5,7 @@
 // role's file name, whatever role was current before.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -225,13 +225,12 @@ private slots:
         QCOMPARE(w.KL1->visibleFlag(), chosen == SenderRole::Gast);
         // The focus: in the chosen role's field.
         QCOMPARE(QApplication::focusWidget(), typed);
-        // A picture of the window as the X server shows it, kept beside the test.
+        // A picture of the window as the X server shows it, kept with the run's pictures.
         if (!byKey) {
-            w.repaint();
-            QCoreApplication::processEvents();
-            w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(), w.frameGeometry().width(),
-                                   w.frameGeometry().height())
-                .save(QCoreApplication::applicationDirPath() + QStringLiteral("/gast1-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")));
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+            const QImage picture = test::pictureOfWindow(&w);
+            QVERIFY2(!picture.isNull(), "the window was never exposed");
+            QVERIFY(!test::keepPicture(picture, QStringLiteral("gast1-") + tag).isEmpty());
         }
 
         // Typed and sent with Enter: the chosen role's file, and only it, arrives.

@@ -1,0 +1,207 @@
+// Pictures of talvek's four main windows as a user sees them after the start, taken from
+// the shared X server and kept by the test run (tests/support/WindowPictures.h): the hub
+// (borderless, shaped from its picture), the help window the first start opens, and the
+// central and the send unit as the tray menu opens them. Each picture is the window's
+// designed size, shows the window's own colours and is what the window itself paints.
+
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "desktop/DesktopIcons.h"
+#include "forms/Look.h"
+#include "receive/vergleich.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+#include "shell/TrayIcon.h"
+#include "shell/hilfe1.h"
+#include "shell/zeichen.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QSet>
+#include <QtTest>
+#include <memory>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+using namespace talvek;
+using namespace talvek::forms;
+
+namespace {
+
+enum class MainWindow { Hub, Help, Central, Send };
+
+// The bounding shape the X server keeps for the window, in the window's coordinates; empty
+// when the window has none (a plain rectangle).
+QRegion serverShape(QWidget *w)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *dpy = x11 ? x11->display() : nullptr;
+    if (!dpy)
+        return QRegion();
+    int event = 0, error = 0;
+    if (!XShapeQueryExtension(dpy, &event, &error))
+        return QRegion();
+    Bool bounding = False, clip = False;
+    int bx, by, cx, cy;
+    unsigned int bw, bh, cw, ch;
+    XShapeQueryExtents(dpy, w->winId(), &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch);
+    if (!bounding)
+        return QRegion();
+    int count = 0, ordering = 0;
+    XRectangle *rects = XShapeGetRectangles(dpy, w->winId(), ShapeBounding, &count, &ordering);
+    QRegion shape;
+    for (int i = 0; i < count; ++i)
+        shape += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    if (rects)
+        XFree(rects);
+    return shape;
+}
+
+// The share of the pixels inside shape that are the same in both pictures.
+double sameShare(const QImage &a, const QImage &b, const QRegion &shape)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 inside = 0, same = 0;
+    for (const QRect &r : shape)
+        for (int py = r.top(); py <= r.bottom(); ++py)
+            for (int px = r.left(); px <= r.right(); ++px) {
+                ++inside;
+                same += x.pixel(px, py) == y.pixel(px, py);
+            }
+    return inside ? double(same) / double(inside) : 0.0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MainWindow)
+
+class TestPicturesX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<shell::TestTrayGuard> m_tray;
+    std::unique_ptr<shell::TestProcessEndGuard> m_end;
+    std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        m_tray = std::make_unique<shell::TestTrayGuard>();
+        m_end = std::make_unique<shell::TestProcessEndGuard>();
+        m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
+    }
+
+    void cleanup()
+    {
+        destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_desktop.reset();
+        m_end.reset();
+        m_tray.reset();
+        m_env.reset();
+    }
+
+    void mainWindowAsShownAfterTheStart_data()
+    {
+        QTest::addColumn<MainWindow>("which");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("designed");  // twips: the window's client area
+        QTest::addColumn<QRgb>("background"); // the colour behind the controls
+        QTest::newRow("hub Form3") << MainWindow::Hub << "Form3" << QSize(8385, 4995) << qRgb(0, 0, 128);
+        QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2205) << colors::Black;
+        QTest::newRow("central vergleich") << MainWindow::Central << "vergleich" << QSize(8415, 5805) << colors::Black;
+        // Below the menu bar, whose height is the desktop's.
+        QTest::newRow("send Gast1") << MainWindow::Send << "Gast1" << QSize(8355, 2010) << colors::Black;
+    }
+    void mainWindowAsShownAfterTheStart()
+    {
+        QFETCH(MainWindow, which);
+        QFETCH(QString, file);
+        QFETCH(QSize, designed);
+        QFETCH(QRgb, background);
+
+        // The first start of an installation: the hub, then the help window; the units
+        // come from the tray icon's menu, as the user opens them.
+        shell::startProgram();
+        QWidget *w = nullptr;
+        QSize size(twips(designed.width()), twips(designed.height()));
+        switch (which) {
+        case MainWindow::Hub: w = &form<shell::Form3>(); break;
+        case MainWindow::Help: w = &form<shell::hilfe1>(); break;
+        case MainWindow::Central:
+            form<shell::zeichen>().privat->trigger();
+            w = &form<receive::vergleich>();
+            break;
+        case MainWindow::Send: {
+            form<shell::zeichen>().gast->trigger();
+            auto &gast = form<send::Gast1>();
+            size.rheight() += gast.menuBar->height();
+            w = &gast;
+            break;
+        }
+        }
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->size(), size);
+
+        const QImage taken = test::pictureOfWindow(w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        // No window manager runs on the test's X server: the frame is the client area.
+        QCOMPARE(taken.size(), size);
+
+        // A shaped window keeps its shape on the X server; the picture shows it.
+        // (The X server clips the shape to the window; the picture can reach beyond it.)
+        const QRect whole(QPoint(0, 0), size);
+        const QRegion shape = serverShape(w) & whole;
+        const QRegion shown = shape.isEmpty() ? QRegion(whole) : shape;
+        const QImage picture = shape.isEmpty() ? taken : test::cutToShape(taken, shape);
+        const QString kept = test::keepPicture(picture, file);
+        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
+        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+        if (which == MainWindow::Hub) {
+            // Cut round the corners and the columns of white at the left edge.
+            QVERIFY(!shape.isEmpty());
+            QVERIFY(!shape.contains(QPoint(0, 0)));
+            QVERIFY(!shape.contains(QPoint(1, size.height() / 2)));
+            QVERIFY(shape.contains(QPoint(size.width() / 2, size.height() / 2)));
+            QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        } else {
+            QVERIFY2(shape.isEmpty(), qPrintable(file));
+        }
+
+        // Not blank: the window's background colour (or shades of it, where a picture lies
+        // behind the controls) covers a good part of it, and the controls and captions
+        // bring many more colours.
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 40 && qAbs(qGreen(a) - qGreen(b)) <= 40 && qAbs(qBlue(a) - qBlue(b)) <= 40;
+        };
+        QSet<QRgb> colours;
+        qint64 inside = 0, back = 0;
+        for (const QRect &r : shown)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb c = taken.pixel(x, y) | 0xFF000000u;
+                    colours.insert(c);
+                    ++inside;
+                    back += near(c, background);
+                }
+        QVERIFY2(back * 20 >= inside, qPrintable(QStringLiteral("%1 of %2").arg(back).arg(inside)));
+        QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
+
+        // What the X server shows is what the window paints now: not a stale picture, nor
+        // one of another window lying over it.
+        const double same = sameShare(taken, w->grab().toImage(), shown);
+        QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
+    }
+};
+
+QTEST_MAIN(TestPicturesX11)
+#include "test_pictures_x11.moc"

@@ -1,0 +1,71 @@
+#pragma once
+// Pictures of windows as the X server shows them, kept by the test run.
+//
+// tools/run-tests names one folder for every picture of a run (TALVEK_TEST_PICTURES, in the
+// build folder) and prints it at its end, so a CI log says where they are. A test binary
+// run on its own keeps them in "test-pictures" beside itself.
+//
+//   const QImage picture = test::pictureOfWindow(&w);   // the X server's pixels over w's frame
+//   test::keepPicture(picture, "hub");                  // <folder>/hub.png
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QRegion>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+namespace talvek::test {
+
+// The folder the run keeps its pictures in (created when missing).
+inline QString picturesFolder()
+{
+    QString folder = qEnvironmentVariable("TALVEK_TEST_PICTURES");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath() + QStringLiteral("/test-pictures");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The window as the X server shows it: the screen's pixels over the window's frame, taken
+// once the window is exposed and has painted itself afresh (an earlier picture could hold
+// what lay there before). The window must be shown and lie above every other window
+// there. A null image when the window was never exposed.
+inline QImage pictureOfWindow(QWidget *w)
+{
+    if (!QTest::qWaitForWindowExposed(w))
+        return QImage();
+    w->repaint(); // paints and hands the pixels to the X server before the picture is asked for
+    QCoreApplication::processEvents();
+    const QRect frame = w->frameGeometry();
+    QScreen *screen = w->screen();
+    // Screen coordinates are the screen's own, relative to its top left corner.
+    const QPoint at = frame.topLeft() - screen->geometry().topLeft();
+    return screen->grabWindow(0, at.x(), at.y(), frame.width(), frame.height()).toImage();
+}
+
+// The picture with everything outside shape (in the picture's coordinates) transparent:
+// how a shaped window looks on an empty desktop.
+inline QImage cutToShape(const QImage &picture, const QRegion &shape)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (!shape.contains(QPoint(x, y)))
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return out;
+}
+
+// Keeps the picture as <folder>/<name>.png; returns the file's path, or "" when it could
+// not be written.
+inline QString keepPicture(const QImage &picture, const QString &name)
+{
+    const QString path = QDir(picturesFolder()).filePath(name + QStringLiteral(".png"));
+    return picture.save(path, "PNG") ? path : QString();
+}
+
+} // namespace talvek::test
