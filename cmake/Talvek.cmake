@@ -8,16 +8,32 @@
 # such test at a time.
 function(talvek_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  talvek_test_run(NAME ${T_NAME} TARGET ${T_NAME} LABELS ${T_LABELS})
+endfunction()
+
+# talvek_test_run(NAME <name> TARGET <test binary> [ENV <VAR=value...>] [LABELS <extra labels...>])
+# A CTest run of a test binary made by talvek_test (talvek_test registers its first run
+# itself); further runs of the same binary carry their own environment, such as a screen
+# of another scale. Labels, platform and the x11 lock as for talvek_test; ENV may name a
+# QT_QPA_PLATFORM of its own (the offscreen platform with a screen configuration).
+function(talvek_test_run)
+  cmake_parse_arguments(T "" "NAME;TARGET" "ENV;LABELS" ${ARGN})
+  get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  add_test(NAME ${T_NAME} COMMAND ${T_TARGET})
   set(env "TALVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TALVEK_DATA_DIR=${PROJECT_BINARY_DIR}/data/install")
-  if("x11" IN_LIST T_LABELS)
-    list(APPEND env "QT_QPA_PLATFORM=xcb")
-  else()
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  set(platform ${T_ENV})
+  list(FILTER platform INCLUDE REGEX "^QT_QPA_PLATFORM=")
+  list(FILTER T_ENV EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+  if(NOT platform)
+    if("x11" IN_LIST T_LABELS)
+      set(platform "QT_QPA_PLATFORM=xcb")
+    else()
+      set(platform "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
+  list(APPEND env ${platform} ${T_ENV})
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${area};${T_LABELS}"
     ENVIRONMENT "${env}"

@@ -140,6 +140,9 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
     registerWindowFonts();
+    // The controls that set no font of their own show the application's, at its size for
+    // 96 dpi like every window font (forms/Look.h, windowFont()).
+    setFont(atDesignDpi(QApplication::font()));
 }
 
 Form::~Form()

@@ -55,11 +55,37 @@ QStringList registerWindowFonts();
 // The folder the window fonts are read from: $TALVEK_WINDOW_FONTS, else fonts-wine's.
 QString windowFontFolder();
 
-// A window font such as "Tahoma 12 bold".
+// The windows give font sizes in points for a desktop of 96 dpi, the same desktop on which
+// their controls' twips are 15 to the pixel. Qt turns points into pixels with the screen's
+// logical dpi, and that is not always 96: a desktop scaled by 125 % (Xft.dpi 120) whose
+// factor Qt rounds to 1 (QT_SCALE_FACTOR_ROUNDING_POLICY=Round, or high-dpi scaling off)
+// reports 120 dpi, one at 150 % rounded to 2 reports 72. The fonts would grow or shrink
+// while the controls keep their pixels, and captions would no longer fit. So the windows'
+// fonts are sized in pixels, converted from points at 96 dpi as the twips are; the
+// screen's device pixel ratio then scales controls and fonts alike.
+constexpr qreal DesignDpi = 96.0;
+
+// The pixel height of a font of points at 96 dpi (8.25 pt: 11 px).
+constexpr int designedPixels(qreal points)
+{
+    const qreal px = points * DesignDpi / 72.0;
+    return int(px + 0.5);
+}
+
+// The font with its size in points turned into pixels at 96 dpi (a font sized in pixels
+// stays as it is).
+inline QFont atDesignDpi(QFont f)
+{
+    if (f.pixelSize() <= 0 && f.pointSizeF() > 0)
+        f.setPixelSize(designedPixels(f.pointSizeF()));
+    return f;
+}
+
+// A window font such as "Tahoma 12 bold", sized for 96 dpi (see above).
 inline QFont windowFont(const QString &family, qreal points, bool bold)
 {
     QFont f(family);
-    f.setPointSizeF(points);
+    f.setPixelSize(designedPixels(points));
     f.setBold(bold);
     return f;
 }

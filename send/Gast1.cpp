@@ -132,12 +132,9 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     ImageG = addImage(QStringLiteral("ImageG"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = FrameGA});
     Image1 = addImage(QStringLiteral("Image1"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = Frame1});
     Image2 = addImage(QStringLiteral("Image2"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = Frame2});
-    QFont bold(QStringLiteral("Tahoma"));
-    bold.setPointSizeF(12);
-    bold.setBold(true);
+    const QFont bold = windowFont(QStringLiteral("Tahoma"), 12, true);
     TextS->setFont(bold);
-    QFont big(QStringLiteral("Tahoma"));
-    big.setPointSizeF(14.25);
+    const QFont big = windowFont(QStringLiteral("Tahoma"), 14.25, false);
     Text6->setFont(big);
     Text7->setFont(big);
 
