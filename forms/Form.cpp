@@ -140,6 +140,8 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
     registerWindowFonts();
+    // A window's font until it sets its own; its controls take it unless they set theirs.
+    setFont(windowFont(QString::fromLatin1(kDefaultWindowFamily), kDefaultWindowPoints, false));
 }
 
 Form::~Form()

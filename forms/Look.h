@@ -55,6 +55,10 @@ QStringList registerWindowFonts();
 // The folder the window fonts are read from: $TALVEK_WINDOW_FONTS, else fonts-wine's.
 QString windowFontFolder();
 
+// The font of a window that names none: "MS Sans Serif" 8.25.
+inline constexpr const char *kDefaultWindowFamily = "MS Sans Serif";
+inline constexpr qreal kDefaultWindowPoints = 8.25;
+
 // A window font such as "Tahoma 12 bold".
 inline QFont windowFont(const QString &family, qreal points, bool bold)
 {
