@@ -1,7 +1,12 @@
 #include "forms/Controls.h"
 
+#include "forms/Captions.h"
+
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QPainter>
+#include <QStylePainter>
+#include <qdrawutil.h>
 #include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -107,6 +112,28 @@ bool CommandButton::event(QEvent *e)
     return ControlBase::event(e);
 }
 
+void CommandButton::paintEvent(QPaintEvent *)
+{
+    // The style's bevel and focus mark, the caption drawn as the windows' buttons draw it.
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    CaptionPlace place = *captionPlaceOf(this);
+    if (opt.state & (QStyle::State_On | QStyle::State_Sunken))
+        place.area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this),
+                             style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this));
+    drawCaption(&p, this, place, layoutCaption(place), QPalette::ButtonText);
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opt, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
 // ---- Label ----
 
 Label::Label(QWidget *parent) : ControlBase(parent)
@@ -140,39 +167,16 @@ QChar Label::accessKey() const
 
 void Label::paintEvent(QPaintEvent *e)
 {
-    // QLabel shows an access key only when it has a buddy; our labels pass the focus on
-    // without one, so a caption with a "&" is drawn here as QLabel draws plain text.
-    if (!text().contains(QLatin1Char('&')) || !pixmap().isNull()) {
+    if (!pixmap().isNull()) {
         QLabel::paintEvent(e);
         return;
     }
+    // No margins, lines broken at blanks only; a "&" marks the access key even without a
+    // buddy (our labels pass the focus on without one).
     QPainter p(this);
     drawFrame(&p);
-    QStyleOption opt;
-    opt.initFrom(this);
-    QRect r = contentsRect();
-    const int m = margin();
-    r.adjust(m, m, -m, -m);
-    int align = int(QStyle::visualAlignment(layoutDirection(), alignment()));
-    int ind = indent();
-    if (ind < 0 && frameWidth())
-        ind = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m;
-    if (ind > 0) {
-        if (align & Qt::AlignLeft)
-            r.setLeft(r.left() + ind);
-        if (align & Qt::AlignRight)
-            r.setRight(r.right() - ind);
-        if (align & Qt::AlignTop)
-            r.setTop(r.top() + ind);
-        if (align & Qt::AlignBottom)
-            r.setBottom(r.bottom() - ind);
-    }
-    int flags = align | Qt::TextShowMnemonic;
-    if (wordWrap())
-        flags |= Qt::TextWordWrap;
-    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this))
-        flags |= Qt::TextHideMnemonic;
-    style()->drawItemText(&p, r, flags, opt.palette, isEnabled(), text(), foregroundRole());
+    const CaptionPlace place = *captionPlaceOf(this);
+    drawCaption(&p, this, place, layoutCaption(place), foregroundRole());
 }
 
 // ---- TextBox ----
@@ -374,6 +378,13 @@ void ComboBox::setListIndex(int i)
     step([&] { emit Click(); });
 }
 
+QStyleOptionComboBox ComboBox::styleOption() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return opt;
+}
+
 QStringList ComboBox::items() const
 {
     QStringList out;
@@ -382,6 +393,71 @@ QStringList ComboBox::items() const
         out << itemText(i);
     return out;
 }
+
+// ---- CheckBox, OptionButton ----
+
+namespace {
+
+QRect indicatorRect(const QWidget *w)
+{
+    const int size = caption::IndicatorSize;
+    return QRect(0, (w->height() - size) / 2, size, size);
+}
+
+// The box (circle) and the caption beside it; the focus mark around the caption.
+void paintIndicatorButton(QAbstractButton *b, QStyleOptionButton opt, QStyle::PrimitiveElement indicator)
+{
+    QStylePainter p(b);
+    const QRect all = opt.rect;
+    opt.rect = indicatorRect(b);
+    // The box is white with a black mark whatever the control's colours.
+    const QPalette plain = QApplication::palette();
+    opt.palette.setColor(QPalette::Base, plain.color(QPalette::Base));
+    opt.palette.setColor(QPalette::Text, plain.color(QPalette::Text));
+    p.drawPrimitive(indicator, opt);
+    const CaptionPlace place = *captionPlaceOf(b);
+    const CaptionLines lines = layoutCaption(place);
+    drawCaption(&p, b, place, lines, QPalette::WindowText);
+    if ((opt.state & QStyle::State_HasFocus) && !lines.lines.isEmpty()) {
+        QRect text;
+        for (const QRect &r : lineRects(place, lines))
+            text |= r;
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = text.adjusted(-1, 0, 1, 0).intersected(all);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+// A click on the box or on the caption as drawn.
+bool hitsIndicatorButton(const QAbstractButton *b, const QPoint &pos)
+{
+    QRect hit = indicatorRect(b);
+    const CaptionPlace place = *captionPlaceOf(b);
+    for (const QRect &r : lineRects(place, layoutCaption(place)))
+        hit |= r;
+    return hit.intersected(b->rect()).contains(pos);
+}
+
+} // namespace
+
+void CheckBox::paintEvent(QPaintEvent *)
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    paintIndicatorButton(this, opt, QStyle::PE_IndicatorCheckBox);
+}
+
+bool CheckBox::hitButton(const QPoint &pos) const { return hitsIndicatorButton(this, pos); }
+
+void OptionButton::paintEvent(QPaintEvent *)
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    paintIndicatorButton(this, opt, QStyle::PE_IndicatorRadioButton);
+}
+
+bool OptionButton::hitButton(const QPoint &pos) const { return hitsIndicatorButton(this, pos); }
 
 // ---- CheckBox ----
 
@@ -484,7 +560,29 @@ bool OptionButton::event(QEvent *e)
 
 // ---- Frame ----
 
-Frame::Frame(QWidget *parent) : ControlBase(parent) { mouseClick = true; }
+Frame::Frame(QWidget *parent) : ControlBase(parent)
+{
+    mouseClick = true;
+    setAutoFillBackground(true);
+}
+
+void Frame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const CaptionPlace place = *captionPlaceOf(this);
+    const CaptionLines lines = layoutCaption(place);
+    // The etched line, from the middle of the caption's line down; broken behind the caption.
+    const int top = lines.lines.isEmpty() ? 0 : lines.lineHeight / 2;
+    if (!lines.lines.isEmpty()) {
+        QRegion clip(rect());
+        const int gap = caption::FrameCaptionGap;
+        clip -= lineRects(place, lines).value(0).adjusted(-gap, 0, gap, 0);
+        p.setClipRegion(clip);
+    }
+    qDrawShadeRect(&p, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
+    p.setClipping(false);
+    drawCaption(&p, this, place, lines, QPalette::WindowText);
+}
 
 // ---- PictureBox ----
 

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 
 namespace talvek::forms {
 
@@ -214,7 +215,8 @@ private:
 //   void KeyDown(talvek::forms::KeyArgs &); void KeyPress(talvek::forms::KeyArgs &);
 
 // Command button. Click runs on the user's click, on Enter/Space while it has the focus,
-// at once on its "&" access key, and on press() by code.
+// at once on its "&" access key, and on press() by code. The caption is centred a few
+// pixels inside the edge, broken at blanks where it does not fit on one line.
 class CommandButton : public detail::ControlBase<CommandButton, QPushButton> {
     Q_OBJECT
 public:
@@ -239,9 +241,13 @@ signals:
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // The caption as the windows' buttons draw it (forms/Captions.h).
+    void paintEvent(QPaintEvent *e) override;
 };
 
-// Label. Change fires when the caption changes (by code); Click on a mouse click.
+// Label. Change fires when the caption changes (by code); Click on a mouse click. The
+// caption starts at the top left corner, without margins, and breaks into lines at blanks
+// where it does not fit on one line (forms/Captions.h).
 // A "&" in the caption marks its access key: the letter is shown underlined (the "&" is not
 // shown; "&&" shows one "&"), and Alt with the letter passes the focus on to the next
 // control in the tab order that can take it, unless another control of the window (a
@@ -375,6 +381,8 @@ public:
     void addItem(const QString &text) { QComboBox::addItem(text); }
     void addItem(const QString &text, int index) { insertItem(index, text); }
     QStringList items() const;
+    // The style option the combo box is drawn with.
+    QStyleOptionComboBox styleOption() const;
 
 signals:
     void Change();
@@ -418,6 +426,9 @@ signals:
 protected:
     void nextCheckState() override;
     bool event(QEvent *e) override;
+    // A 13-pixel box and the caption beside it (forms/Captions.h); a click on either counts.
+    void paintEvent(QPaintEvent *e) override;
+    bool hitButton(const QPoint &pos) const override;
 };
 
 // Option button. The group is every option button with the same container and the same
@@ -452,12 +463,17 @@ signals:
 protected:
     void nextCheckState() override;
     bool event(QEvent *e) override;
+    // A 13-pixel circle and the caption beside it (forms/Captions.h); a click on either counts.
+    void paintEvent(QPaintEvent *e) override;
+    bool hitButton(const QPoint &pos) const override;
 
 private:
     QString m_group;
 };
 
 // Frame: a container with a caption. Controls placed "in" it take its top left corner as 0, 0.
+// It fills its background (its back colour, as the windows' frames do) and draws its
+// caption on its top line, the line broken behind it.
 class Frame : public detail::ControlBase<Frame, QGroupBox> {
     Q_OBJECT
 public:
@@ -475,6 +491,9 @@ signals:
     void DblClick();
     void KeyDown(talvek::forms::KeyArgs &k);
     void KeyPress(talvek::forms::KeyArgs &k);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
 };
 
 // Picture box: a container that shows a picture at its top left corner, unscaled.

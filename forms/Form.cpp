@@ -140,9 +140,8 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
     registerWindowFonts();
-    // The controls that set no font of their own show the application's, at its size for
-    // 96 dpi like every window font (forms/Look.h, windowFont()).
-    setFont(atDesignDpi(QApplication::font()));
+    // A window's font until it sets its own; its controls take it unless they set theirs.
+    setFont(windowFont(QString::fromLatin1(kDefaultWindowFamily), kDefaultWindowPoints, false));
 }
 
 Form::~Form()

@@ -81,6 +81,10 @@ inline QFont atDesignDpi(QFont f)
     return f;
 }
 
+// The font of a window that names none: "MS Sans Serif" 8.25.
+inline constexpr const char *kDefaultWindowFamily = "MS Sans Serif";
+inline constexpr qreal kDefaultWindowPoints = 8.25;
+
 // A window font such as "Tahoma 12 bold", sized for 96 dpi (see above).
 inline QFont windowFont(const QString &family, qreal points, bool bold)
 {

@@ -77,6 +77,8 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Lines break between words, as a browser breaks them, never inside one.
+    setWordWrapMode(QTextOption::WordWrap);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment())
             click(url.fragment());

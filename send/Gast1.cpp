@@ -74,6 +74,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
 {
     setCaption(kCaption);
     setKeyPreview(true);
+    setFont(forms::windowFont(QStringLiteral("Tahoma"), 8.25, false));
 
     // The menu bar above the client area.
     menuBar = new QMenuBar(this);
@@ -140,6 +141,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
 
     Check2 = addCheckBox(QStringLiteral("Check2"), QStringLiteral("Fenster in &Vordergrund"), {120, 970, 2295, 255},
                          {.tab = 7, .tip = QStringLiteral("Immer im Vordergrund"), .in = Picture1M});
+    Check2->setFont(forms::windowFont(QStringLiteral("Tahoma"), 6.75, false));
+    setForeColor(Check2, colors::White);
     Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Adresse eingeben:"), {120, 1200, 1935, 375},
                        {.help = QStringLiteral("Empfänger Adresse."), .in = Picture1M});
     Label19->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));

@@ -140,6 +140,8 @@ Form3::Form3()
 
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("&Desktopicons verstecken"), {4080, 4680, 3000, 255},
                          {.tab = 10, .help = kHelpCheck1, .in = Picture1});
+    // The window's 12 bold cannot hold the caption in the room before "E N D E".
+    Check1->setFont(tahoma(8.25, true));
     setForeColor(Check1, colors::White);
     setBackColor(Check1, bgr(0x000040C0));
 

@@ -68,6 +68,9 @@ hilfe1::hilfe1()
         return img;
     };
     Picture1S = picture("Picture1S", {120, 1575, 675, 720}, "play.png", QString());
+    // A picture box: its picture unscaled at its top left corner, clear of Image1's,
+    // which lies over the box's right part.
+    Picture1S->setStretch(false);
     Image1 = picture("Image1", {600, 1560, 555, 630}, "stop.png", QStringLiteral("Stop Sprache"));
     Image3 = picture("Image3", {1200, 1560, 705, 630}, "pause.png", QStringLiteral("Pause Sprache"));
     Image4 = picture("Image4", {1920, 1560, 705, 630}, "weiter.png", QStringLiteral("Weiter sprechen"));
@@ -96,7 +99,8 @@ hilfe1::hilfe1()
                    QStringLiteral("Programm Beschreibung:"));
     Label5 = label("Label5", QStringLiteral("&Lupe:"), {7080, 1920, 855, 375}, 12, true, bgr(0x00FFFF80),
                    QStringLiteral("Bildschirmlupe öffnen."));
-    Label3 = label("Label3", QStringLiteral("[+]"), {7920, 1440, 495, 495}, 18, false, colors::Yellow,
+    // "[+]" takes 36 pixels in Tahoma 18: as wide as its twin "[-]" at the same place.
+    Label3 = label("Label3", QStringLiteral("[+]"), {7920, 1440, 615, 495}, 18, false, colors::Yellow,
                    QStringLiteral("Schrift größer machen!"));
     Label4 = label("Label4", QStringLiteral("[-]"), {7920, 1440, 615, 495}, 18, false, colors::Yellow,
                    QStringLiteral("Schrift kleiner machen!"));

@@ -1,4 +1,5 @@
 #include "clock/TestClock.h"
+#include "forms/Captions.h"
 #include "forms/Form.h"
 #include "forms/Look.h"
 #include "forms/Region.h"
@@ -692,7 +693,7 @@ private slots:
     void labelShowsItsAccessKeyAsQtDoes()
     {
         // The caption "&Name" is drawn as Qt draws a label with a mnemonic: "Name", N
-        // underlined, no "&".
+        // underlined, no "&" (in the same font, at the same base line).
         Form f;
         auto *ours = f.addLabel("Label1", "Ver&stecken && mehr", {0, 0, 1800, 300});
         QLabel qt("Ver&stecken && mehr");
@@ -700,16 +701,20 @@ private slots:
         qt.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         qt.setTextFormat(Qt::PlainText);
         qt.setBuddy(ours);
+        qt.setFont(ours->font());
+        qt.setContentsMargins(0, lineMetrics(ours->font()).ascent - ours->fontMetrics().ascent(), 0, 0);
         qt.resize(ours->size());
         const auto image = [](QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         QCOMPARE(image(ours), image(&qt));
         ours->setCaption("Versteckt & mehr"); // a lone "&" before a blank
         qt.setText("Versteckt & mehr");
         QCOMPARE(image(ours), image(&qt));
-        ours->setCaption("ohne"); // no "&": QLabel's own drawing
+        ours->setCaption("ohne"); // no "&": as QLabel draws it
         QLabel same("ohne");
         same.setWordWrap(true);
         same.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        same.setFont(qt.font());
+        same.setContentsMargins(qt.contentsMargins());
         same.resize(ours->size());
         QCOMPARE(image(ours), image(&same));
     }
@@ -815,6 +820,165 @@ private slots:
 
         QCOMPARE(qtFilter("Alle Dateien (*.*)|*.*"), QString("Alle Dateien (*.*) (*)"));
         QCOMPARE(qtFilter("Text|*.txt;*.htm|Alle|*.*"), QString("Text (*.txt *.htm);;Alle (*)"));
+    }
+
+    // Captions break into lines at blanks only, and only where they do not fit: the blanks
+    // at a break go, a word wider than the room keeps its own line, "&" takes no room.
+    void captionsBreakAtBlanksOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room"); // the room: as wide as this text
+        QTest::addColumn<int>("extra");    // ... plus these pixels
+        QTest::addColumn<bool>("mnemonic");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits: one line") << "Automatisch Maus lesen" << "Automatisch Maus lesen" << 0 << false
+                                        << QStringList{"Automatisch Maus lesen"};
+        QTest::newRow("one pixel short: at the last blank")
+            << "Automatisch Maus lesen" << "Automatisch Maus lesen" << -1 << false
+            << QStringList{"Automatisch Maus", "lesen"};
+        QTest::newRow("blanks at a break go, inner ones stay")
+            << "F2       F3           F4" << "F2       F3" << 0 << false << QStringList{"F2       F3", "F4"};
+        QTest::newRow("leading blanks stay, trailing ones go")
+            << "  Lese 1+2 " << "  Lese 1+2" << 0 << false << QStringList{"  Lese 1+2"};
+        QTest::newRow("no blank: never broken, runs past")
+            << "1.[Kontakt]2.[Adresse]3.[Textfeld]" << "1.[Kontakt]" << 0 << false
+            << QStringList{"1.[Kontakt]2.[Adresse]3.[Textfeld]"};
+        QTest::newRow("hyphen is no break") << "Stop-Lesen: jetzt" << "Stop-Le" << 0 << false
+                                            << QStringList{"Stop-Lesen:", "jetzt"};
+        QTest::newRow("a long word keeps its own line")
+            << "ab Donaudampfschiff cd" << "ab cd" << 0 << false << QStringList{"ab", "Donaudampfschiff", "cd"};
+        QTest::newRow("access key takes no room") << "&Desktopicons verstecken" << "Desktopicons verstecken" << 0
+                                                  << true << QStringList{"&Desktopicons verstecken"};
+        QTest::newRow("without access keys & is a letter")
+            << "&Desktopicons verstecken" << "Desktopicons verstecken" << 0 << false
+            << QStringList{"&Desktopicons", "verstecken"};
+        QTest::newRow("line feeds end lines") << "eins\r\nzwei\ndrei" << "eins zwei drei" << 0 << false
+                                              << QStringList{"eins", "zwei", "drei"};
+    }
+    void captionsBreakAtBlanksOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(int, extra);
+        QFETCH(bool, mnemonic);
+        QFETCH(QStringList, lines);
+        for (const QFont &font : {windowFont("Tahoma", 8.25, false), windowFont("Tahoma", 12, true)}) {
+            const QFontMetrics fm(font);
+            const int width = fm.horizontalAdvance(room) + extra;
+            const CaptionLines got = breakAtBlanks(text, font, width, mnemonic);
+            QCOMPARE(got.lines, lines);
+            QCOMPARE(got.widths.size(), lines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                QCOMPARE(got.widths[i], fm.horizontalAdvance(shownText(lines[i], mnemonic)));
+            QCOMPARE(got.height(), int(lines.size()) * got.lineHeight);
+        }
+    }
+
+    // Each control draws its caption where the fit check measures it: the ink of the caption
+    // lies in the rectangles of its lines, starts at the first one, and stays inside the room.
+    void captionsAreDrawnWhereTheyAreMeasured_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("button, one line") << "button" << "&Als Gast" << QSize(65, 17) << 1;
+        QTest::newRow("button, broken at the blank")
+            << "button" << "Zwischenablage überwachen:" << QSize(120, 40) << 2;
+        QTest::newRow("label, one line") << "label" << "&Beschreibung:" << QSize(121, 25) << 1;
+        QTest::newRow("label, broken at blanks") << "label" << "Automatisch Maus lesen" << QSize(100, 60) << 2;
+        QTest::newRow("label with a box") << "boxed label" << "Ok" << QSize(193, 17) << 1;
+        QTest::newRow("check box") << "check box" << "Automatisch Maus lesen" << QSize(145, 17) << 1;
+        QTest::newRow("option button") << "option button" << "Klingel Ton Aus" << QSize(169, 17) << 1;
+        QTest::newRow("frame") << "frame" << "Als Gast senden:" << QSize(300, 49) << 1;
+    }
+    void captionsAreDrawnWhereTheyAreMeasured()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(QSize, size);
+        QFETCH(int, lines);
+        Form f;
+        f.setPlace({0, 0, 6000, 3000});
+        const Place place{120, 120, toTwips(size.width()), toTwips(size.height())};
+        QWidget *w = nullptr;
+        if (kind == "button")
+            w = f.addButton("c", caption, place);
+        else if (kind == "label" || kind == "boxed label")
+            w = f.addLabel("c", caption, place);
+        else if (kind == "check box")
+            w = f.addCheckBox("c", caption, place);
+        else if (kind == "option button")
+            w = f.addOptionButton("c", caption, place);
+        else
+            w = f.addFrame("c", caption, place);
+        if (kind == "boxed label")
+            static_cast<QLabel *>(w)->setFrameShape(QFrame::Box);
+        w->setFont(windowFont("Tahoma", 8.25, false));
+        setBackColor(w, colors::White);
+        setForeColor(w, colors::Red);
+
+        const CaptionPlace cp = *captionPlaceOf(w);
+        const CaptionLines laid = layoutCaption(cp);
+        QCOMPARE(laid.lines.size(), lines);
+        QVERIFY(captionFits(cp, laid));
+        QRect measured;
+        for (const QRect &r : lineRects(cp, laid))
+            measured |= r;
+        // red ink: the caption (and its access key's underline); the box of a label is drawn
+        // in its text colour too and left out
+        const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect scan = kind == "boxed label" ? w->contentsRect() : w->rect();
+        QRect ink;
+        for (int y = scan.top(); y <= scan.bottom(); ++y)
+            for (int x = scan.left(); x <= scan.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() - std::max(c.green(), c.blue()) > 80)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(measured.adjusted(-1, 0, 1, 0).contains(ink),
+                 qPrintable(QStringLiteral("ink %1,%2 %3x%4 outside the lines %5,%6 %7x%8")
+                                .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                .arg(measured.x()).arg(measured.y()).arg(measured.width()).arg(measured.height())));
+        QVERIFY(cp.area.contains(ink));
+        QVERIFY(qAbs(ink.left() - measured.left()) <= 2);
+        QVERIFY(ink.height() > (lines - 1) * laid.lineHeight);
+        if (kind == "check box" || kind == "option button")
+            QCOMPARE(cp.area.left(), caption::IndicatorSize + caption::IndicatorGap);
+    }
+
+    // A click on a check box's caption ticks it as a click on its box does; right of the
+    // caption is no longer the check box's.
+    void checkBoxCaptionTakesClicks()
+    {
+        Form f;
+        f.setPlace({0, 0, 6000, 3000});
+        auto *chk = f.addCheckBox("Check1", "Maus lesen", {120, 120, 3000, 255});
+        int clicks = 0;
+        f.on(chk, &CheckBox::Click, [&] { ++clicks; });
+        activate(&f);
+        const CaptionPlace cp = *captionPlaceOf(chk);
+        const QRect text = lineRects(cp, layoutCaption(cp)).value(0);
+        QTest::mouseClick(chk, Qt::LeftButton, {}, text.center());
+        QCOMPARE(chk->value(), 1);
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(caption::IndicatorSize / 2, chk->height() / 2));
+        QCOMPARE(chk->value(), 0);
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(text.right() + 20, chk->height() / 2));
+        QCOMPARE(chk->value(), 0);
+        QCOMPARE(clicks, 2);
+    }
+
+    // A window that names no font has the windows' default, "MS Sans Serif" 8.25; its
+    // controls take the window's font.
+    void windowsDefaultFont()
+    {
+        Form f;
+        auto *b = f.addButton("b", "Knopf", {0, 0, 900, 300});
+        QCOMPARE(f.font(), windowFont("MS Sans Serif", 8.25, false));
+        QCOMPARE(b->font(), f.font());
+        f.setFont(windowFont("Tahoma", 12, true));
+        QCOMPARE(b->font(), windowFont("Tahoma", 12, true));
     }
 
     void twips()

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -123,7 +124,7 @@ private slots:
     }
 
     // Each row: a window's own size or one of its controls, its place in twips as designed,
-    // and the font it was designed with (points 0: the application's font).
+    // and the font it was designed with (a window that names none has MS Sans Serif 8.25).
     void controlsAndFontsAsDesigned_data()
     {
         QTest::addColumn<QString>("window");
@@ -132,48 +133,48 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<qreal>("points");
         QTest::addColumn<bool>("bold");
-        const QString tahoma = QStringLiteral("Tahoma");
         const struct {
             const char *window, *control;
             QRect twips;
+            const char *family;
             qreal points;
             bool bold;
         } rows[] = {
             // the hub: its window font, and the labels with fonts of their own
-            {"Form3", "", {0, 0, 8385, 4995}, 12, true},
-            {"Form3", "Label1", {2040, 960, 4575, 3495}, 9.75, true},
-            {"Form3", "Label2", {2040, 600, 3600, 300}, 12, true},
-            {"Form3", "Label7", {7200, 4680, 1080, 300}, 11.25, true},
-            {"Form3", "Check1", {4080, 4680, 3000, 255}, 12, true},
-            {"Form3", "Hilfe", {120, 5400, 1200, 375}, 12, true},
+            {"Form3", "", {0, 0, 8385, 4995}, "Tahoma", 12, true},
+            {"Form3", "Label1", {2040, 960, 4575, 3495}, "Tahoma", 9.75, true},
+            {"Form3", "Label2", {2040, 600, 3600, 300}, "Tahoma", 12, true},
+            {"Form3", "Label7", {7200, 4680, 1080, 300}, "Tahoma", 11.25, true},
+            {"Form3", "Check1", {4080, 4680, 3000, 255}, "Tahoma", 8.25, true},
+            {"Form3", "Hilfe", {120, 5400, 1200, 375}, "Tahoma", 12, true},
             // the help window
-            {"hilfe1", "", {0, 0, 8490, 2205}, 0, false},
-            {"hilfe1", "HLabel1", {120, 120, 8265, 1335}, 12, true},
-            {"hilfe1", "Label2", {120, 120, 10200, 1335}, 18, false},
-            {"hilfe1", "Label1", {270, 1455, 3375, 255}, 8.25, true},
-            {"hilfe1", "Label8", {5040, 1680, 2895, 255}, 8.25, true},
-            {"hilfe1", "Label6", {5040, 1920, 1815, 375}, 12, true},
-            {"hilfe1", "beende3", {8160, 1920, 255, 255}, 8.25, true},
-            {"hilfe1", "Check1", {5040, 1450, 2175, 255}, 0, false},
-            // the central unit: the application's font throughout
-            {"vergleich", "", {0, 0, 8415, 5805}, 0, false},
-            {"vergleich", "start1", {6840, 720, 1335, 300}, 0, false},
-            {"vergleich", "Command5", {960, 720, 855, 300}, 0, false},
-            {"vergleich", "Combo1", {1800, 600, 4935, 390}, 0, false},
-            {"vergleich", "Label2A", {6840, 1430, 1455, 255}, 0, false},
-            // the send window (places within its picture box and frames)
-            {"Gast1", "GastM", {4920, 0, 975, 255}, 0, false},
-            {"Gast1", "user1", {6000, 0, 1095, 255}, 0, false},
-            {"Gast1", "TextS", {120, 240, 7695, 405}, 12, true},
-            {"Gast1", "Text6", {120, 240, 7695, 405}, 14.25, false},
-            {"Gast1", "Combo2", {2040, 1080, 5175, 405}, 12, true},
-            {"Gast1", "KL1", {7320, 1080, 615, 775}, 0, false},
-            {"Gast1", "kontakt", {120, 1560, 1095, 315}, 0, false},
+            {"hilfe1", "", {0, 0, 8490, 2205}, "MS Sans Serif", 8.25, false},
+            {"hilfe1", "HLabel1", {120, 120, 8265, 1335}, "Tahoma", 12, true},
+            {"hilfe1", "Label2", {120, 120, 10200, 1335}, "Tahoma", 18, false},
+            {"hilfe1", "Label1", {270, 1455, 3375, 255}, "Tahoma", 8.25, true},
+            {"hilfe1", "Label8", {5040, 1680, 2895, 255}, "Tahoma", 8.25, true},
+            {"hilfe1", "Label6", {5040, 1920, 1815, 375}, "Tahoma", 12, true},
+            {"hilfe1", "beende3", {8160, 1920, 255, 255}, "Tahoma", 8.25, true},
+            {"hilfe1", "Check1", {5040, 1450, 2175, 255}, "MS Sans Serif", 8.25, false},
+            // the central unit: the default font throughout
+            {"vergleich", "", {0, 0, 8415, 5805}, "MS Sans Serif", 8.25, false},
+            {"vergleich", "start1", {6840, 720, 1335, 300}, "MS Sans Serif", 8.25, false},
+            {"vergleich", "Command5", {960, 720, 855, 300}, "MS Sans Serif", 8.25, false},
+            {"vergleich", "Combo1", {1800, 600, 4935, 390}, "MS Sans Serif", 8.25, false},
+            {"vergleich", "Label2A", {6840, 1430, 1455, 255}, "MS Sans Serif", 8.25, false},
+            // the send window, Tahoma 8.25 (places within its picture box and frames)
+            {"Gast1", "GastM", {4920, 0, 975, 255}, "Tahoma", 8.25, false},
+            {"Gast1", "user1", {6000, 0, 1095, 255}, "Tahoma", 8.25, false},
+            {"Gast1", "TextS", {120, 240, 7695, 405}, "Tahoma", 12, true},
+            {"Gast1", "Text6", {120, 240, 7695, 405}, "Tahoma", 14.25, false},
+            {"Gast1", "Combo2", {2040, 1080, 5175, 405}, "Tahoma", 12, true},
+            {"Gast1", "KL1", {7320, 1080, 615, 775}, "Tahoma", 8.25, false},
+            {"Gast1", "kontakt", {120, 1560, 1095, 315}, "Tahoma", 8.25, false},
         };
         for (const auto &r : rows)
             QTest::addRow("%s %s", r.window, *r.control ? r.control : "window")
                 << QString::fromLatin1(r.window) << QString::fromUtf8(r.control) << r.twips
-                << (r.points > 0 ? tahoma : QString()) << r.points << r.bold;
+                << QString::fromLatin1(r.family) << r.points << r.bold;
     }
     void controlsAndFontsAsDesigned()
     {
@@ -196,16 +197,20 @@ private slots:
         else
             QCOMPARE(w->geometry(), designed);
 
-        // The font: points at 96 dpi in the window's pixels. A font that the window does not
-        // set is the application's, at its size for 96 dpi.
-        const QFont appFont = QApplication::font();
-        const qreal pt = points > 0 ? points : appFont.pointSizeF();
-        const int designedPx = qRound(pt * 96.0 / 72.0);
+        // The font: points at 96 dpi in the window's pixels. A bitmap face (fonts-wine's
+        // MS Sans Serif has one strike, 13 px, its 8-point size on a 96-dpi desktop) is drawn
+        // at its strike; a scalable one at the designed height. The narrow stand-ins take
+        // a missing face's place.
+        const int designedPx = qRound(points * 96.0 / 72.0);
+        QCOMPARE(w->font().pixelSize(), designedPx);
         const QFontInfo info(w->font());
-        QCOMPARE(info.pixelSize(), designedPx);
-        if (!family.isEmpty()) {
+        const bool standIn = !registerWindowFonts().contains(family);
+        if (QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()) || standIn)
+            QCOMPARE(info.pixelSize(), designedPx);
+        if (!standIn) {
             QCOMPARE(info.family(), family);
-            QCOMPARE(info.bold(), bold);
+            if (QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()))
+                QCOMPARE(info.bold(), bold);
         }
 
         // On the screen both scale alike: the control's device pixels and the font's device
@@ -214,14 +219,13 @@ private slots:
         QCOMPARE(dpr, expectedDpr());
         const QPixmap drawn = w->grab();
         QCOMPARE(drawn.size(), (QSizeF(designed.size()) * dpr).toSize());
-        QCOMPARE(qRound(info.pixelSize() * dpr), qRound(designedPx * dpr));
+        QCOMPARE(qRound(w->font().pixelSize() * dpr), qRound(designedPx * dpr));
 
         // So a caption takes the same share of its control as designed (hinting at another
         // size moves a glyph by a fraction of a pixel, no more).
         const QString caption = captionOf(w);
         if (!caption.isEmpty()) {
-            const QFontMetricsF metrics = designedMetrics(family.isEmpty() ? QFontInfo(appFont).family() : family, pt,
-                                                          family.isEmpty() ? appFont.bold() : bold);
+            const QFontMetricsF metrics = designedMetrics(family, points, bold);
             const qreal want = metrics.horizontalAdvance(caption);
             const qreal got = QFontMetricsF(w->font(), w).horizontalAdvance(caption);
             QVERIFY2(qAbs(got - want) <= 0.03 * want + 1,

@@ -1,0 +1,374 @@
+// The fit check: every window of the suite, built as it stands (constructor and load step,
+// not shown), shows every caption and text whole in its control, measured in the control's
+// font against the room the control draws it in (forms/Captions.h: the button's margins,
+// the check box's box, the frame's top line, the label's lines broken at blanks, the text
+// box's line), and not cut by the edge of its window or container. Menu bars hold all their
+// menus in one row; the speech panels of the suite's pages show their buttons whole, each on
+// one line, inside the part of the page that the window shows.
+//
+// A new window joins by one line in kWindows. Registered twice: with the window fonts of
+// fonts-wine, and with TALVEK_WINDOW_FONTS on an empty folder (the narrow stand-ins).
+
+#include "tests/support/WindowTestEnv.h"
+
+#include "addresses/Adressen.h"
+#include "browser/Browser1B.h"
+#include "browser/Lupe.h"
+#include "browser/Zwischablage.h"
+#include "desktop/DesktopIcons.h"
+#include "forms/Captions.h"
+#include "forms/Look.h"
+#include "morse/morse.h"
+#include "pages/PageHost.h"
+#include "receive/Klingel1.h"
+#include "receive/TextWindows.h"
+#include "receive/vergleich.h"
+#include "receive/vergleich2.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+#include "shell/TrayIcon.h"
+#include "shell/hilfe1.h"
+#include "shell/homeoeffnen.h"
+#include "shell/zeichen.h"
+#include "translate/TextUeberA.h"
+#include "translate/uebersetzer.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+
+namespace {
+
+struct WindowClass {
+    const char *name; // the class name, as the window's header declares it
+    Form &(*create)();
+};
+
+template <class T>
+Form &create()
+{
+    return form<T>();
+}
+
+// Every window class of the suite.
+const WindowClass kWindows[] = {
+    {"Form3", create<shell::Form3>},
+    {"zeichen", create<shell::zeichen>},
+    {"hilfe1", create<shell::hilfe1>},
+    {"homeoeffnen", create<shell::homeoeffnen>},
+    {"vergleich", create<receive::vergleich>},
+    {"vergleich2", create<receive::vergleich2>},
+    {"F3", create<receive::F3>},
+    {"F4", create<receive::F4>},
+    {"Klingel1", create<receive::Klingel1>},
+    {"Gast1", create<send::Gast1>},
+    {"Adressen", create<addresses::Adressen>},
+    {"uebersetzer", create<translate::uebersetzer>},
+    {"TextUeberA", create<translate::TextUeberA>},
+    {"Browser1B", create<browser::Browser1B>},
+    {"Zwischablage", create<browser::Zwischablage>},
+    {"Lupe", create<browser::Lupe>},
+    {"morse", create<morse::morse>},
+};
+
+// Controls whose caption is larger than their room on purpose: window, control, why.
+struct KnownException {
+    const char *window;
+    const char *control;
+    const char *reason;
+};
+const KnownException kExceptions[] = {
+    {"zeichen", "ende", "the tray window is never shown: its load step hides it, its 90 twips hold no caption"},
+    {"hilfe1", "Label6", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
+                         "pixel row of the descender of \"g\"; the window is sizable"},
+    {"hilfe1", "Label5", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
+                         "pixel row of the descender of \"p\"; the window is sizable"},
+};
+
+const KnownException *exceptionFor(const QString &window, const QString &control)
+{
+    for (const KnownException &e : kExceptions)
+        if (window == QLatin1String(e.window) && control == QLatin1String(e.control))
+            return &e;
+    return nullptr;
+}
+
+QString sizeText(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+// One row of the table: a caption that does not fit.
+struct Misfit {
+    QString control;
+    QString caption;
+    QSize needed;
+    QSize given;
+    QString note;
+};
+
+// The part of w that its window shows, in the window's coordinates (empty: none).
+QRect shownPart(const QWidget *w, const QWidget *window)
+{
+    QRect r = w->rect();
+    for (const QWidget *c = w; c != window; c = c->parentWidget()) {
+        r.translate(c->pos());
+        r &= c->parentWidget()->rect();
+    }
+    return r;
+}
+
+bool isShown(const QWidget *w, const QWidget *window)
+{
+    return w->isVisibleTo(window) && !shownPart(w, window).isEmpty();
+}
+
+// A control's caption measured as the control draws it: within the control's room, and
+// within the part of the control that its window shows.
+std::optional<Misfit> measureCaption(const QWidget *w, const QWidget *window)
+{
+    const std::optional<CaptionPlace> place = captionPlaceOf(w);
+    if (!place || place->text.trimmed().isEmpty())
+        return std::nullopt;
+    const CaptionLines lines = layoutCaption(*place);
+    if (!captionFits(*place, lines)) {
+        Misfit m{w->objectName(), place->text, lines.size(), place->area.size(), {}};
+        m.note = QStringLiteral("%1 line(s) of %2 px").arg(lines.lines.size()).arg(lines.lineHeight);
+        return m;
+    }
+    QRect drawn;
+    for (const QRect &r : lineRects(*place, lines))
+        drawn |= r;
+    const QRect shown = shownPart(w, window).translated(-w->mapTo(window, QPoint(0, 0)));
+    if (!shown.contains(drawn))
+        return Misfit{w->objectName(), place->text, QSize(drawn.right() + 1, drawn.bottom() + 1),
+                      QSize(shown.right() + 1, shown.bottom() + 1), QStringLiteral("cut by the edge of its window or container")};
+    return std::nullopt;
+}
+
+// A menu bar holds all its menus in one row of its height.
+std::optional<Misfit> measureMenuBar(const QMenuBar *bar)
+{
+    const QSize needed = bar->sizeHint();
+    QStringList titles;
+    for (const QAction *a : bar->actions())
+        titles << a->text();
+    if (needed.width() <= bar->width() && needed.height() <= bar->height())
+        return std::nullopt;
+    return Misfit{bar->objectName().isEmpty() ? QStringLiteral("(menu bar)") : bar->objectName(),
+                  titles.join(QLatin1Char(' ')), needed, bar->size(), QStringLiteral("menus in one row")};
+}
+
+// The links of a page (its speaker buttons) lie whole, each on one line, in the part of
+// the page host that its window shows.
+QList<Misfit> measurePage(const pages::PageHost *host, const QWidget *window)
+{
+    QList<Misfit> out;
+    const QRect shown = shownPart(host, window).translated(-host->mapTo(window, QPoint(0, 0)));
+    std::unique_ptr<QTextDocument> doc(host->document()->clone());
+    doc->setDefaultFont(host->font());
+    doc->setDefaultTextOption(host->document()->defaultTextOption());
+    doc->setTextWidth(host->contentsRect().width());
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QPoint origin = host->contentsRect().topLeft();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QRectF blockRect = layout->blockBoundingRect(b);
+        const QTextLayout *tl = b.layout();
+        // A link is the run of fragments with one target (its first letter carries the
+        // anchor's name, a fragment of its own).
+        struct Link {
+            QString href, text;
+            int from = 0, to = 0;
+        };
+        QList<Link> links;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            const int from = f.position() - b.position();
+            if (cf.anchorHref().isEmpty()) {
+                links << Link{};
+                continue;
+            }
+            if (!links.isEmpty() && links.last().href == cf.anchorHref() && links.last().to == from) {
+                links.last().text += f.text();
+                links.last().to = from + f.length();
+            } else {
+                links << Link{cf.anchorHref(), f.text(), from, from + f.length()};
+            }
+        }
+        for (const Link &l : links) {
+            if (l.href.isEmpty() || l.text.trimmed().isEmpty())
+                continue;
+            // The link's rectangle, line by line.
+            QRectF box;
+            const int firstLine = tl->lineForTextPosition(l.from).lineNumber();
+            const int lastLine = tl->lineForTextPosition(l.to - 1).lineNumber();
+            for (int n = firstLine; n <= lastLine; ++n) {
+                const QTextLine line = tl->lineAt(n);
+                const int from = std::max(l.from, line.textStart());
+                const int to = std::min(l.to, line.textStart() + line.textLength());
+                const qreal x0 = line.cursorToX(from), x1 = line.cursorToX(to);
+                box |= QRectF(std::min(x0, x1), line.y(), std::abs(x1 - x0), line.height());
+            }
+            const QRect r = box.translated(blockRect.topLeft()).toAlignedRect().translated(origin);
+            const bool broken = firstLine != lastLine;
+            if (broken || !shown.contains(r))
+                out << Misfit{host->objectName() + QStringLiteral(" link"), l.text, QSize(r.right() + 1, r.bottom() + 1),
+                              shown.size(),
+                              broken ? QStringLiteral("broken over %1 lines").arg(lastLine - firstLine + 1)
+                                     : QStringLiteral("outside the shown part")};
+        }
+    }
+    return out;
+}
+
+QString table(const QString &window, const QList<Misfit> &rows)
+{
+    QString out = QStringLiteral("\n%1 | %2 | %3 | %4 | %5\n")
+                      .arg(QStringLiteral("window"), QStringLiteral("control"), QStringLiteral("caption"),
+                           QStringLiteral("needed"), QStringLiteral("given"));
+    for (const Misfit &m : rows)
+        out += QStringLiteral("%1 | %2 | \"%3\" | %4 | %5 | %6\n")
+                   .arg(window, m.control, m.caption, sizeText(m.needed), sizeText(m.given), m.note);
+    return out;
+}
+
+} // namespace
+
+class TestFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyWindowClassIsListed();
+    void captionsFit_data();
+    void captionsFit();
+    void knownExceptionsNameRealControls();
+
+private:
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<shell::TestTrayGuard> m_tray;
+    std::unique_ptr<shell::TestProcessEndGuard> m_end;
+    std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
+};
+
+void TestFit::initTestCase()
+{
+    qInfo().noquote() << "window fonts from" << windowFontFolder() << "registered:" << registerWindowFonts();
+}
+
+void TestFit::init()
+{
+    m_env = std::make_unique<test::WindowTestEnv>();
+    QCOMPARE(m_env->error(), QString());
+    m_tray = std::make_unique<shell::TestTrayGuard>();
+    m_end = std::make_unique<shell::TestProcessEndGuard>();
+    m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
+}
+
+void TestFit::cleanup()
+{
+    destroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_desktop.reset();
+    m_end.reset();
+    m_tray.reset();
+    m_env.reset();
+}
+
+void TestFit::everyWindowClassIsListed()
+{
+    // Every class that derives from forms::Form in the suite's sources is in kWindows.
+    const QString root = qEnvironmentVariable("TALVEK_SOURCE_DIR");
+    QVERIFY2(!root.isEmpty(), "TALVEK_SOURCE_DIR is not set");
+    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+forms::Form\b)"));
+    QStringList found;
+    QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/tests/")) || path.contains(QLatin1String("/bench/"))
+            || path.contains(QLatin1String("/build")))
+            continue;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        auto m = decl.globalMatch(QString::fromUtf8(f.readAll()));
+        while (m.hasNext())
+            found << m.next().captured(1);
+    }
+    QVERIFY(found.size() >= 10);
+    QStringList listed;
+    for (const WindowClass &w : kWindows)
+        listed << QString::fromLatin1(w.name);
+    found.sort();
+    listed.sort();
+    QCOMPARE(listed, found);
+}
+
+void TestFit::captionsFit_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWindows)); ++i)
+        QTest::newRow(kWindows[i].name) << i;
+}
+
+void TestFit::captionsFit()
+{
+    QFETCH(int, index);
+    const QString name = QString::fromLatin1(kWindows[index].name);
+    Form &window = kWindows[index].create();
+    window.ensurePolished();
+
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!isShown(w, &window))
+            continue;
+        std::optional<Misfit> m;
+        if (captionPlaceOf(w)) {
+            ++measured;
+            m = measureCaption(w, &window);
+        } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+            ++measured;
+            m = measureMenuBar(bar);
+        } else if (auto *host = qobject_cast<pages::PageHost *>(w)) {
+            ++measured;
+            misfits << measurePage(host, &window);
+        }
+        if (m && !exceptionFor(name, m->control))
+            misfits << *m;
+    }
+    qInfo().noquote() << name << ":" << measured << "shown controls measured," << misfits.size() << "misfit(s)";
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(name, misfits)));
+}
+
+void TestFit::knownExceptionsNameRealControls()
+{
+    // Each exception names a control of a listed window, once.
+    QSet<QString> seen;
+    for (const KnownException &e : kExceptions) {
+        const QString key = QString::fromLatin1(e.window) + u'.' + QString::fromUtf8(e.control);
+        QVERIFY2(!seen.contains(key), qPrintable(key + " is listed twice"));
+        seen << key;
+        QVERIFY2(QByteArray(e.reason).size() > 10, qPrintable(key + " needs a reason"));
+        const WindowClass *wc = nullptr;
+        for (const WindowClass &w : kWindows)
+            if (QLatin1String(w.name) == QLatin1String(e.window))
+                wc = &w;
+        QVERIFY2(wc, qPrintable(key + ": no such window"));
+        QVERIFY2(wc->create().findChild<QWidget *>(QString::fromUtf8(e.control)), qPrintable(key + ": no such control"));
+        destroyAllForms();
+    }
+}
+
+QTEST_MAIN(TestFit)
+#include "test_fit.moc"
