@@ -77,6 +77,8 @@ hilfe1::hilfe1()
     Image5 = picture("Image5", {2640, 1560, 930, 630}, "nochmal.png", QStringLiteral("Nochmal sprechen"));
     Image7 = picture("Image7", {3840, 1560, 825, 630}, "clipboard.png", QStringLiteral("Zwischenablage vorsprechen !"),
                      QStringLiteral("F7: Zwischenablage vorlesen:"), 0);
+    // The key names lie over the pictures' top edges: drawn above them, so they read whole.
+    Label1->raise();
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("F7"), {4080, 1455, 495, 240});
     Label7->setFont(tahoma(8.25, true));
     setForeColor(Label7, colors::White);
