@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <span>
+
 namespace talvek::send {
 
 using namespace talvek::forms;
@@ -53,6 +55,47 @@ void moveTop(QWidget *w, int top)
     p.top = top;
     setPlace(w, p);
 }
+
+} // namespace
+
+// The four sends of the window are one path: each is its role and the order of its steps.
+// A step never ends the chain: a role file that could not be written still lets the folder
+// refresh, the choice and the focus run; only its upload turns into putting the taken text
+// back into the field.
+struct SendRecipe {
+    enum class Step {
+        QueueText,     // the role's queue operation: the field's text into the send list
+        WriteRoleFile, // the role's file writer: the send list into the role file
+        ChooseRole,    // the role choice, as its role button does
+        RefreshFolder, // the send folder follows the address box
+        MarkRoleFile,  // the outgoing mark becomes the role file; role, frames and buttons stay
+        Upload,        // the marked file goes out, or the taken text back into its field
+        FocusField,    // the focus into the role's field (while the window is shown)
+    };
+    SenderRole role;
+    std::span<const Step> steps;
+};
+
+namespace {
+
+using Step = SendRecipe::Step;
+
+// Guest send: Enter in TextS, Commandsend, g1S.
+constexpr Step kGuestSteps[] = {Step::QueueText,     Step::ChooseRole, Step::WriteRoleFile,
+                                Step::RefreshFolder, Step::Upload,     Step::FocusField};
+// Guest text send: ".." in TextS, the menu "Gast-&Text-Abschicken".
+constexpr Step kGuestTextSteps[] = {Step::QueueText, Step::WriteRoleFile, Step::RefreshFolder, Step::MarkRoleFile,
+                                    Step::Upload};
+// User send: Enter or ".." in the user's field, alsu1s / alsu2s.
+constexpr Step kUserSteps[] = {Step::QueueText,     Step::WriteRoleFile, Step::ChooseRole,
+                               Step::RefreshFolder, Step::Upload,        Step::FocusField};
+
+constexpr SendRecipe kGuestSend{SenderRole::Gast, kGuestSteps};
+constexpr SendRecipe kGuestTextSend{SenderRole::Gast, kGuestTextSteps};
+constexpr SendRecipe kUser1Send{SenderRole::User1, kUserSteps};
+constexpr SendRecipe kUser2Send{SenderRole::User2, kUserSteps};
+
+constexpr SenderRole kRoles[] = {SenderRole::Gast, SenderRole::User1, SenderRole::User2};
 
 } // namespace
 
@@ -251,48 +294,53 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     connect(m_session, &FtpSession::localFilesChanged, this, [this] { readLocalFiles(); });
 
     // ---- sending
-    on(TextS, &TextBox::Change, [this] { changeRule(TextS, [this] { guestTextSend(); }); });
-    on(Text6, &TextBox::Change, [this] { changeRule(Text6, [this] { user1Send(); }); });
-    on(Text7, &TextBox::Change, [this] { changeRule(Text7, [this] { user2Send(); }); });
-    const auto enterSends = [this](TextBox *field, std::function<void()> send) {
-        on(field, &TextBox::KeyDown, [this, field, send](KeyArgs &k) {
+    // Each field sends with Enter and with a ".." in its text.
+    const struct {
+        TextBox *field;
+        const SendRecipe &onEnter, &onDoubleStop;
+    } fieldSends[] = {
+        {TextS, kGuestSend, kGuestTextSend},
+        {Text6, kUser1Send, kUser1Send},
+        {Text7, kUser2Send, kUser2Send},
+    };
+    for (const auto &sends : fieldSends) {
+        TextBox *field = sends.field;
+        on(field, &TextBox::Change, [this, field, recipe = &sends.onDoubleStop] {
+            changeRule(field, [this, recipe] { runRecipe(*recipe); });
+        });
+        on(field, &TextBox::KeyDown, [this, field, recipe = &sends.onEnter](KeyArgs &k) {
             if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
                 k.swallow = true;
-                send();
+                runRecipe(*recipe);
             } else if (field == TextS) {
                 sendFolderRefresh();
             }
         });
-    };
-    enterSends(TextS, [this] { guestSend(); });
-    enterSends(Text6, [this] { user1Send(); });
-    enterSends(Text7, [this] { user2Send(); });
+    }
     on(Text6, &TextBox::Click, [this] { sendFolderRefresh(); });
     on(Text7, &TextBox::Click, [this] { sendFolderRefresh(); });
     on(Combo2, &ComboBox::KeyDown, [this](KeyArgs &) { sendFolderRefresh(); });
 
-    on(Commandsend, &CommandButton::Click, [this] { guestSend(); });
-    on(g1S, &CommandButton::Click, [this] { guestSend(); });
-    on(alsu1s, &CommandButton::Click, [this] { user1Send(); });
-    on(alsu2s, &CommandButton::Click, [this] { user2Send(); });
-    on(textabschicken, &QAction::triggered, [this] { guestTextSend(); });
+    on(Commandsend, &CommandButton::Click, [this] { runRecipe(kGuestSend); });
+    on(g1S, &CommandButton::Click, [this] { runRecipe(kGuestSend); });
+    on(alsu1s, &CommandButton::Click, [this] { runRecipe(kUser1Send); });
+    on(alsu2s, &CommandButton::Click, [this] { runRecipe(kUser2Send); });
+    on(textabschicken, &QAction::triggered, [this] { runRecipe(kGuestTextSend); });
     on(KL1, &CommandButton::Click, [this] { doorbellSend(); });
     on(Klingel1, &QAction::triggered, [this] { doorbellSend(); });
 
-    on(hinzuT, &CommandButton::Click, [this] { queueField(TextS); });
-    on(QueueUser1Text, &CommandButton::Click, [this] { queueField(Text6); });
-    on(QueueUser2Text, &CommandButton::Click, [this] { queueField(Text7); });
+    // One queue operation, file writer and role choice for each role.
+    for (const SenderRole role : kRoles) {
+        const RoleControls c = roleControls(role);
+        on(c.queue, &CommandButton::Click, [this, field = c.field] { queueField(field); });
+        on(c.writer, &CommandButton::Click, [this, role] { writeRoleFile(role); });
+        on(c.choose, &CommandButton::Click, [this, role] { chooseRole(role); });
+    }
     on(QueueNetworkText, &CommandButton::Click, [this] { queueField(Text4); });
-    on(speicher1, &CommandButton::Click, [this] { writeRoleFile(SenderRole::Gast); });
-    on(U1S, &CommandButton::Click, [this] { writeRoleFile(SenderRole::User1); });
-    on(U2S, &CommandButton::Click, [this] { writeRoleFile(SenderRole::User2); });
     on(hinzuStim1, &CommandButton::Click, [this] { List2->addItem(Stimme->text()); });
     on(h3, &CommandButton::Click, [this] { sendFolderRefresh(); });
     on(Stimme, &TextBox::Change, [this] { reseedSendList(); });
 
-    on(GastM, &CommandButton::Click, [this] { chooseRole(SenderRole::Gast); });
-    on(user1, &CommandButton::Click, [this] { chooseRole(SenderRole::User1); });
-    on(user2, &CommandButton::Click, [this] { chooseRole(SenderRole::User2); });
     on(user1, &CommandButton::GotFocus, [this] { userFrameFocus(1); });
     on(user2, &CommandButton::GotFocus, [this] { userFrameFocus(2); });
 
@@ -505,22 +553,13 @@ void Gast1::upload()
 
 // ------------------------------------------------------------------ roles
 
-CommandButton *Gast1::roleButton(SenderRole role) const
+Gast1::RoleControls Gast1::roleControls(SenderRole role) const
 {
     switch (role) {
-    case SenderRole::Gast: return GastM;
-    case SenderRole::User1: return user1;
-    case SenderRole::User2: return user2;
-    default: return nullptr;
-    }
-}
-
-TextBox *Gast1::roleField(SenderRole role) const
-{
-    switch (role) {
-    case SenderRole::User1: return Text6;
-    case SenderRole::User2: return Text7;
-    default: return TextS;
+    case SenderRole::User1: return {user1, Text6, QueueUser1Text, U1S};
+    case SenderRole::User2: return {user2, Text7, QueueUser2Text, U2S};
+    case SenderRole::Gast: return {GastM, TextS, hinzuT, speicher1};
+    default: return {nullptr, TextS, hinzuT, speicher1};
     }
 }
 
@@ -531,7 +570,8 @@ void Gast1::chooseRole(SenderRole role)
     // role's field before the button is disabled, so what the user types next is sent as
     // the chosen role. A press by another unit finds the focus elsewhere: the frame and
     // the focus stay as they were.
-    CommandButton *button = roleButton(role);
+    const RoleControls controls = roleControls(role);
+    CommandButton *button = controls.choose;
     const bool atItsButton = button && isVisible() && focusWidget() == button;
     m_role = role;
     setMark(roleFile(role));
@@ -544,7 +584,7 @@ void Gast1::chooseRole(SenderRole role)
         userFrameFocus(role == SenderRole::User1 ? 1 : 2);
     }
     if (atItsButton) {
-        roleField(role)->setFocus(Qt::OtherFocusReason);
+        controls.field->setFocus(Qt::OtherFocusReason);
     } else if (role == SenderRole::Gast && isVisible()) {
         // A focus left in a user frame that has just left the slot would take typing that
         // nobody sees: it follows into the guest field.
@@ -637,71 +677,44 @@ void Gast1::runSend(std::function<void()> chain)
     m_sending = false;
 }
 
-void Gast1::guestSend()
+void Gast1::runRecipe(const SendRecipe &recipe)
 {
-    runSend([this] {
-        const QString text = TextS->text();
-        queueField(TextS);
-        chooseRole(SenderRole::Gast);
-        const bool written = writeRoleFile(SenderRole::Gast);
-        sendFolderRefresh();
-        if (written)
-            upload();
-        else
-            restoreField(TextS, text);
-        if (isVisible())
-            TextS->setFocus();
+    runSend([this, &recipe] {
+        TextBox *field = roleControls(recipe.role).field;
+        QString taken;      // the field's text as the queue operation took it
+        bool written = true; // the role file's writer reported success
+        for (const Step s : recipe.steps) {
+            step([&] {
+                switch (s) {
+                case Step::QueueText:
+                    taken = field->text();
+                    queueField(field);
+                    break;
+                case Step::WriteRoleFile: written = writeRoleFile(recipe.role); break;
+                case Step::ChooseRole: chooseRole(recipe.role); break;
+                case Step::RefreshFolder: sendFolderRefresh(); break;
+                case Step::MarkRoleFile: setMark(roleFile(recipe.role)); break;
+                case Step::Upload:
+                    // An old role file is never sent in place of the text that was not written.
+                    if (written)
+                        upload();
+                    else
+                        restoreField(field, taken);
+                    break;
+                case Step::FocusField:
+                    if (isVisible())
+                        field->setFocus();
+                    break;
+                }
+            });
+        }
     });
 }
 
-void Gast1::guestTextSend()
-{
-    runSend([this] {
-        const QString text = TextS->text();
-        queueField(TextS);
-        const bool written = writeRoleFile(SenderRole::Gast);
-        sendFolderRefresh();
-        setMark(roleFile(SenderRole::Gast));
-        if (written)
-            upload();
-        else
-            restoreField(TextS, text);
-    });
-}
-
-void Gast1::user1Send()
-{
-    runSend([this] {
-        const QString text = Text6->text();
-        queueField(Text6);
-        const bool written = writeRoleFile(SenderRole::User1);
-        chooseRole(SenderRole::User1);
-        sendFolderRefresh();
-        if (written)
-            upload();
-        else
-            restoreField(Text6, text);
-        if (isVisible())
-            Text6->setFocus();
-    });
-}
-
-void Gast1::user2Send()
-{
-    runSend([this] {
-        const QString text = Text7->text();
-        queueField(Text7);
-        const bool written = writeRoleFile(SenderRole::User2);
-        chooseRole(SenderRole::User2);
-        sendFolderRefresh();
-        if (written)
-            upload();
-        else
-            restoreField(Text7, text);
-        if (isVisible())
-            Text7->setFocus();
-    });
-}
+void Gast1::guestSend() { runRecipe(kGuestSend); }
+void Gast1::guestTextSend() { runRecipe(kGuestTextSend); }
+void Gast1::user1Send() { runRecipe(kUser1Send); }
+void Gast1::user2Send() { runRecipe(kUser2Send); }
 
 void Gast1::doorbellSend()
 {

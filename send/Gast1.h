@@ -31,6 +31,9 @@ class FtpSession;
 
 enum class SenderRole { None, Gast, User1, User2 };
 
+// A send as data: the role it sends as and its steps in order (Gast1.cpp holds the four).
+struct SendRecipe;
+
 class Gast1 : public forms::Form {
 public:
     Gast1();
@@ -54,7 +57,7 @@ public:
     // True while a send chain runs.
     bool isSending() const { return m_sending; }
 
-    // The send chains (the same as their triggers).
+    // The send chains (the same as their triggers); each runs its recipe.
     void guestSend();     // Enter in TextS, Commandsend, g1S
     void guestTextSend(); // ".." in TextS, menu "Gast-&Text-Abschicken"
     void user1Send();     // Enter or ".." in Text6, alsu1s
@@ -133,20 +136,27 @@ private:
     void sendFolderRefresh();
     void syncFolderLabel();
     void chooseRole(SenderRole role);
-    // The button and the text field of a role (None: no button, the guest field).
-    forms::CommandButton *roleButton(SenderRole role) const;
-    forms::TextBox *roleField(SenderRole role) const;
+    // The controls of a role: its choice button, its text field, and the hidden buttons of
+    // its queue operation and its role-file writer (None: no choice button, the guest's).
+    struct RoleControls {
+        forms::CommandButton *choose;
+        forms::TextBox *field;
+        forms::CommandButton *queue, *writer;
+    };
+    RoleControls roleControls(SenderRole role) const;
     void setMark(const QString &fileName);
     void readLocalFiles();
     void upload();
     // Runs a send chain now, or after the running one.
     void runSend(std::function<void()> chain);
+    // Runs a recipe's steps in order, each to its end whatever the one before reported.
+    void runRecipe(const SendRecipe &recipe);
     // Queue operation of a field: its text into the send list, field emptied, focus there.
     void queueField(forms::TextBox *field);
     // Writes the role file from the send list; false (message, status "Fehler") on failure.
     bool writeRoleFile(SenderRole role);
     void reseedSendList();
-    // The role chain shared by the four sends; queued is the text taken from the field.
+    // Puts a text that was not written back into its field without sending it again.
     void restoreField(forms::TextBox *field, const QString &text);
     void changeRule(forms::TextBox *field, const std::function<void()> &send);
     void userFrameFocus(int which);

@@ -204,6 +204,49 @@ private slots:
         QVERIFY(!w.isSending());
     }
 
+    // The hidden operations other units press, one of each per role: the queue operation
+    // takes the role's field into the send list, the writer writes the role's file from it
+    // and starts the list afresh. Neither chooses a role, marks or sends anything.
+    void queueAndWriteOperationsPerRole_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("Gast") << 0 << "hinzuT" << "speicher1";
+        QTest::newRow("User1") << 1 << "QueueUser1Text" << "U1S";
+        QTest::newRow("User2") << 2 << "QueueUser2Text" << "U2S";
+    }
+    void queueAndWriteOperationsPerRole()
+    {
+        QFETCH(int, role);
+        QFETCH(QString, queue);
+        QFETCH(QString, writer);
+        Gast1 &w = window();
+        const QList<TextBox *> fields{w.TextS, w.Text6, w.Text7};
+        const QStringList files{"Gast.txt", "user1.txt", "user2.txt"};
+        for (TextBox *f : fields)
+            f->setText(QStringLiteral("Feld ") + f->objectName());
+        const QString typed = fields.at(role)->text();
+
+        QVERIFY(w.control<CommandButton>(queue)->press());
+        QVERIFY(fields.at(role)->text().isEmpty());
+        QCOMPARE(w.List2->items(), QStringList({Gast1::kDefaultVoicePattern, typed}));
+        QVERIFY(w.control<CommandButton>(writer)->press());
+        QCOMPARE(readAll(files::programFile(files.at(role))), messageBytes(Gast1::kDefaultVoicePattern, typed));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Sende-Text"));
+        QCOMPARE(w.List2->items(), QStringList({Gast1::kDefaultVoicePattern}));
+
+        for (int other = 0; other < 3; ++other) {
+            if (other == role)
+                continue;
+            QCOMPARE(fields.at(other)->text(), QStringLiteral("Feld ") + fields.at(other)->objectName());
+            QCOMPARE(readAll(files::programFile(files.at(other))), QByteArray());
+        }
+        QCOMPARE(w.currentRole(), SenderRole::None);
+        QVERIFY(w.outgoingMark().isEmpty());
+        QVERIFY(boxes().isEmpty());
+    }
+
     // Enter in an empty field sends the voice pattern alone; a new pattern in Stimme starts
     // the next message; an address picked from the list is where the message goes.
     void voicePatternAndPickedAddress()
