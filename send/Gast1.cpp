@@ -43,6 +43,8 @@ constexpr int kBelowUser1Focus = 3250;
 
 // The colour of "K&ontakt" while it does not have the focus.
 constexpr QRgb kKontaktColour = bgr(0x00C0E0FF);
+// The status line's text and box on the black panel.
+constexpr QRgb kStatusColour = bgr(0x00C0C0C0);
 
 const QString kStatusWritten = QStringLiteral("Sende-Text");
 const QString kStatusFailed = QStringLiteral("Fehler");
@@ -147,10 +149,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Picture1M->setAutoFillBackground(true);
     Label9 = addLabel(QStringLiteral("Label9"), QString(), {0, 45, 2895, 255}, {.in = Picture1M});
     Label9->setFrameShape(QFrame::Box);
-    Label9->setStyleSheet(QStringLiteral("color: silver;"));
+    setForeColor(Label9, kStatusColour);
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("1.[Kontakt]2.[Adresse]3.[Textfeld]"),
                        {2280, 0, 2655, 345}, {.in = Picture1M});
-    Label16->setStyleSheet(QStringLiteral("color: white;"));
+    setForeColor(Label16, colors::White);
     GastM = addButton(QStringLiteral("GastM"), QStringLiteral("&Als Gast"), {4920, 0, 975, 255},
                       {.tab = 0, .help = QStringLiteral("Als Gast senden."), .in = Picture1M});
     user1 = addButton(QStringLiteral("user1"), QStringLiteral("Als User&1"), {6000, 0, 1095, 255},
@@ -188,7 +190,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     setForeColor(Check2, colors::White);
     Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Adresse eingeben:"), {120, 1200, 1935, 375},
                        {.help = QStringLiteral("Empfänger Adresse."), .in = Picture1M});
-    Label19->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    Label19->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    setForeColor(Label19, colors::White);
     Combo2 = addComboBox(QStringLiteral("Combo2"), {2040, 1080, 5175, 405},
                          {.tab = 8, .tip = QStringLiteral("Sende-Adresse"), .in = Picture1M});
     Combo2->setFont(bold);
@@ -201,7 +204,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
 
     // Hidden helpers below the visible area.
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 2040, 8655, 375}, {.in = client});
-    Label1->setStyleSheet(QStringLiteral("color: red;"));
+    setForeColor(Label1, colors::Red);
     Stimme = addTextBox(QStringLiteral("Stimme"), kDefaultVoicePattern, {0, 2500, 3000, 285},
                         {.tabStop = false, .in = client});
     List2 = addListBox(QStringLiteral("List2"), {3100, 2500, 3000, 600}, {.tabStop = false, .in = client});

@@ -168,6 +168,7 @@ private slots:
             {"Gast1", "TextS", {120, 240, 7695, 405}, "Tahoma", 12, true},
             {"Gast1", "Text6", {120, 240, 7695, 405}, "Tahoma", 14.25, false},
             {"Gast1", "Combo2", {2040, 1080, 5175, 405}, "Tahoma", 12, true},
+            {"Gast1", "Label19", {120, 1200, 1935, 375}, "Tahoma", 8.25, true},
             {"Gast1", "KL1", {7320, 1080, 615, 775}, "Tahoma", 8.25, false},
             {"Gast1", "kontakt", {120, 1560, 1095, 315}, "Tahoma", 8.25, false},
         };

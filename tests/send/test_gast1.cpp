@@ -151,6 +151,28 @@ private slots:
         QCOMPARE(placeOf(w.FrameGA).top, 240);
     }
 
+    // The panel's colours: light text on the black picture box, the folder label in red.
+    void panelColours_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRgb>("fore");
+        QTest::newRow("status line") << "Label9" << bgr(0x00C0C0C0);
+        QTest::newRow("steps") << "Label16" << colors::White;
+        QTest::newRow("address caption") << "Label19" << colors::White;
+        QTest::newRow("always on top") << "Check2" << colors::White;
+        QTest::newRow("send folder") << "Label1" << colors::Red;
+    }
+    void panelColours()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRgb, fore);
+        Gast1 &w = window();
+        QCOMPARE(backColor(w.Picture1M), colors::Black);
+        QWidget *c = w.control<QWidget>(control);
+        QVERIFY(c);
+        QCOMPARE(foreColor(c), fore);
+    }
+
     // ------------------------------------------------------------------ the sends
 
     // For each role: Enter, or a typed "..", writes the role file (voice pattern first) and
