@@ -9,19 +9,14 @@
 namespace talvek {
 
 namespace {
-Clock *g_installed = nullptr;
 std::atomic<quint64> g_nextSequence{1};
 } // namespace
 
-Clock &Clock::current()
+Clock &Clock::real()
 {
-    if (g_installed)
-        return *g_installed;
     static RealClock real;
     return real;
 }
-
-void Clock::install(Clock *clock) { g_installed = clock; }
 
 void yieldEvents() { Clock::current().yieldEvents(); }
 

@@ -3,6 +3,8 @@
 // goes through it. The real clock runs on Qt's event loop; the test clock is virtual
 // and advances only when a test tells it to.
 
+#include "clock/Seam.h"
+
 #include <QObject>
 #include <QtGlobal>
 #include <functional>
@@ -11,7 +13,7 @@ namespace talvek {
 
 class Timer;
 
-class Clock {
+class Clock : public Seam<Clock> {
 public:
     virtual ~Clock() = default;
 
@@ -26,10 +28,8 @@ public:
     // Let the event loop handle what is pending (window events, posted calls).
     virtual void yieldEvents() = 0;
 
-    // The clock in use. The real clock unless a test has installed another.
-    static Clock &current();
-    // Installs a clock (not owned); nullptr goes back to the real clock.
-    static void install(Clock *clock);
+    // The clock on Qt's event loop; current() gives it unless a test has installed another.
+    static Clock &real();
 };
 
 inline Clock &clock() { return Clock::current(); }

@@ -42,11 +42,8 @@ private:
 };
 
 // Installs a TestClock for the lifetime of the guard.
-class TestClockGuard {
-public:
-    TestClockGuard() { Clock::install(&clock); }
-    ~TestClockGuard() { Clock::install(nullptr); }
-    TestClock clock;
+struct TestClockGuard : SeamGuard<Clock, TestClock> {
+    TestClock &clock = test;
 };
 
 } // namespace talvek

@@ -25,18 +25,12 @@ private:
     QList<quint32> m_hidden;
 };
 
-DesktopIcons *g_installed = nullptr;
-
 } // namespace
 
-DesktopIcons &DesktopIcons::current()
+DesktopIcons &DesktopIcons::real()
 {
-    if (g_installed)
-        return *g_installed;
     static X11DesktopIcons real;
     return real;
 }
-
-void DesktopIcons::install(DesktopIcons *icons) { g_installed = icons; }
 
 } // namespace talvek::desktop

@@ -4,11 +4,13 @@
 // desktop shell puts up (_NET_WM_WINDOW_TYPE_DESKTOP); a desktop without such a window
 // (a plain window manager, Wayland) has no icons to hide, and both calls do nothing.
 
+#include "clock/Seam.h"
+
 #include <QStringList>
 
 namespace talvek::desktop {
 
-class DesktopIcons {
+class DesktopIcons : public Seam<DesktopIcons> {
 public:
     virtual ~DesktopIcons() = default;
     // Hides the desktop's icons. Calling it again hides what has appeared since.
@@ -17,10 +19,8 @@ public:
     // program hid comes back, never a window another program keeps hidden.
     virtual void show() = 0;
 
-    // The desktop in use: the X11 one unless a test has installed another.
-    static DesktopIcons &current();
-    // Installs a desktop (not owned); nullptr goes back to the real one.
-    static void install(DesktopIcons *icons);
+    // The X11 desktop; current() gives it unless a test has installed another.
+    static DesktopIcons &real();
 };
 
 inline DesktopIcons &desktopIcons() { return DesktopIcons::current(); }
@@ -43,11 +43,8 @@ public:
 };
 
 // Installs a TestDesktopIcons for the lifetime of the guard.
-class TestDesktopIconsGuard {
-public:
-    TestDesktopIconsGuard() { DesktopIcons::install(&icons); }
-    ~TestDesktopIconsGuard() { DesktopIcons::install(nullptr); }
-    TestDesktopIcons icons;
+struct TestDesktopIconsGuard : SeamGuard<DesktopIcons, TestDesktopIcons> {
+    TestDesktopIcons &icons = test;
 };
 
 } // namespace talvek::desktop

@@ -14,23 +14,14 @@ public:
     void releaseCursor() override {}
 };
 
-Pointer *g_installed = nullptr;
-
 } // namespace
 
-Pointer &Pointer::current()
+Pointer &Pointer::real()
 {
-    if (g_installed)
-        return *g_installed;
     if (Pointer *x11 = x11Pointer())
         return *x11;
     static NoPointer none;
     return none;
-}
-
-void Pointer::install(Pointer *pointer)
-{
-    g_installed = pointer;
 }
 
 } // namespace talvek::desktop

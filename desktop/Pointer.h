@@ -2,12 +2,14 @@
 // Pointer confinement: keeps the mouse pointer inside a rectangle of the screen until
 // it is released, whatever moves it (the mouse, a warp by a program, injected motion).
 
+#include "clock/Seam.h"
+
 #include <QList>
 #include <QRect>
 
 namespace talvek::desktop {
 
-class Pointer {
+class Pointer : public Seam<Pointer> {
 public:
     virtual ~Pointer() = default;
     // Confines the pointer to rect, given in Qt's global (screen) coordinates. A pointer
@@ -16,11 +18,9 @@ public:
     // Frees the pointer: it may move over the whole screen again. Harmless when not confined.
     virtual void releaseCursor() = 0;
 
-    // The pointer control in use: the X11 one on an X server (none elsewhere) unless a
-    // test has installed another.
-    static Pointer &current();
-    // Installs a pointer control (not owned); nullptr goes back to the real one.
-    static void install(Pointer *pointer);
+    // The X11 pointer control on an X server (one that does nothing elsewhere);
+    // current() gives it unless a test has installed another.
+    static Pointer &real();
 };
 
 inline Pointer &pointer() { return Pointer::current(); }
@@ -44,11 +44,8 @@ public:
     QRect clip;
 };
 
-class TestPointerGuard {
-public:
-    TestPointerGuard() { Pointer::install(&pointer); }
-    ~TestPointerGuard() { Pointer::install(nullptr); }
-    TestPointer pointer;
+struct TestPointerGuard : SeamGuard<Pointer, TestPointer> {
+    TestPointer &pointer = test;
 };
 
 } // namespace talvek::desktop

@@ -56,8 +56,6 @@ public:
     }
 };
 
-Shell *g_installed = nullptr;
-
 } // namespace
 
 OpenCommand openCommandFor(const QString &target)
@@ -95,17 +93,10 @@ OpenCommand openCommandFor(const QString &target)
     return {opener(), {target}};
 }
 
-Shell &Shell::current()
+Shell &Shell::real()
 {
-    if (g_installed)
-        return *g_installed;
     static RealShell real;
     return real;
-}
-
-void Shell::install(Shell *shell)
-{
-    g_installed = shell;
 }
 
 } // namespace talvek::desktop

@@ -3,6 +3,8 @@
 // opens it. The target always travels as one argument of a program started directly,
 // never through a command interpreter.
 
+#include "clock/Seam.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -11,15 +13,16 @@
 
 namespace talvek::desktop {
 
-class Shell {
+class Shell : public Seam<Shell> {
 public:
     virtual ~Shell() = default;
     // Opens target under the hourglass pointer; the result is not looked at. parent may be
     // null.
     virtual void open(QWidget *parent, const QString &target) = 0;
 
-    static Shell &current();
-    static void install(Shell *shell);
+    // The desktop's opener (see openCommandFor); current() gives it unless a test has
+    // installed another.
+    static Shell &real();
 };
 
 inline Shell &shell() { return Shell::current(); }
@@ -51,11 +54,8 @@ public:
     QList<Call> calls;
 };
 
-class TestShellGuard {
-public:
-    TestShellGuard() { Shell::install(&shell); }
-    ~TestShellGuard() { Shell::install(nullptr); }
-    TestShell shell;
+struct TestShellGuard : SeamGuard<Shell, TestShell> {
+    TestShell &shell = test;
 };
 
 } // namespace talvek::desktop

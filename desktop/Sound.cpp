@@ -52,15 +52,12 @@ public:
     void stop() override {}
 };
 
-SoundPlayer *g_installed = nullptr;
 QPointer<QtSoundPlayer> g_real;
 
 } // namespace
 
-SoundPlayer &SoundPlayer::current()
+SoundPlayer &SoundPlayer::real()
 {
-    if (g_installed)
-        return *g_installed;
     if (!g_real) {
         if (!QCoreApplication::instance()) {
             static SilentPlayer silent;
@@ -69,11 +66,6 @@ SoundPlayer &SoundPlayer::current()
         g_real = new QtSoundPlayer(QCoreApplication::instance());
     }
     return *g_real;
-}
-
-void SoundPlayer::install(SoundPlayer *player)
-{
-    g_installed = player;
 }
 
 } // namespace talvek::desktop

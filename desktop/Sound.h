@@ -5,12 +5,14 @@
 // off. A file that is missing or cannot be played, or a machine without a sound device,
 // gives silence: nothing is reported, nothing waits.
 
+#include "clock/Seam.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace talvek::desktop {
 
-class SoundPlayer {
+class SoundPlayer : public Seam<SoundPlayer> {
 public:
     virtual ~SoundPlayer() = default;
     // Starts playing the WAV file at path (absolute) and returns; stops the running cue first.
@@ -18,10 +20,9 @@ public:
     // Stops the running cue, if any.
     virtual void stop() = 0;
 
-    // The player in use: the Qt Multimedia player unless a test has installed another.
-    static SoundPlayer &current();
-    // Installs a player (not owned); nullptr goes back to the real one.
-    static void install(SoundPlayer *player);
+    // The Qt Multimedia player (silent without an application object). current() gives
+    // it unless a test has installed another.
+    static SoundPlayer &real();
 };
 
 inline SoundPlayer &soundPlayer() { return SoundPlayer::current(); }
@@ -46,11 +47,8 @@ public:
 };
 
 // Installs a TestSoundPlayer for the lifetime of the guard.
-class TestSoundGuard {
-public:
-    TestSoundGuard() { SoundPlayer::install(&player); }
-    ~TestSoundGuard() { SoundPlayer::install(nullptr); }
-    TestSoundPlayer player;
+struct TestSoundGuard : SeamGuard<SoundPlayer, TestSoundPlayer> {
+    TestSoundPlayer &player = test;
 };
 
 } // namespace talvek::desktop

@@ -92,21 +92,12 @@ public:
     }
 };
 
-WindowOps *g_installed = nullptr;
-
 } // namespace
 
-WindowOps &WindowOps::current()
+WindowOps &WindowOps::real()
 {
-    if (g_installed)
-        return *g_installed;
     static RealWindowOps real;
     return real;
-}
-
-void WindowOps::install(WindowOps *ops)
-{
-    g_installed = ops;
 }
 
 } // namespace talvek::desktop

@@ -2,13 +2,15 @@
 // Window operations the window system does for us: keeping a window above the others
 // and letting the user drag a borderless window.
 
+#include "clock/Seam.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 namespace talvek::desktop {
 
-class WindowOps {
+class WindowOps : public Seam<WindowOps> {
 public:
     virtual ~WindowOps() = default;
 
@@ -24,8 +26,9 @@ public:
     // manager's move where there is one, otherwise follows the mouse itself.
     virtual void moveWindow(QWidget *window) = 0;
 
-    static WindowOps &current();
-    static void install(WindowOps *ops);
+    // The window system's operations; current() gives them unless a test has installed
+    // others.
+    static WindowOps &real();
 };
 
 inline WindowOps &windowOps() { return WindowOps::current(); }
@@ -43,11 +46,8 @@ public:
     QList<QPointer<QWidget>> moves;
 };
 
-class TestWindowOpsGuard {
-public:
-    TestWindowOpsGuard() { WindowOps::install(&ops); }
-    ~TestWindowOpsGuard() { WindowOps::install(nullptr); }
-    TestWindowOps ops;
+struct TestWindowOpsGuard : SeamGuard<WindowOps, TestWindowOps> {
+    TestWindowOps &ops = test;
 };
 
 } // namespace talvek::desktop

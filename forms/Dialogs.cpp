@@ -93,7 +93,6 @@ public:
     }
 };
 
-Dialogs *g_installed = nullptr;
 QString g_programTitle = QStringLiteral("Talvek");
 
 } // namespace
@@ -101,15 +100,11 @@ QString g_programTitle = QStringLiteral("Talvek");
 QString programTitle() { return g_programTitle; }
 void setProgramTitle(const QString &title) { g_programTitle = title; }
 
-Dialogs &Dialogs::current()
+Dialogs &Dialogs::real()
 {
-    if (g_installed)
-        return *g_installed;
     static RealDialogs real;
     return real;
 }
-
-void Dialogs::install(Dialogs *d) { g_installed = d; }
 
 MsgResult firstButton(MsgButtons b)
 {

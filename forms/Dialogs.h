@@ -3,6 +3,8 @@
 // and openFileName(); the real implementation shows Qt dialogs, a test installs
 // TestDialogsGuard (forms/TestDialogs.h), which records every dialog and answers from queues.
 
+#include "clock/Seam.h"
+
 #include <QString>
 
 namespace talvek::forms {
@@ -28,17 +30,15 @@ struct FileDialogRequest {
     QString folder;   // starting folder; empty: the current folder
 };
 
-class Dialogs {
+class Dialogs : public Seam<Dialogs> {
 public:
     virtual ~Dialogs() = default;
     virtual MsgResult messageBox(const MsgBoxRequest &r) = 0;
     // The chosen file's full path, or "" when cancelled.
     virtual QString fileName(const FileDialogRequest &r) = 0;
 
-    // The implementation in use: the real one unless a test installed another.
-    static Dialogs &current();
-    // Installs an implementation (not owned); nullptr goes back to the real one.
-    static void install(Dialogs *d);
+    // Qt's dialogs; current() gives them unless a test has installed others.
+    static Dialogs &real();
 };
 
 // The first button of a set (the default answer of a box).

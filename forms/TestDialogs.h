@@ -35,13 +35,8 @@ public:
     QQueue<QString> fileAnswers;          // answers for the next file dialogs
 };
 
-class TestDialogsGuard {
-public:
-    TestDialogsGuard() { Dialogs::install(&d); }
-    ~TestDialogsGuard() { Dialogs::install(nullptr); }
-    TestDialogsGuard(const TestDialogsGuard &) = delete;
-    TestDialogsGuard &operator=(const TestDialogsGuard &) = delete;
-    TestDialogs d;
+struct TestDialogsGuard : SeamGuard<Dialogs, TestDialogs> {
+    TestDialogs &d = test;
 };
 
 } // namespace talvek::forms

@@ -55,19 +55,13 @@ private:
     QPointer<QSystemTrayIcon> m_icon;
 };
 
-TrayIcon *g_installed = nullptr;
-
 } // namespace
 
-TrayIcon &TrayIcon::current()
+TrayIcon &TrayIcon::real()
 {
-    if (g_installed)
-        return *g_installed;
     static QtTrayIcon *real = new QtTrayIcon; // lives to the end of the process
     return *real;
 }
-
-void TrayIcon::install(TrayIcon *icon) { g_installed = icon; }
 
 void TestTrayIcon::popup(QMenu *menu, const QPoint &at)
 {

@@ -6,6 +6,8 @@
 // mouse-move message carries): 514 left button released (a single click), 515 left double
 // click, 517 right button released, 518 right double click, 520 middle button released.
 
+#include "clock/Seam.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
@@ -16,7 +18,7 @@ class QMenu;
 
 namespace talvek::shell {
 
-class TrayIcon : public QObject {
+class TrayIcon : public QObject, public Seam<TrayIcon> {
     Q_OBJECT
 public:
     // Codes of the mouse actions on the icon.
@@ -33,10 +35,8 @@ public:
     // Opens menu as a pop-up menu at the global position at.
     virtual void popup(QMenu *menu, const QPoint &at) = 0;
 
-    // The icon in use: the QSystemTrayIcon one unless a test has installed another.
-    static TrayIcon &current();
-    // Installs an icon (not owned); nullptr goes back to the real one.
-    static void install(TrayIcon *icon);
+    // The QSystemTrayIcon one; current() gives it unless a test has installed another.
+    static TrayIcon &real();
 
 signals:
     // A mouse action on the icon, as its message carries it (see the codes above).
@@ -75,11 +75,8 @@ public:
     QList<QPoint> popupPlaces;
 };
 
-class TestTrayGuard {
-public:
-    TestTrayGuard() { TrayIcon::install(&tray); }
-    ~TestTrayGuard() { TrayIcon::install(nullptr); }
-    TestTrayIcon tray;
+struct TestTrayGuard : SeamGuard<TrayIcon, TestTrayIcon> {
+    TestTrayIcon &tray = test;
 };
 
 } // namespace talvek::shell

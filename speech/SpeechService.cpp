@@ -5,19 +5,11 @@
 
 namespace talvek::speech {
 
-namespace {
-SpeechService *g_installed = nullptr;
-}
-
-SpeechService &SpeechService::current()
+SpeechService &SpeechService::real()
 {
-    if (g_installed)
-        return *g_installed;
     static EspeakService real;
     return real;
 }
-
-void SpeechService::install(SpeechService *service) { g_installed = service; }
 
 QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices)
 {

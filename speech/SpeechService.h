@@ -3,6 +3,7 @@
 // one worker thread and plays through Qt Multimedia; the test service (TestSpeech.h)
 // records what would be spoken and needs no sound device.
 
+#include "clock/Seam.h"
 #include "speech/VoiceTags.h"
 
 #include <QList>
@@ -46,7 +47,7 @@ signals:
     void finished();
 };
 
-class SpeechService {
+class SpeechService : public Seam<SpeechService> {
 public:
     virtual ~SpeechService() = default;
 
@@ -57,10 +58,8 @@ public:
     // Samples per second of the audio (16-bit mono).
     virtual int sampleRate() = 0;
 
-    // The service in use: the espeak-ng service unless a test has installed another.
-    static SpeechService &current();
-    // Installs a service (not owned); nullptr goes back to the espeak-ng service.
-    static void install(SpeechService *service);
+    // The espeak-ng service; current() gives it unless a test has installed another.
+    static SpeechService &real();
 };
 
 // The espeak-ng voice ("de+m1", "gmw/en+f2") for the voice name of a tag. The original

@@ -68,11 +68,8 @@ public:
 };
 
 // Installs a TestSpeechService for the lifetime of the guard.
-class TestSpeechGuard {
-public:
-    TestSpeechGuard() { SpeechService::install(&service); }
-    ~TestSpeechGuard() { SpeechService::install(nullptr); }
-    TestSpeechService service;
+struct TestSpeechGuard : SeamGuard<SpeechService, TestSpeechService> {
+    TestSpeechService &service = test;
 };
 
 // The words of a text as the test service reports them: runs of letters and digits.

@@ -256,9 +256,6 @@ private slots:
 
 private:
     std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<shell::TestTrayGuard> m_tray;
-    std::unique_ptr<shell::TestProcessEndGuard> m_end;
-    std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
 };
 
 void TestFit::initTestCase()
@@ -270,18 +267,10 @@ void TestFit::init()
 {
     m_env = std::make_unique<test::WindowTestEnv>();
     QCOMPARE(m_env->error(), QString());
-    m_tray = std::make_unique<shell::TestTrayGuard>();
-    m_end = std::make_unique<shell::TestProcessEndGuard>();
-    m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
 }
 
 void TestFit::cleanup()
 {
-    destroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_desktop.reset();
-    m_end.reset();
-    m_tray.reset();
     m_env.reset();
 }
 

@@ -95,7 +95,6 @@ qreal expectedDpr()
 class TestWindowSizes : public QObject {
     Q_OBJECT
     std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<shell::TestTrayGuard> m_tray;
 
 private slots:
     void initTestCase()
@@ -114,13 +113,11 @@ private slots:
     {
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
-        m_tray = std::make_unique<shell::TestTrayGuard>();
     }
 
     void cleanup()
     {
         m_env.reset();
-        m_tray.reset();
     }
 
     // Each row: a window's own size or one of its controls, its place in twips as designed,

@@ -4,6 +4,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/PointerReach.h"
+#include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -77,27 +78,18 @@ class TestCentral : public QObject {
     QTemporaryDir config;
     LocalServer server;
     QString serverError;
-    QString oldCwd;
     net::FetchOptions fetchDefaults;
 
-    std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<TestClockGuard> clockGuard;
-    std::unique_ptr<speech::TestSpeechGuard> speech;
-    std::unique_ptr<desktop::TestSoundGuard> sound;
-    std::unique_ptr<desktop::TestPointerGuard> pointer;
-    std::unique_ptr<desktop::TestWindowOpsGuard> windowOps;
-    std::unique_ptr<shell::TestTrayGuard> tray;
-    std::unique_ptr<shell::TestProcessEndGuard> ends;
-    std::unique_ptr<TestDialogsGuard> dialogs;
+    std::unique_ptr<test::WindowTestEnv> env;
     QList<Click> clicks;
     QString address;
 
-    TestClock &vclock() { return clockGuard->clock; }
+    TestClock &vclock() { return env->clock.clock; }
     QString k(int n) const { return files::programFile(QStringLiteral("K%1.txt").arg(n)); }
     QStringList cues() const
     {
         QStringList out;
-        for (const QString &p : sound->player.played)
+        for (const QString &p : env->sound.player.played)
             out << QFileInfo(p).completeBaseName();
         return out;
     }
@@ -145,24 +137,13 @@ private slots:
             serverError = "unknown";
         if (serverError.isEmpty())
             QVERIFY(server.settings.save(net::settingsFilePath()));
-        oldCwd = QDir::currentPath();
         fetchDefaults = net::defaultFetchOptions();
     }
 
     void init()
     {
-        home = std::make_unique<QTemporaryDir>();
-        QVERIFY(home->isValid());
-        qputenv("TALVEK_HOME", QString(home->path() + "/prog").toUtf8());
-        QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
-        clockGuard = std::make_unique<TestClockGuard>();
-        speech = std::make_unique<speech::TestSpeechGuard>();
-        sound = std::make_unique<desktop::TestSoundGuard>();
-        pointer = std::make_unique<desktop::TestPointerGuard>();
-        windowOps = std::make_unique<desktop::TestWindowOpsGuard>();
-        tray = std::make_unique<shell::TestTrayGuard>();
-        ends = std::make_unique<shell::TestProcessEndGuard>();
-        dialogs = std::make_unique<TestDialogsGuard>();
+        env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(env->error(), QString());
         clicks.clear();
         address = QStringLiteral("test-central/%1").arg(QTest::currentTestFunction());
         if (QTest::currentDataTag())
@@ -173,19 +154,8 @@ private slots:
 
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        env.reset();
         net::setDefaultFetchOptions(fetchDefaults);
-        dialogs.reset();
-        ends.reset();
-        tray.reset();
-        windowOps.reset();
-        pointer.reset();
-        sound.reset();
-        speech.reset();
-        clockGuard.reset();
-        QDir::setCurrent(oldCwd);
-        home.reset();
         if (serverError.isEmpty())
             server.settings.save(net::settingsFilePath());
     }
@@ -293,7 +263,7 @@ private slots:
         QVERIFY(speechClicks().isEmpty());
         vclock().advance(1);
         QCOMPARE(speechClicks(), (QList<Click>{{4000, host, element}}));
-        QVERIFY(speech->service.texts().join("|").contains("Hallo Welt, grüß dich"));
+        QVERIFY(env->speech.service.texts().join("|").contains("Hallo Welt, grüß dich"));
         vclock().advance(3999);
         QVERIFY(marker->visibleFlag());
         vclock().advance(1);
@@ -474,9 +444,9 @@ private slots:
         z.channel2->setText(text);
         z.startzeit2->press();
         QCOMPARE(z.Picture28->visibleFlag(), banner);
-        QCOMPARE(dialogs->d.boxes.size(), tooMany ? 1 : 0);
+        QCOMPARE(env->dialogs.d.boxes.size(), tooMany ? 1 : 0);
         if (tooMany)
-            QCOMPARE(dialogs->d.boxes[0].text, QStringLiteral("Zu viele Befehle!"));
+            QCOMPARE(env->dialogs.d.boxes[0].text, QStringLiteral("Zu viele Befehle!"));
         else
             QCOMPARE(z.Listscan2->count(), qMin<int>(501, vergleich::scanWords(text, 501, nullptr).size()));
         QVERIFY(z.channel2->isRunning());
@@ -555,7 +525,7 @@ private slots:
         QFETCH(bool, polls);
         needServer();
         vergleich &z = unit();
-        const QString outside = home->path();
+        const QString outside = env->outside();
         const QString prog = files::programFolderPath();
         auto outsideFiles = [&] {
             QStringList all = snapshot(outside);

@@ -1,6 +1,7 @@
 // The doorbell window Klingel1 and the doorbell check of channel 1, on the virtual clock;
 // the check also against the real local message server.
 
+#include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Sound.h"
@@ -82,19 +83,25 @@ const QByteArray kMode2 = "False\r\nFalse\r\nTrue\r\n";
 
 class TestDoorbell : public QObject {
     Q_OBJECT
-    QTemporaryDir home;
     LocalServer server;
     QString serverError;
-    std::unique_ptr<TestClockGuard> clockGuard;
-    TimedSound sound;
-    TimedDialogs dialogs;
-    std::unique_ptr<desktop::TestWindowOpsGuard> windowOps;
+    // Every seam's test double; the sound cues and message boxes are this test's own,
+    // with their virtual times.
+    struct Env : test::WindowTestEnv {
+        TimedSound timedSound;
+        TimedDialogs timedDialogs;
+        SeamInstall<desktop::SoundPlayer> soundInstalled{&timedSound};
+        SeamInstall<forms::Dialogs> dialogsInstalled{&timedDialogs};
+    };
+    std::unique_ptr<Env> env;
     QString address;
 
-    TestClock &vclock() { return clockGuard->clock; }
-    QString kling() const { return home.filePath("Kling"); }
+    TestClock &vclock() { return env->clock.clock; }
+    TimedSound &sound() { return env->timedSound; }
+    TimedDialogs &dialogs() { return env->timedDialogs; }
+    QString kling() const { return QDir(env->folder()).filePath("Kling"); }
     void setKling(const QByteArray &bytes) { QVERIFY(writeFile(kling(), bytes)); }
-    QString gastCue() const { return home.filePath("Sounds/Gast.wav"); }
+    QString gastCue() const { return QDir(env->folder()).filePath("Sounds/Gast.wav"); }
 
     // Channel 1 polling this test's folder on the local server, with its doorbell check.
     struct Receiver {
@@ -119,28 +126,15 @@ class TestDoorbell : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("TALVEK_HOME", home.path().toUtf8());
-        QVERIFY(QDir(home.path()).mkpath("Sounds"));
-        QVERIFY(writeFile(gastCue(), "RIFF"));
         if (!server.ensure(&serverError) && serverError.isEmpty())
             serverError = "unknown";
     }
 
     void init()
     {
-        clockGuard = std::make_unique<TestClockGuard>();
-        desktop::SoundPlayer::install(&sound);
-        windowOps = std::make_unique<desktop::TestWindowOpsGuard>();
-        forms::Dialogs::install(&dialogs);
-        sound.at.clear();
-        sound.paths.clear();
-        dialogs.at.clear();
-        dialogs.windowShown.clear();
-        dialogs.boxes.clear();
-        dialogs.answers.clear();
-        dialogs.whileUp = nullptr;
-        QFile(kling()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(kling());
+        env = std::make_unique<Env>();
+        QCOMPARE(env->error(), QString());
+        QVERIFY(QFileInfo::exists(gastCue()));
         address = QStringLiteral("test-doorbell/%1").arg(QTest::currentTestFunction());
     }
 
@@ -148,11 +142,8 @@ private slots:
     {
         forms::destroyAllForms();
         vclock().yieldEvents();
-        forms::Dialogs::install(nullptr);
-        desktop::SoundPlayer::install(nullptr);
-        windowOps.reset();
-        clockGuard.reset();
         QFile(kling()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        env.reset();
     }
 
     // ---- the window ----
@@ -197,25 +188,25 @@ private slots:
             QCOMPARE(k.Option1[i]->value(), i == mode && !(mode == 0 && file.startsWith("False")));
         if (mode == 0) {
             // the box comes first, before the window is shown
-            QCOMPARE(dialogs.boxes.size(), 1);
-            QCOMPARE(dialogs.boxes[0].text, kAlert);
-            QCOMPARE(dialogs.boxes[0].buttons, forms::MsgButtons::OK);
-            QCOMPARE(dialogs.windowShown, QList<bool>{false});
+            QCOMPARE(dialogs().boxes.size(), 1);
+            QCOMPARE(dialogs().boxes[0].text, kAlert);
+            QCOMPARE(dialogs().boxes[0].buttons, forms::MsgButtons::OK);
+            QCOMPARE(dialogs().windowShown, QList<bool>{false});
         } else {
-            QVERIFY(dialogs.boxes.isEmpty());
+            QVERIFY(dialogs().boxes.isEmpty());
         }
 
         vclock().advance(16000);
-        QCOMPARE(sound.at, rings);
-        for (const QString &p : sound.paths)
+        QCOMPARE(sound().at, rings);
+        for (const QString &p : sound().paths)
             QCOMPARE(p, gastCue());
         QVERIFY(k.Command2->press());
         QVERIFY(!forms::isLoaded<Klingel1>());
         vclock().advance(30000);
-        QCOMPARE(sound.at, rings);
+        QCOMPARE(sound().at, rings);
         // reading never writes
         QCOMPARE(fileBytes(kling()), hasFile ? file : QByteArray("<missing>"));
-        QCOMPARE(dialogs.boxes.size(), mode == 0 ? 1 : 0);
+        QCOMPARE(dialogs().boxes.size(), mode == 0 ? 1 : 0);
     }
 
     // "Klingel Ton Aus" while the ring repeats: the ring stops, Kling holds the choice, and
@@ -224,20 +215,20 @@ private slots:
     {
         Klingel1 &k = showKlingel1();
         vclock().advance(7000);
-        QCOMPARE(sound.at, QList<qint64>{5000});
+        QCOMPARE(sound().at, QList<qint64>{5000});
         QTest::mouseClick(k.Option1[0], Qt::LeftButton);
         QVERIFY(k.Option1[0]->value());
         QCOMPARE(fileBytes(kling()), kMode0);
         vclock().advance(30000);
-        QCOMPARE(sound.at, QList<qint64>{5000});
-        QVERIFY(dialogs.boxes.isEmpty()); // the choice does not ring now
+        QCOMPARE(sound().at, QList<qint64>{5000});
+        QVERIFY(dialogs().boxes.isEmpty()); // the choice does not ring now
         QVERIFY(k.isVisible());
         k.Command2->press();
 
         showKlingel1();
-        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs().boxes.size(), 1);
         vclock().advance(30000);
-        QCOMPARE(sound.at, QList<qint64>{5000});
+        QCOMPARE(sound().at, QList<qint64>{5000});
     }
 
     // Every choice writes the three buttons, in order, as "True"/"False" with CR LF.
@@ -260,17 +251,17 @@ private slots:
         Klingel1 &k = showKlingel1();
         vclock().advance(6000);
         k.Option1[0]->setValue(true);
-        QVERIFY(dialogs.boxes.isEmpty());
+        QVERIFY(dialogs().boxes.isEmpty());
         QCOMPARE(fileBytes(kling()), kMode1);
         vclock().advance(20000);
-        QCOMPARE(sound.at, QList<qint64>{5000}); // the repeated ring stopped all the same
+        QCOMPARE(sound().at, QList<qint64>{5000}); // the repeated ring stopped all the same
         k.Command2->press();
 
         const qint64 reopened = vclock().now();
         showKlingel1();
-        QVERIFY(dialogs.boxes.isEmpty());
+        QVERIFY(dialogs().boxes.isEmpty());
         vclock().advance(5000);
-        QCOMPARE(sound.at, (QList<qint64>{5000, reopened + 5000}));
+        QCOMPARE(sound().at, (QList<qint64>{5000, reopened + 5000}));
     }
 
     // A second ring while the window is open only brings it to the front.
@@ -288,19 +279,19 @@ private slots:
         QFETCH(QList<qint64>, rings);
         setKling(file);
         Klingel1 *first = &showKlingel1();
-        const int boxes = dialogs.boxes.size();
+        const int boxes = dialogs().boxes.size();
         vclock().advance(2500);
         first->hide();
-        auto &raised = windowOps->ops.topmostCalls;
+        auto &raised = env->windowOps.ops.topmostCalls;
         raised.clear();
         QCOMPARE(&showKlingel1(), first);
         QVERIFY(first->isVisible());
         QCOMPARE(raised.size(), 1); // to the front, not kept on top
         QCOMPARE(raised[0].window.data(), first);
         QCOMPARE(raised[0].state, 1);
-        QCOMPARE(dialogs.boxes.size(), boxes);
+        QCOMPARE(dialogs().boxes.size(), boxes);
         vclock().advance(16000 - 2500);
-        QCOMPARE(sound.at, rings);
+        QCOMPARE(sound().at, rings);
     }
 
     // A second doorbell while the first one's message box is up: no second box, and the
@@ -309,16 +300,16 @@ private slots:
     {
         setKling(kMode0);
         bool shownDuringBox = true;
-        dialogs.whileUp = [&] {
+        dialogs().whileUp = [&] {
             showKlingel1();
             shownDuringBox = openWindow()->isVisible();
         };
         Klingel1 &k = showKlingel1();
         QVERIFY(!shownDuringBox);
         QVERIFY(k.isVisible());
-        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs().boxes.size(), 1);
         vclock().advance(16000);
-        QVERIFY(sound.at.isEmpty());
+        QVERIFY(sound().at.isEmpty());
     }
 
     // The alert text blinks, the clock shows the time of the ring, the close box ends it.
@@ -354,7 +345,7 @@ private slots:
         QVERIFY(k.close()); // the close box
         QVERIFY(!forms::isLoaded<Klingel1>());
         vclock().advance(30000);
-        QCOMPARE(sound.at, QList<qint64>{}); // closed before the first ring at 5000
+        QCOMPARE(sound().at, QList<qint64>{}); // closed before the first ring at 5000
         QCOMPARE(vclock().armedCount(), 0);
     }
 
@@ -432,21 +423,21 @@ private slots:
         r.channel->stop();
         if (!rings) {
             vclock().advance(20000);
-            QVERIFY(dialogs.boxes.isEmpty());
-            QVERIFY(sound.at.isEmpty());
+            QVERIFY(dialogs().boxes.isEmpty());
+            QVERIFY(sound().at.isEmpty());
             return;
         }
         const qint64 rang = kPollMs + kDoorbellCheckMs;
         QVERIFY(openWindow()->isVisible());
         vclock().advance(11000);
         if (file == kMode0) {
-            QCOMPARE(dialogs.at, QList<qint64>{rang});
-            QCOMPARE(dialogs.boxes[0].text, kAlert);
-            QVERIFY(sound.at.isEmpty());
+            QCOMPARE(dialogs().at, QList<qint64>{rang});
+            QCOMPARE(dialogs().boxes[0].text, kAlert);
+            QVERIFY(sound().at.isEmpty());
         } else if (file == kMode2) {
-            QCOMPARE(sound.at, QList<qint64>{rang + 1000});
+            QCOMPARE(sound().at, QList<qint64>{rang + 1000});
         } else {
-            QCOMPARE(sound.at, (QList<qint64>{rang + 5000, rang + 10000}));
+            QCOMPARE(sound().at, (QList<qint64>{rang + 5000, rang + 10000}));
         }
     }
 
@@ -460,11 +451,11 @@ private slots:
         Receiver r = receiver();
         r.channel->start();
         vclock().advance(kPollMs + kDoorbellCheckMs); // t = 5000: rang
-        QCOMPARE(dialogs.at, QList<qint64>{5000});
+        QCOMPARE(dialogs().at, QList<qint64>{5000});
         openWindow()->Command2->press();
         vclock().advance(4000); // t = 9000: polls at 6000 and 9000 unchanged
         QVERIFY(!forms::isLoaded<Klingel1>());
-        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs().boxes.size(), 1);
 
         message("Hallo");
         vclock().advance(3000); // t = 12000: new, no code
@@ -473,7 +464,7 @@ private slots:
         vclock().advance(500);
         r.channel->stop();
         vclock().advance(kDoorbellCheckMs - 500);
-        QCOMPARE(dialogs.at, (QList<qint64>{5000, 17000}));
+        QCOMPARE(dialogs().at, (QList<qint64>{5000, 17000}));
         QVERIFY(openWindow()->isVisible());
     }
 };

@@ -80,9 +80,6 @@ Q_DECLARE_METATYPE(MainWindow)
 class TestPicturesX11 : public QObject {
     Q_OBJECT
     std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<shell::TestTrayGuard> m_tray;
-    std::unique_ptr<shell::TestProcessEndGuard> m_end;
-    std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
 
 private slots:
     void initTestCase()
@@ -95,18 +92,10 @@ private slots:
     {
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
-        m_tray = std::make_unique<shell::TestTrayGuard>();
-        m_end = std::make_unique<shell::TestProcessEndGuard>();
-        m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
     }
 
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_desktop.reset();
-        m_end.reset();
-        m_tray.reset();
         m_env.reset();
     }
 

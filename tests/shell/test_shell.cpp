@@ -1,5 +1,6 @@
 // The hub window, the tray window and the help window on the offscreen platform.
 #include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
 #include "addresses/Adressen.h"
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
@@ -125,62 +126,31 @@ private slots:
 
 private:
     Form3 &hub() { return form<Form3>(); }
-    QStringList spoken() const { return m_speech->service.texts(); }
+    QStringList spoken() const { return m_env->speech.service.texts(); }
     QStringList cues() const
     {
         QStringList out;
-        for (const QString &p : m_sound->player.played)
+        for (const QString &p : m_env->sound.player.played)
             out << QFileInfo(p).completeBaseName();
         return out;
     }
     void openUnits();
     QString reg2() const { return files::programFile(QStringLiteral("reg2.txt")); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TestClockGuard> m_clock;
-    std::unique_ptr<speech::TestSpeechGuard> m_speech;
-    std::unique_ptr<desktop::TestSoundGuard> m_sound;
-    std::unique_ptr<desktop::TestPointerGuard> m_pointer;
-    std::unique_ptr<TestTrayGuard> m_tray;
-    std::unique_ptr<TestProcessEndGuard> m_end;
-    std::unique_ptr<TestDialogsGuard> m_dialogs;
-    std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
-    QString m_oldCwd;
+    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_unloads;
 };
 
 void TestShell::init()
 {
-    m_oldCwd = QDir::currentPath();
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("TALVEK_HOME", m_home->path().toUtf8());
-    QCOMPARE(files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR")), QString());
-    m_clock = std::make_unique<TestClockGuard>();
-    m_speech = std::make_unique<speech::TestSpeechGuard>();
-    m_sound = std::make_unique<desktop::TestSoundGuard>();
-    m_pointer = std::make_unique<desktop::TestPointerGuard>();
-    m_tray = std::make_unique<TestTrayGuard>();
-    m_end = std::make_unique<TestProcessEndGuard>();
-    m_dialogs = std::make_unique<TestDialogsGuard>();
-    m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
+    m_env = std::make_unique<test::WindowTestEnv>();
+    QCOMPARE(m_env->error(), QString());
     m_unloads.clear();
 }
 
 void TestShell::cleanup()
 {
-    destroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_end.reset();
-    m_tray.reset();
-    m_pointer.reset();
-    m_sound.reset();
-    m_speech.reset();
-    m_clock.reset();
-    QDir::setCurrent(m_oldCwd);
-    m_home.reset();
+    m_env.reset();
 }
 
 void TestShell::openUnits()
@@ -276,10 +246,10 @@ void TestShell::startOption()
     Form3 &h = show<Form3>();
     QCOMPARE(h.Option1[0]->value(), option0);
     QCOMPARE(h.Option1[1]->value(), option1);
-    m_clock->clock.advance(699);
+    m_env->clock.clock.advance(699);
     QVERIFY(!isLoaded<browser::Browser1B>());
     QVERIFY(h.isVisible());
-    m_clock->clock.advance(1);
+    m_env->clock.clock.advance(1);
     QCOMPARE(isLoaded<browser::Browser1B>() && form<browser::Browser1B>().isVisible(), browserStart);
     QCOMPARE(h.isVisible(), !browserStart);
     QVERIFY(!h.Timer2->isEnabled());
@@ -295,7 +265,7 @@ void TestShell::optionClickRewritesTheFileOnly()
     QTest::mouseClick(h.Option1[0], Qt::LeftButton);
     QCOMPARE(readBytes(reg2()), QByteArray("True\r\nFalse\r\n"));
     QVERIFY(!h.Timer2->isEnabled());
-    m_clock->clock.advance(1000);
+    m_env->clock.clock.advance(1000);
     QVERIFY(h.isVisible());
     QVERIFY(!isLoaded<browser::Browser1B>());
     h.Option1[1]->setValue(true);
@@ -304,23 +274,23 @@ void TestShell::optionClickRewritesTheFileOnly()
 
 void TestShell::withoutTrayTheHubStaysReachable()
 {
-    m_tray->tray.available = false;
+    m_env->tray.tray.available = false;
     QVERIFY(writeRaw(reg2(), "True\r\nFalse\r\n"));
     form<zeichen>();
     // The icon is put up all the same: it shows once a notification area appears.
-    QCOMPARE(m_tray->tray.log, QStringList{"add"});
+    QCOMPARE(m_env->tray.tray.log, QStringList{"add"});
     Form3 &h = show<Form3>();
-    m_clock->clock.advance(700);
+    m_env->clock.clock.advance(700);
     QVERIFY(form<browser::Browser1B>().isVisible());
     QVERIFY(h.isVisible());
     h.verstecken->press();
     QVERIFY(h.isVisible());
     QCOMPARE(cues().last(), QStringLiteral("verstecken1"));
     // Once the desktop has a notification area, the hub may hide: the icon brings it back.
-    m_tray->tray.available = true;
+    m_env->tray.tray.available = true;
     h.verstecken->press();
     QVERIFY(!h.isVisible());
-    m_tray->tray.sendMouse(515);
+    m_env->tray.tray.sendMouse(515);
     QVERIFY(h.isVisible());
 }
 
@@ -356,17 +326,17 @@ void TestShell::keys()
     form<hilfe1>().Check1->setValue(1);
     const int spokenBefore = spoken().size();
     const int formsBefore = loadedForms().size();
-    const int cuesBefore = m_sound->player.played.size();
-    QCOMPARE(m_speech->service.speakingCount(), 1);
+    const int cuesBefore = m_env->sound.player.played.size();
+    QCOMPARE(m_env->speech.service.speakingCount(), 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("Aus der Zwischenablage"));
 
     QTest::keyClick(h.Hilfe, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    const bool ended = m_end->ends == 1;
+    const bool ended = m_env->end.ends == 1;
     QCOMPARE(ended, key == Qt::Key_Escape);
     switch (key) {
     case Qt::Key_Escape:
-        QVERIFY(!m_tray->tray.added);
+        QVERIFY(!m_env->tray.tray.added);
         break;
     case Qt::Key_F1: {
         hilfe1 &w = form<hilfe1>();
@@ -379,8 +349,8 @@ void TestShell::keys()
         QCOMPARE(spoken().mid(spokenBefore), QStringList{hilfe1::kStartText});
         break;
     case Qt::Key_F3:
-        QCOMPARE(m_speech->service.speakingCount(), 0);
-        QCOMPARE(m_speech->service.log.last(), QStringLiteral("stop"));
+        QCOMPARE(m_env->speech.service.speakingCount(), 0);
+        QCOMPARE(m_env->speech.service.log.last(), QStringLiteral("stop"));
         break;
     case Qt::Key_F4:
         QVERIFY(form<browser::Lupe>().isVisible());
@@ -391,8 +361,8 @@ void TestShell::keys()
     case Qt::Key_F6:
         QCOMPARE(spoken().size(), spokenBefore);
         QCOMPARE(loadedForms().size(), formsBefore);
-        QCOMPARE(m_sound->player.played.size(), cuesBefore);
-        QCOMPARE(m_speech->service.speakingCount(), 1);
+        QCOMPARE(m_env->sound.player.played.size(), cuesBefore);
+        QCOMPARE(m_env->speech.service.speakingCount(), 1);
         break;
     case Qt::Key_F7:
         QCOMPARE(spoken().mid(spokenBefore), QStringList{QStringLiteral("Aus der Zwischenablage")});
@@ -406,15 +376,15 @@ void TestShell::keys()
         QVERIFY(form<browser::Zwischablage>().isVisible());
         break;
     case Qt::Key_F10:
-        QCOMPARE(m_pointer->pointer.releases, 1);
+        QCOMPARE(m_env->pointer.pointer.releases, 1);
         break;
     case Qt::Key_F11:
         QCOMPARE(form<hilfe1>().Check1->value(), 1); // was ticked already: no second speaking
         QCOMPARE(spoken().size(), spokenBefore);
         break;
     case Qt::Key_F12:
-        QCOMPARE(m_pointer->pointer.confines.size(), 1);
-        QCOMPARE(m_pointer->pointer.clip.size(), h.Picture1M->contentsRect().size());
+        QCOMPARE(m_env->pointer.pointer.confines.size(), 1);
+        QCOMPARE(m_env->pointer.pointer.clip.size(), h.Picture1M->contentsRect().size());
         break;
     }
 }
@@ -444,10 +414,10 @@ void TestShell::endPaths()
     QFETCH(QString, path);
     QFETCH(QStringList, order);
     form<zeichen>();
-    QVERIFY(m_tray->tray.added);
+    QVERIFY(m_env->tray.tray.added);
     Form3 &h = show<Form3>();
     openUnits();
-    m_sound->player.played.clear();
+    m_env->sound.player.played.clear();
 
     if (path == "Esc") {
         QTest::keyClick(h.Check1, Qt::Key_Escape);
@@ -473,12 +443,12 @@ void TestShell::endPaths()
     }
 
     QCOMPARE(m_unloads, order);
-    QCOMPARE(m_end->ends, 1);
-    QVERIFY(!m_tray->tray.added);
-    QCOMPARE(m_tray->tray.log.first(), QStringLiteral("add"));
-    QCOMPARE(m_tray->tray.log.last(), QStringLiteral("remove"));
+    QCOMPARE(m_env->end.ends, 1);
+    QVERIFY(!m_env->tray.tray.added);
+    QCOMPARE(m_env->tray.tray.log.first(), QStringLiteral("add"));
+    QCOMPARE(m_env->tray.tray.log.last(), QStringLiteral("remove"));
     QCOMPARE(cues().count(QStringLiteral("Desktop2")), 1);
-    QCOMPARE(m_desktop->icons.log, QStringList{"show"});
+    QCOMPARE(m_env->icons.icons.log, QStringList{"show"});
     // Every other way in runs nothing a second time.
     if (isLoaded<Form3>()) {
         QCOMPARE(hub().Label1->caption(), QStringLiteral("Desktop aktiv!"));
@@ -486,9 +456,9 @@ void TestShell::endPaths()
     }
     if (isLoaded<zeichen>())
         form<zeichen>().close();
-    QCOMPARE(m_end->ends, 1);
+    QCOMPARE(m_env->end.ends, 1);
     QCOMPARE(cues().count(QStringLiteral("Desktop2")), 1);
-    QCOMPARE(m_desktop->icons.log, QStringList{"show"});
+    QCOMPARE(m_env->icons.icons.log, QStringList{"show"});
 }
 
 void TestShell::trayIconAndMouseCodes_data()
@@ -512,22 +482,22 @@ void TestShell::trayIconAndMouseCodes()
     QFETCH(QString, result);
     zeichen &z = form<zeichen>();
     QVERIFY(!z.isVisible());
-    QCOMPARE(m_tray->tray.tip, QStringLiteral("Talvek !"));
-    QCOMPARE(m_tray->tray.log, QStringList{"add"});
+    QCOMPARE(m_env->tray.tray.tip, QStringLiteral("Talvek !"));
+    QCOMPARE(m_env->tray.tray.log, QStringList{"add"});
     Form3 &h = show<Form3>();
     h.verstecken->press();
     QVERIFY(!h.isVisible());
 
-    m_tray->tray.sendMouse(x);
+    m_env->tray.tray.sendMouse(x);
 
     QCOMPARE(h.isVisible(), result == "hub");
-    QCOMPARE(m_tray->tray.popups.size(), result == "menu" ? 1 : 0);
+    QCOMPARE(m_env->tray.tray.popups.size(), result == "menu" ? 1 : 0);
     if (result == "menu")
-        QCOMPARE(m_tray->tray.popups.first(),
+        QCOMPARE(m_env->tray.tray.popups.first(),
                  (QStringList{"Hilfe-Fenster:", "Zentrale-Einheit:", "Empfangs-Einheit:", "Sende-Einheit:",
                               "Morsen+sprechen:", "Aufnahme-Einheit:", "Zwischenablage überwachen:",
                               "Zwischenablage lesen [...]", "-", "Ende"}));
-    QCOMPARE(m_end->ends, 0);
+    QCOMPARE(m_env->end.ends, 0);
 }
 
 void TestShell::trayMenuShowsUnits_data()
@@ -632,7 +602,7 @@ void TestShell::helpSentences()
     QVERIFY2(c, qPrintable(control));
     h.Label1->setCaption(QStringLiteral("vorher"));
     const QString before = form<hilfe1>().HLabel1->caption();
-    m_sound->player.played.clear();
+    m_env->sound.player.played.clear();
 
     if (event == "move") {
         moveOver(c);
@@ -871,7 +841,7 @@ void TestShell::escInHelpWindowUnloadsIt()
     w->move(0, 0);
     QTest::keyClick(w->HLabel1, Qt::Key_Escape);
     QVERIFY(!isLoaded<hilfe1>());
-    QCOMPARE(m_end->ends, 0);
+    QCOMPARE(m_env->end.ends, 0);
     const int before = spoken().size();
     ShowHelpText(QStringLiteral("Neu"));
     w = &form<hilfe1>();
@@ -895,13 +865,13 @@ void TestShell::helpWindowKeys()
     hilfe1 &w = show<hilfe1>();
     h.Label1->setCaption(QStringLiteral("Etwas"));
     h.speakMiddleText();
-    QCOMPARE(m_speech->service.speakingCount(), 1);
+    QCOMPARE(m_env->speech.service.speakingCount(), 1);
     QTest::keyClick(w.HLabel1, Qt::Key_F4);
     QVERIFY(h.Browser->player()->isPaused());
     QTest::keyClick(w.HLabel1, Qt::Key_F5);
     QVERIFY(!h.Browser->player()->isPaused());
     QTest::keyClick(w.HLabel1, Qt::Key_F3);
-    QCOMPARE(m_speech->service.speakingCount(), 0);
+    QCOMPARE(m_env->speech.service.speakingCount(), 0);
     QTest::keyClick(w.HLabel1, Qt::Key_F6);
     QCOMPARE(spoken(), (QStringList{"Etwas", "Etwas"}));
     QTest::keyClick(w.HLabel1, Qt::Key_F2);
@@ -922,8 +892,8 @@ void TestShell::helpWindowKeys()
     // F1, F10 and F12 are not the help window's.
     QTest::keyClick(w.HLabel1, Qt::Key_F10);
     QTest::keyClick(w.HLabel1, Qt::Key_F12);
-    QCOMPARE(m_pointer->pointer.releases, 0);
-    QCOMPARE(m_pointer->pointer.confines.size(), 0);
+    QCOMPARE(m_env->pointer.pointer.releases, 0);
+    QCOMPARE(m_env->pointer.pointer.confines.size(), 0);
 }
 
 void TestShell::views()
@@ -968,16 +938,16 @@ void TestShell::placementAboveTheHub()
     QTest::keyClick(h.Hilfe, Qt::Key_F1);
     hilfe1 &w = form<hilfe1>();
     QVERIFY(w.isVisible());
-    m_clock->clock.advance(499);
+    m_env->clock.clock.advance(499);
     QCOMPARE(w.place().top, 435);
-    m_clock->clock.advance(1);
+    m_env->clock.clock.advance(1);
     QVERIFY(!w.Timer1->isEnabled());
     // Within the pixel the twips round to.
     QVERIFY2(qAbs(w.place().top - (hubTop - 2600)) < TwipsPerPixel, qPrintable(QString::number(w.place().top)));
     QCOMPARE(w.place().left, hubLeft);
     QCOMPARE(h.focusWidget(), static_cast<QWidget *>(h.Combo1));
     const int placed = w.place().top;
-    m_clock->clock.advance(5000);
+    m_env->clock.clock.advance(5000);
     QCOMPARE(w.place().top, placed);
 }
 
@@ -1002,25 +972,25 @@ void TestShell::middleTextKeepsItsLineBreaks()
 void TestShell::desktopIconSwitch()
 {
     Form3 &h = show<Form3>();
-    QVERIFY(m_desktop->icons.log.isEmpty());
+    QVERIFY(m_env->icons.icons.log.isEmpty());
     QTest::mouseClick(h.Check1, Qt::LeftButton);
     QCOMPARE(h.Label1->caption(), QStringLiteral("Der Desktop ist nun  versteckt!"));
     QCOMPARE(cues().last(), QStringLiteral("Desktop1"));
-    QVERIFY(m_desktop->icons.hidden);
+    QVERIFY(m_env->icons.icons.hidden);
     QTest::mouseClick(h.Check1, Qt::LeftButton);
     QCOMPARE(h.Label1->caption(), QStringLiteral("Desktop aktiv!"));
     QCOMPARE(cues().last(), QStringLiteral("Desktop2"));
-    QVERIFY(!m_desktop->icons.hidden);
-    QCOMPARE(m_end->ends, 0);
+    QVERIFY(!m_env->icons.icons.hidden);
+    QCOMPARE(m_env->end.ends, 0);
     // Hidden at the end: the end shows the icons again. Unticking gives the focus back to
     // the switch.
     h.Check1->setValue(1);
-    QVERIFY(m_desktop->icons.hidden);
+    QVERIFY(m_env->icons.icons.hidden);
     h.Hilfe->setFocus();
     QTest::keyClick(h.Hilfe, Qt::Key_Escape);
-    QCOMPARE(m_end->ends, 1);
-    QVERIFY(!m_desktop->icons.hidden);
-    QCOMPARE(m_desktop->icons.log, (QStringList{"hide", "show", "hide", "show"}));
+    QCOMPARE(m_env->end.ends, 1);
+    QVERIFY(!m_env->icons.icons.hidden);
+    QCOMPARE(m_env->icons.icons.log, (QStringList{"hide", "show", "hide", "show"}));
     QCOMPARE(h.Check1->value(), 1); // the end shows the icons without touching the switch
     h.Check1->setValue(0);
     QCOMPARE(h.focusWidget(), static_cast<QWidget *>(h.Check1));
@@ -1034,7 +1004,7 @@ void TestShell::hidingAndChannelStop()
     QVERIFY(!h.isVisible());
     QVERIFY(isLoaded<Form3>());
     QCOMPARE(cues().last(), QStringLiteral("verstecken1"));
-    m_tray->tray.sendMouse(515);
+    m_env->tray.tray.sendMouse(515);
     QVERIFY(h.isVisible());
     h.Label18->show();
     bool stopped = false;
@@ -1060,10 +1030,10 @@ void TestShell::missingPageLeavesTheHubWorking()
     QVERIFY(spoken().isEmpty());
     h.schliessen->setFocus();
     QTest::mouseClick(h.Check1, Qt::LeftButton);
-    QVERIFY(m_sound->player.played.isEmpty()); // no cue file: silence
+    QVERIFY(m_env->sound.player.played.isEmpty()); // no cue file: silence
     QCOMPARE(h.Label1->caption(), QStringLiteral("Der Desktop ist nun  versteckt!"));
     QTest::keyClick(h.Hilfe, Qt::Key_Escape);
-    QCOMPARE(m_end->ends, 1);
+    QCOMPARE(m_env->end.ends, 1);
 }
 
 void TestShell::firstStartAndLaterStarts()
@@ -1072,7 +1042,7 @@ void TestShell::firstStartAndLaterStarts()
     QVERIFY(writeRaw(files::programFile(QStringLiteral("user1.txt")), "schon da\r\n"));
     startProgram();
     QVERIFY(isLoaded<zeichen>());
-    QVERIFY(m_tray->tray.added);
+    QVERIFY(m_env->tray.tray.added);
     QVERIFY(hub().isVisible());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("Gast.txt"))), QByteArray());
     QCOMPARE(readBytes(files::programFile(QStringLiteral("user2.txt"))), QByteArray());

@@ -1,16 +1,28 @@
 #pragma once
 // One test's installation for tests of windows: its own program folder (TALVEK_HOME, set
-// up with the installed data and made the current folder), and the test clock, speech,
-// sound cues, pointer and dialogs. Make one in init() and drop it in cleanup(): every
-// window is destroyed first, then the test doubles, then the folder, and the former
-// current folder comes back.
+// up with the installed data and made the current folder) and the test implementation of
+// every seam: clock, speech, sound cues, pointer, dialogs, desktop icons, window
+// operations, the shell's "Open", the tray icon, and the process end (counted, never
+// ending the test process). No window under test reaches a real desktop service.
+//
+// Make one in init() and drop it in cleanup(): every window is destroyed first, then the
+// test doubles, then the folder, and the former current folder comes back. A test that
+// needs a double of its own installs it over the fixture's for a while (SeamInstall,
+// clock/Seam.h); the fixture's comes back when it ends.
+//
+// Tests that use it link talvek_windows (the tray icon and the process end live there).
 
 #include "clock/TestClock.h"
+#include "desktop/DesktopIcons.h"
 #include "desktop/Pointer.h"
+#include "desktop/Shell.h"
 #include "desktop/Sound.h"
+#include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
+#include "shell/Program.h"
+#include "shell/TrayIcon.h"
 #include "speech/TestSpeech.h"
 
 #include <QCoreApplication>
@@ -20,11 +32,13 @@
 namespace talvek::test {
 
 class WindowTestEnv {
-    // The program folder, and the current folder to go back to when it goes.
+    // The program folder ("prog" in a temporary folder of its own, so that a test can look
+    // at what lands outside it), and the current folder to go back to when it goes.
     struct Home {
         Home() : oldCwd(QDir::currentPath())
         {
-            qputenv("TALVEK_HOME", dir.path().toUtf8());
+            const QString prog = dir.filePath(QStringLiteral("prog"));
+            qputenv("TALVEK_HOME", prog.toUtf8());
             error = dir.isValid() ? files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"))
                                   : QStringLiteral("no temporary folder");
         }
@@ -46,7 +60,10 @@ public:
 
     // Empty when the program folder is ready.
     QString error() const { return home.error; }
-    QString folder() const { return home.dir.path(); }
+    // The program folder.
+    QString folder() const { return home.dir.filePath(QStringLiteral("prog")); }
+    // The temporary folder that holds the program folder and nothing else.
+    QString outside() const { return home.dir.path(); }
 
 private:
     Home home;
@@ -57,6 +74,11 @@ public:
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
     forms::TestDialogsGuard dialogs;
+    desktop::TestDesktopIconsGuard icons;
+    desktop::TestWindowOpsGuard windowOps;
+    desktop::TestShellGuard shellOpen;
+    shell::TestTrayGuard tray;
+    shell::TestProcessEndGuard end;
 };
 
 } // namespace talvek::test
