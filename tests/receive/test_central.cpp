@@ -23,6 +23,7 @@
 #include "send/Gast1.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
+#include "shell/Services.h"
 #include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
 #include "speech/TestSpeech.h"
@@ -88,6 +89,7 @@ class TestCentral : public QObject {
     std::unique_ptr<desktop::TestWindowOpsGuard> windowOps;
     std::unique_ptr<shell::TestTrayGuard> tray;
     std::unique_ptr<shell::TestProcessEndGuard> ends;
+    std::unique_ptr<shell::TalvekServicesGuard> services;
     std::unique_ptr<TestDialogsGuard> dialogs;
     QList<Click> clicks;
     QString address;
@@ -162,6 +164,7 @@ private slots:
         windowOps = std::make_unique<desktop::TestWindowOpsGuard>();
         tray = std::make_unique<shell::TestTrayGuard>();
         ends = std::make_unique<shell::TestProcessEndGuard>();
+        services = std::make_unique<shell::TalvekServicesGuard>();
         dialogs = std::make_unique<TestDialogsGuard>();
         clicks.clear();
         address = QStringLiteral("test-central/%1").arg(QTest::currentTestFunction());
@@ -178,6 +181,7 @@ private slots:
         net::setDefaultFetchOptions(fetchDefaults);
         dialogs.reset();
         ends.reset();
+        services.reset();
         tray.reset();
         windowOps.reset();
         pointer.reset();

@@ -19,6 +19,7 @@
 #include "send/Gast1.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
+#include "shell/Services.h"
 #include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
 #include "shell/homeoeffnen.h"
@@ -143,6 +144,7 @@ private:
     std::unique_ptr<desktop::TestPointerGuard> m_pointer;
     std::unique_ptr<TestTrayGuard> m_tray;
     std::unique_ptr<TestProcessEndGuard> m_end;
+    std::unique_ptr<TalvekServicesGuard> m_services;
     std::unique_ptr<TestDialogsGuard> m_dialogs;
     std::unique_ptr<desktop::TestDesktopIconsGuard> m_desktop;
     QString m_oldCwd;
@@ -162,6 +164,7 @@ void TestShell::init()
     m_pointer = std::make_unique<desktop::TestPointerGuard>();
     m_tray = std::make_unique<TestTrayGuard>();
     m_end = std::make_unique<TestProcessEndGuard>();
+    m_services = std::make_unique<TalvekServicesGuard>();
     m_dialogs = std::make_unique<TestDialogsGuard>();
     m_desktop = std::make_unique<desktop::TestDesktopIconsGuard>();
     m_unloads.clear();
@@ -174,6 +177,7 @@ void TestShell::cleanup()
     m_desktop.reset();
     m_dialogs.reset();
     m_end.reset();
+    m_services.reset();
     m_tray.reset();
     m_pointer.reset();
     m_sound.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // One test's installation for tests of windows: its own program folder (TALVEK_HOME, set
-// up with the installed data and made the current folder), and the test clock, speech,
-// sound cues, pointer and dialogs. Make one in init() and drop it in cleanup(): every
+// up with the installed data and made the current folder), talvek's program services, and
+// the test clock, speech, sound cues, pointer and dialogs. Make one in init() and drop it in cleanup(): every
 // window is destroyed first, then the test doubles, then the folder, and the former
 // current folder comes back.
 
@@ -11,6 +11,7 @@
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
+#include "shell/Services.h"
 #include "speech/TestSpeech.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ private:
     Home home;
 
 public:
+    shell::TalvekServicesGuard services;
     TestClockGuard clock;
     speech::TestSpeechGuard speech;
     desktop::TestSoundGuard sound;
