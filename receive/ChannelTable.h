@@ -18,7 +18,8 @@ struct ChannelSpec {
     QString storeFile;       // channel text file in the program folder: "K1.txt".."K4.txt"
     QString agent;           // user-agent of its fetches
     QString speechElement;   // element clicked on the speech page to read the store file
-    QString speechHost;      // window.control showing that speech page
+    QString speechHost;      // window.control showing that speech page; "program": the
+                             // program's speech page (common/SpeechPage.h)
     QString designText;      // the text box's text until the first fetch
     bool hasMarker = false;  // yellow strip for 5000 ms after a new text (channels 1 and 2)
 };

@@ -51,7 +51,7 @@ public:
     // set (and the list is incomplete) when the text has more.
     static QStringList scanWords(const QString &text, int maxWords, bool *tooMany);
 
-    Channel *channel1; // K1.txt, spoken by user1 on Form3.Browser
+    Channel *channel1; // K1.txt, spoken by user1 on the program's speech page
     Channel *channel2; // K2.txt, spoken by user2 on Browser
     DoorbellCheck *doorbell; // channel 1's doorbell check (its timer is Timer9)
 

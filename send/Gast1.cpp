@@ -1,6 +1,7 @@
 #include "send/Gast1.h"
 
 #include "addresses/Adressen.h"
+#include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -8,7 +9,6 @@
 #include "forms/Look.h"
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
-#include "shell/hilfe1.h"
 
 #include <QAction>
 #include <QEvent>
@@ -432,21 +432,21 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     for (const auto &[control, sentence] : sentences)
         control->setHelp(QString::fromUtf8(sentence));
     for (CommandButton *b : {GastM, user1, user2, kontakt, abbr, KL1})
-        shell::ShowHelpOnMouseMove(b);
+        common::ShowHelpOnMouseMove(b);
     for (TextBox *t : {Text6, Text7})
-        shell::ShowHelpOnMouseMove(t);
+        common::ShowHelpOnMouseMove(t);
     for (Image *i : {ImageG, Image1, Image2})
-        shell::ShowHelpOnMouseMove(i);
+        common::ShowHelpOnMouseMove(i);
     for (Label *l : {Label19, Label16})
-        shell::ShowHelpOnMouseMove(l);
-    shell::ShowHelpOnMouseMove(FrameGA);
-    shell::ShowHelpOnMouseMove(Check2);
-    on(TextS, &TextBox::MouseMove, [this] { shell::ShowHelpText(TextS->text()); });
+        common::ShowHelpOnMouseMove(l);
+    common::ShowHelpOnMouseMove(FrameGA);
+    common::ShowHelpOnMouseMove(Check2);
+    on(TextS, &TextBox::MouseMove, [this] { common::ShowHelpText(TextS->text()); });
     // On every key, the field's text as it stands before the key (after an Enter send,
     // the emptied field).
-    on(TextS, &TextBox::KeyDown, [this](KeyArgs &) { shell::ShowHelpText(TextS->text()); });
-    on(Label1, &Label::MouseMove, [this] { shell::ShowHelpText(Label1->caption()); });
-    on(Combo2, &ComboBox::Click, [this] { shell::ShowHelpText(Combo2->text()); });
+    on(TextS, &TextBox::KeyDown, [this](KeyArgs &) { common::ShowHelpText(TextS->text()); });
+    on(Label1, &Label::MouseMove, [this] { common::ShowHelpText(Label1->caption()); });
+    on(Combo2, &ComboBox::Click, [this] { common::ShowHelpText(Combo2->text()); });
 }
 
 Gast1::~Gast1() = default;
@@ -455,7 +455,7 @@ void Gast1::keyDown(KeyArgs &k)
 {
     // F2 speaks the current help sentence; the window's other keys come with the window.
     if (k.key == Qt::Key_F2)
-        shell::SpeakHelpText();
+        common::SpeakHelpText();
 }
 
 Gast1::Busy::~Busy()

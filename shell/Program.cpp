@@ -1,18 +1,16 @@
 #include "shell/Program.h"
 
+#include "common/ProgramEnd.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Form.h"
 #include "shell/Form3.h"
+#include "shell/Services.h"
 #include "shell/hilfe1.h"
 #include "shell/zeichen.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
-#include <cstdio>
-#include <cstdlib>
 
 namespace talvek::shell {
 
@@ -25,15 +23,6 @@ std::function<void()> &processEnd()
 }
 
 bool g_endBegun = false;
-
-void realEnd()
-{
-    std::fflush(stdout);
-    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
-    else
-        std::exit(0);
-}
 
 // The picture a new installation keeps as its guest photo (121 x 153 pixels).
 QImage builtInPhoto()
@@ -67,7 +56,7 @@ void endProcess()
     if (processEnd())
         processEnd()();
     else
-        realEnd();
+        common::leaveProcess();
 }
 
 void setProcessEnd(std::function<void()> end) { processEnd() = std::move(end); }
@@ -87,6 +76,8 @@ void resetEnd() { g_endBegun = false; }
 void startProgram()
 {
     using namespace talvek::forms;
+    // The help window, the hub's speech page and its end procedure serve every unit.
+    installTalvekServices();
     step([] { form<zeichen>(); });
     const bool first = isFirstStart();
     if (first) {

@@ -20,6 +20,7 @@
 #include "send/Gast1.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
+#include "shell/Services.h"
 #include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
 #include "shell/homeoeffnen.h"

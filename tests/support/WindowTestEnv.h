@@ -1,6 +1,7 @@
 #pragma once
 // One test's installation for tests of windows: its own program folder (TALVEK_HOME, set
-// up with the installed data and made the current folder) and the test implementation of
+// up with the installed data and made the current folder), talvek's program services
+// (help, speech page, end) and the test implementation of
 // every seam: clock, speech, sound cues, pointer, dialogs, desktop icons, window
 // operations, the shell's "Open", the tray icon, and the process end (counted, never
 // ending the test process). No window under test reaches a real desktop service.
@@ -23,6 +24,7 @@
 #include "forms/TestDialogs.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
+#include "shell/Services.h"
 #include "speech/TestSpeech.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,7 @@ private:
     Home home;
 
 public:
+    shell::TalvekServicesGuard services;
     TestClockGuard clock;
     speech::TestSpeechGuard speech;
     desktop::TestSoundGuard sound;

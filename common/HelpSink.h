@@ -1,0 +1,55 @@
+#pragma once
+// The program's help sink: the place where every window writes the help sentence of the
+// control under the mouse (ShowHelpText) and from where the current sentence is spoken
+// (SpeakHelpText, the F2 key). Each program installs its own at start: talvek its help
+// window, the contact programs theirs. Windows other than the program's own main windows
+// reach the help only through here.
+
+#include "forms/Form.h"
+
+#include <QString>
+
+namespace talvek::common {
+
+class HelpSink {
+public:
+    virtual ~HelpSink() = default;
+    // Makes sentence the current help sentence.
+    virtual void show(const QString &sentence) = 0;
+    // Speaks the current help sentence.
+    virtual void speak() = 0;
+
+    // The sink in use: the one the program installed; without one, help goes nowhere.
+    static HelpSink &current();
+    // Installs a sink (not owned); nullptr goes back to none.
+    static void install(HelpSink *sink);
+};
+
+// Sets the current help sentence in the program's help sink.
+inline void ShowHelpText(const QString &sentence)
+{
+    forms::step([&] { HelpSink::current().show(sentence); });
+}
+// Speaks the current help sentence (F2).
+inline void SpeakHelpText()
+{
+    forms::step([] { HelpSink::current().speak(); });
+}
+
+// Has control write its help sentence, the one its window gave it as its accessible
+// description (`.help`), on every mouse move over it.
+template <class C>
+void ShowHelpOnMouseMove(C *control)
+{
+    QObject::connect(control, &C::MouseMove, control,
+                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
+}
+// The same when control gets the keyboard focus.
+template <class C>
+void ShowHelpOnFocus(C *control)
+{
+    QObject::connect(control, &C::GotFocus, control,
+                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
+}
+
+} // namespace talvek::common

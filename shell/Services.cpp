@@ -1,0 +1,55 @@
+#include "shell/Services.h"
+
+#include "common/HelpSink.h"
+#include "common/ProgramEnd.h"
+#include "common/SpeechPage.h"
+#include "forms/Form.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+#include "shell/hilfe1.h"
+
+namespace talvek::shell {
+
+namespace {
+
+class HelpWindowSink : public common::HelpSink {
+public:
+    void show(const QString &sentence) override { ShowHelpText(sentence); }
+    void speak() override { SpeakHelpText(); }
+};
+
+class HubSpeechPage : public common::SpeechPage {
+public:
+    pages::PageHost *host() override { return forms::form<Form3>().Browser; }
+};
+
+class HubEnd : public common::ProgramEnd {
+public:
+    void endProgram() override
+    {
+        if (!endBegun())
+            forms::step([] { forms::form<Form3>().schliessen->press(); });
+    }
+};
+
+HelpWindowSink g_help;
+HubSpeechPage g_page;
+HubEnd g_end;
+
+} // namespace
+
+void installTalvekServices()
+{
+    common::HelpSink::install(&g_help);
+    common::SpeechPage::install(&g_page);
+    common::ProgramEnd::install(&g_end);
+}
+
+void removeTalvekServices()
+{
+    common::HelpSink::install(nullptr);
+    common::SpeechPage::install(nullptr);
+    common::ProgramEnd::install(nullptr);
+}
+
+} // namespace talvek::shell
