@@ -5,13 +5,14 @@
 // window, the contact programs theirs. Windows other than the program's own main windows
 // reach the help only through here.
 
+#include "clock/Seam.h"
 #include "forms/Form.h"
 
 #include <QString>
 
 namespace talvek::common {
 
-class HelpSink {
+class HelpSink : public Seam<HelpSink> {
 public:
     virtual ~HelpSink() = default;
     // Makes sentence the current help sentence.
@@ -19,10 +20,8 @@ public:
     // Speaks the current help sentence.
     virtual void speak() = 0;
 
-    // The sink in use: the one the program installed; without one, help goes nowhere.
-    static HelpSink &current();
-    // Installs a sink (not owned); nullptr goes back to none.
-    static void install(HelpSink *sink);
+    // Where nothing is installed (Seam<>::current()).
+    static HelpSink &real();
 };
 
 // Sets the current help sentence in the program's help sink.

@@ -4,19 +4,18 @@
 // start; windows other than the program's own main windows end the program only through
 // here.
 
+#include "clock/Seam.h"
+
 namespace talvek::common {
 
-class ProgramEnd {
+class ProgramEnd : public Seam<ProgramEnd> {
 public:
     virtual ~ProgramEnd() = default;
     // Runs the program's end procedure (once per process); it ends the process.
     virtual void endProgram() = 0;
 
-    // The end in use: the one the program installed; without one, the process ends at
-    // once (leaveProcess).
-    static ProgramEnd &current();
-    // Installs an end (not owned); nullptr goes back to the plain one.
-    static void install(ProgramEnd *end);
+    // Where nothing is installed (Seam<>::current()).
+    static ProgramEnd &real();
 };
 
 // Ends the program through the installed end.

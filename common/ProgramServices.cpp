@@ -28,37 +28,29 @@ public:
     void endProgram() override { leaveProcess(); }
 };
 
-HelpSink *g_help = nullptr;
-SpeechPage *g_page = nullptr;
-ProgramEnd *g_end = nullptr;
-
 } // namespace
 
-HelpSink &HelpSink::current()
+// Without an installed sink help goes nowhere, without a page nothing is clicked, and
+// without an installed end the process simply ends.
+HelpSink &HelpSink::real()
 {
     static NoHelp none;
-    return g_help ? *g_help : none;
+    return none;
 }
 
-void HelpSink::install(HelpSink *sink) { g_help = sink; }
-
-SpeechPage &SpeechPage::current()
+SpeechPage &SpeechPage::real()
 {
     static NoSpeechPage none;
-    return g_page ? *g_page : none;
+    return none;
 }
-
-void SpeechPage::install(SpeechPage *page) { g_page = page; }
 
 void ClickSpeechPageElement(const QString &element) { ClickPageElement(SpeechPage::current().host(), element); }
 
-ProgramEnd &ProgramEnd::current()
+ProgramEnd &ProgramEnd::real()
 {
     static PlainEnd plain;
-    return g_end ? *g_end : plain;
+    return plain;
 }
-
-void ProgramEnd::install(ProgramEnd *end) { g_end = end; }
 
 void leaveProcess()
 {

@@ -5,6 +5,7 @@
 // own at start; windows other than the program's own main windows reach it only through
 // here.
 
+#include "clock/Seam.h"
 #include <QString>
 
 namespace talvek::pages {
@@ -13,17 +14,15 @@ class PageHost;
 
 namespace talvek::common {
 
-class SpeechPage {
+class SpeechPage : public Seam<SpeechPage> {
 public:
     virtual ~SpeechPage() = default;
     // The page host (its window is created where it does not exist yet); nullptr where
     // the program has none.
     virtual pages::PageHost *host() = 0;
 
-    // The page in use: the one the program installed; without one, there is none.
-    static SpeechPage &current();
-    // Installs a page (not owned); nullptr goes back to none.
-    static void install(SpeechPage *page);
+    // Where nothing is installed (Seam<>::current()).
+    static SpeechPage &real();
 };
 
 // Clicks element on the program's speech page (nothing without a page).
