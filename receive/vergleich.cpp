@@ -4,6 +4,7 @@
 
 #include "common/Helpers.h"
 #include "forms/Dialogs.h"
+#include "forms/Look.h"
 #include "net/Address.h"
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
@@ -11,14 +12,12 @@
 #include "receive/ChannelTable.h"
 #include "receive/Doorbell.h"
 #include "send/Gast1.h"
-#include "shell/Colors.h"
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
 
 namespace talvek::receive {
 
 using namespace talvek::forms;
-using shell::bgr;
 using shell::ShowHelpText;
 
 const QString vergleich::kGast = QStringLiteral("/Gast.txt");
@@ -45,8 +44,8 @@ constexpr int kRowD = 7740;
 
 void focusMark(Form *w, CommandButton *b)
 {
-    w->on(b, &CommandButton::GotFocus, [b] { shell::setBackColor(b, shell::colors::LightYellow); });
-    w->on(b, &CommandButton::LostFocus, [b] { shell::setBackColor(b, shell::colors::White); });
+    w->on(b, &CommandButton::GotFocus, [b] { setBackColor(b, colors::LightYellow); });
+    w->on(b, &CommandButton::LostFocus, [b] { setBackColor(b, colors::White); });
 }
 
 } // namespace
@@ -95,13 +94,13 @@ vergleich::vergleich()
     setBorderless(true);
     setShowInTaskbar(false);
     setPlace({3000, 285, 8415, 5805});
-    shell::setBackColor(this, shell::colors::Black);
+    setBackColor(this, colors::Black);
 
     // ---- title picture ----
     Picture10 = addPictureBox(QStringLiteral("Picture10"), {0, 0, 8415, 615});
-    shell::setBackColor(Picture10, shell::colors::Black);
+    setBackColor(Picture10, colors::Black);
     LabelLese = addLabel(QStringLiteral("LabelLese"), QStringLiteral("Lese K1:"), {960, 120, 975, 255}, {.in = Picture10});
-    shell::setForeColor(LabelLese, shell::colors::Green);
+    setForeColor(LabelLese, colors::Green);
     Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Als  User1."), {2160, 135, 1095, 255}, {.in = Picture10});
     Label4x = addLabel(QStringLiteral("Label4x"), QStringLiteral("Als Gast"), {3960, 135, 1095, 255}, {.in = Picture10});
     Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Als User2."), {5160, 135, 1095, 255}, {.in = Picture10});
@@ -109,20 +108,20 @@ vergleich::vergleich()
     Label9 = addLabel(QStringLiteral("Label9"), QStringLiteral("Als GAST"), {3960, 135, 1095, 255}, {.in = Picture10});
     Label11 = addLabel(QStringLiteral("Label11"), QStringLiteral("Als USER2"), {5160, 135, 1095, 255}, {.in = Picture10});
     for (Label *l : {Label4x, Label5, Label6})
-        shell::setForeColor(l, shell::colors::White);
+        setForeColor(l, colors::White);
     for (Label *l : {Label9, Label10, Label11}) {
-        shell::setForeColor(l, kRoleGreen);
-        shell::setBackColor(l, shell::colors::Black); // covers the white label beneath
+        setForeColor(l, kRoleGreen);
+        setBackColor(l, colors::Black); // covers the white label beneath
     }
     LabelStop = addLabel(QStringLiteral("LabelStop"), QStringLiteral("Stop 1+2"), {6960, 45, 1095, 255}, {.in = Picture10});
-    shell::setForeColor(LabelStop, shell::colors::White);
+    setForeColor(LabelStop, colors::White);
     Labellese12 = addLabel(QStringLiteral("Labellese12"), QStringLiteral("  Lese 1+2"), {6840, 360, 1335, 255}, {.in = Picture10});
-    shell::setForeColor(Labellese12, shell::colors::Black);
-    shell::setBackColor(Labellese12, shell::colors::White);
+    setForeColor(Labellese12, colors::Black);
+    setBackColor(Labellese12, colors::White);
     Picture28 = addPictureBox(QStringLiteral("Picture28"), {1800, 360, 4935, 255}, {.in = Picture10, .visible = false});
-    shell::setBackColor(Picture28, shell::colors::Red);
+    setBackColor(Picture28, colors::Red);
     LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), kBanner, {120, 0, 4695, 255}, {.in = Picture28});
-    shell::setForeColor(LabelAdresse, shell::colors::White);
+    setForeColor(LabelAdresse, colors::White);
 
     // ---- channel rows ----
     const QString pad(27, QLatin1Char(' '));
@@ -131,7 +130,7 @@ vergleich::vergleich()
     ComboG = addComboBox(QStringLiteral("ComboG"), {1800, 1080, 4935, 390}, {.tab = 2});
     ComboG->setEditText(pad + QStringLiteral("Kanal 2:  Auswahl > > >"));
     for (ComboBox *c : {Combo1, ComboG})
-        shell::setBackColor(c, kComboBack);
+        setBackColor(c, kComboBack);
     start1 = addButton(QStringLiteral("start1"), QStringLiteral("Lese Kanal &1"), {6840, 720, 1335, 300},
                        {.tab = 3, .tip = QStringLiteral("Lese Kanal 1"), .help = QStringLiteral("Lese Kanal 1")});
     startzeit2 = addButton(QStringLiteral("startzeit2"), QStringLiteral("Lese Kanal &2"), {6840, 1080, 1335, 300},
@@ -141,17 +140,17 @@ vergleich::vergleich()
     Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("St&op 2"), {960, 1200, 855, 300},
                          {.tab = 6, .tip = QStringLiteral("Stop Lese Kanal 2"), .help = QStringLiteral("Stop Kanal 2.")});
     for (CommandButton *b : {start1, startzeit2, Command5, Command8})
-        shell::setBackColor(b, shell::colors::White);
+        setBackColor(b, colors::White);
     Label2A = addLabel(QStringLiteral("Label2A"), QStringLiteral("Lese K2 als ...."), {6840, 1430, 1455, 255});
-    shell::setForeColor(Label2A, kOrange);
+    setForeColor(Label2A, kOrange);
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {6720, 720, 105, 300}, {.visible = false});
     Picture4 = addPictureBox(QStringLiteral("Picture4"), {6720, 1080, 105, 300}, {.visible = false});
     Picture8 = addPictureBox(QStringLiteral("Picture8"), {6720, 600, 105, 120}, {.visible = false});
     Picture7 = addPictureBox(QStringLiteral("Picture7"), {6720, 1080, 105, 120}, {.visible = false});
     for (PictureBox *p : {Picture3, Picture4})
-        shell::setBackColor(p, kRunningGreen);
+        setBackColor(p, kRunningGreen);
     for (PictureBox *p : {Picture8, Picture7})
-        shell::setBackColor(p, kMarkerYellow);
+        setBackColor(p, kMarkerYellow);
     Text9 = addTextBox(QStringLiteral("Text9"), QString(), {1800, 1560, 4935, 315}, {.tabStop = false});
 
     // ---- speaker panel: closed at load, its page keeps speaking ----
@@ -350,10 +349,10 @@ vergleich::vergleich()
     on(guu, &Label::Click, [this] { ShowHelpText(guu->caption()); });
     for (CommandButton *b : {start1, startzeit2, Command5, Command8})
         focusMark(this, b);
-    on(zeitalle, &CommandButton::GotFocus, [this] { shell::setBackColor(Labellese12, shell::colors::LightYellow); });
-    on(zeitalle, &CommandButton::LostFocus, [this] { shell::setBackColor(Labellese12, shell::colors::White); });
-    on(zeitstopalle, &CommandButton::GotFocus, [this] { shell::setForeColor(LabelStop, shell::colors::LightYellow); });
-    on(zeitstopalle, &CommandButton::LostFocus, [this] { shell::setForeColor(LabelStop, shell::colors::White); });
+    on(zeitalle, &CommandButton::GotFocus, [this] { setBackColor(Labellese12, colors::LightYellow); });
+    on(zeitalle, &CommandButton::LostFocus, [this] { setBackColor(Labellese12, colors::White); });
+    on(zeitstopalle, &CommandButton::GotFocus, [this] { setForeColor(LabelStop, colors::LightYellow); });
+    on(zeitstopalle, &CommandButton::LostFocus, [this] { setForeColor(LabelStop, colors::White); });
 }
 
 void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox *running, PictureBox *marker)

@@ -11,7 +11,7 @@
 #include "pages/PageHost.h"
 #include "receive/TextWindows.h"
 #include "receive/vergleich.h"
-#include "shell/Colors.h"
+#include "forms/Look.h"
 #include "shell/Units.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
@@ -51,8 +51,6 @@ const QString kVersteckenText = QStringLiteral(
 
 constexpr int kMaxClipboardChars = 32767;
 
-QFont tahoma(qreal points, bool bold) { return forms::windowFont(QStringLiteral("Tahoma"), points, bold); }
-
 } // namespace
 
 Form3::Form3()
@@ -64,7 +62,7 @@ Form3::Form3()
     setPlace({0, 0, 8385, 4995});
     setCenteredOnFirstShow(true);
     setBackColor(this, bgr(0x00800000));
-    setFont(tahoma(12, true));
+    setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setCursor(Qt::ArrowCursor);
     setBackgroundPicture(programPicture(QStringLiteral("hub.png")));
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
@@ -80,7 +78,7 @@ Form3::Form3()
 
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {2040, 960, 4575, 3495},
                       {.help = QStringLiteral("Mit Klick lese ich den Fenster Inhalt."), .in = Picture1});
-    Label1->setFont(tahoma(9.75, true));
+    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setForeColor(Label1, colors::White);
@@ -96,7 +94,7 @@ Form3::Form3()
     setForeColor(Label14, colors::White);
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("E N D E"), {7200, 4680, 1080, 300},
                       {.help = kHelpLabel7, .in = Picture1});
-    Label7->setFont(tahoma(11.25, true));
+    Label7->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
     setForeColor(Label7, colors::Black);
     Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral(" &x"), {1560, 1440, 300, 300}, {.in = Picture1});
     setBackColor(Label18, colors::Red);
@@ -141,7 +139,7 @@ Form3::Form3()
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("&Desktopicons verstecken"), {4080, 4680, 3000, 255},
                          {.tab = 10, .help = kHelpCheck1, .in = Picture1});
     // The window's 12 bold cannot hold the caption in the room before "E N D E".
-    Check1->setFont(tahoma(8.25, true));
+    Check1->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Check1, colors::White);
     setBackColor(Check1, bgr(0x000040C0));
 
