@@ -4,12 +4,39 @@
 //
 //   step([&] { writeList(); });        // one statement; skipped when it throws
 //   guarded([&] { ...whole body... }); // the whole body; ends quietly when it throws
+//
+// Use step() only around a statement that can throw or fail (a file, a page, another
+// window that may be gone), not as decoration. Nothing is swallowed silently: every error
+// that step(), guarded() or safe() catches is logged with qWarning, with the exception's
+// what() where it has one.
 
+#include <QtGlobal>
+
+#include <exception>
 #include <utility>
 
 namespace talvek::forms {
 
-// Runs fn; swallows anything it throws. Returns true when fn ran to its end.
+namespace detail {
+// Logs the exception being handled; call it only inside a catch block. `what` names the
+// wrapper that caught it ("step", "handler").
+inline void logSwallowed(const char *what) noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            qWarning("%s: continued after error: %s", what, e.what());
+        } catch (...) {
+            qWarning("%s: continued after an error that is no std::exception", what);
+        }
+    } catch (...) {
+        // Logging itself failed (out of memory): nothing more can be done here.
+    }
+}
+} // namespace detail
+
+// Runs fn; swallows and logs anything it throws. Returns true when fn ran to its end.
 template <class F>
 bool step(F &&fn) noexcept
 {
@@ -17,6 +44,7 @@ bool step(F &&fn) noexcept
         std::forward<F>(fn)();
         return true;
     } catch (...) {
+        detail::logSwallowed("step");
         return false;
     }
 }
@@ -36,6 +64,7 @@ auto safeWith(F fn, R (C::*)(A...) const)
         try {
             fn(std::forward<A>(a)...);
         } catch (...) {
+            logSwallowed("handler");
         }
     };
 }
@@ -46,12 +75,14 @@ auto safeWith(F fn, R (C::*)(A...))
         try {
             fn(std::forward<A>(a)...);
         } catch (...) {
+            logSwallowed("handler");
         }
     };
 }
 } // namespace detail
 
-// Wraps a handler so that it can be connected to a signal and never throws:
+// Wraps a handler so that it can be connected to a signal and never throws (what it
+// swallows is logged, as with step()):
 //   connect(btn, &CommandButton::Click, this, safe([this] { ... }));
 // The wrapper takes the same arguments as the handler, so a handler may take fewer
 // arguments than the signal has, as with any Qt connection.
@@ -65,6 +96,7 @@ auto safe(F fn)
             try {
                 fn(std::forward<decltype(args)>(args)...);
             } catch (...) {
+                detail::logSwallowed("handler");
             }
         };
     }

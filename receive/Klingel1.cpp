@@ -21,7 +21,6 @@ const QRgb kWhite = forms::colors::White;
 
 const QString kAlert = QStringLiteral("Achtung ein Gast hat geklingelt !");
 
-QFont windowFont(const QString &family, qreal points) { return forms::windowFont(family, points, true); }
 using forms::setBackColor;
 using forms::setForeColor;
 
@@ -65,24 +64,24 @@ Klingel1::Klingel1()
 
     using forms::Opt;
     Label2 = addLabel("Label2", "Kanal 1", {120, 120, 735, 255});
-    Label2->setFont(windowFont(QStringLiteral("Tahoma"), 9.75));
+    Label2->setFont(forms::windowFont(QStringLiteral("Tahoma"), 9.75, true));
     setForeColor(Label2, kWhite);
 
     Picture1 = addPictureBox("Picture1", {240, 480, 495, 615});
     Picture1->setPicture(bellPicture(QSize(forms::twips(495), forms::twips(615))));
 
     Label3 = addLabel("Label3", "Uhr", {1200, 360, 975, 255});
-    Label3->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75));
+    Label3->setFont(forms::windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
 
     Command2 = addButton("Command2", "&OK", {1080, 600, 1095, 495}, {.tab = 0});
-    Command2->setFont(windowFont(QStringLiteral("MS Sans Serif"), 12));
+    Command2->setFont(forms::windowFont(QStringLiteral("MS Sans Serif"), 12, true));
 
     const QStringList options{QStringLiteral("Klingel Ton Aus"), QStringLiteral("Klingel Intervall Ein"),
                               QStringLiteral("Klingel Intervall Aus")};
     const QList<forms::Place> places{{2520, 120, 2535, 255}, {2520, 360, 2535, 375}, {2520, 720, 2415, 375}};
     for (int i = 0; i < 3; ++i) {
         auto *o = addOptionButton("Option1", options[i], places[i], {.tab = 1 + i, .index = i});
-        o->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75));
+        o->setFont(forms::windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
         setForeColor(o, kWhite);
         setBackColor(o, kRed);
         Option1 << o;
@@ -90,7 +89,7 @@ Klingel1::Klingel1()
     Option1[Repeated]->setValue(true); // the design's choice
 
     Label1 = addLabel("Label1", kAlert, {120, 1200, 4935, 375});
-    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 14.25));
+    Label1->setFont(forms::windowFont(QStringLiteral("Tahoma"), 14.25, true));
     setForeColor(Label1, kWhite);
 
     // below the visible area

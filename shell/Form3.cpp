@@ -1,57 +1,30 @@
 #include "shell/Form3.h"
 
 #include "addresses/Adressen.h"
-#include "browser/Browser1B.h"
-#include "browser/Lupe.h"
-#include "browser/Zwischablage.h"
-#include "common/Helpers.h"
-#include "desktop/DesktopIcons.h"
-#include "files/ProgramFolder.h"
-#include "files/TextFiles.h"
+#include "forms/Look.h"
 #include "pages/PageHost.h"
-#include "receive/TextWindows.h"
-#include "receive/vergleich.h"
-#include "shell/Colors.h"
-#include "shell/Units.h"
+#include "shell/Form3Texts.h"
 #include "shell/Program.h"
-#include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
-#include "shell/homeoeffnen.h"
-#include "morse/morse.h"
-#include "translate/TextUeberA.h"
-#include "translate/uebersetzer.h"
 
-#include <QAbstractButton>
-#include <QClipboard>
-#include <QDir>
-#include <QGuiApplication>
+#include <QScrollBar>
 
 namespace talvek::shell {
 
 using namespace talvek::forms;
-using common::PlaySoundFile;
+using namespace hub;
 
 const QString Form3::kTabInstruction = QStringLiteral(
     "Wählen Sie mit der [ Tabulator ]-Taste.           Bitte mit [ ENTER ] bestätigen. ");
 
 namespace {
 
-const QString kHelpLabel7 = QStringLiteral("Alle Fenster schließen. Programm Ende.");
-const QString kHelpSTK = QStringLiteral("Stop das lesen von Kanal 1.");
-const QString kHelpCheck1 = QStringLiteral("Desktopbilder verstecken.");
-const QString kHelpSchlOpti = QStringLiteral("Option Fenster schließen!");
-const QString kHelpZwi = QStringLiteral(
-    "Zwischenablage überwachen:[F9]!...Liest automatisch den Inhalt der Zwischenablage!");
 const QString kHelpOption = QStringLiteral(
     "Programmstart automatisch mit Browser oder mit der jetzt  hier geöffneten Empfang-Seite ?");
 const QString kHelpPlay = QStringLiteral("[Play:] Lese das Mittlere Textfenster !");
 const QString kHelpDrag = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !");
-const QString kVersteckenText = QStringLiteral(
-    "Fenster verstecken ! Wieder öffnen :  Siehe Symbol am rechten, unteren Bildschirmrand ! ");
-
-constexpr int kMaxClipboardChars = 32767;
-
-QFont tahoma(qreal points, bool bold) { return forms::windowFont(QStringLiteral("Tahoma"), points, bold); }
+const QString kHelpZwi = QStringLiteral(
+    "Zwischenablage überwachen:[F9]!...Liest automatisch den Inhalt der Zwischenablage!");
 
 } // namespace
 
@@ -64,7 +37,7 @@ Form3::Form3()
     setPlace({0, 0, 8385, 4995});
     setCenteredOnFirstShow(true);
     setBackColor(this, bgr(0x00800000));
-    setFont(tahoma(12, true));
+    setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setCursor(Qt::ArrowCursor);
     setBackgroundPicture(programPicture(QStringLiteral("hub.png")));
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
@@ -80,7 +53,7 @@ Form3::Form3()
 
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {2040, 960, 4575, 3495},
                       {.help = QStringLiteral("Mit Klick lese ich den Fenster Inhalt."), .in = Picture1});
-    Label1->setFont(tahoma(9.75, true));
+    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setForeColor(Label1, colors::White);
@@ -96,7 +69,7 @@ Form3::Form3()
     setForeColor(Label14, colors::White);
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("E N D E"), {7200, 4680, 1080, 300},
                       {.help = kHelpLabel7, .in = Picture1});
-    Label7->setFont(tahoma(11.25, true));
+    Label7->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
     setForeColor(Label7, colors::Black);
     Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral(" &x"), {1560, 1440, 300, 300}, {.in = Picture1});
     setBackColor(Label18, colors::Red);
@@ -130,7 +103,6 @@ Form3::Form3()
         (*p.image)->setPicture(programPicture(QString::fromLatin1(p.picture)));
         (*p.image)->setStretch(true);
         (*p.image)->setCursor(Qt::PointingHandCursor);
-        ShowHelpOnMouseMove(*p.image);
     }
     Picture2 = addImage(QStringLiteral("Picture2"), {6720, 3840, 360, 360},
                         {.tip = QStringLiteral("F7 Zwischenablage vorlesen:"), .in = Picture1});
@@ -141,7 +113,7 @@ Form3::Form3()
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("&Desktopicons verstecken"), {4080, 4680, 3000, 255},
                          {.tab = 10, .help = kHelpCheck1, .in = Picture1});
     // The window's 12 bold cannot hold the caption in the room before "E N D E".
-    Check1->setFont(tahoma(8.25, true));
+    Check1->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Check1, colors::White);
     setBackColor(Check1, bgr(0x000040C0));
 
@@ -221,164 +193,13 @@ Form3::Form3()
     Check3 = addCheckBox(QStringLiteral("Check3"), QString(), {12000, 6120, 600, 255}, {.tabStop = false});
     Check4 = addCheckBox(QStringLiteral("Check4"), QString(), {12600, 6120, 600, 255}, {.tabStop = false});
 
-    // ---- handlers ----
-    on(lblDrag, &Label::MouseDown, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton)
-            common::MoveWindow(this);
-    });
-    ShowHelpOnMouseMove(lblDrag);
-    ShowHelpOnMouseMove(Label1);
-    on(Picture1, &PictureBox::MouseMove, [this] { undoHover(); });
-
-    // Speech members.
-    on(Label1, &Label::Click, [this] { speakMiddleText(); });
-    on(PicturePlay, &Image::Click, [this] { speakMiddleText(); });
-    on(PictureStop, &Image::Click, [this] { ClickPageElement(Browser, QStringLiteral("stop")); });
-    on(PicturePause, &Image::Click, [this] { ClickPageElement(Browser, QStringLiteral("Pause")); });
-    on(PictureWeiter, &Image::Click, [this] { ClickPageElement(Browser, QStringLiteral("Weiter")); });
-    on(sprech, &CommandButton::Click, [this] { ClickPageElement(Browser, QStringLiteral("Hilfe")); });
-    on(speicherZ, &CommandButton::Click, [this] {
-        files::writeSpeechQuotedFile(files::resolveIn(QDir::currentPath(), QStringLiteral("hilfe.txt")), Text1->text());
-    });
-    on(speichD, &CommandButton::Click, [this] {
-        step([&] { files::writeSpeechLineFile(files::programFile(QStringLiteral("erkennung.txt")), List3->items()); });
-        List3->clear();
-        SpeakTranslation();
-    });
-    on(speichG, &CommandButton::Click, [this] {
-        step([&] { files::writeSpeechLineFile(files::programFile(QStringLiteral("erkennung.txt")), List4->items()); });
-        List4->clear();
-        SpeakTranslation();
-    });
-    on(EINFUEGEN, &CommandButton::Click, [this] {
-        List1->clear();
-        Text1->setText(QString());
-        // Installing and removing the clipboard hook at once copies the clipboard's text once.
-        step([&] {
-            const QClipboard *cb = QGuiApplication::clipboard();
-            const QString text = cb ? cb->text() : QString();
-            if (!text.isEmpty())
-                Text1->setText(text.left(kMaxClipboardChars));
-        });
-    });
-    on(Text1, &MultiLineTextBox::Change, [this] { List1->addItem(Text1->text()); });
-    on(Picture2, &Image::Click, [this] { readClipboardAloud(); });
-    on(zwischenab, &CommandButton::Click, [this] { readClipboardAloud(); });
-
-    // The end and hiding.
-    on(schliessen, &CommandButton::Click, [this] { endProcedure(); });
-    on(Label7, &Label::Click, [this] {
-        step([] { closeClipboardMonitor(); });
-        step([] { forms::unload<homeoeffnen>(); });
-        step([] { forms::unload<receive::F3>(); });
-        step([] { forms::unload<receive::F4>(); });
-        step([] { closeWordTranslator(); });
-        step([] { closeTextTranslator(); });
-        step([] { closeMorseUnit(); });
-        endProcedure();
-    });
-    on(verstecken, &CommandButton::Click, [this] {
-        hideHub();
-        PlaySoundFile(QStringLiteral("verstecken1"));
-    });
-    on(Label14, &Label::Click, [this] { verstecken->press(); });
-    on(STK, &CommandButton::Click, [this] {
-        step([] { form<receive::vergleich>().Command5->press(); });
-        Label18->hide();
-    });
-    on(Label6, &Label::Click, [this] {
-        step([] { form<receive::vergleich>().Command5->press(); });
-        Label18->hide();
-    });
-    on(schlOpti, &CommandButton::Click, [this] { Frame1->move(Frame1->x(), 565); });
-    on(zwi, &CommandButton::Click, [] { forms::show<browser::Zwischablage>(); });
-    on(focusletzte, &CommandButton::GotFocus, [this] { Hilfe->setFocus(Qt::TabFocusReason); });
-    on(Hilfe, &CommandButton::Click, [this] {
-        forms::show<browser::Browser1B>();
-        Label2->setCaption(QString());
-    });
-
-    // Desktop-icon switch.
-    on(Check1, &CheckBox::Click, [this] {
-        if (Check1->value() == 1) {
-            HideDesktopIcons();
-        } else {
-            ShowDesktopIcons();
-            Check1->setFocus(Qt::OtherFocusReason);
-        }
-    });
-
-    // Start option.
-    on(cmdAuslesen, &CommandButton::Click, [this] { readStartOption(); });
-    on(cmdSpeichern, &CommandButton::Click, [this] {
-        files::writeOptionFile(files::programFile(QStringLiteral("reg2.txt")), {Option1[0]->value(), Option1[1]->value()});
-    });
-    for (OptionButton *o : Option1) {
-        on(o, &OptionButton::Click, [this] {
-            if (!m_readingOptions)
-                cmdSpeichern->press();
-        });
-        ShowHelpOnMouseMove(o);
-    }
-    on(Command1A, &CommandButton::Click, [this] {
-        QList<QAbstractButton *> group;
-        for (OptionButton *o : Option1)
-            group << o;
-        if (common::SelectedOptionIndex(group) == 0) {
-            Timer2->setInterval(700);
-            Timer2->setEnabled(true);
-        }
-    });
-    on(Timer2, &talvek::Timer::timeout, [this] { Command6->press(); });
-    on(Command6, &CommandButton::Click, [this] {
-        step([] { forms::show<browser::Browser1B>(); });
-        Timer2->setEnabled(false);
-        hideHub();
-    });
-
-    // Help sentences and focus effects.
-    on(schliessen, &CommandButton::GotFocus, [this] {
-        Label1->setCaption(QStringLiteral("Schließe Fenster."));
-        Label2->setCaption(QString());
-        PlaySoundFile(QStringLiteral("SchliesseP"));
-        setForeColor(Label7, colors::Yellow);
-    });
-    on(schliessen, &CommandButton::LostFocus, [this] { setForeColor(Label7, colors::Black); });
-    on(Label7, &Label::MouseMove, [this] {
-        Label1->setCaption(kHelpLabel7);
-        ShowHelpText(kHelpLabel7);
-        Label2->setCaption(QString());
-        setForeColor(Label7, colors::LightYellow);
-    });
-    on(STK, &CommandButton::GotFocus, [this] {
-        Label1->setCaption(kHelpSTK);
-        ShowHelpText(kHelpSTK);
-        Label2->setCaption(QString());
-        setForeColor(Label6, colors::Yellow);
-    });
-    on(STK, &CommandButton::LostFocus, [this] { setForeColor(Label6, colors::White); });
-    on(verstecken, &CommandButton::GotFocus, [this] {
-        Label1->setCaption(kVersteckenText);
-        PlaySoundFile(QStringLiteral("verstecken"));
-        setForeColor(Label14, colors::LightYellow);
-    });
-    on(verstecken, &CommandButton::LostFocus, [this] { setForeColor(Label14, colors::White); });
-    on(Check1, &CheckBox::GotFocus, [this] {
-        Label1->setCaption(QStringLiteral("Desktopbilder verstecken. Bestätigen Sie hierzu die [Leerzeichen ] Taste! "));
-        PlaySoundFile(QStringLiteral("Desktop"));
-        setForeColor(Check1, colors::LightYellow);
-    });
-    on(Check1, &CheckBox::LostFocus, [this] { setForeColor(Check1, colors::White); });
-    on(Check1, &CheckBox::MouseMove, [this] {
-        Label1->setCaption(QStringLiteral("Desktopbilder verstecken. "));
-        ShowHelpText(kHelpCheck1);
-    });
-    on(schlOpti, &CommandButton::GotFocus, [this] {
-        Label1->setCaption(kHelpSchlOpti);
-        ShowHelpText(kHelpSchlOpti);
-    });
-    ShowHelpOnMouseMove(zwi);
-    ShowHelpOnMouseMove(Frame1);
+    wireSpeech();
+    wireClipboard();
+    wireLaunchers();
+    wireEnd();
+    wireDesktopIcons();
+    wireStartOption();
+    wireHelp();
 }
 
 void Form3::load()
@@ -409,140 +230,11 @@ void Form3::load()
     Hilfe->setFocus(Qt::OtherFocusReason);
 }
 
-bool Form3::queryUnload(UnloadReason)
-{
-    // However the hub is closed, the program ends.
-    endProcedure();
-    return true;
-}
-
-void Form3::keyDown(KeyArgs &k)
-{
-    switch (k.key) {
-    case Qt::Key_Escape:
-        endProcedure();
-        break;
-    case Qt::Key_F1:
-        step([] {
-            hilfe1 &h = forms::show<hilfe1>();
-            h.Timer1->setInterval(500);
-            h.Timer1->setEnabled(true);
-        });
-        break;
-    case Qt::Key_F2:
-        SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        ClickPageElement(Browser, QStringLiteral("stop"));
-        break;
-    case Qt::Key_F4:
-        forms::show<browser::Lupe>();
-        break;
-    case Qt::Key_F5:
-        forms::show<homeoeffnen>();
-        break;
-    case Qt::Key_F7:
-        readClipboardAloud();
-        break;
-    case Qt::Key_F8:
-        form<hilfe1>().Check1->setValue(0);
-        break;
-    case Qt::Key_F9:
-        forms::show<browser::Zwischablage>();
-        break;
-    case Qt::Key_F10:
-        common::ReleaseCursor();
-        break;
-    case Qt::Key_F11:
-        form<hilfe1>().Check1->setValue(1);
-        break;
-    case Qt::Key_F12:
-        common::ConfineCursor(Picture1M);
-        break;
-    default:
-        break;
-    }
-}
-
 void Form3::resizeEvent(QResizeEvent *e)
 {
     Form::resizeEvent(e);
     if (WebBrowser1)
         WebBrowser1->resize(forms::twips(9000), forms::twips(5000));
-}
-
-void Form3::readStartOption()
-{
-    // Each option of a readable line takes its truth value; a missing file or line or
-    // another word leaves the option as it is. Setting an option here writes nothing.
-    m_readingOptions = true;
-    const auto states = files::readOptionFile(files::programFile(QStringLiteral("reg2.txt")), 2);
-    for (int i = 0; i < 2 && i < int(states.size()); ++i)
-        if (states[i])
-            step([&] { Option1[i]->setValue(*states[i]); });
-    m_readingOptions = false;
-}
-
-void Form3::StoreHelpList()
-{
-    step([&] { files::writeSpeechLineFile(files::programFile(QStringLiteral("hilfe.txt")), List1->items()); });
-    List1->clear();
-}
-
-void Form3::SpeakTranslation() { ClickPageElement(Browser, QStringLiteral("erkennung")); }
-
-void Form3::speakMiddleText()
-{
-    List1->clear();
-    List1->addItem(Label1->caption());
-    StoreHelpList();
-    sprech->press();
-}
-
-void Form3::readClipboardAloud()
-{
-    EINFUEGEN->press();
-    speicherZ->press();
-    sprech->press();
-}
-
-void Form3::HideDesktopIcons()
-{
-    step([] { desktop::desktopIcons().hide(); });
-    Label1->setCaption(QStringLiteral("Der Desktop ist nun  versteckt!"));
-    PlaySoundFile(QStringLiteral("Desktop1"));
-}
-
-void Form3::ShowDesktopIcons()
-{
-    step([] { desktop::desktopIcons().show(); });
-    Label1->setCaption(QStringLiteral("Desktop aktiv!"));
-    PlaySoundFile(QStringLiteral("Desktop2"));
-}
-
-void Form3::hideHub()
-{
-    if (trayIcon().isAvailable())
-        hide();
-}
-
-void Form3::endProcedure()
-{
-    if (!beginEnd())
-        return;
-    m_ended = true;
-    step([] { forms::unload<receive::F3>(); });
-    step([] { forms::unload<receive::F4>(); });
-    step([&] { ShowDesktopIcons(); });
-    step([] { trayIcon().remove(); });
-    endProcess();
-}
-
-void Form3::undoHover()
-{
-    setForeColor(Label7, colors::Black);
-    setForeColor(Label14, colors::White);
-    setForeColor(Label6, colors::White);
 }
 
 } // namespace talvek::shell

@@ -3,6 +3,18 @@
 // speech page (`Browser`), handles the function keys, the start option (reg2.txt), the
 // desktop-icon switch, hiding, the speech members other units use, and every end of the
 // program (the end procedure behind `schließen`, run once per process).
+//
+// The window is written in one file per concern: Form3.cpp holds the control table and the
+// load step; each other file wires its handlers in one wire…() member, called from the
+// constructor:
+//   Form3Speech.cpp        the speech page's members (play, stop, pause, weiter, hand-offs)
+//   Form3Clipboard.cpp     reading the clipboard aloud (Picture2, F7, zwischenab)
+//   Form3Launchers.cpp     the buttons that open other units' windows or reach their controls
+//   Form3Keys.cpp          the function keys
+//   Form3End.cpp           hiding and the end procedure
+//   Form3DesktopIcons.cpp  the desktop-icon switch
+//   Form3StartOption.cpp   the start option (reg2.txt)
+//   Form3Help.cpp          help sentences, hover and focus marks, the drag bar
 
 #include "forms/Form.h"
 
@@ -99,6 +111,15 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The handlers of each concern, wired once by the constructor.
+    void wireSpeech();
+    void wireClipboard();
+    void wireLaunchers();
+    void wireEnd();
+    void wireDesktopIcons();
+    void wireStartOption();
+    void wireHelp();
+
     void readStartOption();
     void undoHover();
 

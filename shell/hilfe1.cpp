@@ -5,8 +5,8 @@
 #include "browser/Zwischablage.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "forms/Look.h"
 #include "pages/PageHost.h"
-#include "shell/Colors.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 
@@ -26,12 +26,6 @@ void SpeakHelpText()
     step([] { form<hilfe1>().pla->press(); });
 }
 
-namespace {
-
-QFont tahoma(qreal points, bool bold) { return forms::windowFont(QStringLiteral("Tahoma"), points, bold); }
-
-} // namespace
-
 hilfe1::hilfe1()
 {
     setCaption(QStringLiteral("Hilfe:"));
@@ -43,20 +37,20 @@ hilfe1::hilfe1()
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
 
     HLabel1 = addLabel(QStringLiteral("HLabel1"), kStartText, {120, 120, 8265, 1335});
-    HLabel1->setFont(tahoma(12, true));
+    HLabel1->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     HLabel1->setWordWrap(true);
     HLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setForeColor(HLabel1, colors::Black);
     setBackColor(HLabel1, colors::Yellow);
     Label2 = addLabel(QStringLiteral("Label2"), kStartText, {120, 120, 10200, 1335});
-    Label2->setFont(tahoma(18, false));
+    Label2->setFont(windowFont(QStringLiteral("Tahoma"), 18, false));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setForeColor(Label2, colors::Yellow);
     setBackColor(Label2, colors::Black);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("F2       F3           F4          F5              F6 "),
                       {270, 1455, 3375, 255});
-    Label1->setFont(tahoma(8.25, true));
+    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Label1, colors::White);
 
     const auto picture = [this](const char *name, const Place &p, const char *file, const QString &tip,
@@ -80,7 +74,7 @@ hilfe1::hilfe1()
     // The key names lie over the pictures' top edges: drawn above them, so they read whole.
     Label1->raise();
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("F7"), {4080, 1455, 495, 240});
-    Label7->setFont(tahoma(8.25, true));
+    Label7->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Label7, colors::White);
 
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Automatisch Maus lesen"), {5040, 1450, 2175, 255});
@@ -90,7 +84,7 @@ hilfe1::hilfe1()
     const auto label = [this](const char *name, const QString &caption, const Place &p, qreal points, bool bold,
                               QRgb colour, const QString &help) {
         Label *l = addLabel(QString::fromLatin1(name), caption, p, {.help = help});
-        l->setFont(tahoma(points, bold));
+        l->setFont(windowFont(QStringLiteral("Tahoma"), points, bold));
         setForeColor(l, colour);
         l->setCursor(Qt::PointingHandCursor);
         return l;
@@ -109,7 +103,7 @@ hilfe1::hilfe1()
     Label4->hide();
     beende3 = addButton(QStringLiteral("beende3"), QStringLiteral("&X"), {8160, 1920, 255, 255},
                         {.tip = QStringLiteral("Beende"), .help = QStringLiteral("Hilfe Fenster schließen!!")});
-    beende3->setFont(tahoma(8.25, true));
+    beende3->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setBackColor(beende3, colors::Red);
 
     // Hidden controls, right of the window.

@@ -267,6 +267,26 @@ private slots:
         QCOMPARE(w.plaClicks, 1); // connected before the throwing one
     }
 
+    void swallowedErrorsAreLogged()
+    {
+        // What "continue after error" skips is never lost: each swallowed error is logged
+        // with the exception's text.
+        QTest::ignoreMessage(QtWarningMsg, "step: continued after error: Datei fehlt");
+        QVERIFY(!step([] { throw std::runtime_error("Datei fehlt"); }));
+        QTest::ignoreMessage(QtWarningMsg, "step: continued after an error that is no std::exception");
+        QVERIFY(!guarded([] { throw 42; }));
+        QTest::ignoreMessage(QtWarningMsg, "handler: continued after error: Seite fehlt");
+        auto handler = safe([](int) { throw std::logic_error("Seite fehlt"); });
+        handler(1);
+        QTest::ignoreMessage(QtWarningMsg, "handler: continued after error: ohne Argumente");
+        auto generic = safe([](auto &&...) { throw std::runtime_error("ohne Argumente"); });
+        generic(1, 2);
+
+        // A step that runs to its end logs nothing.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(step([] {}));
+    }
+
     void changeFiresOnProgrammaticSetButNotWhenUnchanged_data()
     {
         QTest::addColumn<QString>("kind");

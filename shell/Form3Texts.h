@@ -1,0 +1,14 @@
+#pragma once
+// Texts of the hub window that both its control table (as help sentences) and its
+// handlers use. Internal to the Form3*.cpp files.
+
+#include <QString>
+
+namespace talvek::shell::hub {
+
+inline const QString kHelpLabel7 = QStringLiteral("Alle Fenster schließen. Programm Ende.");
+inline const QString kHelpSTK = QStringLiteral("Stop das lesen von Kanal 1.");
+inline const QString kHelpCheck1 = QStringLiteral("Desktopbilder verstecken.");
+inline const QString kHelpSchlOpti = QStringLiteral("Option Fenster schließen!");
+
+} // namespace talvek::shell::hub
