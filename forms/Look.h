@@ -42,6 +42,16 @@ inline void setBackColor(QWidget *w, QRgb c)
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+// The back colour of a container (a picture box, a frame) for its own area only: the
+// controls inside keep their own button and field colours.
+inline void setAreaColor(QWidget *w, QRgb c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
 inline QRgb backColor(const QWidget *w) { return w->palette().color(QPalette::Window).rgb(); }
 
 // The windows name the fonts of their own desktop: "Tahoma" (regular and bold) and

@@ -143,10 +143,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     setPlace({3045, 6825, kClientWidth, kClientHeight + menuHeight});
 
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 0, 8325, 1980}, {.in = client});
-    QPalette black = Picture1M->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Picture1M->setPalette(black);
-    Picture1M->setAutoFillBackground(true);
+    setAreaColor(Picture1M, colors::Black);
     Label9 = addLabel(QStringLiteral("Label9"), QString(), {0, 45, 2895, 255}, {.in = Picture1M});
     Label9->setFrameShape(QFrame::Box);
     setForeColor(Label9, kStatusColour);
