@@ -36,19 +36,20 @@ inline void SpeakHelpText()
 }
 
 // Has control write its help sentence, the one its window gave it as its accessible
-// description (`.help`), on every mouse move over it.
+// description (`.help`), on every mouse move over it: to the program's help sink, or to
+// show where the program's own main windows write theirs directly.
 template <class C>
-void ShowHelpOnMouseMove(C *control)
+void ShowHelpOnMouseMove(C *control, void (*show)(const QString &) = &ShowHelpText)
 {
     QObject::connect(control, &C::MouseMove, control,
-                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
+                     forms::safe([control, show] { show(forms::Control::of(control)->help()); }));
 }
 // The same when control gets the keyboard focus.
 template <class C>
-void ShowHelpOnFocus(C *control)
+void ShowHelpOnFocus(C *control, void (*show)(const QString &) = &ShowHelpText)
 {
     QObject::connect(control, &C::GotFocus, control,
-                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
+                     forms::safe([control, show] { show(forms::Control::of(control)->help()); }));
 }
 
 } // namespace talvek::common

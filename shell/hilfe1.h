@@ -5,6 +5,7 @@
 // demand (SpeakHelpText, F2). It speaks through the hub's speech page only, by writing
 // "hilfe.txt" and clicking the page's element "Hilfe".
 
+#include "common/HelpSink.h"
 #include "forms/Form.h"
 
 namespace talvek::pages {
@@ -19,21 +20,12 @@ void ShowHelpText(const QString &sentence);
 // Speaks the current help sentence (presses hilfe1.pla), on every call.
 void SpeakHelpText();
 
-// Has control write its help sentence, the one its window gave it as its accessible
-// description (`.help`), on every mouse move over it.
+// The help sentence of control on mouse move and on focus, written here directly (the
+// hub's own windows need no help sink).
 template <class C>
-void ShowHelpOnMouseMove(C *control)
-{
-    QObject::connect(control, &C::MouseMove, control,
-                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
-}
-// The same when control gets the keyboard focus.
+void ShowHelpOnMouseMove(C *control) { common::ShowHelpOnMouseMove(control, &ShowHelpText); }
 template <class C>
-void ShowHelpOnFocus(C *control)
-{
-    QObject::connect(control, &C::GotFocus, control,
-                     forms::safe([control] { ShowHelpText(forms::Control::of(control)->help()); }));
-}
+void ShowHelpOnFocus(C *control) { common::ShowHelpOnFocus(control, &ShowHelpText); }
 
 class hilfe1 : public forms::Form {
 public:
