@@ -3,7 +3,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvek::files {
 
@@ -32,19 +37,52 @@ std::optional<QString> readText(const QString &path, qint64 maxBytes)
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
+    // The name itself is looked at, not what a symbolic link under it points to: a link is
+    // replaced by the new file and its target is never written.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    const bool exists = ::lstat(name.constData(), &st) == 0;
+    const bool isLink = exists && S_ISLNK(st.st_mode);
     // A file whose owner may not write it counts as write protected, also for root,
-    // as the read-only attribute does.
+    // as the read-only attribute does. A folder in the file's place is no file.
+    if (exists && !isLink && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)))
+        return false;
+
+    // A temporary file in the same folder, renamed over the name once it is complete, so
+    // nobody ever reads half a file and a full disk leaves the old file as it was.
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
+    const QString folder = info.absolutePath();
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
+                                     .arg(folder, info.fileName())
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        // 0666 less the umask, as a new file gets; an existing file keeps its mode below.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
     }
-    return f.commit();
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    if (exists && !isLink)
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.constData(), name.constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
 }
 
 bool writeText(const QString &path, const QString &text) { return writeBytes(path, toAnsi(text)); }
@@ -96,6 +134,14 @@ QString speechTextOf(const QString &content)
         t.chop(1);
     if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
         return t.mid(1, t.size() - 2);
+    return splitLines(t).join(QLatin1Char('\n'));
+}
+
+QString receivedTextOf(const QByteArray &bytes)
+{
+    QString t = fromAnsi(bytes);
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+        t.chop(1);
     return splitLines(t).join(QLatin1Char('\n'));
 }
 

@@ -14,9 +14,13 @@ namespace talvek::files {
 // nullopt when the file is missing or cannot be read.
 std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
 
-// Replaces a file whole with bytes. Refuses (false) a file that exists but is write
-// protected, so that the windows' "Schreibschutz" messages still come; otherwise writes a
-// temporary file and renames it over the target, so nobody ever reads half a file.
+// Replaces a file whole with bytes: the one write path of every file the windows write.
+// Refuses (false) a file that exists but is write protected, so that the windows'
+// "Schreibschutz" messages still come, and a folder in the file's place; otherwise writes
+// a temporary file in the same folder and renames it over the name, so nobody ever reads
+// half a file and a failed write (a full disk) leaves the old file as it was. A symbolic
+// link under the name is replaced by the file, never written through: its target stays
+// untouched.
 bool writeBytes(const QString &path, const QByteArray &bytes);
 
 // Writes text in Windows-1252 as it stands.
@@ -40,6 +44,12 @@ bool writeSpeechQuotedFile(const QString &path, const QString &text);
 // What a speech page speaks from a hand-off file of either layout: the text inside the
 // quotes of a quoted file, otherwise the entries joined by line breaks.
 QString speechTextOf(const QString &fileContent);
+
+// What a speech page speaks from a receiving channel's store file (K1.txt..K4.txt): the
+// message as the sender wrote it, Windows-1252 bytes, taken as they are (leading bytes
+// EF BB BF and enclosing double quotes are part of the message), its lines joined by line
+// breaks, the final line end dropped.
+QString receivedTextOf(const QByteArray &bytes);
 
 // The quoted-field reading of list files: a field ends at a comma or a line end (CR LF, a
 // lone CR or a lone LF); a field enclosed in double quotes loses the quotes and keeps the

@@ -106,6 +106,100 @@ private slots:
         QCOMPARE(*readText(path), QStringLiteral("alt"));
     }
 
+    // A name in the program folder that is a symbolic link (found under any case of the
+    // name) gets a file of its own; the link's target outside is never written.
+    void writeReplacesLinkInsteadOfFollowingIt_data()
+    {
+        QTest::addColumn<QString>("linkName");
+        QTest::addColumn<QString>("writtenAs");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("same name") << "K1.txt" << "K1.txt" << false;
+        QTest::newRow("other case") << "k1.TXT" << "K1.txt" << false;
+        QTest::newRow("link to a missing file") << "K1.txt" << "K1.txt" << true;
+        QTest::newRow("link to a write protected file") << "Gast.txt" << "gast.txt" << false;
+    }
+    void writeReplacesLinkInsteadOfFollowingIt()
+    {
+        QFETCH(QString, linkName);
+        QFETCH(QString, writtenAs);
+        QFETCH(bool, dangling);
+        QTemporaryDir folder, outside;
+        const QString target = outside.filePath("ziel.txt");
+        if (!dangling) {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("fremd\r\n");
+            t.close();
+            if (QTest::currentDataTag() == QByteArray("link to a write protected file"))
+                QVERIFY(t.setPermissions(QFile::ReadOwner));
+        }
+        const QString link = folder.filePath(linkName);
+        QVERIFY(QFile::link(target, link));
+
+        const QString path = resolveIn(folder.path(), writtenAs);
+        QCOMPARE(path, link);
+        QVERIFY(writeLines(path, {QStringLiteral("Grüße")}));
+
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QFile written(link);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("Gr\xfc\xdf" "e\r\n"));
+        if (dangling) {
+            QVERIFY(!QFileInfo::exists(target));
+        } else {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::ReadOnly));
+            QCOMPARE(t.readAll(), QByteArray("fremd\r\n"));
+        }
+        // nothing but the file itself is left in the folder (no temporary file)
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{linkName});
+    }
+
+    // A write that cannot be done leaves the old file and no temporary file behind.
+    void failedWriteLeavesOldFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("K2.txt"));
+        QVERIFY(!writeText(dir.filePath("K2.txt"), QStringLiteral("neu")));
+        QVERIFY(QFileInfo(dir.filePath("K2.txt")).isDir());
+        const QString path = dir.filePath("K3.txt");
+        QVERIFY(writeText(path, QStringLiteral("alt")));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QVERIFY(writeText(path, QStringLiteral("neu")));
+        const auto modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(path) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"K2.txt", "K3.txt"}));
+    }
+
+    // A receiving channel's store file is spoken as the message was received: Windows-1252
+    // bytes, leading EF BB BF and enclosing quotes included; hand-off files keep their
+    // layouts.
+    void receivedAndHandOffReading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("handOff");
+        QTest::newRow("plain") << QByteArray("Hallo\r\n") << "Hallo" << "Hallo";
+        QTest::newRow("starts with EF BB BF")
+            << QByteArray("\xEF\xBB\xBFGr\xFC\xDF" "e\r\n") << QStringLiteral("ï»¿Grüße") << QString();
+        QTest::newRow("one line in quotes") << QByteArray("\"Hallo\"\r\n") << "\"Hallo\"" << "Hallo";
+        QTest::newRow("lines") << QByteArray("a\r\nb\nc\r\n") << "a\nb\nc" << "a\nb\nc";
+        QTest::newRow("Windows-1252 only bytes") << QByteArray("\x80 \x84\x93\r\n") << QStringLiteral("€ „“")
+                                                 << QStringLiteral("€ „“");
+    }
+    void receivedAndHandOffReading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, received);
+        QFETCH(QString, handOff);
+        QCOMPARE(receivedTextOf(bytes), received);
+        if (!handOff.isNull()) // a hand-off file with a byte-order mark is UTF-8 (lineAndQuotedLayouts)
+            QCOMPARE(speechTextOf(decodeText(bytes)), handOff);
+    }
+
     void readOfMissingFileIsEmpty()
     {
         QVERIFY(!readText(QStringLiteral("/nonexistent/x.txt")));
