@@ -66,6 +66,7 @@ void collectElements(xmlNode *form, QList<PageElement> &out)
             e.tag = QString::fromUtf8(reinterpret_cast<const char *>(n->name)).toLower();
             e.action = attribute(n, "data-action").trimmed().toLower();
             e.file = attribute(n, "data-file").trimmed();
+            e.layout = attribute(n, "data-layout").trimmed().toLower();
             out.append(e);
         }
     }
@@ -142,7 +143,7 @@ bool PageHost::click(const QString &name)
         return false;
     const PageElement el = *e;
     if (el.action == QLatin1String("speak"))
-        speakFile(el.file);
+        speakFile(el.file, el.layout == QLatin1String("received"));
     else if (el.action == QLatin1String("stop"))
         m_player->stop();
     else if (el.action == QLatin1String("pause"))
@@ -155,7 +156,7 @@ bool PageHost::click(const QString &name)
     return true;
 }
 
-void PageHost::speakFile(const QString &file)
+void PageHost::speakFile(const QString &file, bool received)
 {
     if (file.isEmpty())
         return;
@@ -166,6 +167,11 @@ void PageHost::speakFile(const QString &file)
     const QByteArray bytes = f.read(kMaxFileBytes);
     const bool cut = !f.atEnd();
     f.close();
+    if (received) {
+        // A received message is what the sender wrote, quotes and all; a BOM is no mark of ours.
+        m_player->speak(files::receivedTextOf(bytes));
+        return;
+    }
     QString text = files::speechTextOf(files::decodeText(bytes));
     if (cut && text.startsWith(QLatin1Char('"')))
         text.remove(0, 1); // a quoted file cut short has lost its closing quote

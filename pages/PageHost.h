@@ -5,7 +5,12 @@
 // script runs: each element declares its action in its attributes:
 //
 //   data-action="speak" data-file="hilfe.txt"   speak that hand-off file of the program
-//                                                folder (line or quoted layout)
+//                                                folder (line or quoted layout; UTF-8
+//                                                when it starts with a byte-order mark)
+//   data-layout="received"                       with speak: the file is a receiving
+//                                                channel's store file (K1.txt..K4.txt),
+//                                                the message's Windows-1252 bytes as
+//                                                received, spoken as they are
 //   data-action="stop" | "pause" | "resume" | "again"
 //
 // Links of the page whose target is "#name" click the element of that name, so the
@@ -25,6 +30,7 @@ struct PageElement {
     QString id;     // the id attribute
     QString action; // data-action, lower case
     QString file;   // data-file
+    QString layout; // data-layout, lower case: "received" or empty (a hand-off file)
 };
 
 class PageHost : public QTextBrowser {
@@ -62,7 +68,7 @@ signals:
     void elementClicked(const QString &name);
 
 private:
-    void speakFile(const QString &file);
+    void speakFile(const QString &file, bool received);
 
     speech::Player *m_player;
     QString m_pageName;

@@ -21,6 +21,8 @@ using talvek::test::writeRaw;
 
 namespace {
 
+QByteArray quotedLayoutOf(const QString &text) { return files::toAnsi('"' + text + "\"\r\n"); }
+
 } // namespace
 
 class TestPages : public QObject {
@@ -34,6 +36,8 @@ private slots:
     void everyPageHasPlayerControls_data();
     void everyPageHasPlayerControls();
     void lineAndQuotedLayout();
+    void receivedStoreFileIsSpokenAsReceived_data();
+    void receivedStoreFileIsSpokenAsReceived();
     void leadingTagsAndHiddenWords();
     void missingPageFormOrElementDoNothing();
     void stopOnOneHostLeavesAnotherSpeaking();
@@ -180,6 +184,54 @@ void TestPages::lineAndQuotedLayout()
     SpeakViaPage(&host, files::programFile(QStringLiteral("Button.txt")), greek, QStringLiteral("Button"));
     QVERIFY(readBytes(files::programFile(QStringLiteral("Button.txt"))).startsWith("\xEF\xBB\xBF"));
     QCOMPARE(service.texts().last(), greek);
+}
+
+// The channels' store files hold a message's Windows-1252 bytes as the sender wrote them:
+// leading bytes EF BB BF are no byte-order mark of ours, and a one-line message in double
+// quotes keeps them. Each element of the shipped pages that reads a store file says so.
+void TestPages::receivedStoreFileIsSpokenAsReceived_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("spoken");
+
+    const QByteArray bom("\xEF\xBB\xBFGr\xFC\xDF" "e aus K\xF6ln\r\n");
+    const QString bomText = QStringLiteral("ï»¿Grüße aus Köln");
+    const QByteArray quoted("\"Guten Morgen\"\r\n");
+    const QString quotedText = QStringLiteral("\"Guten Morgen\"");
+    QTest::newRow("sp user1 EF BB BF") << "sp" << "user1" << "K1.txt" << bom << bomText;
+    QTest::newRow("sp user1 quoted") << "sp" << "user1" << "K1.txt" << quoted << quotedText;
+    QTest::newRow("blank.htm user2 EF BB BF") << "blank.htm" << "user2" << "K2.txt" << bom << bomText;
+    QTest::newRow("Blank1.htm user2 quoted") << "Blank1.htm" << "user2" << "K2.txt" << quoted << quotedText;
+    QTest::newRow("sp uUser1 EF BB BF") << "sp" << "uUser1" << "K3.txt" << bom << bomText;
+    QTest::newRow("sp uuser2 quoted") << "sp" << "uuser2" << "K4.txt" << quoted << quotedText;
+    QTest::newRow("sp user1 lines") << "sp" << "user1" << "K1.txt" << QByteArray("\"eins\r\nzwei\"\r\n")
+                                    << QStringLiteral("\"eins\nzwei\"");
+}
+
+void TestPages::receivedStoreFileIsSpokenAsReceived()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, element);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, spoken);
+
+    PageHost host;
+    QVERIFY(host.load(page));
+    QCOMPARE(host.element(element)->layout, QStringLiteral("received"));
+    QVERIFY(writeRaw(files::programFile(file), bytes));
+    QVERIFY(host.click(element));
+    QCOMPARE(m_speech->service.texts(), QStringList{spoken});
+
+    // the hand-off files of the same page keep their layouts
+    QVERIFY(writeRaw(files::programFile(QStringLiteral("hilfe.txt")), quotedLayoutOf(QStringLiteral("Hilfe"))));
+    if (host.element(QStringLiteral("Hilfe"))) {
+        QVERIFY(host.click(QStringLiteral("Hilfe")));
+        QCOMPARE(m_speech->service.texts().last(), QStringLiteral("Hilfe"));
+    }
 }
 
 void TestPages::leadingTagsAndHiddenWords()
