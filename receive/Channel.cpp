@@ -1,6 +1,7 @@
 #include "receive/Channel.h"
 
 #include "clock/Clock.h"
+#include "common/HelpSink.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "net/Fetch.h"
@@ -139,11 +140,31 @@ void Channel::onNew()
 
 void Channel::store() { storeStep(true); }
 
+QString storeFailedSentence(const ChannelSpec &spec)
+{
+    return QStringLiteral("Kanal %1: Die neue Nachricht kann nicht in %2 gespeichert werden. "
+                          "Ist der Datenträger voll oder schreibgeschützt?")
+        .arg(spec.number)
+        .arg(spec.storeFile);
+}
+
 void Channel::storeStep(bool newText)
 {
+    if (!files::writeLines(storeFilePath(), {m_text})) {
+        // The file still holds the previous message: nothing is spoken, the compare list
+        // stays as it was, and the next poll finds the text new and tries again.
+        if (newText) {
+            m_speakTimer->setEnabled(false);
+            m_storeTimer->setEnabled(false);
+        }
+        if (!m_storeFailing) {
+            m_storeFailing = true; // said once until a store succeeds again
+            common::ShowHelpText(storeFailedSentence(m_spec));
+        }
+        return;
+    }
+    m_storeFailing = false;
     m_compare = QStringList{m_text};
-    // A file that cannot be written is skipped; the page then speaks what it held before.
-    files::writeLines(storeFilePath(), m_compare);
     if (m_running) {
         m_storeTimer->setEnabled(false);
         m_storeTimer->setEnabled(true);

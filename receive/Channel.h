@@ -7,8 +7,11 @@
 // A text is new when it differs, letter case ignored, from every entry of the compare
 // list (IsNewMessage). After a new text the store timer rewrites the compare list and the
 // channel text file every 1000 ms until a poll finds the text unchanged or the channel
-// stops. Everything runs on the window thread; the fetch blocks (bounded by the fetch
-// time-outs) after one yield to the event loop.
+// stops. A store that fails (full disk, write protected file) speaks nothing and leaves
+// the compare list as it was, so the next poll finds the text new and stores it again;
+// the first failure of a streak says so in the program's help sentence.
+// Everything runs on the window thread; the fetch blocks (bounded by the fetch time-outs)
+// after one yield to the event loop.
 
 #include "clock/Timer.h"
 #include "receive/ChannelTable.h"
@@ -18,6 +21,9 @@
 #include <functional>
 
 namespace talvek::receive {
+
+// The help sentence after a failed store of the channel's text file.
+QString storeFailedSentence(const ChannelSpec &spec);
 
 // True unless an entry of compareList equals the whole text, letter case ignored.
 bool IsNewMessage(const QString &text, const QStringList &compareList);
@@ -109,6 +115,7 @@ private:
     bool m_running = false;
     bool m_markerShown = false;
     bool m_fetching = false;
+    bool m_storeFailing = false; // the last store failed; its help sentence was shown
     Fetcher m_fetcher;
 
     Timer *m_pollTimer;

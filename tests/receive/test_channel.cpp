@@ -2,6 +2,7 @@
 
 #include "LocalServer.h"
 #include "clock/TestClock.h"
+#include "common/HelpSink.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "net/ServerSettings.h"
@@ -11,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace talvek;
 using namespace talvek::receive;
@@ -51,6 +55,13 @@ QByteArray fileBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// The help sentences the program's help sink was given.
+struct HelpRecord : common::HelpSink {
+    QStringList sentences;
+    void show(const QString &sentence) override { sentences << sentence; }
+    void speak() override {}
+};
 
 } // namespace
 
@@ -337,22 +348,105 @@ private slots:
         QCOMPARE(rec.spokenAt.size(), 1);
     }
 
-    // The channel text file cannot be written: the compare list is updated and the speech
-    // element pressed all the same.
-    void readOnlyStoreFile()
+    // The channel text file cannot be written while a new message comes in: nothing is
+    // spoken (the file still holds the old message), the compare list stays as it was and
+    // the help sentence says so once for the whole streak; the first poll after the file
+    // can be written again stores the message and speaks it once.
+    void failedStoreSpeaksNothingUntilStored_data()
     {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("read-only file") << "read-only file";
+        QTest::newRow("folder in the file's place") << "folder";
+        QTest::newRow("read-only program folder") << "read-only folder";
+        QTest::newRow("full disk") << "full disk";
+    }
+    void failedStoreSpeaksNothingUntilStored()
+    {
+        QFETCH(QString, blocker);
+        HelpRecord help;
+        SeamInstall<common::HelpSink> helpGuard(&help);
+        const QByteArray oldHome = qgetenv("TALVEK_HOME");
+        QString folder = home.path();
+        std::unique_ptr<QTemporaryDir> mountPoint;
+        auto restoreHome = qScopeGuard([&] {
+            qputenv("TALVEK_HOME", oldHome);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (mountPoint)
+                ::umount(QFile::encodeName(mountPoint->path()).constData());
+        });
+        if (blocker == "full disk") {
+            mountPoint = std::make_unique<QTemporaryDir>();
+            if (::mount("talvek-test", QFile::encodeName(mountPoint->path()).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("a small tmpfs cannot be mounted here (mount needs root)");
+            folder = mountPoint->path();
+            qputenv("TALVEK_HOME", folder.toUtf8());
+        }
+        if (blocker == "read-only folder" && ::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+
         Channel *ch = makeChannel(1);
-        QFile old(home.path() + "/K1.txt");
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("alt\r\n");
-        old.close();
-        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        message("neu");
+        message("alt");
         ch->start();
-        vclock().advance(kPollMs + kSpeakMs);
-        QCOMPARE(ch->compareList(), QStringList{"neu"});
-        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("alt\r\n"));
+        vclock().advance(kPollMs + kSpeakMs); // t = 4000: "alt" stored and spoken
         QCOMPARE(rec.spokenAt.size(), 1);
+        QCOMPARE(fileBytes(folder + "/K1.txt"), QByteArray("alt\r\n"));
+
+        // the file cannot take the next message
+        const QString file = folder + "/K1.txt";
+        const QString filler = folder + "/voll";
+        if (blocker == "read-only file") {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else if (blocker == "folder") {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir(folder).mkdir("K1.txt"));
+        } else if (blocker == "read-only folder") {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (f.write(block) > 0) {
+            }
+            f.close();
+        }
+        message("neu");
+        vclock().advance(kPollMs * 3); // t = 13000: polls at 6000, 9000 and 12000 all fail
+        QCOMPARE(rec.newTexts, (QStringList{"alt", "neu", "neu", "neu"}));
+        QCOMPARE(rec.spokenAt.size(), 1);
+        QCOMPARE(ch->compareList(), QStringList{"alt"});
+        QCOMPARE(help.sentences, QStringList{storeFailedSentence(channelSpec(1))});
+        QVERIFY(!vclock().isArmed(ch->speakTimer()));
+        if (blocker != "folder")
+            QCOMPARE(fileBytes(file), QByteArray("alt\r\n"));
+
+        // room again: the next poll stores "neu" and speaks it once
+        if (blocker == "read-only file")
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        else if (blocker == "folder")
+            QVERIFY(QDir(folder).rmdir("K1.txt"));
+        else if (blocker == "read-only folder")
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QFile::remove(filler));
+        vclock().advance(kPollMs - 1000); // t = 15000: poll, stored
+        QCOMPARE(fileBytes(file), QByteArray("neu\r\n"));
+        QCOMPARE(ch->compareList(), QStringList{"neu"});
+        vclock().advance(kSpeakMs + 2 * kPollMs);
+        QCOMPARE(rec.spokenAt, (QList<qint64>{4000, 16000}));
+        QCOMPARE(rec.newTexts.size(), 5);
+        QCOMPARE(help.sentences.size(), 1);
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll("lost+found");
+        QCOMPARE(names, QStringList{"K1.txt"}); // no temporary file left behind
+
+        // a later failure streak says so again, once
+        if (blocker == "read-only file") {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+            message("drei");
+            vclock().advance(kPollMs * 2);
+            QCOMPARE(help.sentences.size(), 2);
+            QCOMPARE(rec.spokenAt.size(), 2);
+        }
     }
 
     // The buttons without the timers: fetch, compare, store, the compare list's own buttons.
