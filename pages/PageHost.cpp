@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <libxml/HTMLparser.h>
@@ -143,7 +144,7 @@ bool PageHost::click(const QString &name)
         return false;
     const PageElement el = *e;
     if (el.action == QLatin1String("speak"))
-        speakFile(el.file, el.layout == QLatin1String("received"));
+        speakFile(el.file, el.layout == QLatin1String("received") || isStoreFile(el.file));
     else if (el.action == QLatin1String("stop"))
         m_player->stop();
     else if (el.action == QLatin1String("pause"))
@@ -154,6 +155,14 @@ bool PageHost::click(const QString &name)
         m_player->again();
     emit elementClicked(el.name.isEmpty() ? el.id : el.name);
     return true;
+}
+
+// A channel's store file (K1.txt to K4.txt): received as it is also on pages copied into a
+// program folder before their store elements were marked.
+bool PageHost::isStoreFile(const QString &file)
+{
+    static const QRegularExpression store(QStringLiteral("^k[1-4]\\.txt$"), QRegularExpression::CaseInsensitiveOption);
+    return store.match(QFileInfo(file).fileName()).hasMatch();
 }
 
 void PageHost::speakFile(const QString &file, bool received)

@@ -68,6 +68,7 @@ signals:
     void elementClicked(const QString &name);
 
 private:
+    static bool isStoreFile(const QString &file);
     void speakFile(const QString &file, bool received);
 
     speech::Player *m_player;

@@ -209,6 +209,9 @@ void TestPages::receivedStoreFileIsSpokenAsReceived_data()
     QTest::newRow("sp uuser2 quoted") << "sp" << "uuser2" << "K4.txt" << quoted << quotedText;
     QTest::newRow("sp user1 lines") << "sp" << "user1" << "K1.txt" << QByteArray("\"eins\r\nzwei\"\r\n")
                                     << QStringLiteral("\"eins\nzwei\"");
+    // a copy of the page in the program folder from before its store elements were marked
+    QTest::newRow("old sp copy user1 quoted") << "old:sp" << "user1" << "K1.txt" << quoted << quotedText;
+    QTest::newRow("old blank.htm copy user2 EF BB BF") << "old:blank.htm" << "user2" << "K2.txt" << bom << bomText;
 }
 
 void TestPages::receivedStoreFileIsSpokenAsReceived()
@@ -219,9 +222,20 @@ void TestPages::receivedStoreFileIsSpokenAsReceived()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, spoken);
 
+    const bool oldCopy = page.startsWith(QLatin1String("old:"));
+    if (oldCopy) {
+        page = page.mid(4);
+        const QString path = files::programFile(page);
+        QByteArray html = readBytes(path);
+        QVERIFY(html.contains("data-layout"));
+        html.replace(" data-layout=\"received\"", "");
+        QVERIFY(!html.contains("data-layout"));
+        QVERIFY(writeRaw(path, html));
+    }
     PageHost host;
     QVERIFY(host.load(page));
-    QCOMPARE(host.element(element)->layout, QStringLiteral("received"));
+    if (!oldCopy)
+        QCOMPARE(host.element(element)->layout, QStringLiteral("received"));
     QVERIFY(writeRaw(files::programFile(file), bytes));
     QVERIFY(host.click(element));
     QCOMPARE(m_speech->service.texts(), QStringList{spoken});
