@@ -27,6 +27,11 @@ def write_atomic(path, text, mode=0o644):
     os.replace(tmp, path)
 
 
+# What pyftpdlib's permission letters let change: append, delete, rename, make folders,
+# store, modes, times.
+WRITES = "adfmwMT"
+
+
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read().strip()
@@ -43,7 +48,8 @@ server.errorlog = "{os.path.join(d, 'lighttpd.log')}"
 server.errorfile-prefix = "{os.path.join(d, 'errors', 'status-')}"
 # a new upload is seen at once
 server.stat-cache-engine = "disable"
-server.follow-symlink = "enable"
+# a link placed in the web root is not served (it could name any file of this user)
+server.follow-symlink = "disable"
 server.max-keep-alive-requests = 0
 index-file.names = ( "index.html", "index.htm" )
 mimetype.assign = (
@@ -94,6 +100,7 @@ def run_ftp(d):
     import logging
 
     from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.filesystems import AbstractedFS
     from pyftpdlib.handlers import ActiveDTP, FTPHandler
     from pyftpdlib.servers import FTPServer
 
@@ -101,9 +108,37 @@ def run_ftp(d):
     logging.basicConfig(filename=os.path.join(d, "ftp.log"), level=logging.WARNING)
     user = read(os.path.join(d, "user"))
     password = read(os.path.join(d, "password"))
-    authorizer = DummyAuthorizer()
-    # list, read, create folders, store, append, delete, rename, chmod, mtime
-    authorizer.add_user(user, password, os.path.join(d, "root"), perm="elradfmwMT")
+    root = os.path.join(d, "root")
+    web_root = os.path.realpath(os.path.join(root, "html"))
+
+    def inside_web_root(real):
+        return real == web_root or real.startswith(web_root + os.sep)
+
+    class WebRootAuthorizer(DummyAuthorizer):
+        """The account reads everywhere below its root but changes only what lies inside
+        the web root: the web root itself and the HostFolder link (the entries of the
+        root) cannot be renamed, deleted or replaced, and no mode or time is changed."""
+
+        def has_perm(self, username, perm, path=None):
+            if perm not in WRITES or path is None:
+                return super().has_perm(username, perm, path)
+            # Where the named entry lives: its folder with every link resolved, the
+            # entry itself unresolved (DELE and RNFR act on a link, not its target).
+            parent = os.path.realpath(os.path.dirname(os.path.normpath(path)))
+            return inside_web_root(parent) and super().has_perm(username, perm, path)
+
+    class WebRootFS(AbstractedFS):
+        """Paths that resolve outside the web root are refused (the root itself is
+        still listed and entered, for html/ and HostFolder)."""
+
+        def validpath(self, path):
+            real = os.path.realpath(path)
+            return real == os.path.realpath(self.root) or inside_web_root(real)
+
+    authorizer = WebRootAuthorizer()
+    # enter, list, read, append, delete, rename, create folders, store; never the
+    # modes (SITE CHMOD) or times (MFMT)
+    authorizer.add_user(user, password, root, perm="elradfmw")
 
     class HandedOverActiveDTP(ActiveDTP):
         """pyftpdlib's active-mode connector hands its socket to the data handler but
@@ -122,6 +157,7 @@ def run_ftp(d):
         active_dtp = HandedOverActiveDTP
 
     Handler.authorizer = authorizer
+    Handler.abstracted_fs = WebRootFS
     Handler.banner = "Talvek message server ready."
     Handler.permit_foreign_addresses = False
     server = FTPServer(("127.0.0.1", 0), Handler)
