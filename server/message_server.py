@@ -100,7 +100,6 @@ def run_ftp(d):
     import logging
 
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.filesystems import AbstractedFS
     from pyftpdlib.handlers import ActiveDTP, FTPHandler
     from pyftpdlib.servers import FTPServer
 
@@ -109,15 +108,13 @@ def run_ftp(d):
     user = read(os.path.join(d, "user"))
     password = read(os.path.join(d, "password"))
     root = os.path.join(d, "root")
-    web_root = os.path.realpath(os.path.join(root, "html"))
+    real_root = os.path.realpath(root)
 
-    def inside_web_root(real):
-        return real == web_root or real.startswith(web_root + os.sep)
-
-    class WebRootAuthorizer(DummyAuthorizer):
-        """The account reads everywhere below its root but changes only what lies inside
-        the web root: the web root itself and the HostFolder link (the entries of the
-        root) cannot be renamed, deleted or replaced, and no mode or time is changed."""
+    class FolderAuthorizer(DummyAuthorizer):
+        """The account changes only what lies inside the folders of its root (html/, and
+        folders placed there beside it): the entries of the root itself (the web root,
+        the HostFolder link) cannot be made, renamed, deleted or replaced, and no mode
+        or time is changed."""
 
         def has_perm(self, username, perm, path=None):
             if perm not in WRITES or path is None:
@@ -125,17 +122,9 @@ def run_ftp(d):
             # Where the named entry lives: its folder with every link resolved, the
             # entry itself unresolved (DELE and RNFR act on a link, not its target).
             parent = os.path.realpath(os.path.dirname(os.path.normpath(path)))
-            return inside_web_root(parent) and super().has_perm(username, perm, path)
+            return parent.startswith(real_root + os.sep) and super().has_perm(username, perm, path)
 
-    class WebRootFS(AbstractedFS):
-        """Paths that resolve outside the web root are refused (the root itself is
-        still listed and entered, for html/ and HostFolder)."""
-
-        def validpath(self, path):
-            real = os.path.realpath(path)
-            return real == os.path.realpath(self.root) or inside_web_root(real)
-
-    authorizer = WebRootAuthorizer()
+    authorizer = FolderAuthorizer()
     # enter, list, read, append, delete, rename, create folders, store; never the
     # modes (SITE CHMOD) or times (MFMT)
     authorizer.add_user(user, password, root, perm="elradfmw")
@@ -157,7 +146,6 @@ def run_ftp(d):
         active_dtp = HandedOverActiveDTP
 
     Handler.authorizer = authorizer
-    Handler.abstracted_fs = WebRootFS
     Handler.banner = "Talvek message server ready."
     Handler.permit_foreign_addresses = False
     server = FTPServer(("127.0.0.1", 0), Handler)

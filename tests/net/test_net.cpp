@@ -143,6 +143,9 @@ class TestNet : public QObject {
         QVERIFY(QFile::link("/etc/hostname", hardWeb() + "/z/haerte/hostname.txt"));
         QVERIFY(QFile::link(hardDir + "/server.ini", hardWeb() + "/z/haerte/server.ini"));
         QVERIFY(QFile::link("/etc", hardWeb() + "/z/haerte/etc"));
+        // a folder placed beside the web root, as a short folder label names one
+        QDir(hardRoot() + "/k").removeRecursively();
+        QVERIFY(QDir().mkpath(hardRoot() + "/k"));
         for (const char *stray : {"neu", "neu.txt", "weg", "Gast.txt"})
             QVERIFY(!QFileInfo(hardRoot() + "/" + stray).exists());
     }
@@ -180,7 +183,8 @@ private slots:
             LocalServer::stopIn(hardDir);
     }
 
-    // The account changes only what lies inside the web root, with just the commands the
+    // The account changes only what lies inside the folders of its root (the web root,
+    // and a folder placed beside it for a short folder label), with just the commands the
     // suite uses; the web root, the HostFolder link and every mode stay as they are.
     void accountKeepsToTheWebRoot_data()
     {
@@ -208,6 +212,7 @@ private slots:
         QTest::newRow("remove HostFolder") << S{{"RMD " + hf, 5}} << "html" << kFolder << QByteArray();
         QTest::newRow("remove the account's root") << S{{"RMD /", 5}} << "html" << kFolder << QByteArray();
         QTest::newRow("delete the HostFolder link") << S{{"DELE " + hf, 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("remove a folder beside the web root") << S{{"RMD /k", 5}} << "k" << kFolder << QByteArray();
         QTest::newRow("make a folder beside the web root") << S{{"MKD /neu", 5}} << "neu" << kAbsent << QByteArray();
         QTest::newRow("store beside the web root") << S{{"STOR /neu.txt", 5}} << "neu.txt" << kAbsent << QByteArray();
         QTest::newRow("read a system file through a link")
@@ -232,6 +237,9 @@ private slots:
         QTest::newRow("append") << S{{"STOR " + hf + "/z/haerte/Gast.tmp", 2}, {"APPE " + hf + "/z/haerte/Gast.tmp", 2}}
                                 << "html/z/haerte/Gast.tmp" << QByteArray("neuneu") << QByteArray();
         QTest::newRow("delete a file") << S{{"DELE " + gast, 2}} << gastPath << kAbsent << QByteArray();
+        QTest::newRow("store into a folder beside the web root")
+            << S{{"CWD /k", 2}, {"STOR Gast.tmp", 2}, {"RNFR Gast.tmp", 3}, {"RNTO Gast.txt", 2}} << "k/Gast.txt"
+            << QByteArray("neu") << QByteArray();
         QTest::newRow("make an address folder")
             << S{{"MKD " + hf + "/z/haerte/neu", 2}} << "html/z/haerte/neu" << kFolder << QByteArray();
         QTest::newRow("remove an address folder") << S{{"MKD /html/z/haerte/neu", 2}, {"RMD /html/z/haerte/neu", 2}}
