@@ -27,6 +27,11 @@ def write_atomic(path, text, mode=0o644):
     os.replace(tmp, path)
 
 
+# What pyftpdlib's permission letters let change: append, delete, rename, make folders,
+# store, modes, times.
+WRITES = "adfmwMT"
+
+
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read().strip()
@@ -43,7 +48,8 @@ server.errorlog = "{os.path.join(d, 'lighttpd.log')}"
 server.errorfile-prefix = "{os.path.join(d, 'errors', 'status-')}"
 # a new upload is seen at once
 server.stat-cache-engine = "disable"
-server.follow-symlink = "enable"
+# a link placed in the web root is not served (it could name any file of this user)
+server.follow-symlink = "disable"
 server.max-keep-alive-requests = 0
 index-file.names = ( "index.html", "index.htm" )
 mimetype.assign = (
@@ -101,9 +107,27 @@ def run_ftp(d):
     logging.basicConfig(filename=os.path.join(d, "ftp.log"), level=logging.WARNING)
     user = read(os.path.join(d, "user"))
     password = read(os.path.join(d, "password"))
-    authorizer = DummyAuthorizer()
-    # list, read, create folders, store, append, delete, rename, chmod, mtime
-    authorizer.add_user(user, password, os.path.join(d, "root"), perm="elradfmwMT")
+    root = os.path.join(d, "root")
+    real_root = os.path.realpath(root)
+
+    class FolderAuthorizer(DummyAuthorizer):
+        """The account changes only what lies inside the folders of its root (html/, and
+        folders placed there beside it): the entries of the root itself (the web root,
+        the HostFolder link) cannot be made, renamed, deleted or replaced, and no mode
+        or time is changed."""
+
+        def has_perm(self, username, perm, path=None):
+            if perm not in WRITES or path is None:
+                return super().has_perm(username, perm, path)
+            # Where the named entry lives: its folder with every link resolved, the
+            # entry itself unresolved (DELE and RNFR act on a link, not its target).
+            parent = os.path.realpath(os.path.dirname(os.path.normpath(path)))
+            return parent.startswith(real_root + os.sep) and super().has_perm(username, perm, path)
+
+    authorizer = FolderAuthorizer()
+    # enter, list, read, append, delete, rename, create folders, store; never the
+    # modes (SITE CHMOD) or times (MFMT)
+    authorizer.add_user(user, password, root, perm="elradfmw")
 
     class HandedOverActiveDTP(ActiveDTP):
         """pyftpdlib's active-mode connector hands its socket to the data handler but

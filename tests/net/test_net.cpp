@@ -2,6 +2,7 @@
 // local server script itself.
 
 #include "LocalServer.h"
+#include "RawFtp.h"
 #include "RawServer.h"
 #include "files/Ansi.h"
 #include "net/Address.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,7 @@
 
 
 using namespace talvek;
+using talvek::test::RawFtp;
 using talvek::test::RawServer;
 using talvek::testing::LocalServer;
 
@@ -82,18 +85,89 @@ QString readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// One command to the FTP server and the answer it must get: 2 (done), 3 (go on) or 5
+// (refused, any 4xx or 5xx).
+struct FtpStep {
+    QByteArray line;
+    int expect;
+};
+
+// What a path of the account holds after the steps.
+const QByteArray kAbsent = "<absent>";
+const QByteArray kFolder = "<folder>";
+
+QByteArray holds(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return kAbsent;
+    if (info.isDir())
+        return kFolder;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<FtpStep>)
 
 class TestNet : public QObject {
     Q_OBJECT
     LocalServer server;
     QTemporaryDir scratch;
+    // A server of this test's own for the account's limits: a refusal that failed must
+    // not reshape the server the other tests share.
+    QString hardDir;
+    net::ServerSettings hard;
+
+    QString hardRoot() const { return hardDir + "/root"; }
+    QString hardWeb() const { return hardDir + "/root/html"; }
+
+    // Fresh for each row: the address folder z/haerte with its message file, and links
+    // from the web root to a system file, to the server's own settings and to /etc.
+    void resetHardened()
+    {
+        QDir(hardWeb() + "/z/haerte").removeRecursively();
+        QVERIFY(QDir().mkpath(hardWeb() + "/z/haerte"));
+        QFile f(hardWeb() + "/z/haerte/Gast.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::link("/etc/hostname", hardWeb() + "/z/haerte/hostname.txt"));
+        QVERIFY(QFile::link(hardDir + "/server.ini", hardWeb() + "/z/haerte/server.ini"));
+        QVERIFY(QFile::link("/etc", hardWeb() + "/z/haerte/etc"));
+        // a folder placed beside the web root, as a short folder label names one
+        QDir(hardRoot() + "/k").removeRecursively();
+        QVERIFY(QDir().mkpath(hardRoot() + "/k"));
+        for (const char *stray : {"neu", "neu.txt", "weg", "Gast.txt"})
+            QVERIFY(!QFileInfo(hardRoot() + "/" + stray).exists());
+    }
+
+    static void addFtpColumns()
+    {
+        QTest::addColumn<QList<FtpStep>>("steps");
+        QTest::addColumn<QString>("path");       // below the account's root, checked after
+        QTest::addColumn<QByteArray>("content"); // what path holds then (kAbsent, kFolder)
+        QTest::addColumn<QByteArray>("answer");  // what the last step's data must contain
+    }
 
 private slots:
     void initTestCase()
     {
         QString error;
         QVERIFY2(server.ensure(&error), qPrintable(error));
+        hardDir = scratch.filePath("hard");
+        QString out;
+        QVERIFY2(LocalServer::startInto(hardDir, scratch.filePath("hard-config"), &out), qPrintable(out));
+        hard = net::ServerSettings::load(hardDir + "/server.ini");
+        QVERIFY(hard.ftpPort > 0 && !hard.hostFolder.isEmpty());
         QVERIFY(server.put(QStringLiteral("z/test-net/60000.txt"), pattern(60000)));
         QVERIFY(server.put(QStringLiteral("z/test-net/50000.txt"), pattern(50000)));
         QVERIFY(server.put(QStringLiteral("z/test-net/Gast.txt"),
@@ -101,6 +175,155 @@ private slots:
         QVERIFY(server.put(QStringLiteral("z/test-net/Grüße Test/Gast.txt"), "Umlaut-Ordner"));
         QVERIFY(server.put(QStringLiteral("z/test-net/utf8.txt"), QStringLiteral("Größe €").toUtf8()));
         QVERIFY(server.put(QStringLiteral("z/test-net/binary.txt"), QByteArray("a\0b\x81\x8d\xff\x00", 7)));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!hardDir.isEmpty())
+            LocalServer::stopIn(hardDir);
+    }
+
+    // The account changes only what lies inside the folders of its root (the web root,
+    // and a folder placed beside it for a short folder label), with just the commands the
+    // suite uses; the web root, the HostFolder link and every mode stay as they are.
+    void accountKeepsToTheWebRoot_data()
+    {
+        addFtpColumns();
+        const QByteArray hf = "/" + hard.hostFolder.toUtf8();
+        const QByteArray gast = "/html/z/haerte/Gast.txt";
+        const QString gastPath = "html/z/haerte/Gast.txt";
+        using S = QList<FtpStep>;
+        // refused
+        QTest::newRow("SITE CHMOD of a message file")
+            << S{{"SITE CHMOD 777 " + gast, 5}} << gastPath << QByteArray("alt") << QByteArray();
+        QTest::newRow("SITE CHMOD of the web root") << S{{"SITE CHMOD 777 /html", 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("SITE CHMOD of HostFolder") << S{{"SITE CHMOD 700 " + hf, 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("MFMT of a message file")
+            << S{{"MFMT 20000101000000 " + gast, 5}} << gastPath << QByteArray("alt") << QByteArray();
+        QTest::newRow("rename the web root") << S{{"RNFR /html", 5}, {"RNTO /weg", 5}} << "weg" << kAbsent << QByteArray();
+        QTest::newRow("rename the web root as a folder of HostFolder")
+            << S{{"RNFR " + hf + "/z/..", 5}, {"RNTO /weg", 5}} << "weg" << kAbsent << QByteArray();
+        QTest::newRow("rename HostFolder") << S{{"RNFR " + hf, 5}, {"RNTO /weg", 5}} << "weg" << kAbsent << QByteArray();
+        QTest::newRow("rename a file over HostFolder")
+            << S{{"RNFR " + gast, 3}, {"RNTO " + hf, 5}} << gastPath << QByteArray("alt") << QByteArray();
+        QTest::newRow("rename a file out of the web root")
+            << S{{"RNFR " + gast, 3}, {"RNTO /Gast.txt", 5}} << "Gast.txt" << kAbsent << QByteArray();
+        QTest::newRow("remove the web root") << S{{"RMD /html", 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("remove HostFolder") << S{{"RMD " + hf, 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("remove the account's root") << S{{"RMD /", 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("delete the HostFolder link") << S{{"DELE " + hf, 5}} << "html" << kFolder << QByteArray();
+        QTest::newRow("remove a folder beside the web root") << S{{"RMD /k", 5}} << "k" << kFolder << QByteArray();
+        QTest::newRow("make a folder beside the web root") << S{{"MKD /neu", 5}} << "neu" << kAbsent << QByteArray();
+        QTest::newRow("store beside the web root") << S{{"STOR /neu.txt", 5}} << "neu.txt" << kAbsent << QByteArray();
+        QTest::newRow("read a system file through a link")
+            << S{{"RETR /html/z/haerte/hostname.txt", 5}} << gastPath << QByteArray("alt") << QByteArray();
+        QTest::newRow("read the server's settings through a link")
+            << S{{"RETR " + hf + "/z/haerte/server.ini", 5}} << gastPath << QByteArray("alt") << QByteArray();
+        QTest::newRow("enter a system folder through a link")
+            << S{{"CWD /html/z/haerte/etc", 5}} << gastPath << QByteArray("alt") << QByteArray();
+        // what the suite uses
+        QTest::newRow("enter an address folder through HostFolder")
+            << S{{"CWD " + hf + "/z/haerte", 2}, {"RETR Gast.txt", 2}} << gastPath << QByteArray("alt") << QByteArray("alt");
+        QTest::newRow("list an address folder")
+            << S{{"CWD /html/z/haerte", 2}, {"LIST", 2}} << gastPath << QByteArray("alt") << QByteArray("Gast.txt");
+        QTest::newRow("list the account's root") << S{{"LIST /", 2}} << "html" << kFolder << hard.hostFolder.toUtf8();
+        QTest::newRow("store to a temporary name, rename over the message file")
+            << S{{"CWD " + hf + "/z/haerte", 2}, {"STOR Gast.tmp", 2}, {"RNFR Gast.tmp", 3}, {"RNTO Gast.txt", 2}}
+            << gastPath << QByteArray("neu") << QByteArray();
+        QTest::newRow("delete the message file, rename the temporary one")
+            << S{{"CWD /html/z/haerte", 2}, {"STOR Gast.tmp", 2}, {"DELE Gast.txt", 2}, {"RNFR Gast.tmp", 3},
+                 {"RNTO Gast.txt", 2}}
+            << gastPath << QByteArray("neu") << QByteArray();
+        QTest::newRow("append") << S{{"STOR " + hf + "/z/haerte/Gast.tmp", 2}, {"APPE " + hf + "/z/haerte/Gast.tmp", 2}}
+                                << "html/z/haerte/Gast.tmp" << QByteArray("neuneu") << QByteArray();
+        QTest::newRow("delete a file") << S{{"DELE " + gast, 2}} << gastPath << kAbsent << QByteArray();
+        QTest::newRow("store into a folder beside the web root")
+            << S{{"CWD /k", 2}, {"STOR Gast.tmp", 2}, {"RNFR Gast.tmp", 3}, {"RNTO Gast.txt", 2}} << "k/Gast.txt"
+            << QByteArray("neu") << QByteArray();
+        QTest::newRow("make an address folder")
+            << S{{"MKD " + hf + "/z/haerte/neu", 2}} << "html/z/haerte/neu" << kFolder << QByteArray();
+        QTest::newRow("remove an address folder") << S{{"MKD /html/z/haerte/neu", 2}, {"RMD /html/z/haerte/neu", 2}}
+                                                  << "html/z/haerte/neu" << kAbsent << QByteArray();
+    }
+    void accountKeepsToTheWebRoot()
+    {
+        QFETCH(QList<FtpStep>, steps);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, answer);
+        resetHardened();
+        const int rootMode = modeOf(hardRoot()), webMode = modeOf(hardWeb());
+        const int gastMode = modeOf(hardWeb() + "/z/haerte/Gast.txt");
+
+        RawFtp ftp(hard.ftpPort);
+        QCOMPARE(ftp.greeting().code, 220);
+        QVERIFY(ftp.login(hard.user.toUtf8(), hard.password.toUtf8()));
+        QCOMPARE(ftp.command("TYPE I").code, 200);
+        QByteArray data;
+        for (const FtpStep &step : steps) {
+            static const QList<QByteArray> transfers = {"STOR", "APPE", "RETR", "LIST"};
+            const QByteArray verb = step.line.left(4);
+            data.clear();
+            const RawFtp::Reply r = transfers.contains(verb)
+                ? ftp.transfer(step.line, verb == "STOR" || verb == "APPE" ? QByteArray("neu") : QByteArray(), &data)
+                : ftp.command(step.line);
+            const int got = r.code / 100 == 4 ? 5 : r.code / 100;
+            QVERIFY2(got == step.expect, (step.line + " -> " + r.text).constData());
+        }
+        QVERIFY2(data.contains(answer), data.constData());
+        QCOMPARE(holds(hardRoot() + "/" + path), content);
+
+        // The layout and the modes are the same whatever was asked.
+        QVERIFY(QFileInfo(hardWeb()).isDir() && !QFileInfo(hardWeb()).isSymLink());
+        const QFileInfo link(hardRoot() + "/" + hard.hostFolder);
+        QVERIFY(link.isSymLink());
+        QCOMPARE(link.symLinkTarget(), QFileInfo(hardWeb()).canonicalFilePath());
+        QCOMPARE(modeOf(hardRoot()), rootMode);
+        QCOMPARE(modeOf(hardWeb()), webMode);
+        if (QFileInfo::exists(hardWeb() + "/z/haerte/Gast.txt") && content != "neu")
+            QCOMPARE(modeOf(hardWeb() + "/z/haerte/Gast.txt"), gastMode);
+    }
+
+    // lighttpd serves no symbolic link of the web root: a link can name any file of the
+    // server's user. The plain file beside them shows that the fetch itself works.
+    void linksInTheWebRootAreNotServed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("target"); // what a serving would have shown
+        QTest::addColumn<bool>("served");
+        QTest::newRow("plain file") << "/z/haerte/Gast.txt" << hardWeb() + "/z/haerte/Gast.txt" << true;
+        QTest::newRow("link to a system file") << "/z/haerte/hostname.txt" << "/etc/hostname" << false;
+        QTest::newRow("link to the server's settings") << "/z/haerte/server.ini" << hardDir + "/server.ini" << false;
+        QTest::newRow("file in a linked system folder") << "/z/haerte/etc/hostname" << "/etc/hostname" << false;
+    }
+    void linksInTheWebRootAreNotServed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, target);
+        QFETCH(bool, served);
+        resetHardened();
+        const QByteArray secret = holds(target);
+        QVERIFY(!secret.isEmpty() && secret != kAbsent);
+        const auto r = net::fetch(hard.httpUrl(path), "TalvekF-Z", net::defaultFetchOptions());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.status == 200, served);
+        QCOMPARE(r.body == secret, served);
+    }
+
+    // The data folder holds the account's password: the user's only, also when an older
+    // start left it open.
+    void dataFolderIsTheUsersOnly()
+    {
+        QCOMPARE(modeOf(hardDir), 0700);
+        QCOMPARE(modeOf(hardDir + "/server.ini"), 0600);
+        QCOMPARE(modeOf(hardDir + "/password"), 0600);
+        QVERIFY(::chmod(QFile::encodeName(hardDir).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(hardDir + "/server.ini").constData(), 0644) == 0);
+        QString out;
+        QVERIFY2(LocalServer::startInto(hardDir, scratch.filePath("hard-config"), &out), qPrintable(out));
+        QCOMPARE(modeOf(hardDir), 0700);
+        QCOMPARE(modeOf(hardDir + "/server.ini"), 0600);
+        QCOMPARE(net::ServerSettings::load(hardDir + "/server.ini"), hard);
     }
 
     // What the server holds comes back byte for byte (Windows-1252), up to 50000 bytes.
