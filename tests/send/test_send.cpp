@@ -454,6 +454,11 @@ private slots:
         QTest::newRow("drive") << "C:/x" << false;
         QTest::newRow("control character") << "test-send\nx" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot: the category folder itself") << "." << false;
+        QTest::newRow("dot folders") << "test-send/./." << false;
+        QTest::newRow("trailing blank") << "test-send " << false;
+        QTest::newRow("direction override") << QString("test-send/") + QChar(0x202E) + "x" << false;
+        QTest::newRow("backslash") << "test-send\\x" << false;
     }
     void badFolders()
     {
