@@ -1,5 +1,7 @@
 #include "files/Ansi.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace talvek::files {
@@ -71,8 +73,12 @@ QByteArray toHandOffBytes(const QString &text)
 
 QString decodeText(const QByteArray &bytes)
 {
-    if (bytes.startsWith(kUtf8Bom))
-        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith(kUtf8Bom)) {
+        // exactly the one mark goes: QString::fromUtf8 would drop a second one, which is
+        // a character of the text (U+FEFF)
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(QByteArrayView(bytes).sliced(3));
+    }
     return fromAnsi(bytes);
 }
 

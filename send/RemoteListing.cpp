@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace talvek::send {
 
 namespace {
@@ -144,25 +146,140 @@ QList<RemoteEntry> withDotEntries(QList<RemoteEntry> entries)
     return entries;
 }
 
+namespace {
+
+// Counts over the positions 0..size-1 (a Fenwick tree).
+class Counts {
+public:
+    explicit Counts(qsizetype size, int initial = 0) : m_tree(size + 1, 0)
+    {
+        for (qsizetype i = 0; i < size; ++i)
+            add(i, initial);
+    }
+    void add(qsizetype pos, int delta)
+    {
+        for (qsizetype i = pos + 1; i < m_tree.size(); i += i & -i)
+            m_tree[i] += delta;
+    }
+    // The sum over the positions before pos.
+    qsizetype before(qsizetype pos) const
+    {
+        qsizetype sum = 0;
+        for (qsizetype i = pos; i > 0; i -= i & -i)
+            sum += m_tree[i];
+        return sum;
+    }
+    // The position at which the sum so far reaches k (k >= 1), the counts being 0 or 1.
+    qsizetype kth(qsizetype k) const
+    {
+        qsizetype pos = 0;
+        qsizetype step = 1;
+        while (step * 2 < m_tree.size())
+            step *= 2;
+        for (; step > 0; step /= 2)
+            if (pos + step < m_tree.size() && m_tree[pos + step] < k) {
+                pos += step;
+                k -= m_tree[pos];
+            }
+        return pos; // 0-based: tree index pos + 1
+    }
+
+private:
+    QList<qsizetype> m_tree;
+};
+
+// The panel's exchange procedure (for i, for j over the whole list: exchange entries i and
+// j when key[j] > key[i]), with its order, in n log n.
+//
+// Its first pass (i = 0) carries the largest key to the front: each time a key greater
+// than the front's comes, the two entries change places. Each later pass i takes entry i
+// into the sorted front part: the entry goes behind the keys equal to its own, and every
+// run of equal keys greater than it has its first entry carried to its end. So each run's
+// order follows from when its entries come and how many smaller keys come after each: a
+// run is a ring into which each of its entries is put just before the ring's start, and
+// whose start moves on by one with every smaller key that comes later.
+void exchangeOrder(QList<RemoteEntry> &list)
+{
+    const qsizetype n = list.size();
+    if (n < 2)
+        return;
+    QStringList keys;
+    keys.reserve(n);
+    for (const RemoteEntry &e : list)
+        keys << e.name.toLower();
+    const auto less = [&](qsizetype a, qsizetype b) { return QString::compare(keys[a], keys[b], Qt::CaseSensitive) < 0; };
+
+    // The first pass: the order in which the later passes take the entries.
+    QList<qsizetype> arrival(n);
+    for (qsizetype j = 0; j < n; ++j)
+        arrival[j] = j;
+    for (qsizetype j = 1; j < n; ++j)
+        if (less(arrival[0], arrival[j]))
+            std::swap(arrival[0], arrival[j]);
+
+    // The rank of each key among the distinct keys.
+    QList<qsizetype> byKey = arrival;
+    std::sort(byKey.begin(), byKey.end(), less);
+    QList<qsizetype> rank(n);
+    qsizetype ranks = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && less(byKey[i - 1], byKey[i]))
+            ++ranks;
+        rank[byKey[i]] = ranks;
+    }
+    ++ranks;
+
+    // Each run's entries as they come, with the number of smaller keys come before each.
+    struct Coming {
+        qsizetype entry;
+        qsizetype smallerBefore;
+    };
+    QList<QList<Coming>> runs(ranks);
+    Counts come(ranks);
+    for (qsizetype e : arrival) {
+        runs[rank[e]].append({e, come.before(rank[e])});
+        come.add(rank[e], 1);
+    }
+
+    QList<RemoteEntry> sorted;
+    sorted.reserve(n);
+    qsizetype smallerInAll = 0;
+    for (const QList<Coming> &run : runs) {
+        const qsizetype k = run.size();
+        // Where each entry is put into the ring (as it is then), and the ring's start at the end.
+        QList<qsizetype> putAt(k);
+        qsizetype start = 0;
+        for (qsizetype t = 0; t < k; ++t) {
+            putAt[t] = start;
+            start = t == 0 ? 0 : start + 1; // the old start is now one further on
+            const qsizetype smallerAfter =
+                (t + 1 < k ? run[t + 1].smallerBefore : smallerInAll) - run[t].smallerBefore;
+            start = (start + smallerAfter) % (t + 1);
+        }
+        // The ring: the last entry put goes to its place among the free ones, and so back.
+        QList<qsizetype> ring(k);
+        Counts free(k, 1);
+        for (qsizetype t = k - 1; t >= 0; --t) {
+            const qsizetype slot = free.kth(putAt[t] + 1);
+            ring[slot] = run[t].entry;
+            free.add(slot, -1);
+        }
+        for (qsizetype t = 0; t < k; ++t)
+            sorted.append(list[ring[(start + t) % k]]);
+        smallerInAll += k;
+    }
+    list = std::move(sorted);
+}
+
+} // namespace
+
 QList<RemoteEntry> sortRemoteListing(const QList<RemoteEntry> &entries)
 {
     QList<RemoteEntry> dirs, others;
     for (const RemoteEntry &e : entries)
         (e.isPlainDirectory() ? dirs : others) << e;
-    auto exchangeSort = [](QList<RemoteEntry> &list) {
-        const qsizetype n = list.size();
-        QStringList keys;
-        for (const RemoteEntry &e : list)
-            keys << e.name.toLower();
-        for (qsizetype i = 0; i < n; ++i)
-            for (qsizetype j = 0; j < n; ++j)
-                if (QString::compare(keys[j], keys[i], Qt::CaseSensitive) > 0) {
-                    list.swapItemsAt(i, j);
-                    keys.swapItemsAt(i, j);
-                }
-    };
-    exchangeSort(dirs);
-    exchangeSort(others);
+    exchangeOrder(dirs);
+    exchangeOrder(others);
     return dirs + others;
 }
 

@@ -2,20 +2,43 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace talvek::speech {
 
 namespace {
 
-// The number at the start of s (after blanks), or fallback.
-double leadingNumber(const QString &s, double fallback)
+// Voice tags come with received messages, so their numbers can be anything. Every number
+// is held to [0, kMaxTagNumber] before it becomes an int: far beyond what the engine maps
+// (speed, pitch and volume end at a few hundred), and far from the ends of int.
+constexpr double kMaxTagNumber = 100000;
+// The echo delay in milliseconds and its level, held likewise (the engine echoes up to two
+// seconds at a level up to 0.9).
+constexpr double kMaxEchoMs = 60000;
+constexpr double kMaxEchoLevel = 1;
+
+// The number in digits held to [0, max]; a number too big for a double counts as max,
+// digits that are no number ("1.2.3") give otherwise.
+double bounded(const QString &digits, double max, double otherwise)
+{
+    bool ok = false;
+    const double v = QString(digits).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (std::isinf(v))
+        return max;
+    if (!ok || std::isnan(v))
+        return otherwise;
+    return std::clamp(v, 0.0, max);
+}
+
+// The number at the start of s (after blanks), held to [0, kMaxTagNumber], or fallback.
+int leadingNumber(const QString &s, int fallback)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)"));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return fallback;
-    bool ok = false;
-    const double v = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? v : fallback;
+    return int(bounded(m.captured(1), kMaxTagNumber, fallback));
 }
 
 void applyTag(const QString &tag, VoiceSettings &s)
@@ -32,24 +55,24 @@ void applyTag(const QString &tag, VoiceSettings &s)
             v = v.mid(5).trimmed();
         s.voiceTag = v;
     } else if (key == QLatin1String("spd")) {
-        s.speedPercent = int(leadingNumber(value, s.speedPercent));
+        s.speedPercent = leadingNumber(value, s.speedPercent);
     } else if (key == QLatin1String("bpit")) {
-        s.pitchHz = int(leadingNumber(value, s.pitchHz));
+        s.pitchHz = leadingNumber(value, s.pitchHz);
     } else if (key == QLatin1String("pit")) {
-        s.basePitchHz = int(leadingNumber(value, s.basePitchHz));
+        s.basePitchHz = leadingNumber(value, s.basePitchHz);
     } else if (key == QLatin1String("vol")) {
-        s.volumePercent = int(leadingNumber(value, s.volumePercent));
+        s.volumePercent = leadingNumber(value, s.volumePercent);
     } else if (key == QLatin1String("bint")) {
-        s.roughnessPercent = int(leadingNumber(value, s.roughnessPercent));
+        s.roughnessPercent = leadingNumber(value, s.roughnessPercent);
     } else if (key == QLatin1String("afx")) {
         static const QRegularExpression delay(QStringLiteral("\\$123=([0-9.]+)"));
         static const QRegularExpression level(QStringLiteral("\\$124=([0-9.]+)"));
         const auto d = delay.match(value);
         if (d.hasMatch())
-            s.echoMs = d.captured(1).toDouble();
+            s.echoMs = bounded(d.captured(1), kMaxEchoMs, 0);
         const auto l = level.match(value);
         if (l.hasMatch())
-            s.echoLevel = l.captured(1).toDouble();
+            s.echoLevel = bounded(l.captured(1), kMaxEchoLevel, 0);
     }
 }
 

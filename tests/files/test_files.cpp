@@ -36,6 +36,25 @@ private slots:
         QCOMPARE(decodeText(greek), QStringLiteral("λόγος"));
     }
 
+    // A UTF-8 text file loses its byte-order mark and nothing else: a text that itself begins
+    // with U+FEFF (a zero-width no-break space) keeps it, as its hand-off file does.
+    void decodeTextDropsOneByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("mark and text") << QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F") << QStringLiteral("Grüß");
+        QTest::newRow("mark alone") << QByteArray("\xEF\xBB\xBF") << QString();
+        QTest::newRow("two marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
+        QTest::newRow("hand-off of a text with a leading U+FEFF")
+            << toHandOffBytes(QStringLiteral("\uFEFF\u03BB")) << QStringLiteral("\uFEFF\u03BB");
+        QTest::newRow("no mark: Windows-1252") << QByteArray("\xEF\xBBx") << QStringLiteral("ï»x");
+    }
+    void decodeTextDropsOneByteOrderMark()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(decodeText(bytes), "text");
+    }
+
     void lineAndQuotedLayouts()
     {
         QTemporaryDir dir;

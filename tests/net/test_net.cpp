@@ -8,6 +8,7 @@
 #include "net/Address.h"
 #include "net/Fetch.h"
 #include "net/ServerSettings.h"
+#include "send/FtpSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <curl/curl.h>
 #include <sys/stat.h>
@@ -32,6 +34,18 @@ QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
 {
     return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// True when path is folder followed by folder names only: none empty, "." or "..", no
+// '\\', so that no server, whatever it makes of dot folders, leaves folder.
+bool staysInside(const QString &path, const QString &folder)
+{
+    if (!path.startsWith(folder) || QDir::cleanPath(path) != path)
+        return false;
+    for (const QString &part : path.mid(folder.size()).split(u'/'))
+        if (part.isEmpty() || part == u"." || part == u".." || part.contains(u'\\'))
+            return false;
+    return true;
 }
 
 QByteArray pattern(int size)
@@ -484,33 +498,92 @@ private slots:
         QCOMPARE(net::encodeUrl(url), wire);
     }
 
-    void isSafeAddress_data()
+    // The one address rule, both ways: every row is checked against the reading URL
+    // (poll of /z/<address>/Gast.txt over HTTP) and the sending path (FTP folder
+    // /html/z/<address>); both give the same verdict, and an allowed address names a
+    // folder inside the category folder on both ways.
+    void addressRuleBothWays_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("safe");
+        QTest::addColumn<bool>("allowed");
+        const auto with = [](const char *before, char32_t c, const char *after) {
+            // (one character as it stands: QString::fromUcs4 would take U+FEFF for a byte-order mark)
+            const QString one = QChar::requiresSurrogates(c)
+                ? QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c))
+                : QString(QChar(char16_t(c)));
+            return QString::fromUtf8(before) + one + QString::fromUtf8(after);
+        };
         QTest::newRow("category") << "soz/suche/arbeit" << true;
         QTest::newRow("Marktplatz") << "Marktplatz" << true;
         QTest::newRow("number") << "4711" << true;
         QTest::newRow("blank and umlaut") << "meine Grüße" << true;
+        QTest::newRow("blank inside a folder") << "soz/suche arbeit/x" << true;
+        QTest::newRow("dot inside a name") << "soz/v1.2/a.b" << true;
+        QTest::newRow("name starting with a dot") << "soz/.versteckt" << true;
+        QTest::newRow("percent, hash, question mark") << "100% Nr#1?a%20b" << true;
+        QTest::newRow("letters outside the BMP") << with("soz/", U'\U0001F600', "") << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("parent") << "../etc" << false;
         QTest::newRow("parent inside") << "soz/../../etc" << false;
         QTest::newRow("parent at end") << "soz/.." << false;
+        QTest::newRow("two dots in a name") << "soz/a..b" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot slash") << "./" << false;
+        QTest::newRow("dot folders inside") << "soz/./." << false;
+        QTest::newRow("dot folder at start") << "./soz" << false;
+        QTest::newRow("dot folder at end") << "soz/suche/." << false;
+        QTest::newRow("trailing slash") << "soz/" << false;
+        QTest::newRow("doubled slash") << "soz//suche" << false;
+        QTest::newRow("slash alone") << "/" << false;
         QTest::newRow("leading slash") << "/etc/passwd" << false;
         QTest::newRow("leading backslash") << "\\\\rechner\\freigabe" << false;
+        QTest::newRow("backslash inside") << "a\\b" << false;
+        QTest::newRow("backslash parent") << "soz\\..\\x" << false;
         QTest::newRow("drive") << "C:\\Windows" << false;
+        QTest::newRow("drive with slash") << "C:/x" << false;
+        QTest::newRow("leading blank") << " soz/suche" << false;
+        QTest::newRow("trailing blank") << "soz/suche " << false;
+        QTest::newRow("trailing no-break space") << with("soz", U'\u00A0', "") << false;
+        QTest::newRow("leading ideographic space") << with("", U'\u3000', "soz") << false;
         QTest::newRow("line feed") << "soz\nsuche" << false;
         QTest::newRow("carriage return") << "soz/suche\r" << false;
         QTest::newRow("tab") << "soz\tsuche" << false;
         QTest::newRow("nul") << QString(QChar(0)) + "soz" << false;
         QTest::newRow("delete") << QString("soz") + QChar(0x7F) << false;
         QTest::newRow("C1 control") << QString("soz") + QChar(0x85) << false;
+        QTest::newRow("right-to-left override") << with("soz/", U'\u202E', "txt.exe") << false;
+        QTest::newRow("left-to-right override") << with("soz/", U'\u202D', "a") << false;
+        QTest::newRow("isolate") << with("soz/", U'\u2066', "a") << false;
+        QTest::newRow("zero width space") << with("soz", U'\u200B', "/a") << false;
+        QTest::newRow("byte order mark") << with("", U'\uFEFF', "soz") << false;
+        QTest::newRow("soft hyphen") << with("so", U'\u00AD', "z") << false;
+        QTest::newRow("line separator") << with("soz", U'\u2028', "") << false;
+        QTest::newRow("format character outside the BMP") << with("soz", U'\U000E0001', "") << false;
+        QTest::newRow("lone high surrogate") << QString("soz") + QChar(0xD800) << false;
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) + "soz" << false;
     }
-    void isSafeAddress()
+    void addressRuleBothWays()
     {
         QFETCH(QString, address);
-        QFETCH(bool, safe);
-        QCOMPARE(net::isSafeAddress(address), safe);
+        QFETCH(bool, allowed);
+        QCOMPARE(net::isSafeAddress(address), allowed);
+
+        net::ServerSettings server;
+        server.host = QStringLiteral("h");
+        server.httpPort = 8080;
+        const QString url = net::messageUrl(server, net::kTalvekReadFolder, address, QStringLiteral("Gast.txt"));
+        const QString ftpFolder = send::talvekFolderPath(address);
+        QCOMPARE(!url.isEmpty(), allowed);       // reading
+        QCOMPARE(!ftpFolder.isEmpty(), allowed); // sending
+        if (!allowed)
+            return;
+        // Reading: the path as the HTTP server gets it (the wire URL, decoded once).
+        const QString readPath = QUrl::fromEncoded(net::encodeUrl(url)).path(QUrl::FullyDecoded);
+        QCOMPARE(readPath, QStringLiteral("/z/") + address + QStringLiteral("/Gast.txt"));
+        QVERIFY2(staysInside(readPath, QStringLiteral("/z/")), qPrintable(readPath));
+        // Sending: the FTP folder, which the session accepts.
+        QVERIFY(send::isSafeFtpPath(ftpFolder));
+        QVERIFY2(staysInside(ftpFolder, QStringLiteral("/html/z/")), qPrintable(ftpFolder));
     }
 
     void settingsAndUrls()

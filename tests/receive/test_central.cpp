@@ -195,7 +195,8 @@ private slots:
         QCOMPARE(z.guu->caption(), QStringLiteral("/Gast.txt"));
         QVERIFY(z.Label9->visibleFlag() && !z.Label10->visibleFlag() && !z.Label11->visibleFlag());
         QVERIFY(z.Text3->text().isEmpty());
-        QVERIFY(z.Text2->text().endsWith(QStringLiteral("Auswahl > > > /Gast.txt")));
+        // the caption in Combo1 is no address (blanks at its ends): no URL until one is chosen
+        QVERIFY(z.Text2->text().isEmpty());
         for (QWidget *w : {(QWidget *)z.Picture3, (QWidget *)z.Picture4, (QWidget *)z.Picture7,
                            (QWidget *)z.Picture8, (QWidget *)z.Picture28, (QWidget *)z.Frame1})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
@@ -393,7 +394,7 @@ private slots:
     void addressCharacters_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("blanks") << "Suche Arbeit  am Ort ";
+        QTest::newRow("blanks") << "Suche Arbeit  am Ort";
         QTest::newRow("umlauts") << "Bücher/Größe";
         QTest::newRow("fragment mark") << "Nr#1";
         QTest::newRow("query mark") << "wer?wo";
@@ -519,6 +520,10 @@ private slots:
         QTest::newRow("control characters") << QString("soz\r\n/x\t") << false;
         QTest::newRow("nul") << QString("soz") + QChar(0) + "x" << false;
         QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dot folders") << "soz/./." << false;
+        QTest::newRow("trailing blank") << "Suche Arbeit  am Ort " << false;
+        QTest::newRow("direction override") << QString("soz/") + QChar(0x202E) + "x" << false;
+        QTest::newRow("backslash") << "soz\\x" << false;
     }
     void badAddresses()
     {

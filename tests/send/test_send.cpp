@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,23 @@ QByteArray allBytes(int repeat)
     return b;
 }
 
+// The panel's exchange procedure as it was first written (quadratic): the order the sorted
+// listing keeps, equal keys included.
+QList<RemoteEntry> exchangeProcedure(const QList<RemoteEntry> &entries)
+{
+    QList<RemoteEntry> dirs, others;
+    for (const RemoteEntry &e : entries)
+        (e.isPlainDirectory() ? dirs : others) << e;
+    for (QList<RemoteEntry> *list : {&dirs, &others}) {
+        const qsizetype n = list->size();
+        for (qsizetype i = 0; i < n; ++i)
+            for (qsizetype j = 0; j < n; ++j)
+                if (QString::compare((*list)[j].name.toLower(), (*list)[i].name.toLower()) > 0)
+                    list->swapItemsAt(i, j);
+    }
+    return dirs + others;
+}
+
 } // namespace
 
 class TestSend : public QObject {
@@ -104,6 +122,48 @@ private slots:
             {{"X.txt", AttrNormal, 1, {}}, {"x.txt", AttrNormal, 2, {}}, {"y.txt", AttrNormal, 3, {}}});
         QCOMPARE(same.at(0).name, QStringLiteral("x.txt"));
         QCOMPARE(same.at(1).name, QStringLiteral("X.txt"));
+        // A smaller key taken in later carries the first entry of a run of equal keys to the
+        // run's end: not the order of a stable sort.
+        const QList<RemoteEntry> carried = sortRemoteListing(
+            {{"b", AttrNormal, 1, {}}, {"B", AttrNormal, 2, {}}, {"a", AttrNormal, 3, {}}});
+        QCOMPARE(carried.at(1).name, QStringLiteral("B"));
+        QCOMPARE(carried.at(2).name, QStringLiteral("b"));
+    }
+
+    // The sort gives the exchange procedure's order, equal keys (names that differ only in
+    // letter case, or not at all) included, for lists of every shape.
+    void sortKeepsTheExchangeOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("letters"); // names are drawn from these
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("empty") << 0 << "a" << 1 << 1u;
+        QTest::newRow("one") << 1 << "a" << 1 << 2u;
+        QTest::newRow("all equal") << 9 << "a" << 1 << 3u;
+        QTest::newRow("case only") << 40 << "aA" << 2 << 4u;
+        QTest::newRow("few keys, many entries") << 200 << "xXyY" << 2 << 5u;
+        QTest::newRow("umlauts and dots") << 150 << "aÄä.bB" << 3 << 6u;
+        QTest::newRow("mostly distinct") << 300 << "abcdefghijKLMNOP" << 6 << 7u;
+        QTest::newRow("front is the largest") << 50 << "zZ" << 1 << 8u;
+    }
+    void sortKeepsTheExchangeOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, letters);
+        QFETCH(int, maxLength);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        QList<RemoteEntry> in;
+        for (int i = 0; i < count; ++i) {
+            QString name;
+            const int length = 1 + int(random.bounded(maxLength));
+            for (int k = 0; k < length; ++k)
+                name += letters.at(int(random.bounded(int(letters.size()))));
+            const quint32 attributes = random.bounded(3) == 0 ? AttrDirectory : AttrNormal;
+            in << RemoteEntry{name, attributes, i, {}}; // the size tells the entries apart
+        }
+        QCOMPARE(sortRemoteListing(in), exchangeProcedure(in));
     }
 
     void dotEntries()
@@ -454,6 +514,11 @@ private slots:
         QTest::newRow("drive") << "C:/x" << false;
         QTest::newRow("control character") << "test-send\nx" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot: the category folder itself") << "." << false;
+        QTest::newRow("dot folders") << "test-send/./." << false;
+        QTest::newRow("trailing blank") << "test-send " << false;
+        QTest::newRow("direction override") << QString("test-send/") + QChar(0x202E) + "x" << false;
+        QTest::newRow("backslash") << "test-send\\x" << false;
     }
     void badFolders()
     {

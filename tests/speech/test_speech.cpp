@@ -18,6 +18,8 @@ private slots:
     void tags_data();
     void tags();
     void echoTag();
+    void hugeNumbersAreHeld_data();
+    void hugeNumbersAreHeld();
     void wordPositionsMapBack();
     void longTextIsCut();
     void voiceNames_data();
@@ -83,6 +85,51 @@ void TestSpeechArea::tags()
     QTEST(t.settings.volumePercent, "volume");
     QTEST(t.settings.roughnessPercent, "roughness");
     QVERIFY(!t.spoken.contains(QLatin1Char('#')) || spoken.contains(QLatin1Char('#')));
+}
+
+// Tags come with received messages: a number of any size is held to the tag reader's range
+// [0, 100000] (an echo to 60000 ms and level 1) before it becomes an int, never wrapped to a
+// negative value or left undefined.
+void TestSpeechArea::hugeNumbersAreHeld_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("basePitch");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("roughness");
+    QTest::addColumn<double>("echoMs");
+    QTest::addColumn<double>("echoLevel");
+
+    const QString thousandDigits(1000, QLatin1Char('9'));
+    QTest::newRow("base pitch beyond int") << "#pit=18888888888#x" << 100 << 50 << 100000 << 100 << 0 << 0.0 << 0.4;
+    QTest::newRow("speed beyond int") << "#spd=242222222222220%#x" << 100000 << 50 << 10 << 100 << 0 << 0.0 << 0.4;
+    QTest::newRow("exponent is no part of the number") << "#vol=1e84#x" << 100 << 50 << 10 << 1 << 0 << 0.0 << 0.4;
+    QTest::newRow("pitch with decimals") << "#bpit=99999999999,5Hz#x" << 100 << 100000 << 10 << 100 << 0 << 0.0 << 0.4;
+    QTest::newRow("roughness just above int") << "#BINT=2147483648%#x" << 100 << 50 << 10 << 100 << 100000 << 0.0 << 0.4;
+    QTest::newRow("volume too big for a double") << "#VOL=" + thousandDigits + "%dB#x" << 100 << 50 << 10 << 100000
+                                                 << 0 << 0.0 << 0.4;
+    QTest::newRow("largest number kept") << "#spd=100000%#x" << 100000 << 50 << 10 << 100 << 0 << 0.0 << 0.4;
+    QTest::newRow("echo beyond every range") << "#AFX =DL122=1:$123=" + thousandDigits + ".0,$124=1e300;#x" << 100
+                                             << 50 << 10 << 100 << 0 << 60000.0 << 1.0;
+    QTest::newRow("echo level above one") << "#AFX =DL122=1:$123=50.0,$124=7.5;#x" << 100 << 50 << 10 << 100 << 0
+                                          << 50.0 << 1.0;
+    QTest::newRow("echo that is no number") << "#AFX =DL122=1:$123=1.2.3,$124=0.5;#x" << 100 << 50 << 10 << 100 << 0
+                                            << 0.0 << 0.5;
+}
+
+void TestSpeechArea::hugeNumbersAreHeld()
+{
+    QFETCH(QString, text);
+    const TaggedText t = parseTaggedText(text);
+    QCOMPARE(t.spoken, QStringLiteral("x"));
+    QTEST(t.settings.speedPercent, "speed");
+    QTEST(t.settings.pitchHz, "pitch");
+    QTEST(t.settings.basePitchHz, "basePitch");
+    QTEST(t.settings.volumePercent, "volume");
+    QTEST(t.settings.roughnessPercent, "roughness");
+    QTEST(t.settings.echoMs, "echoMs");
+    QTEST(t.settings.echoLevel, "echoLevel");
 }
 
 void TestSpeechArea::echoTag()
