@@ -66,8 +66,13 @@ bool ansiCanHold(const QString &text)
 
 QByteArray toHandOffBytes(const QString &text)
 {
-    if (ansiCanHold(text))
-        return toAnsi(text);
+    // A text whose ANSI bytes would begin like the byte-order mark ("ï»¿...") goes as UTF-8
+    // too, or the reader would take those three letters for the mark.
+    if (ansiCanHold(text)) {
+        const QByteArray ansi = toAnsi(text);
+        if (!ansi.startsWith(kUtf8Bom))
+            return ansi;
+    }
     return kUtf8Bom + text.toUtf8();
 }
 

@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // the other way: any text encodes, and a hand-off file of it decodes to the same text
     const QString any = QString::fromUtf8(in);
     const QByteArray handOff = files::toHandOffBytes(any);
-    // (a Windows-1252 text that begins with the three characters of the UTF-8 byte-order
-    // mark reads back as UTF-8: such a hand-off file is not looked at here)
-    if (!any.startsWith(QStringLiteral("\u00EF\u00BB\u00BF")))
-        fuzz::check(files::decodeText(handOff) == any, "hand-off bytes do not read back", any);
+    fuzz::check(files::decodeText(handOff) == any, "hand-off bytes do not read back", any);
     fuzz::check(files::toAnsi(any).size() == any.size(), "one byte per character");
     return 0;
 }

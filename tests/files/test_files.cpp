@@ -47,6 +47,8 @@ private slots:
         QTest::newRow("two marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
         QTest::newRow("hand-off of a text with a leading U+FEFF")
             << toHandOffBytes(QStringLiteral("\uFEFF\u03BB")) << QStringLiteral("\uFEFF\u03BB");
+        QTest::newRow("hand-off of a text that begins like the mark")
+            << toHandOffBytes(QStringLiteral("ï»¿ja")) << QStringLiteral("ï»¿ja");
         QTest::newRow("no mark: Windows-1252") << QByteArray("\xEF\xBBx") << QStringLiteral("ï»x");
     }
     void decodeTextDropsOneByteOrderMark()
