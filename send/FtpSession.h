@@ -188,12 +188,17 @@ private:
     QString pathOf(const Folder &folder) const;
     QByteArray urlFor(const QString &path, const QString &name) const;
     int perform(Call &call);
+    // A call on the folder that only sends commands (RNFR, RNTO, DELE; '*' ignores a refusal).
+    int quote(const QString &path, const QList<QByteArray> &commands);
+    // Removes temporary files that dropped uploads left; false when the server does not answer.
+    // entries: the folder as listed (empty when it could not be listed).
+    bool removeStaleParts(const QString &path, QList<RemoteEntry> *entries);
     void dropHandle();
 
     void doOpen();
     void doClose();
     void doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
-    enum class PutResult { Sent, FolderFailed, PutFailed };
+    enum class PutResult { Sent, FolderFailed, PutFailed, ConnectionLost };
     PutResult uploadLocalFile(const Folder &folder, const QString &localPath);
     bool setRemoteDirectory(const Folder &folder);
     void listRemoteDirectory(const Folder &folder);
@@ -213,6 +218,7 @@ private:
     void *m_curl = nullptr;
     bool m_open = false;
     bool m_busy = false;
+    bool m_quiet = false; // failures set the error but show no message
     std::deque<std::function<void()>> m_queue;
     QString m_status;
     FtpError m_error = FtpError::None;

@@ -10,6 +10,9 @@
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
@@ -679,7 +682,16 @@ void Gast1::runSend(std::function<void()> chain)
 
 void Gast1::runRecipe(const SendRecipe &recipe)
 {
-    runSend([this, &recipe] {
+    // A send asked for while another one is on its way waits its turn; the text it sends is
+    // the one in the field now, so the field is free for the next message at once and what
+    // is typed meanwhile is neither added to this one nor lost.
+    std::optional<QString> early;
+    if (m_sending && std::find(recipe.steps.begin(), recipe.steps.end(), Step::QueueText) != recipe.steps.end()) {
+        TextBox *field = roleControls(recipe.role).field;
+        early = field->text();
+        restoreField(field, QString());
+    }
+    runSend([this, &recipe, early] {
         TextBox *field = roleControls(recipe.role).field;
         QString taken;      // the field's text as the queue operation took it
         bool written = true; // the role file's writer reported success
@@ -687,6 +699,14 @@ void Gast1::runRecipe(const SendRecipe &recipe)
             step([&] {
                 switch (s) {
                 case Step::QueueText:
+                    if (early) {
+                        taken = *early;
+                        if (!taken.isEmpty())
+                            List2->addItem(taken);
+                        if (isVisible())
+                            field->setFocus();
+                        break;
+                    }
                     taken = field->text();
                     queueField(field);
                     break;

@@ -498,7 +498,8 @@ private slots:
             if (t == QStringLiteral("Übertrage Datei...") && !started) {
                 started = true;
                 w.Text6->setText(QStringLiteral("zweiter.."));
-                waitedInside = w.Text6->text() == QStringLiteral("zweiter..") && w.isSending();
+                // The waiting send has taken its text: the field is free for the next one.
+                waitedInside = w.Text6->text().isEmpty() && w.isSending();
             }
         });
         w.TextS->setText(QStringLiteral("erster"));
