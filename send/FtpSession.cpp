@@ -619,15 +619,18 @@ bool FtpSession::removeStaleParts(const QString &path, QList<RemoteEntry> *entri
     const int code = perform(list);
     if (code != CURLE_OK)
         return !isTransportFailure(code);
+    // Ours (this program's number in the name; it sends one file at a time, so none of them
+    // is on its way) go at once, another program's once older than any upload takes.
     const qint64 ageMs = std::max<qint64>(2LL * m_options.totalTimeoutMs, 60000);
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString own = u'.' + QString::number(QCoreApplication::applicationPid()) + u'-';
     QList<QByteArray> deletes;
     *entries = parseMlsd(body);
     for (const RemoteEntry &e : *entries) {
         if (e.attributes & AttrDirectory || !e.name.endsWith(QStringLiteral(".part"), Qt::CaseInsensitive))
             continue;
         const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
-        if (!written.isValid() || written.msecsTo(now) > ageMs)
+        if (e.name.contains(own) || !written.isValid() || written.msecsTo(now) > ageMs)
             deletes << "*DELE " + e.name.toUtf8();
     }
     if (!deletes.isEmpty())
