@@ -10,7 +10,8 @@
 // `alsu2s`, the role buttons, `h3`, `Command1`). A press returns after the whole send.
 //
 // Sends never run inside one another: a send started while another one is running (from
-// an event handled while the upload yields) waits and runs when the first has ended.
+// an event handled while the upload waits on the server) waits and runs when the first has
+// ended; it takes its field's text when it is asked for, so the order is kept.
 //
 // The FTP panel (local list `File1`, remote list `List1`, details, transfer type,
 // passive box, base folder `Combo1`) lies outside the visible area and drives the
