@@ -148,8 +148,10 @@ private:
     void setMark(const QString &fileName);
     void readLocalFiles();
     void upload();
-    // Runs a send chain now, or after the running one.
+    // Runs a send chain now, or after the running one (or the running session step).
     void runSend(std::function<void()> chain);
+    bool sendMustWait() const;
+    void drainPendingSends();
     // Runs a recipe's steps in order, each to its end whatever the one before reported.
     void runRecipe(const SendRecipe &recipe);
     // Queue operation of a field: its text into the send list, field emptied, focus there.

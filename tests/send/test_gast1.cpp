@@ -604,6 +604,44 @@ private slots:
         QVERIFY(!w.isSending());
     }
 
+    // Sends asked for while connecting waits on the server: they wait for the session and
+    // then arrive, in order (the second does not overwrite the first's file before it is sent).
+    void sendWhileConnectingWaits()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        const QString address = freshAddress("beimkontakt");
+        Gast1 &w = window();
+        w.session().setSettings(settings);
+        w.Combo2->setText(address);
+        bool asked = false;
+        relay.hold(true);
+        QList<QByteArray> arrived;
+        connect(&w.session(), &FtpSession::statusChanged, this, [&](const QString &t) {
+            if (t == QStringLiteral("OK"))
+                arrived << readAll(onServer(address, "Gast.txt"));
+        });
+        QTimer::singleShot(300, this, [&] {
+            w.TextS->setText(QStringLiteral("frueh1"));
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+            asked = w.session().isBusy() && w.TextS->text().isEmpty();
+            w.TextS->setText(QStringLiteral("frueh2"));
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+        });
+        QTimer::singleShot(800, this, [&] { relay.hold(false); });
+        w.kontakt->press();
+        QVERIFY(asked);
+        QVERIFY(w.session().isOpen());
+        const auto stored = [](const char *text) {
+            return LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, QString::fromLatin1(text)));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 2, 10000);
+        QCOMPARE(arrived, QList<QByteArray>({stored("frueh1"), stored("frueh2")}));
+        QTRY_VERIFY(!w.isSending());
+        QVERIFY(boxes().isEmpty());
+    }
+
     // ------------------------------------------------------------------ the session
 
     void contactAndExit()
