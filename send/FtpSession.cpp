@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -624,10 +626,20 @@ bool FtpSession::removeStaleParts(const QString &path, QList<RemoteEntry> *entri
     const qint64 ageMs = std::max<qint64>(2LL * m_options.totalTimeoutMs, 60000);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString own = u'.' + QString::number(QCoreApplication::applicationPid()) + u'-';
+    // A backup (".old") left by an upload that was cut off between its renames goes by the
+    // same rule, but only while the message it was the backup of stands.
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.\\d+-\\d+\\.(part|old)$"));
     QList<QByteArray> deletes;
     *entries = parseMlsd(body);
+    QSet<QString> files;
+    for (const RemoteEntry &e : *entries)
+        if (!(e.attributes & AttrDirectory))
+            files.insert(e.name);
     for (const RemoteEntry &e : *entries) {
-        if (e.attributes & AttrDirectory || !e.name.endsWith(QStringLiteral(".part"), Qt::CaseInsensitive))
+        const QRegularExpressionMatch m = leftover.match(e.name);
+        if (e.attributes & AttrDirectory || !m.hasMatch())
+            continue;
+        if (m.captured(2) == u"old" && !files.contains(m.captured(1)))
             continue;
         const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
         if (e.name.contains(own) || !written.isValid() || written.msecsTo(now) > ageMs)

@@ -25,8 +25,8 @@
 // ("<name>.<pid>-<n>.old"), the new file takes the name and only then is the backup
 // removed; if the new name cannot be set the old message moves back, the temporary file
 // is removed and the upload fails ("Übertragungsfehler!"). Temporary files that a cut-off
-// upload left are removed by the next upload to the folder (this program's at once,
-// another's once older than any upload takes). A lost connection or a server that stops
+// upload left (and backups of a message that stands) are removed by the next upload to the
+// folder (this program's at once, another's once older than any upload takes). A lost connection or a server that stops
 // answering ends the upload with one message and no listing after it. In the ASCII type
 // (the default) text files go as network text: the message files are CR LF already, and
 // the server stores them with its own line ends (a single line feed on the message

@@ -574,8 +574,8 @@ private slots:
         }
     }
 
-    // Temporary files left by uploads that were cut off: the next upload to the folder removes
-    // this program's own at once and another program's once they are older than any upload
+    // Temporary files left by uploads that were cut off (.part, and backups .old of a message
+    // that stands): the next upload to the folder removes this program's own at once and another program's once they are older than any upload
     // takes; one that may still be on its way from another sender stays.
     void staleTemporaryFilesRemoved()
     {
@@ -589,6 +589,12 @@ private slots:
         QVERIFY(writeFile(onServer(address, own), "halb"));
         QVERIFY(writeFile(onServer(address, oldForeign), "halb"));
         QVERIFY(writeFile(onServer(address, freshForeign), "halb"));
+        // Backups: this program's one of a message that stands goes; one whose message is
+        // gone is the only copy of it and stays.
+        const QString ownBackup = "Gast.txt." + pid + "-78.old", onlyCopy = "user2.txt." + pid + "-79.old";
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "vorher\r\n"));
+        QVERIFY(writeFile(onServer(address, ownBackup), "alt"));
+        QVERIFY(writeFile(onServer(address, onlyCopy), "alt"));
         {
             QFile f(onServer(address, oldForeign));
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -600,7 +606,7 @@ private slots:
         s.uploadMarkedFiles(folder, {"Gast.txt"});
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name),
-                 QStringList({"Gast.txt", freshForeign}));
+                 QStringList({"Gast.txt", freshForeign, onlyCopy}));
     }
 
     // After a log off the label is empty: no message, nothing sent, no "OK".
