@@ -6,14 +6,18 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <mutex>
+#include <thread>
 
 namespace talvek::send {
 
@@ -100,9 +104,15 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     if (n < 0)
         return CURL_READFUNC_ABORT;
     call->uploaded += n;
-    if (n > 0)
-        QMetaObject::invokeMethod(call->session, "uploadProgress", Qt::DirectConnection,
-                                  Q_ARG(qint64, call->uploaded), Q_ARG(qint64, call->uploadSize));
+    if (n > 0) {
+        // The transfer runs on the session's worker thread: the report goes to the
+        // session's own thread.
+        FtpSession *s = call->session;
+        const qint64 sent = call->uploaded, total = call->uploadSize;
+        // The transfer waits while the report is handled, as it did on the session's thread.
+        QMetaObject::invokeMethod(
+            s, [s, sent, total] { emit s->uploadProgress(sent, total); }, Qt::BlockingQueuedConnection);
+    }
     return size_t(n);
 }
 
@@ -224,7 +234,19 @@ int FtpSession::perform(Call &call)
 
     m_lastServerLine.clear();
     yieldEvents();
-    const CURLcode code = curl_easy_perform(c);
+    // The server call runs on a worker thread that has the handle to itself until it ends;
+    // this thread goes on handling its events (the window keeps answering) and takes the
+    // result when the worker posts it back.
+    CURLcode code = CURLE_FAILED_INIT;
+    {
+        QEventLoop wait;
+        std::thread worker([c, &code, &wait] {
+            code = curl_easy_perform(c);
+            QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection);
+        });
+        wait.exec();
+        worker.join();
+    }
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(quote);
@@ -285,7 +307,7 @@ void FtpSession::fail(FtpError error, const QString &message)
 {
     if (m_error == FtpError::None)
         m_error = error;
-    if (!message.isEmpty())
+    if (!message.isEmpty() && !m_quiet)
         emit messageBox(message);
 }
 
@@ -506,7 +528,7 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
         return;
     }
     QString failure;
-    bool folderFailed = false;
+    bool folderFailed = false, connectionLost = false;
     for (const QString &name : names) {
         bool marked = false;
         for (const QString &m : markedNames)
@@ -522,16 +544,110 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
             folderFailed = true;
             break;
         }
-        if (r == PutResult::PutFailed && failure.isEmpty())
+        if ((r == PutResult::PutFailed || r == PutResult::ConnectionLost) && failure.isEmpty())
             failure = ftptext::kUploadError;
+        if (r == PutResult::ConnectionLost) {
+            // The server does not answer: the other files and the listing would only wait
+            // for it again, and the failure has been told once.
+            connectionLost = true;
+            break;
+        }
     }
     if (folderFailed) {
         setListing({}); // the folder cannot be listed either
+    } else if (connectionLost) {
+        // The list stays as it was.
+    } else if (!failure.isEmpty()) {
+        // After a refused upload the folder is listed again without a second message.
+        m_quiet = true;
+        listRemoteDirectory(folder);
+        sortListing();
+        m_quiet = false;
     } else {
         listRemoteDirectory(folder);
         sortListing();
     }
     showStatus(failure.isEmpty() ? ftptext::kUploadDone : failure);
+}
+
+namespace {
+
+// A failure of the connection itself (no answer in time, connection lost), as opposed to
+// a refusal by the server.
+bool isTransportFailure(int code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int FtpSession::quote(const QString &path, const QList<QByteArray> &commands)
+{
+    Call call;
+    call.url = urlFor(path, {});
+    call.nobody = true;
+    call.postQuote = commands;
+    return perform(call);
+}
+
+bool FtpSession::removeStaleParts(const QString &path, QList<RemoteEntry> *entries)
+{
+    // A temporary file whose upload was cut off (a dropped connection leaves it, and the
+    // session that wrote it cannot remove it) is removed by the next upload to its folder.
+    // One that may still be on its way from another sender is left: only those older than
+    // any upload can take are removed.
+    QByteArray body;
+    Call list;
+    list.url = urlFor(path, {});
+    list.customRequest = "MLSD";
+    list.body = &body;
+    const int code = perform(list);
+    if (code != CURLE_OK)
+        return !isTransportFailure(code);
+    // Ours (this program's number in the name; it sends one file at a time, so none of them
+    // is on its way) go at once, another program's once older than any upload takes.
+    const qint64 ageMs = std::max<qint64>(2LL * m_options.totalTimeoutMs, 60000);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString own = u'.' + QString::number(QCoreApplication::applicationPid()) + u'-';
+    // A backup (".old") left by an upload that was cut off between its renames goes by the
+    // same rule, but only while the message it was the backup of stands.
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.\\d+-\\d+\\.(part|old)$"));
+    QList<QByteArray> deletes;
+    *entries = parseMlsd(body);
+    QSet<QString> files;
+    for (const RemoteEntry &e : *entries)
+        if (!(e.attributes & AttrDirectory))
+            files.insert(e.name);
+    for (const RemoteEntry &e : *entries) {
+        const QRegularExpressionMatch m = leftover.match(e.name);
+        if (e.attributes & AttrDirectory || !m.hasMatch())
+            continue;
+        if (m.captured(2) == u"old" && !files.contains(m.captured(1)))
+            continue;
+        const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
+        if (e.name.contains(own) || !written.isValid() || written.msecsTo(now) > ageMs)
+            deletes << "*DELE " + e.name.toUtf8();
+    }
+    if (!deletes.isEmpty())
+        quote(path, deletes);
+    return true;
 }
 
 FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QString &localPath)
@@ -542,16 +658,22 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     if (name.isEmpty())
         return PutResult::Sent;
     const QString path = pathOf(folder);
-    const QString temp = name + u'.' + QString::number(QCoreApplication::applicationPid()) + u'-'
-        + QString::number(++m_uploadCounter) + QStringLiteral(".part");
+    const QString unique = QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(++m_uploadCounter);
+    const QByteArray temp = (name + u'.' + unique + QStringLiteral(".part")).toUtf8();
+    const QByteArray backup = (name + u'.' + unique + QStringLiteral(".old")).toUtf8();
+    const QByteArray target = name.toUtf8();
 
     showStatus(ftptext::kUploading);
     QFile file(localPath);
     QBuffer textForm;
     int code = CURLE_READ_ERROR;
-    if (file.open(QIODevice::ReadOnly)) {
+    bool stored = false; // the temporary file is complete on the server
+    QList<RemoteEntry> present; // the folder as it was before the upload
+    if (!removeStaleParts(path, &present)) {
+        code = m_lastCode; // the server does not answer: nothing is sent
+    } else if (file.open(QIODevice::ReadOnly)) {
         Call put;
-        put.url = urlFor(path, temp);
+        put.url = urlFor(path, QString::fromUtf8(temp));
         put.upload = &file;
         put.uploadSize = file.size();
         put.text = isTextTransfer(name);
@@ -565,33 +687,54 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
             put.upload = &textForm;
             put.uploadSize = bytes.size();
         }
-        put.postQuote = {"RNFR " + temp.toUtf8(), "RNTO " + name.toUtf8()};
+        // Stored whole under the temporary name, then renamed over the message file: the
+        // old message stays readable until the new one takes its name.
+        put.postQuote = {"RNFR " + temp, "RNTO " + target};
         code = perform(put);
-        if (code == CURLE_QUOTE_ERROR) {
-            // Stored, but the server does not rename over an existing file: remove it first.
-            Call replace;
-            replace.url = urlFor(path, {});
-            replace.nobody = true;
-            replace.postQuote = {"*DELE " + name.toUtf8(), "RNFR " + temp.toUtf8(), "RNTO " + name.toUtf8()};
-            code = perform(replace);
+        stored = code == CURLE_OK || code == CURLE_QUOTE_ERROR;
+        bool oldFileThere = false;
+        for (const RemoteEntry &e : present)
+            oldFileThere = oldFileThere || (e.name == name && !(e.attributes & AttrDirectory));
+        if (code == CURLE_QUOTE_ERROR && present.isEmpty()) // not listed: SIZE answers for files only
+            oldFileThere = quote(path, {"SIZE " + target}) == CURLE_OK;
+        if (code == CURLE_QUOTE_ERROR && oldFileThere) {
+            // The server does not rename over an existing file. The old message moves to a
+            // backup name, the new one takes the name, and only then does the backup go;
+            // if the new name cannot be set, the old message moves back. Nothing is
+            // deleted before the new file stands.
+            code = quote(path, {"RNFR " + target, "RNTO " + backup});
+            if (code == CURLE_OK) {
+                code = quote(path, {"RNFR " + temp, "RNTO " + target});
+                if (code == CURLE_OK) {
+                    quote(path, {"*DELE " + backup}); // a backup left behind does no harm
+                    code = CURLE_OK;
+                } else {
+                    const int keptCode = m_lastCode;
+                    const QString keptLine = m_lastServerLine, keptError = m_lastCurlError;
+                    quote(path, {"RNFR " + backup, "RNTO " + target});
+                    m_lastCode = keptCode;
+                    m_lastServerLine = keptLine;
+                    m_lastCurlError = keptError;
+                }
+            }
         }
     }
     showServerResponse();
     if (code == CURLE_OK)
         return PutResult::Sent;
     // Leave no half file behind; what the status line shows stays the failure's response.
-    const int keptCode = m_lastCode;
-    const QString keptLine = m_lastServerLine, keptError = m_lastCurlError;
-    Call cleanup;
-    cleanup.url = urlFor(path, {});
-    cleanup.nobody = true;
-    cleanup.postQuote = {"*DELE " + temp.toUtf8()};
-    perform(cleanup);
-    m_lastCode = keptCode;
-    m_lastServerLine = keptLine;
-    m_lastCurlError = keptError;
+    // After a lost connection the server may still hold it: the next upload removes it.
+    const bool transport = isTransportFailure(code);
+    if (stored || !transport) {
+        const int keptCode = m_lastCode;
+        const QString keptLine = m_lastServerLine, keptError = m_lastCurlError;
+        quote(path, {"*DELE " + temp});
+        m_lastCode = keptCode;
+        m_lastServerLine = keptLine;
+        m_lastCurlError = keptError;
+    }
     fail(FtpError::UploadFailed, ftptext::kUploadError);
-    return PutResult::PutFailed;
+    return transport ? PutResult::ConnectionLost : PutResult::PutFailed;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,9 +4,11 @@
 // folder panel's operations (listing, details, navigation, download).
 //
 // The session runs on libcurl with one easy handle kept for the whole session; a dropped
-// control connection is made again by the next operation. Every operation blocks the
-// calling thread, yields to the event loop once before each server call and has a connect
-// and a total time-out. What the window shows is given out as signals: status texts
+// control connection is made again by the next operation. Each server call runs on a
+// worker thread that has the handle to itself while the call lasts; the calling thread
+// waits for its result in a local event loop, so the window keeps answering (a silent
+// server costs the time-out, never a frozen window). An operation returns when it has
+// ended, as before; every server call has a connect and a total time-out. What the window shows is given out as signals: status texts
 // (statusChanged), message boxes (messageBox), the hourglass (busyChanged), the buttons of
 // the connected and disconnected states (openChanged) and the remote list (listingChanged).
 //
@@ -16,8 +18,16 @@
 // them; a label whose path is unsafe ("..", control characters, '\') is never sent to the
 // server, and the operation fails as a folder that cannot be entered.
 //
-// Uploads go to a temporary name in the target folder and are renamed over the message
-// file when they are complete, so a reader never sees half a message. In the ASCII type
+// Uploads go to a temporary name ("<name>.<pid>-<n>.part") in the target folder and are
+// renamed over the message file when they are complete, so a reader never sees half a
+// message. Nothing is deleted before the new file stands: where the server refuses to
+// rename over an existing file, the old message moves to a backup name
+// ("<name>.<pid>-<n>.old"), the new file takes the name and only then is the backup
+// removed; if the new name cannot be set the old message moves back, the temporary file
+// is removed and the upload fails ("Übertragungsfehler!"). Temporary files that a cut-off
+// upload left (and backups of a message that stands) are removed by the next upload to the
+// folder (this program's at once, another's once older than any upload takes). A lost connection or a server that stops
+// answering ends the upload with one message and no listing after it. In the ASCII type
 // (the default) text files go as network text: the message files are CR LF already, and
 // the server stores them with its own line ends (a single line feed on the message
 // server), which is what the receivers' doorbell test relies on. Pictures always go in
@@ -188,12 +198,17 @@ private:
     QString pathOf(const Folder &folder) const;
     QByteArray urlFor(const QString &path, const QString &name) const;
     int perform(Call &call);
+    // A call on the folder that only sends commands (RNFR, RNTO, DELE; '*' ignores a refusal).
+    int quote(const QString &path, const QList<QByteArray> &commands);
+    // Removes temporary files that dropped uploads left; false when the server does not answer.
+    // entries: the folder as listed (empty when it could not be listed).
+    bool removeStaleParts(const QString &path, QList<RemoteEntry> *entries);
     void dropHandle();
 
     void doOpen();
     void doClose();
     void doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
-    enum class PutResult { Sent, FolderFailed, PutFailed };
+    enum class PutResult { Sent, FolderFailed, PutFailed, ConnectionLost };
     PutResult uploadLocalFile(const Folder &folder, const QString &localPath);
     bool setRemoteDirectory(const Folder &folder);
     void listRemoteDirectory(const Folder &folder);
@@ -213,6 +228,7 @@ private:
     void *m_curl = nullptr;
     bool m_open = false;
     bool m_busy = false;
+    bool m_quiet = false; // failures set the error but show no message
     std::deque<std::function<void()>> m_queue;
     QString m_status;
     FtpError m_error = FtpError::None;

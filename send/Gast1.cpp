@@ -10,6 +10,9 @@
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
@@ -278,10 +281,13 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     connect(m_session, &FtpSession::statusChanged, this, [this](const QString &t) { showStatus(t); });
     connect(m_session, &FtpSession::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
     connect(m_session, &FtpSession::busyChanged, this, [this](bool busy) {
-        if (busy)
+        if (busy) {
             setCursor(Qt::WaitCursor);
-        else
+        } else {
             unsetCursor();
+            if (!m_sending && !m_pending.empty())
+                QMetaObject::invokeMethod(this, [this] { drainPendingSends(); }, Qt::QueuedConnection);
+        }
     });
     connect(m_session, &FtpSession::openChanged, this, [this](bool open) {
         Command1->setEnabled(open);
@@ -660,9 +666,22 @@ void Gast1::changeRule(TextBox *field, const std::function<void()> &send)
 
 // ------------------------------------------------------------------ send chains
 
+bool Gast1::sendMustWait() const { return m_sending || m_session->isBusy(); }
+
+void Gast1::drainPendingSends()
+{
+    // Sends asked for while a session step (connecting, a listing, a download) ran: their
+    // turn comes when the session is free.
+    if (sendMustWait() || m_pending.empty())
+        return;
+    auto next = std::move(m_pending.front());
+    m_pending.pop_front();
+    runSend(std::move(next));
+}
+
 void Gast1::runSend(std::function<void()> chain)
 {
-    if (m_sending) {
+    if (sendMustWait()) {
         m_pending.push_back(std::move(chain));
         return;
     }
@@ -679,7 +698,16 @@ void Gast1::runSend(std::function<void()> chain)
 
 void Gast1::runRecipe(const SendRecipe &recipe)
 {
-    runSend([this, &recipe] {
+    // A send asked for while another one is on its way waits its turn; the text it sends is
+    // the one in the field now, so the field is free for the next message at once and what
+    // is typed meanwhile is neither added to this one nor lost.
+    std::optional<QString> early;
+    if (sendMustWait() && std::find(recipe.steps.begin(), recipe.steps.end(), Step::QueueText) != recipe.steps.end()) {
+        TextBox *field = roleControls(recipe.role).field;
+        early = field->text();
+        restoreField(field, QString());
+    }
+    runSend([this, &recipe, early] {
         TextBox *field = roleControls(recipe.role).field;
         QString taken;      // the field's text as the queue operation took it
         bool written = true; // the role file's writer reported success
@@ -687,6 +715,14 @@ void Gast1::runRecipe(const SendRecipe &recipe)
             step([&] {
                 switch (s) {
                 case Step::QueueText:
+                    if (early) {
+                        taken = *early;
+                        if (!taken.isEmpty())
+                            List2->addItem(taken);
+                        if (isVisible())
+                            field->setFocus();
+                        break;
+                    }
                     taken = field->text();
                     queueField(field);
                     break;

@@ -10,7 +10,8 @@
 // `alsu2s`, the role buttons, `h3`, `Command1`). A press returns after the whole send.
 //
 // Sends never run inside one another: a send started while another one is running (from
-// an event handled while the upload yields) waits and runs when the first has ended.
+// an event handled while the upload waits on the server) waits and runs when the first has
+// ended; it takes its field's text when it is asked for, so the order is kept.
 //
 // The FTP panel (local list `File1`, remote list `List1`, details, transfer type,
 // passive box, base folder `Combo1`) lies outside the visible area and drives the
@@ -147,8 +148,10 @@ private:
     void setMark(const QString &fileName);
     void readLocalFiles();
     void upload();
-    // Runs a send chain now, or after the running one.
+    // Runs a send chain now, or after the running one (or the running session step).
     void runSend(std::function<void()> chain);
+    bool sendMustWait() const;
+    void drainPendingSends();
     // Runs a recipe's steps in order, each to its end whatever the one before reported.
     void runRecipe(const SendRecipe &recipe);
     // Queue operation of a field: its text into the send list, field emptied, focus there.

@@ -51,6 +51,9 @@ public:
         std::lock_guard lock(m_mutex);
         return m_fromClients;
     }
+    // Holding: nothing is passed either way (a server that has gone silent mid-session);
+    // what was sent waits and goes on when the hold ends. New connections are still taken.
+    void hold(bool on) { m_hold = on; }
     // Closes every connection relayed so far; returns when they are closed.
     void dropAll()
     {
@@ -104,9 +107,10 @@ private:
                 m_drop = false;
             }
             std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            const bool held = m_hold;
             for (const auto &[client, server] : m_pairs) {
-                fds.push_back({client, POLLIN, 0});
-                fds.push_back({server, POLLIN, 0});
+                fds.push_back({client, short(held ? 0 : POLLIN), 0});
+                fds.push_back({server, short(held ? 0 : POLLIN), 0});
             }
             if (::poll(fds.data(), fds.size(), 20) <= 0)
                 continue;
@@ -115,6 +119,10 @@ private:
                 const auto [client, server] = m_pairs[i];
                 const short toServer = fds[1 + 2 * i].revents, toClient = fds[2 + 2 * i].revents;
                 bool alive = true;
+                if (held) {
+                    kept.emplace_back(client, server);
+                    continue;
+                }
                 if (toServer & (POLLIN | POLLHUP | POLLERR))
                     alive = pass(client, server, true);
                 if (alive && (toClient & (POLLIN | POLLHUP | POLLERR)))
@@ -150,6 +158,7 @@ private:
     std::vector<std::pair<int, int>> m_pairs; // client side, server side (relay thread only)
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_drop{false};
+    std::atomic<bool> m_hold{false};
     std::atomic<int> m_accepted{0};
     mutable std::mutex m_mutex;
     QByteArray m_fromClients;

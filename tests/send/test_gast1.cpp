@@ -5,6 +5,7 @@
 #include "tests/support/PointerReach.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
+#include "TcpRelay.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -17,6 +18,8 @@
 #include "shell/hilfe1.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -498,7 +501,8 @@ private slots:
             if (t == QStringLiteral("Übertrage Datei...") && !started) {
                 started = true;
                 w.Text6->setText(QStringLiteral("zweiter.."));
-                waitedInside = w.Text6->text() == QStringLiteral("zweiter..") && w.isSending();
+                // The waiting send has taken its text: the field is free for the next one.
+                waitedInside = w.Text6->text().isEmpty() && w.isSending();
             }
         });
         w.TextS->setText(QStringLiteral("erster"));
@@ -514,6 +518,127 @@ private slots:
         QVERIFY2(firstOk >= 0 && firstOk < secondPut, qPrintable(m_statuses.join(" | ")));
         QCOMPARE(w.currentRole(), SenderRole::User1);
         QVERIFY(w.Text6->text().isEmpty());
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // The server goes silent during a send: the window keeps answering (a click on another
+    // control takes effect long before the time-out), and the failure shows one message,
+    // not a second one from the listing after it; the old message stays on the server.
+    void silentServerKeepsTheWindowAnswering()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        const QString address = freshAddress("still");
+        Gast1 &w = window();
+        w.session().setSettings(settings);
+        w.session().setOptions({2000, 3000});
+        w.Combo2->setText(address);
+        w.kontakt->press();
+        QVERIFY(w.session().isOpen());
+        w.TextS->setText(QStringLiteral("vorher"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        const QByteArray before = readAll(onServer(address, "Gast.txt"));
+        QVERIFY(!before.isEmpty());
+
+        relay.hold(true); // from here on the server says nothing
+        QElapsedTimer clock;
+        qint64 clickedAt = -1;
+        bool sendingThen = false;
+        QTimer::singleShot(300, this, [&] {
+            sendingThen = w.isSending();
+            w.user1->press(); // another control of the window
+            if (w.currentRole() == SenderRole::User1)
+                clickedAt = clock.elapsed();
+        });
+        clock.start();
+        w.TextS->setText(QStringLiteral("niemals"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        const qint64 sendTook = clock.elapsed();
+        relay.hold(false);
+        QVERIFY(sendingThen);
+        QVERIFY2(clickedAt >= 0 && clickedAt < 1500, qPrintable(QString::number(clickedAt)));
+        QVERIFY2(sendTook >= 2000, qPrintable(QString::number(sendTook))); // the send did wait for the server
+        QCOMPARE(boxes(), QStringList({ftptext::kUploadError}));
+        QCOMPARE(w.Label9->caption(), ftptext::kUploadError);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), before);
+    }
+
+    // Two sends in a row while the first one waits on the server: the second waits its turn,
+    // both arrive at the message server, in order, and the field is free at once.
+    void twoSendsWhileTheFirstWaits()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        const QString address = freshAddress("reihe");
+        Gast1 &w = window();
+        w.session().setSettings(settings);
+        w.Combo2->setText(address);
+        w.kontakt->press();
+        QVERIFY(w.session().isOpen());
+        QList<QByteArray> arrived;
+        connect(&w.session(), &FtpSession::statusChanged, this, [&](const QString &t) {
+            if (t == QStringLiteral("OK"))
+                arrived << readAll(onServer(address, "Gast.txt"));
+        });
+        bool queued = false;
+        relay.hold(true);
+        QTimer::singleShot(300, this, [&] {
+            w.TextS->setText(QStringLiteral("zweite"));
+            QTest::keyClick(w.TextS, Qt::Key_Return); // returns at once: the send waits its turn
+            queued = w.isSending() && w.TextS->text().isEmpty();
+            w.TextS->setText(QStringLiteral("dritte.."));
+        });
+        QTimer::singleShot(800, this, [&] { relay.hold(false); });
+        w.TextS->setText(QStringLiteral("erste"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QVERIFY(queued);
+        const auto stored = [](const char *text) {
+            return LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, QString::fromLatin1(text)));
+        };
+        QCOMPARE(arrived, QList<QByteArray>({stored("erste"), stored("zweite"), stored("dritte..")}));
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(w.TextS->text().isEmpty());
+        QVERIFY(!w.isSending());
+    }
+
+    // Sends asked for while connecting waits on the server: they wait for the session and
+    // then arrive, in order (the second does not overwrite the first's file before it is sent).
+    void sendWhileConnectingWaits()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        const QString address = freshAddress("beimkontakt");
+        Gast1 &w = window();
+        w.session().setSettings(settings);
+        w.Combo2->setText(address);
+        bool asked = false;
+        relay.hold(true);
+        QList<QByteArray> arrived;
+        connect(&w.session(), &FtpSession::statusChanged, this, [&](const QString &t) {
+            if (t == QStringLiteral("OK"))
+                arrived << readAll(onServer(address, "Gast.txt"));
+        });
+        QTimer::singleShot(300, this, [&] {
+            w.TextS->setText(QStringLiteral("frueh1"));
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+            asked = w.session().isBusy() && w.TextS->text().isEmpty();
+            w.TextS->setText(QStringLiteral("frueh2"));
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+        });
+        QTimer::singleShot(800, this, [&] { relay.hold(false); });
+        w.kontakt->press();
+        QVERIFY(asked);
+        QVERIFY(w.session().isOpen());
+        const auto stored = [](const char *text) {
+            return LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, QString::fromLatin1(text)));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 2, 10000);
+        QCOMPARE(arrived, QList<QByteArray>({stored("frueh1"), stored("frueh2")}));
+        QTRY_VERIFY(!w.isSending());
         QVERIFY(boxes().isEmpty());
     }
 

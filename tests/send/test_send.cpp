@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,6 +571,107 @@ private slots:
         QCOMPARE(readAll(onServer(address, "user1.txt")), QByteArray("zwei\n"));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"user1.txt"}));
         QCOMPARE(s.listLines(), QStringList({".", "..", "GAST.TXT", "user1.txt"}));
+    }
+
+    // A server that refuses renames: the stored message is never deleted. "all" refuses every
+    // rename: the send fails with its message and the old message stays readable, over HTTP
+    // too. "over" refuses a rename onto an existing name: the old message moves to a backup
+    // name, the new one takes the name, the backup goes. "stuck" lets the old message move
+    // aside but refuses the new name: the old message moves back and the send fails.
+    void renameRefusedKeepsTheMessage_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("every rename refused") << "all" << false;
+        QTest::newRow("no rename over a file") << "over" << true;
+        QTest::newRow("new name refused") << "stuck" << false;
+    }
+    void renameRefusedKeepsTheMessage()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, sent);
+        QProcess ftp;
+        ftp.start("/usr/bin/python3", {TALVEK_REFUSING_FTP, server.root, server.settings.user,
+                                       server.settings.password, mode});
+        QVERIFY(ftp.waitForStarted());
+        QVERIFY(ftp.waitForReadyRead(10000));
+        const int port = ftp.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = port;
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+
+        const QString address = freshAddress("umbenennen");
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "alt\r\n"));
+        const QString folder = local.path() + "/umbenennen";
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        const QByteArray readers = net::fetch(server.url("/z/" + address + "/Gast.txt"), "TalvekF-Z", {}).body;
+        ftp.closeWriteChannel();
+        QVERIFY(ftp.waitForFinished(5000));
+        const QString log = QString::fromUtf8(ftp.readAllStandardError());
+        if (sent) {
+            QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ") + "\n" + log));
+            QCOMPARE(s.status(), QStringLiteral("OK"));
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), LocalServer::storedAsText("neu\r\n"));
+            QCOMPARE(readers, QByteArray("neu\n"));
+        } else {
+            QCOMPARE(r.messages, QStringList({ftptext::kUploadError}));
+            QCOMPARE(s.status(), ftptext::kUploadError);
+            QCOMPARE(s.lastError(), FtpError::UploadFailed);
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("alt\r\n"));
+            QCOMPARE(readers, QByteArray("alt\r\n"));
+        }
+        // No temporary file, no backup left; the message file itself was never deleted.
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files), QStringList({"Gast.txt"}));
+        for (const QString &line : log.split('\n'))
+            QVERIFY2(!(line.startsWith("DELE ") && line.endsWith("Gast.txt")), qPrintable(log));
+        if (mode != "all") {
+            // The old message moved aside only after the new file was stored whole.
+            const qsizetype stored = log.indexOf("STOR "), aside = log.indexOf(QRegularExpression("RNTO \\S*Gast\\.txt\\.\\d+-\\d+\\.old"));
+            QVERIFY2(stored >= 0 && aside > stored, qPrintable(log));
+        }
+    }
+
+    // Temporary files left by uploads that were cut off (.part, and backups .old of a message
+    // that stands): the next upload to the folder removes this program's own at once and another program's once they are older than any upload
+    // takes; one that may still be on its way from another sender stays.
+    void staleTemporaryFilesRemoved()
+    {
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString address = freshAddress("reste");
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString own = "Gast.txt." + pid + "-77.part", oldForeign = "Gast.txt.1-5.part",
+                      freshForeign = "user1.txt.1-6.part";
+        QVERIFY(writeFile(onServer(address, own), "halb"));
+        QVERIFY(writeFile(onServer(address, oldForeign), "halb"));
+        QVERIFY(writeFile(onServer(address, freshForeign), "halb"));
+        // Backups: this program's one of a message that stands goes; one whose message is
+        // gone is the only copy of it and stays.
+        const QString ownBackup = "Gast.txt." + pid + "-78.old", onlyCopy = "user2.txt." + pid + "-79.old";
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "vorher\r\n"));
+        QVERIFY(writeFile(onServer(address, ownBackup), "alt"));
+        QVERIFY(writeFile(onServer(address, onlyCopy), "alt"));
+        {
+            QFile f(onServer(address, oldForeign));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const QString folder = local.path() + "/reste";
+        QVERIFY(writeFile(folder + "/Gast.txt", "ganz\r\n"));
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name),
+                 QStringList({"Gast.txt", freshForeign, onlyCopy}));
     }
 
     // After a log off the label is empty: no message, nothing sent, no "OK".

@@ -1,0 +1,55 @@
+"""An FTP server for test_send that refuses renames, as some servers do.
+
+Usage: python3 refusing_ftp.py ROOT USER PASSWORD MODE
+MODE "all":  every RNTO is refused.
+MODE "over": a rename onto a name that exists is refused; others are done.
+MODE "stuck": a rename of a temporary file (".part") is refused; others are done.
+Prints the port on the first line of stdout and serves until stdin is closed or the
+process is ended. Every RNFR/RNTO/DELE/STOR is logged to stderr, one per line."""
+
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main(argv):
+    root, user, password, mode = argv[1:5]
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+
+    class Handler(FTPHandler):
+        def ftp_RNTO(self, path):
+            refused = (mode == "all"
+                       or (mode == "over" and self.fs.lexists(path))
+                       or (mode == "stuck" and (self._rnfr or "").endswith(".part")))
+            if refused:
+                self._rnfr = None
+                self.respond("550 Renaming refused.")
+                return
+            return super().ftp_RNTO(path)
+
+        def pre_process_command(self, line, cmd, arg):
+            if cmd in ("RNFR", "RNTO", "DELE", "STOR"):
+                sys.stderr.write(f"{cmd} {arg}\n")
+                sys.stderr.flush()
+            return super().pre_process_command(line, cmd, arg)
+
+    Handler.authorizer = authorizer
+    Handler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print(server.socket.getsockname()[1], flush=True)
+
+    def watch_stdin():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
