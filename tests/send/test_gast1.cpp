@@ -18,7 +18,6 @@
 #include "shell/hilfe1.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
 #include <QPointer>
@@ -543,23 +542,21 @@ private slots:
         QVERIFY(!before.isEmpty());
 
         relay.hold(true); // from here on the server says nothing
-        QElapsedTimer clock;
-        qint64 clickedAt = -1;
-        bool sendingThen = false;
-        QTimer::singleShot(300, this, [&] {
+        // Queued now, this runs at the first turn of the event loop after Enter: while the
+        // send waits on the silent server, if the window answers at all.
+        bool sendingThen = false, tookEffect = false, stillSending = false;
+        QMetaObject::invokeMethod(this, [&] {
             sendingThen = w.isSending();
             w.user1->press(); // another control of the window
-            if (w.currentRole() == SenderRole::User1)
-                clickedAt = clock.elapsed();
-        });
-        clock.start();
+            tookEffect = w.currentRole() == SenderRole::User1;
+            stillSending = w.isSending();
+        }, Qt::QueuedConnection);
         w.TextS->setText(QStringLiteral("niemals"));
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        const qint64 sendTook = clock.elapsed();
         relay.hold(false);
         QVERIFY(sendingThen);
-        QVERIFY2(clickedAt >= 0 && clickedAt < 1500, qPrintable(QString::number(clickedAt)));
-        QVERIFY2(sendTook >= 2000, qPrintable(QString::number(sendTook))); // the send did wait for the server
+        QVERIFY(tookEffect);
+        QVERIFY(stillSending); // the click took effect before the send gave up
         QCOMPARE(boxes(), QStringList({ftptext::kUploadError}));
         QCOMPARE(w.Label9->caption(), ftptext::kUploadError);
         QCOMPARE(readAll(onServer(address, "Gast.txt")), before);
