@@ -5,23 +5,10 @@
 
 #include "FuzzCheck.h"
 #include "send/RemoteListing.h"
+#include "tests/support/PathChecks.h"
 
 namespace talvek::fuzz {
 
-inline QList<send::RemoteEntry> exchangeProcedure(const QList<send::RemoteEntry> &entries)
-{
-    QList<send::RemoteEntry> dirs, others;
-    for (const send::RemoteEntry &e : entries)
-        (e.isPlainDirectory() ? dirs : others) << e;
-    for (QList<send::RemoteEntry> *list : {&dirs, &others}) {
-        const qsizetype n = list->size();
-        for (qsizetype i = 0; i < n; ++i)
-            for (qsizetype j = 0; j < n; ++j)
-                if (QString::compare((*list)[j].name.toLower(), (*list)[i].name.toLower()) > 0)
-                    list->swapItemsAt(i, j);
-    }
-    return dirs + others;
-}
 
 inline void checkListing(const QList<send::RemoteEntry> &parsed)
 {
@@ -37,7 +24,7 @@ inline void checkListing(const QList<send::RemoteEntry> &parsed)
         inFiles = inFiles || !dir;
     }
     if (entries.size() <= 64)
-        check(sorted == exchangeProcedure(entries), "order differs from the exchange procedure");
+        check(sorted == test::exchangeProcedure(entries), "order differs from the exchange procedure");
     const QStringList lines = send::listLines(sorted);
     check(lines.size() == sorted.size(), "one line per entry");
     for (const send::RemoteEntry &e : sorted) {

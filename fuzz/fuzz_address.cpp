@@ -12,24 +12,11 @@
 #include "net/Fetch.h"
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
+#include "tests/support/PathChecks.h"
 
 #include <QDir>
 
 using namespace talvek;
-
-namespace {
-
-bool staysInside(const QString &path, const QString &folder)
-{
-    if (!path.startsWith(folder) || QDir::cleanPath(path) != path)
-        return false;
-    for (const QString &part : path.mid(folder.size()).split(u'/'))
-        if (part.isEmpty() || part == u"." || part == u".." || part.contains(u'\\'))
-            return false;
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -59,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString readPath = QString::fromUtf8(QByteArray::fromPercentEncoding(wirePath));
     fuzz::check(readPath == QStringLiteral("/z/") + address + QStringLiteral("/Gast.txt"),
                 "the URL names another folder", readPath);
-    fuzz::check(staysInside(readPath, QStringLiteral("/z/")), "reading path outside /z/", readPath);
+    fuzz::check(test::staysInside(readPath, QStringLiteral("/z/")), "reading path outside /z/", readPath);
 
     // Sending: the FTP folder, which the session must accept.
     fuzz::check(send::isSafeFtpPath(ftpFolder), "the session refuses a safe address's folder", ftpFolder);
-    fuzz::check(staysInside(ftpFolder, QStringLiteral("/html/z/")), "sending path outside /html/z/", ftpFolder);
+    fuzz::check(test::staysInside(ftpFolder, QStringLiteral("/html/z/")), "sending path outside /html/z/", ftpFolder);
     return 0;
 }

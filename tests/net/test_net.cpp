@@ -1,6 +1,7 @@
 // Fetching from the message server, the address check, the server's settings and the
 // local server script itself.
 
+#include "tests/support/PathChecks.h"
 #include "LocalServer.h"
 #include "RawFtp.h"
 #include "RawServer.h"
@@ -36,17 +37,6 @@ QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// True when path is folder followed by folder names only: none empty, "." or "..", no
-// '\\', so that no server, whatever it makes of dot folders, leaves folder.
-bool staysInside(const QString &path, const QString &folder)
-{
-    if (!path.startsWith(folder) || QDir::cleanPath(path) != path)
-        return false;
-    for (const QString &part : path.mid(folder.size()).split(u'/'))
-        if (part.isEmpty() || part == u"." || part == u".." || part.contains(u'\\'))
-            return false;
-    return true;
-}
 
 QByteArray pattern(int size)
 {
@@ -580,10 +570,10 @@ private slots:
         // Reading: the path as the HTTP server gets it (the wire URL, decoded once).
         const QString readPath = QUrl::fromEncoded(net::encodeUrl(url)).path(QUrl::FullyDecoded);
         QCOMPARE(readPath, QStringLiteral("/z/") + address + QStringLiteral("/Gast.txt"));
-        QVERIFY2(staysInside(readPath, QStringLiteral("/z/")), qPrintable(readPath));
+        QVERIFY2(test::staysInside(readPath, QStringLiteral("/z/")), qPrintable(readPath));
         // Sending: the FTP folder, which the session accepts.
         QVERIFY(send::isSafeFtpPath(ftpFolder));
-        QVERIFY2(staysInside(ftpFolder, QStringLiteral("/html/z/")), qPrintable(ftpFolder));
+        QVERIFY2(test::staysInside(ftpFolder, QStringLiteral("/html/z/")), qPrintable(ftpFolder));
     }
 
     void settingsAndUrls()

@@ -2,6 +2,7 @@
 // the remote listing's pure parts.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/PathChecks.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "TcpRelay.h"
@@ -64,22 +65,6 @@ QByteArray allBytes(int repeat)
     return b;
 }
 
-// The panel's exchange procedure as it was first written (quadratic): the order the sorted
-// listing keeps, equal keys included.
-QList<RemoteEntry> exchangeProcedure(const QList<RemoteEntry> &entries)
-{
-    QList<RemoteEntry> dirs, others;
-    for (const RemoteEntry &e : entries)
-        (e.isPlainDirectory() ? dirs : others) << e;
-    for (QList<RemoteEntry> *list : {&dirs, &others}) {
-        const qsizetype n = list->size();
-        for (qsizetype i = 0; i < n; ++i)
-            for (qsizetype j = 0; j < n; ++j)
-                if (QString::compare((*list)[j].name.toLower(), (*list)[i].name.toLower()) > 0)
-                    list->swapItemsAt(i, j);
-    }
-    return dirs + others;
-}
 
 } // namespace
 
@@ -165,7 +150,7 @@ private slots:
             const quint32 attributes = random.bounded(3) == 0 ? AttrDirectory : AttrNormal;
             in << RemoteEntry{name, attributes, i, {}}; // the size tells the entries apart
         }
-        QCOMPARE(sortRemoteListing(in), exchangeProcedure(in));
+        QCOMPARE(sortRemoteListing(in), test::exchangeProcedure(in));
     }
 
     void dotEntries()
