@@ -65,6 +65,18 @@ class TestGast1 : public QObject {
         }
         return w;
     }
+
+    // The window, its session going to the message server through relay, and address in
+    // its address box.
+    Gast1 &windowThrough(talvek::test::TcpRelay &relay, const QString &address)
+    {
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        Gast1 &w = window();
+        w.session().setSettings(settings);
+        w.Combo2->setText(address);
+        return w;
+    }
     Gast1 &connected(const QString &address)
     {
         Gast1 &w = window();
@@ -526,13 +538,9 @@ private slots:
     void silentServerKeepsTheWindowAnswering()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         const QString address = freshAddress("still");
-        Gast1 &w = window();
-        w.session().setSettings(settings);
+        Gast1 &w = windowThrough(relay, address);
         w.session().setOptions({2000, 3000});
-        w.Combo2->setText(address);
         w.kontakt->press();
         QVERIFY(w.session().isOpen());
         w.TextS->setText(QStringLiteral("vorher"));
@@ -567,12 +575,8 @@ private slots:
     void twoSendsWhileTheFirstWaits()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         const QString address = freshAddress("reihe");
-        Gast1 &w = window();
-        w.session().setSettings(settings);
-        w.Combo2->setText(address);
+        Gast1 &w = windowThrough(relay, address);
         w.kontakt->press();
         QVERIFY(w.session().isOpen());
         QList<QByteArray> arrived;
@@ -606,12 +610,8 @@ private slots:
     void sendWhileConnectingWaits()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         const QString address = freshAddress("beimkontakt");
-        Gast1 &w = window();
-        w.session().setSettings(settings);
-        w.Combo2->setText(address);
+        Gast1 &w = windowThrough(relay, address);
         bool asked = false;
         relay.hold(true);
         QList<QByteArray> arrived;
