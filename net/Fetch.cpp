@@ -71,6 +71,12 @@ bool namesRegularFile(const QByteArray &wire)
     return QFileInfo(url.toLocalFile()).isFile();
 }
 
+int checkAbort(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *abort = static_cast<const std::function<bool()> *>(user);
+    return (*abort)() ? 1 : 0;
+}
+
 } // namespace
 
 FetchOptions defaultFetchOptions() { return g_defaults; }
@@ -148,6 +154,11 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    if (options.abort) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.abort);
+    }
 
     const CURLcode rc = curl_easy_perform(curl);
     long status = 0;

@@ -8,11 +8,12 @@
 // names no regular file, such as a pipe, a device or a folder) gives the empty text.
 // Only "http://" and "file://" URLs are read; no proxy is used.
 //
-// The fetch blocks the calling thread until the body is in or a time-out ends it; the
-// time-outs keep a dead or silent server from holding the program for long.
+// The fetch blocks the calling thread until the body is in or a time-out ends it; window
+// code fetches through startFetch (net/AsyncFetch.h), which runs it on a worker.
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace talvek::net {
 
@@ -21,6 +22,9 @@ struct FetchOptions {
     int totalTimeoutMs = 5000;   // the whole fetch, connection included
     qint64 maxBytes = 50000;     // bytes of body kept; the rest is never read
     bool yieldFirst = true;      // yield once to the event loop before blocking
+    // Asked while the transfer runs (on the fetching thread); true breaks it off, and the
+    // fetch fails as a time-out does.
+    std::function<bool()> abort;
 };
 
 // The options FetchText uses when none are given; settable (tests, settings).
