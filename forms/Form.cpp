@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -207,6 +208,72 @@ void Form::paintEvent(QPaintEvent *e)
     }
 }
 
+void Form::setPlace(const Place &p)
+{
+    const QRect r = p.toPixels();
+    move(r.topLeft());
+    resize(r.width(), r.height() + menuBarHeight());
+    layoutMenuBar();
+}
+
+Place Form::place() const
+{
+    return Place{toTwips(x()), toTwips(y()), toTwips(width()), toTwips(qMax(0, height() - menuBarHeight()))};
+}
+
+int Form::menuBarHeight() const { return m_menuBar ? m_barHeight : 0; }
+
+void Form::layoutMenuBar()
+{
+    if (!m_menuBar)
+        return;
+    m_menuBar->setGeometry(0, 0, width(), m_barHeight);
+    m_client->setGeometry(0, m_barHeight, width(), qMax(0, height() - m_barHeight));
+}
+
+MenuItem *Form::addMenu(const QString &name, const QString &caption)
+{
+    if (!m_menuBar) {
+        const QSize client = size();
+        m_menuBar = new QMenuBar(this);
+        m_menuBar->setObjectName(QStringLiteral("menuBar"));
+        m_menuBar->setNativeMenuBar(false);
+        m_client = new QWidget(this);
+        m_client->setObjectName(QStringLiteral("clientArea"));
+        // Controls added before the bar go into the client area, at their places.
+        for (QObject *o : children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w == m_menuBar || w == m_client || w->isWindow())
+                continue;
+            const bool shown = !w->isHidden();
+            const QRect g = w->geometry();
+            w->setParent(m_client);
+            w->setGeometry(g);
+            w->setVisible(shown);
+        }
+        m_client->lower();
+        m_barHeight = m_menuBar->sizeHint().height();
+        resize(client.width(), client.height() + m_barHeight);
+    }
+    auto *item = new MenuItem(name, caption, this);
+    m_menuBar->addAction(item);
+    // The bar's height follows its menus; the client area keeps its size.
+    if (const int h = m_menuBar->sizeHint().height(); h != m_barHeight) {
+        const int clientHeight = qMax(0, height() - m_barHeight);
+        m_barHeight = h;
+        resize(width(), clientHeight + m_barHeight);
+    }
+    layoutMenuBar();
+    return item;
+}
+
+void Form::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    layoutMenuBar();
+    step([&] { resized(); });
+}
+
 void Form::showEvent(QShowEvent *e)
 {
     applyTabOrder();
@@ -282,7 +349,7 @@ void Form::previewKey(KeyArgs &k)
 
 void Form::setup(QWidget *w, const QString &name, const Place &p, const Opt &o)
 {
-    QWidget *container = o.in ? o.in : this;
+    QWidget *container = o.in ? o.in : clientArea();
     if (w->parentWidget() != container)
         w->setParent(container);
     w->setObjectName(Control::arrayName(name, o.index));
@@ -373,7 +440,7 @@ bool Form::labelAccessKey(const QKeyEvent *e)
 
 CommandButton *Form::addButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new CommandButton(o.in ? o.in : this);
+    auto *c = new CommandButton(o.in ? o.in : clientArea());
     c->setText(caption);
     setup(c, name, p, o);
     return c;
@@ -381,7 +448,7 @@ CommandButton *Form::addButton(const QString &name, const QString &caption, cons
 
 Label *Form::addLabel(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new Label(o.in ? o.in : this);
+    auto *c = new Label(o.in ? o.in : clientArea());
     c->setText(caption);
     setup(c, name, p, o);
     return c;
@@ -389,7 +456,7 @@ Label *Form::addLabel(const QString &name, const QString &caption, const Place &
 
 TextBox *Form::addTextBox(const QString &name, const QString &text, const Place &p, const Opt &o)
 {
-    auto *c = new TextBox(o.in ? o.in : this);
+    auto *c = new TextBox(o.in ? o.in : clientArea());
     c->setText(text);
     setup(c, name, p, o);
     return c;
@@ -397,7 +464,7 @@ TextBox *Form::addTextBox(const QString &name, const QString &text, const Place 
 
 MultiLineTextBox *Form::addMultiLineTextBox(const QString &name, const QString &text, const Place &p, const Opt &o)
 {
-    auto *c = new MultiLineTextBox(o.in ? o.in : this);
+    auto *c = new MultiLineTextBox(o.in ? o.in : clientArea());
     c->setText(text);
     setup(c, name, p, o);
     return c;
@@ -405,7 +472,7 @@ MultiLineTextBox *Form::addMultiLineTextBox(const QString &name, const QString &
 
 ListBox *Form::addListBox(const QString &name, const Place &p, const Opt &o)
 {
-    auto *c = new ListBox(o.in ? o.in : this);
+    auto *c = new ListBox(o.in ? o.in : clientArea());
     setup(c, name, p, o);
     return c;
 }
@@ -419,7 +486,7 @@ ComboBox *Form::addComboBox(const QString &name, const Place &p, const Opt &o, C
 
 CheckBox *Form::addCheckBox(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new CheckBox(o.in ? o.in : this);
+    auto *c = new CheckBox(o.in ? o.in : clientArea());
     c->setText(caption);
     setup(c, name, p, o);
     return c;
@@ -427,7 +494,7 @@ CheckBox *Form::addCheckBox(const QString &name, const QString &caption, const P
 
 OptionButton *Form::addOptionButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new OptionButton(o.in ? o.in : this);
+    auto *c = new OptionButton(o.in ? o.in : clientArea());
     c->setText(caption);
     c->setGroup(o.group);
     setup(c, name, p, o);
@@ -436,7 +503,7 @@ OptionButton *Form::addOptionButton(const QString &name, const QString &caption,
 
 Frame *Form::addFrame(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new Frame(o.in ? o.in : this);
+    auto *c = new Frame(o.in ? o.in : clientArea());
     c->setTitle(caption);
     setup(c, name, p, o);
     return c;
@@ -444,14 +511,14 @@ Frame *Form::addFrame(const QString &name, const QString &caption, const Place &
 
 PictureBox *Form::addPictureBox(const QString &name, const Place &p, const Opt &o)
 {
-    auto *c = new PictureBox(o.in ? o.in : this);
+    auto *c = new PictureBox(o.in ? o.in : clientArea());
     setup(c, name, p, o);
     return c;
 }
 
 Image *Form::addImage(const QString &name, const Place &p, const Opt &o)
 {
-    auto *c = new Image(o.in ? o.in : this);
+    auto *c = new Image(o.in ? o.in : clientArea());
     setup(c, name, p, o);
     return c;
 }

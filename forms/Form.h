@@ -21,6 +21,7 @@
 #include "clock/Timer.h"
 #include "forms/Controls.h"
 #include "forms/Errors.h"
+#include "forms/Menus.h"
 #include "forms/Twips.h"
 
 #include <QImage>
@@ -29,6 +30,8 @@
 #include <algorithm>
 #include <typeindex>
 #include <typeinfo>
+
+class QMenuBar;
 
 namespace talvek::forms {
 
@@ -83,9 +86,10 @@ public:
     // Key preview: keyDown()/keyPress() see every key before the focused control.
     void setKeyPreview(bool on) { m_keyPreview = on; }
     bool keyPreview() const { return m_keyPreview; }
-    // Position (frame) and size (client area) in twips.
-    void setPlace(const Place &p) { forms::setPlace(this, p); }
-    Place place() const { return placeOf(this); }
+    // Position (frame) and size (client area) in twips. The client area of a window with a
+    // menu bar lies below the bar: the window is as much higher as the bar is.
+    void setPlace(const Place &p);
+    Place place() const;
     // Placed in the middle of its screen when it is first shown.
     void setCenteredOnFirstShow(bool on) { m_center = on; }
     // Picture drawn at the window's top left corner, unscaled.
@@ -150,6 +154,20 @@ public:
     // Puts the tab order into effect (done by itself before the load step and at show).
     void applyTabOrder();
 
+    // --- menu bar (forms/Menus.h) ---
+    // A menu of the window's menu bar. The bar is made on the first call and lies across
+    // the top of the window; from then on the client area, where the places of the window's
+    // controls count from and whose size setPlace()/place() give, begins below it (controls
+    // added before are moved into it). Build the menus before the control table.
+    MenuItem *addMenu(const QString &name, const QString &caption);
+    // The window's menu bar; null while it has none.
+    QMenuBar *menuBar() const { return m_menuBar; }
+    // The menu item named name (a menu or an entry of one), or null.
+    MenuItem *menuItem(const QString &name) const { return findChild<MenuItem *>(name); }
+    // The widget that holds the window's controls: the window itself, or the area below
+    // its menu bar.
+    QWidget *clientArea() const { return m_client ? m_client : const_cast<Form *>(this); }
+
     // Connects a handler that never lets an exception out (continue after error).
     template <class Sender, class Signal, class F>
     QMetaObject::Connection on(Sender *sender, Signal signal, F fn)
@@ -172,10 +190,14 @@ protected:
     // key from the focused control.
     virtual void keyDown(KeyArgs &) {}
     virtual void keyPress(KeyArgs &) {}
+    // The resize step (Form_Resize): after every change of the client area's size, and
+    // when the window is first shown.
+    virtual void resized() {}
 
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     // A control disabled while it has the focus gives the focus up to nobody: it is not
     // handed on to the next tab stop, whose GotFocus would run as if the user had gone there.
     bool focusNextPrevChild(bool next) override;
@@ -189,6 +211,10 @@ private:
     void setup(QWidget *w, const QString &name, const Place &p, const Opt &o);
     void applyFlags();
     void previewKey(KeyArgs &k);
+    // The menu bar's height in pixels (0 without one).
+    int menuBarHeight() const;
+    // Lays the menu bar across the top and the client area below it.
+    void layoutMenuBar();
 
     struct TabEntry {
         QPointer<QWidget> widget;
@@ -216,6 +242,9 @@ private:
     bool m_center = false;
     bool m_shownOnce = false;
     QImage m_background;
+    QMenuBar *m_menuBar = nullptr;
+    QWidget *m_client = nullptr;
+    int m_barHeight = 0; // the menu bar's height the window's size was last set for
 };
 
 // The window of class T: created on first touch (constructor, then the load step,

@@ -2,9 +2,14 @@
 #include "forms/Captions.h"
 #include "forms/Form.h"
 #include "forms/Look.h"
+#include "forms/Printer.h"
 #include "forms/Region.h"
 #include "forms/TestDialogs.h"
+#include "forms/TestPrinter.h"
+#include "tests/support/PdfText.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <stdexcept>
@@ -91,6 +96,34 @@ protected:
     }
 };
 
+// A window with a menu bar: a control made before the menus, the menus, a control after.
+class MenuWin : public Form {
+public:
+    MenuWin()
+    {
+        setPlace({0, 0, 3000, 1500});
+        vorher = addButton("vorher", "Vorher", {120, 120, 900, 300});
+        ausdrucken = addMenu("ausdrucken", "Aus&drucken");
+        datei = addMenu("datei", "&Datei");
+        oeffnen = datei->addItem("oeffnen", "Ö&ffnen");
+        datei->addSeparator();
+        beenden = datei->addItem("beenden", "B&eenden");
+        nachher = addLabel("nachher", "Nachher", {120, 600, 900, 300});
+        on(ausdrucken, &MenuItem::Click, [this] { clicks << "ausdrucken"; });
+        on(datei, &MenuItem::Click, [this] { clicks << "datei"; });
+        on(oeffnen, &MenuItem::Click, [this] { clicks << "oeffnen"; });
+        on(beenden, &MenuItem::Click, [this] { throw std::runtime_error("Datei fehlt"); });
+    }
+    CommandButton *vorher;
+    Label *nachher;
+    MenuItem *ausdrucken, *datei, *oeffnen, *beenden;
+    QStringList clicks;
+    QList<QSize> resizes; // the client area's size at each resize step
+
+protected:
+    void resized() override { resizes << clientArea()->size(); }
+};
+
 void activate(QWidget *w)
 {
     w->show();
@@ -104,6 +137,13 @@ void activate(QWidget *w)
 class TestForms : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // No print server: the real printer must find none (CUPS reads this before its
+        // first question).
+        qputenv("CUPS_SERVER", QDir::temp().filePath("talvek-no-print-server.sock").toUtf8());
+    }
+
     // The windows' fonts are the ones made to the designed metrics, registered at the first
     // window: Tahoma regular and bold, MS Sans Serif (also by its newer name).
     void windowFontsAreTheDesignedOnes()
@@ -1013,6 +1053,112 @@ private slots:
         f.setPlace({1500, 300, 8385, 4995});
         QCOMPARE(f.size(), QSize(559, 333));
         QCOMPARE(f.place(), (Place{1500, 300, 8385, 4995}));
+    }
+
+    // A window's menu bar lies across its top; the client area, where the controls' places
+    // count from and which setPlace()/place() size, begins below it, also for controls
+    // added before the menus.
+    void menuBarAboveTheClientArea()
+    {
+        MenuWin &w = form<MenuWin>();
+        QMenuBar *bar = w.menuBar();
+        QVERIFY(bar);
+        QCOMPARE(w.menuItem("beenden"), w.beenden);
+        QCOMPARE(w.datei->items(), (QList<MenuItem *>{w.oeffnen, w.beenden}));
+        const int barHeight = bar->height();
+        QVERIFY(barHeight > 10);
+        QCOMPARE(bar->geometry(), QRect(0, 0, 200, barHeight));
+        QCOMPARE(w.size(), QSize(200, 100 + barHeight));
+        QCOMPARE(w.place(), (Place{0, 0, 3000, 1500}));
+        for (QWidget *c : {(QWidget *)w.vorher, (QWidget *)w.nachher}) {
+            QCOMPARE(c->parentWidget(), w.clientArea());
+            QVERIFY(!c->isHidden());
+        }
+        QCOMPARE(placeOf(w.vorher), (Place{120, 120, 900, 300}));
+        QCOMPARE(w.vorher->mapTo(&w, QPoint(0, 0)), QPoint(8, 8 + barHeight));
+        w.setPlace({300, 300, 4500, 3000});
+        QCOMPARE(w.size(), QSize(300, 200 + barHeight));
+        QCOMPARE(w.clientArea()->geometry(), QRect(0, barHeight, 300, 200));
+        QCOMPARE(bar->width(), 300);
+        // the resize step sees the client area, at the first show and at every change
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.resizes.last(), QSize(300, 200));
+        w.resize(400, 150 + barHeight);
+        QTRY_COMPARE(w.resizes.last(), QSize(400, 150));
+        // a window without menus keeps the whole window as its client area
+        Win &plain = form<Win>();
+        QCOMPARE(plain.clientArea(), static_cast<QWidget *>(&plain));
+        QVERIFY(!plain.menuBar());
+    }
+
+    // Click runs on press(), on the user's choice and on Alt + the "&" letter; a menu with
+    // entries opens them and has no Click of its own; a disabled item does nothing; a
+    // failing handler ends quietly.
+    void menuItemsClick()
+    {
+        MenuWin &w = form<MenuWin>();
+        QVERIFY(w.ausdrucken->press());
+        w.ausdrucken->trigger(); // as a mouse click on the bar does
+        w.oeffnen->trigger();
+        w.datei->trigger();
+        QCOMPARE(w.clicks, (QStringList{"ausdrucken", "ausdrucken", "oeffnen"}));
+        QVERIFY(w.beenden->press()); // throws inside: logged, nothing leaves the handler
+        w.ausdrucken->setEnabled(false);
+        QVERIFY(!w.ausdrucken->press());
+        w.ausdrucken->trigger();
+        QCOMPARE(w.clicks.size(), 3);
+        w.ausdrucken->setEnabled(true);
+
+        activate(&w);
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(w.clicks.size(), 4);
+        QCOMPARE(w.clicks.last(), QStringLiteral("ausdrucken"));
+    }
+
+    // The printer seam: the helpers print plain text (markup stays text) through the
+    // printer in use; no printer and a failed job are told in a message box and give false.
+    void printingThroughTheSeam()
+    {
+        TestDialogsGuard dialogs;
+        TestPrinterGuard printer;
+        const QString text = "Erste Zeile <b>fett?</b>\nZweite Zeile mit Umlauten: äöüß";
+        QVERIFY(printText(text, "Textfenster 1"));
+        QCOMPARE(printer.printer.jobs.size(), 1);
+        QCOMPARE(printer.printer.jobs[0].title, QStringLiteral("Textfenster 1"));
+        QCOMPARE(printer.printer.jobs[0].text, text);
+        const QString printed = test::pdfText(printer.printer.jobs[0].pdf);
+        QVERIFY2(!printed.isNull(), "pdftotext is missing (poppler-utils, tools/debian-packages.txt)");
+        const QStringList lines = printed.split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 2, qPrintable(printed));
+        QCOMPARE(lines[0].trimmed(), QStringLiteral("Erste Zeile <b>fett?</b>"));
+        QCOMPARE(lines[1].trimmed(), QStringLiteral("Zweite Zeile mit Umlauten: äöüß"));
+        QVERIFY(dialogs.d.boxes.isEmpty());
+
+        const struct {
+            PrintOutcome outcome;
+            const char *message;
+        } failures[] = {{PrintOutcome::NoPrinter, "Kein Drucker gefunden."},
+                        {PrintOutcome::Failed, "Der Druck ist fehlgeschlagen."}};
+        for (const auto &f : failures) {
+            printer.printer.outcome = f.outcome;
+            QVERIFY(!printText(text, "Textfenster 1"));
+            QCOMPARE(dialogs.d.boxes.last().text, QString::fromUtf8(f.message));
+            QCOMPARE(dialogs.d.boxes.last().icon, MsgIcon::Exclamation);
+        }
+        QCOMPARE(printer.printer.jobs.size(), 1);
+        QCOMPARE(printer.printer.attempts, 3);
+    }
+
+    // The real printer on a machine whose print server cannot be reached finds no printer
+    // and says so; nothing waits, nothing is printed.
+    void realPrinterWithoutPrintServer()
+    {
+        QVERIFY(!Printer::installed());
+        TestDialogsGuard dialogs;
+        QVERIFY(!printText("Hallo", "Test"));
+        QCOMPARE(dialogs.d.boxes.size(), 1);
+        QCOMPARE(dialogs.d.boxes[0].text, QStringLiteral("Kein Drucker gefunden."));
     }
 
 private:

@@ -2,9 +2,10 @@
 // One test's installation for tests of windows: its own program folder (TALVEK_HOME, set
 // up with the installed data and made the current folder), talvek's program services
 // (help, speech page, end) and the test implementation of
-// every seam: clock, speech, sound cues, pointer, dialogs, desktop icons, window
-// operations, the shell's "Open", the tray icon, and the process end (counted, never
-// ending the test process). No window under test reaches a real desktop service.
+// every seam: clock, speech, sound cues, pointer, dialogs, the printer (jobs go into PDF
+// files), desktop icons, window operations, the shell's "Open", the tray icon, and the
+// process end (counted, never ending the test process). No window under test reaches a
+// real desktop service.
 //
 // Make one in init() and drop it in cleanup(): every window is destroyed first, then the
 // test doubles, then the folder, and the former current folder comes back. A test that
@@ -22,6 +23,7 @@
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
+#include "forms/TestPrinter.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
 #include "shell/Services.h"
@@ -77,6 +79,7 @@ public:
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
     forms::TestDialogsGuard dialogs;
+    forms::TestPrinterGuard printer;
     desktop::TestDesktopIconsGuard icons;
     desktop::TestWindowOpsGuard windowOps;
     desktop::TestShellGuard shellOpen;

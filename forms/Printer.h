@@ -1,0 +1,49 @@
+#pragma once
+// The printer seam. Window code prints through printText() or printDocument(); the real
+// printer is the default printer of CUPS (QPrinter), a test installs TestPrinterGuard
+// (forms/TestPrinter.h), which prints every job into a PDF file of its own.
+//
+//   if (printText(webbrowserText, caption()))  ...   // false: nothing was printed
+//
+// "No printer" is an outcome like any other: the helpers tell the user in a message box
+// (through the dialog seam, forms/Dialogs.h) and return false. The seam itself shows
+// nothing.
+
+#include "clock/Seam.h"
+
+#include <QFont>
+#include <QString>
+
+class QTextDocument;
+
+namespace talvek::forms {
+
+enum class PrintOutcome {
+    Printed,   // the job went to the printer
+    NoPrinter, // there is no printer to print on
+    Failed,    // the printer was there, the job did not go
+};
+
+class Printer : public Seam<Printer> {
+public:
+    virtual ~Printer() = default;
+    // Prints doc as one job named title (what the print queue shows).
+    virtual PrintOutcome print(const QTextDocument &doc, const QString &title) = 0;
+
+    // The default CUPS printer through QPrinter; current() gives it unless a test has
+    // installed another.
+    static Printer &real();
+};
+
+// The messages the helpers show.
+inline constexpr char kNoPrinterMessage[] = "Kein Drucker gefunden.";
+inline constexpr char kPrintFailedMessage[] = "Der Druck ist fehlgeschlagen.";
+
+// Prints doc through the printer in use; when nothing was printed, says so in a message
+// box and returns false.
+bool printDocument(const QTextDocument &doc, const QString &title);
+// Prints text as plain text (markup stays text, line breaks break lines, long lines wrap)
+// in font, or the application's font when none is given; as printDocument.
+bool printText(const QString &text, const QString &title, const QFont &font = QFont());
+
+} // namespace talvek::forms

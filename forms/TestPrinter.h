@@ -1,0 +1,57 @@
+#pragma once
+// Test implementation of the printer seam: every job is printed into a PDF file of its
+// own, in a temporary folder that lives as long as the printer. Read a job back with
+// pdftotext (tests/support/PdfText.h).
+//
+//   TestPrinterGuard printer;                       // installed for the guard's lifetime
+//   ... code under test prints ...
+//   QCOMPARE(printer.printer.jobs.size(), 1);
+//   QVERIFY(test::pdfText(printer.printer.jobs[0].pdf).contains("Hallo"));
+//
+//   printer.printer.outcome = PrintOutcome::NoPrinter;  // the machine has no printer
+
+#include "forms/Printer.h"
+
+#include <QList>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+namespace talvek::forms {
+
+class TestPrinter : public Printer {
+public:
+    struct Job {
+        QString title; // the job's name
+        QString text;  // the document's plain text
+        QString pdf;   // the printed pages
+    };
+
+    PrintOutcome print(const QTextDocument &doc, const QString &title) override
+    {
+        ++attempts;
+        if (outcome != PrintOutcome::Printed)
+            return outcome;
+        const QString pdf = folder.filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setDocName(title);
+        doc.print(&printer);
+        if (printer.printerState() == QPrinter::Error)
+            return PrintOutcome::Failed;
+        jobs.append(Job{title, doc.toPlainText(), pdf});
+        return PrintOutcome::Printed;
+    }
+
+    PrintOutcome outcome = PrintOutcome::Printed; // what every print gives; others print nothing
+    QList<Job> jobs;                              // every job printed, in order
+    int attempts = 0;                             // calls of print(), printed or not
+    QTemporaryDir folder;
+};
+
+struct TestPrinterGuard : SeamGuard<Printer, TestPrinter> {
+    TestPrinter &printer = test;
+};
+
+} // namespace talvek::forms
