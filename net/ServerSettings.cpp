@@ -1,9 +1,9 @@
 #include "net/ServerSettings.h"
 
+#include "files/Settings.h"
 #include "net/Address.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace talvek::net {
 
@@ -21,11 +21,7 @@ QString textOr(const QVariant &value, const QString &fallback)
 }
 } // namespace
 
-QString settingsFilePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/talvek/talvek.ini");
-}
+QString settingsFilePath() { return files::settingsFilePath(); }
 
 ServerSettings ServerSettings::load() { return load(settingsFilePath()); }
 

@@ -24,7 +24,8 @@ inline constexpr char kOhneTextFolder[] = "/ot/ohnetext/otot/";
 // ... and the web root as the FTP account sees it (the other way in is "/" + HostFolder).
 inline constexpr char kFtpWebRoot[] = "/html";
 
-// $XDG_CONFIG_HOME/talvek/talvek.ini (~/.config/talvek/talvek.ini).
+// $XDG_CONFIG_HOME/talvek/talvek.ini (~/.config/talvek/talvek.ini): files::settingsFilePath()
+// (files/Settings.h), which also reads the programs' own settings of the same file.
 QString settingsFilePath();
 
 struct ServerSettings {

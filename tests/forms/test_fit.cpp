@@ -276,11 +276,13 @@ void TestFit::cleanup()
 
 void TestFit::everyWindowClassIsListed()
 {
-    // Every class that derives from forms::Form in the suite's sources is in kWindows.
+    // Every class of the suite's sources that derives from forms::Form, directly or through
+    // a base of several windows (such as the text windows' TextWindow), is in kWindows; such
+    // a base itself is no window.
     const QString root = qEnvironmentVariable("TALVEK_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TALVEK_SOURCE_DIR is not set");
-    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+forms::Form\b)"));
-    QStringList found;
+    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+((?:\w+::)*\w+)\b)"));
+    QMap<QString, QString> baseOf; // class -> its base, without namespaces
     QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -290,9 +292,30 @@ void TestFit::everyWindowClassIsListed()
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto m = decl.globalMatch(QString::fromUtf8(f.readAll()));
-        while (m.hasNext())
-            found << m.next().captured(1);
+        while (m.hasNext()) {
+            const auto match = m.next();
+            const QString base = match.captured(2);
+            if (base.contains(QLatin1String("::")) && !base.endsWith(QLatin1String("forms::Form")))
+                continue; // a class of another library
+            baseOf[match.captured(1)] = base.section(QLatin1String("::"), -1);
+        }
     }
+    const auto isForm = [&baseOf](QString c) {
+        for (int depth = 0; depth < 8 && baseOf.contains(c); ++depth) {
+            c = baseOf.value(c);
+            if (c == QLatin1String("Form"))
+                return true;
+        }
+        return false;
+    };
+    QSet<QString> bases;
+    for (auto i = baseOf.cbegin(); i != baseOf.cend(); ++i)
+        if (isForm(i.key()))
+            bases << i.value();
+    QStringList found;
+    for (auto i = baseOf.cbegin(); i != baseOf.cend(); ++i)
+        if (isForm(i.key()) && !bases.contains(i.key()))
+            found << i.key();
     QVERIFY(found.size() >= 10);
     QStringList listed;
     for (const WindowClass &w : kWindows)

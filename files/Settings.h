@@ -1,0 +1,31 @@
+#pragma once
+// The programs' settings file, shared by all five programs:
+// $XDG_CONFIG_HOME/talvek/talvek.ini (~/.config/talvek/talvek.ini), QSettings ini format.
+// Group [Server] says where the message server is (net/ServerSettings.h); group [Program]
+// holds the programs' own settings:
+//
+//   [Program]
+//   MakerWebAddress=www.example.org   the maker's web address that window captions carry
+//
+// A missing file or key gives the default.
+
+#include <QString>
+
+namespace talvek::files {
+
+QString settingsFilePath();
+
+struct ProgramSettings {
+    QString makerWebAddress; // none by default
+
+    // The [Program] group of the programs' settings file.
+    static ProgramSettings load();
+    // The [Program] group of any ini file.
+    static ProgramSettings load(const QString &iniPath);
+    // Writes the [Program] group, leaving the file's other groups as they are.
+    bool save(const QString &iniPath) const;
+
+    bool operator==(const ProgramSettings &) const = default;
+};
+
+} // namespace talvek::files
