@@ -12,9 +12,11 @@
 #include "tests/support/WindowTestEnv.h"
 
 #include "addresses/Adressen.h"
+#include "addresses/BuchAA.h"
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "browser/tast.h"
 #include "desktop/DesktopIcons.h"
 #include "forms/Captions.h"
 #include "forms/Look.h"
@@ -25,6 +27,7 @@
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
+#include "shared/FotoF.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
@@ -79,6 +82,9 @@ const WindowClass kWindows[] = {
     {"Zwischablage", create<browser::Zwischablage>},
     {"Lupe", create<browser::Lupe>},
     {"morse", create<morse::morse>},
+    {"tast", create<browser::tast>},
+    {"BuchAA", create<addresses::BuchAA>},
+    {"FotoF", create<send::FotoF>},
 };
 
 // Controls whose caption is larger than their room on purpose: window, control, why.
@@ -276,11 +282,13 @@ void TestFit::cleanup()
 
 void TestFit::everyWindowClassIsListed()
 {
-    // Every class that derives from forms::Form in the suite's sources is in kWindows.
+    // Every window class of the suite's sources is in kWindows: each class that derives
+    // from forms::Form, directly or through a base of its own (the text windows' common
+    // base), except such a base itself, which is no window of its own.
     const QString root = qEnvironmentVariable("TALVEK_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TALVEK_SOURCE_DIR is not set");
-    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+forms::Form\b)"));
-    QStringList found;
+    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+((?:\w+::)*\w+)\b)"));
+    QMultiHash<QString, QString> derived; // base (without namespaces) -> class
     QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -290,8 +298,21 @@ void TestFit::everyWindowClassIsListed()
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto m = decl.globalMatch(QString::fromUtf8(f.readAll()));
-        while (m.hasNext())
-            found << m.next().captured(1);
+        while (m.hasNext()) {
+            const QRegularExpressionMatch match = m.next();
+            const QString base = match.captured(2);
+            if (base == QLatin1String("forms::Form") || !base.contains(QLatin1String("::")))
+                derived.insert(base == QLatin1String("forms::Form") ? QStringLiteral("Form") : base, match.captured(1));
+        }
+    }
+    QStringList found;
+    QStringList todo = derived.values(QStringLiteral("Form"));
+    while (!todo.isEmpty()) {
+        const QString c = todo.takeFirst();
+        const QStringList below = derived.values(c);
+        if (below.isEmpty())
+            found << c;
+        todo << below;
     }
     QVERIFY(found.size() >= 10);
     QStringList listed;
