@@ -441,6 +441,7 @@ vergleich::vergleich()
     wireTextWindows();
     wireEnd();
     wireHelp();
+    on(comb, &CommandButton::Click, [this] { applyDropHeight(); });
 }
 
 void vergleich::wireChannels()
