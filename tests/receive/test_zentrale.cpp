@@ -701,6 +701,7 @@ private slots:
     void readBothHandsFocusToSendLauncher()
     {
         vergleich &z = shownUnit();
+        QCOMPARE(z.focusWidget(), static_cast<QWidget *>(z.zeitalle)); // the first tab stop, below the window
         z.Combo1->setText(QStringLiteral("soz/a"));
         z.ComboG->setText(QStringLiteral("soz/b"));
         QTest::mouseClick(z.Labellese12, Qt::LeftButton);
