@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -34,9 +35,76 @@ QString existingPath(const QString &target)
     return QString();
 }
 
-bool isProgram(const QFileInfo &info)
+// Types the desktop would run rather than show (beside everything that is an executable
+// or a script in the shared MIME database).
+const char *const kRunnableTypes[] = {
+    "application/x-executable",     "application/x-sharedlib",  "application/x-desktop",
+    "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi",
+    "application/x-java-archive",   "application/vnd.appimage", "application/x-ms-shortcut",
+    "application/x-bat",
+};
+
+// A file that starting or opening would run: execute permission, or a runnable type.
+bool isRunnable(const QFileInfo &info)
 {
-    return info.isFile() && info.isExecutable();
+    if (!info.isFile())
+        return false;
+    if (info.isExecutable())
+        return true;
+    static const QMimeDatabase types;
+    const QMimeType type = types.mimeTypeForFile(info);
+    for (const char *runnable : kRunnableTypes)
+        if (type.inherits(QString::fromLatin1(runnable)))
+            return true;
+    return false;
+}
+
+// The suite's program of that name ("talvek", "Talvek-Nr" in any case), or an empty string.
+QString suiteProgramNamed(const QString &name)
+{
+    for (const QString &program : suitePrograms())
+        if (name.compare(program, Qt::CaseInsensitive) == 0)
+            return program;
+    return QString();
+}
+
+QString installedFolderOr(const QString &installedFolder)
+{
+    return installedFolder.isEmpty() ? QCoreApplication::applicationDirPath() : installedFolder;
+}
+
+// The command that starts the installed program of that name, when it is installed.
+OpenCommand startInstalled(const QString &program, const QString &installedFolder)
+{
+    const QFileInfo info(QDir(installedFolder).filePath(program));
+    if (info.isFile() && info.isExecutable())
+        return {info.absoluteFilePath(), {}};
+    return {};
+}
+
+// Whether the file at path is one of the suite's programs in the installed folder.
+bool isInstalledSuiteProgram(const QFileInfo &info, const QString &installedFolder)
+{
+    const QString program = suiteProgramNamed(info.fileName());
+    if (program.isEmpty())
+        return false;
+    const QFileInfo installed(QDir(installedFolder).filePath(program));
+    if (!installed.exists())
+        return false;
+    return info.absoluteFilePath() == installed.absoluteFilePath()
+        || info.canonicalFilePath() == installed.canonicalFilePath();
+}
+
+// What an existing file or folder opens as.
+OpenCommand openExisting(const QString &path, const QString &installedFolder)
+{
+    const QFileInfo info(path);
+    if (isRunnable(info)) {
+        if (isInstalledSuiteProgram(info, installedFolder))
+            return {info.absoluteFilePath(), {}};
+        return {}; // not ours: neither started nor handed to the opener
+    }
+    return {opener(), {QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}};
 }
 
 class RealShell : public Shell {
@@ -58,38 +126,49 @@ public:
 
 } // namespace
 
-OpenCommand openCommandFor(const QString &target)
+const QStringList &suitePrograms()
+{
+    static const QStringList programs{QStringLiteral("talvek"), QStringLiteral("Talvek-NR"),
+                                      QStringLiteral("Talvek-OT"), QStringLiteral("Start-Talvek"),
+                                      QStringLiteral("Systemtest")};
+    return programs;
+}
+
+OpenCommand openCommandFor(const QString &target, const QString &installedFolder)
 {
     if (target.trimmed().isEmpty())
         return {};
+    const QString installed = installedFolderOr(installedFolder);
+
+    // One of ours by name ("Talvek-Nr.exe", "talvek"): from the installed folder only.
+    const bool exe = target.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+    const QString stem = exe ? target.left(target.size() - 4) : target;
+    const QString own = suiteProgramNamed(stem);
+    if (!own.isEmpty())
+        return startInstalled(own, installed);
+
+    // A "file:" URL names a local file like a path does.
+    static const QRegularExpression fileScheme(QStringLiteral("^file:"), QRegularExpression::CaseInsensitiveOption);
+    if (fileScheme.match(target).hasMatch()) {
+        const QString local = QUrl(target).toLocalFile();
+        if (local.isEmpty() || !QFileInfo::exists(local))
+            return {};
+        return openExisting(local, installed);
+    }
+
+    const QString path = existingPath(target);
+    if (!path.isEmpty())
+        return openExisting(path, installed);
 
     // A URL with a scheme of two letters or more ("C:\x" is a drive, not a scheme).
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    const QString path = existingPath(target);
-    if (path.isEmpty() && scheme.match(target).hasMatch())
+    if (scheme.match(target).hasMatch())
         return {opener(), {target}};
-    if (path.isEmpty() && target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return {opener(), {QStringLiteral("http://") + target}};
-
-    if (!path.isEmpty()) {
-        const QFileInfo info(path);
-        if (isProgram(info))
-            return {info.absoluteFilePath(), {}};
-        return {opener(), {QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}};
-    }
-
-    // "Name.exe": the program Name of the current folder or of the running program's folder.
-    if (target.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
-        const QString stem = target.left(target.size() - 4);
-        QString found = existingPath(stem);
-        if (found.isEmpty() && QDir::isRelativePath(stem) && !stem.contains(QLatin1Char('/'))
-            && !stem.contains(QLatin1Char('\\')))
-            found = files::resolveIn(QCoreApplication::applicationDirPath(), stem);
-        const QFileInfo info(found);
-        if (!found.isEmpty() && isProgram(info))
-            return {info.absoluteFilePath(), {}};
-    }
-
+    // A program that is not there ("Name.exe") is nothing to open.
+    if (exe)
+        return {};
     return {opener(), {target}};
 }
 

@@ -33,16 +33,26 @@ struct OpenCommand {
     QStringList arguments;
 };
 
+// The suite's own programs: the only programs a target may start.
+const QStringList &suitePrograms(); // talvek, Talvek-NR, Talvek-OT, Start-Talvek, Systemtest
+
 // What the real shell would run for target, resolved against the current folder:
-//  - an internet address or other URL ("http://..", "mailto:..") goes to the opener as
-//    it is; "www.something" becomes "http://www.something";
+//  - one of the suite's own programs, named bare or as "Name.exe" in any letter case
+//    ("Talvek-Nr.exe"), or by its path in the installed folder, is started itself from
+//    the installed folder (installedFolder; empty: the folder of the running program),
+//    without arguments;
+//  - any other executable is not opened at all: a file with execute permission, or one
+//    the desktop would run (a script, a desktop entry, a Windows program or installer, a
+//    Java archive), also when named by a "file:" URL;
 //  - an existing file or folder (also matched without regard to case, with '\' or '/')
-//    goes to the opener as a file URL, except an executable file, which is started
-//    itself; "Name.exe" starts the program "Name" of the current folder or of the folder
-//    of the running program;
+//    goes to the opener as a file URL;
+//  - an internet address or other URL ("http://..", "mailto:..") goes to the opener as it
+//    is; "www.something" becomes "http://www.something"; a "file:" URL of a missing file
+//    opens nothing;
 //  - anything else goes to the opener as it is.
-// The opener is $TALVEK_OPEN_COMMAND if set, otherwise xdg-open.
-OpenCommand openCommandFor(const QString &target);
+// The opener is $TALVEK_OPEN_COMMAND if set, otherwise xdg-open; it always gets the target
+// as one argument.
+OpenCommand openCommandFor(const QString &target, const QString &installedFolder = {});
 
 class TestShell : public Shell {
 public:

@@ -3,12 +3,14 @@
 #include "forms/Captions.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QStylePainter>
 #include <qdrawutil.h>
 #include <QShortcutEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -376,6 +378,28 @@ void ComboBox::setListIndex(int i)
             setEditText(QString());
     }
     step([&] { emit Click(); });
+}
+
+void ComboBox::setDropDownHeight(int px) { m_dropHeight = std::max(0, px); }
+
+void ComboBox::showPopup()
+{
+    if (m_dropHeight > 0) {
+        const int row = std::max(1, view()->sizeHintForRow(0));
+        setMaxVisibleItems(std::max(1, m_dropHeight / row));
+    }
+    QComboBox::showPopup();
+    QWidget *popup = view()->window();
+    if (m_dropHeight <= 0 || popup == window() || popup->height() <= m_dropHeight)
+        return;
+    // The frame's margins may still take it past the height: cut it there, on the side
+    // away from the box (a list that opens above the box keeps its bottom edge).
+    QRect g = popup->geometry();
+    if (g.top() < mapToGlobal(QPoint(0, 0)).y())
+        g.setTop(g.bottom() + 1 - m_dropHeight);
+    else
+        g.setHeight(m_dropHeight);
+    popup->setGeometry(g);
 }
 
 QStyleOptionComboBox ComboBox::styleOption() const

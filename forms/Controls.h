@@ -383,6 +383,11 @@ public:
     QStringList items() const;
     // The style option the combo box is drawn with.
     QStyleOptionComboBox styleOption() const;
+    // The most pixels the drop-down list takes (0, the default: as Qt sizes it). The list
+    // shows as many items as that height holds and never grows past it.
+    void setDropDownHeight(int px);
+    int dropDownHeight() const { return m_dropHeight; }
+    void showPopup() override;
 
 signals:
     void Change();
@@ -398,6 +403,7 @@ signals:
 
 private:
     Style m_style;
+    int m_dropHeight = 0;
 };
 
 // Check box. value(): 0 unticked, 1 ticked, 2 grey (set by code only). Click fires on

@@ -13,7 +13,11 @@
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
 #include "receive/Doorbell.h"
+#include "receive/DropHeight.h"
+#include "receive/PhotoPane.h"
 #include "send/Gast1.h"
+
+#include <cstdlib>
 
 namespace talvek::receive {
 
@@ -36,6 +40,20 @@ constexpr QRgb kRoleGreen = bgr(0x0080FF80);
 constexpr QRgb kOrange = bgr(0x000080FF);
 constexpr QRgb kMarkerYellow = bgr(0x0000FFFF);
 constexpr QRgb kRunningGreen = bgr(0x0000FF00);
+constexpr QRgb kCyan = bgr(0x00FFFF00);
+constexpr QRgb kStripBlue = bgr(0x00800000);
+
+const QString kHelpPhotoFocus = QStringLiteral("Setze Focus auf Foto Adressenfeld.");
+const QString kHelpMinimise = QStringLiteral("Das Fenster minimieren und  auf den Desktop links unten ablegen!");
+const QString kZentrale = QStringLiteral("Sie befinden sich in der Zentrale!");
+const QString kHelpEnd = QStringLiteral("Programm beenden.");
+const QString kHelpClose = QStringLiteral("Schließe Fenster.");
+constexpr const char *kHelpMouseKeyboard =
+    "Maus-Tastatur: Der Text kann über die Klickbutton mit der Maus eingegeben werden . Der Eingegeben Text kann "
+    "dann an ein Fenster ihrer Wahl übertragen werden z.B. an die [Sende-Einheit] in das [Adressenfeld].";
+constexpr const char *kHelpMorse =
+    "Morsen und sprechen: Hier können Sie durch morsen sprechen, oder einen Brief verfassen und ausdrucken! Wie "
+    "auch mit andere Menschen über das Internet in Kommunikation treten, so wie den Webbrowser steuern!";
 
 // Below the visible height (5805 twips): the hidden machinery of the two channels.
 constexpr int kRowA = 6480;
@@ -96,10 +114,22 @@ vergleich::vergleich()
     setShowInTaskbar(false);
     setPlace({3000, 285, 8415, 5805});
     forms::setBackColor(this, forms::colors::Black);
+    setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
+    setMouseTracking(true);
 
-    // ---- title picture ----
-    Picture10 = addPictureBox(QStringLiteral("Picture10"), {0, 0, 8415, 615});
-    forms::setBackColor(Picture10, forms::colors::Black);
+    // ---- background picture, beneath all other controls ----
+    Picture1M = addPictureBox(QStringLiteral("Picture1M"), {240, 0, 7935, 5775}, {.tabStop = false});
+    forms::setAreaColor(Picture1M, forms::colors::Black);
+    Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral(" Fotoadresse"), {6480, 1670, 1335, 255},
+                      {.help = kHelpPhotoFocus, .in = Picture1M});
+    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    forms::setForeColor(Label1, kOrange);
+
+    // ---- title picture: drag handle ----
+    Picture10 = addPictureBox(QStringLiteral("Picture10"), {0, 0, 8415, 615},
+                              {.tabStop = false, .help = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !")});
+    forms::setAreaColor(Picture10, forms::colors::Black);
+    Picture10->setCursor(Qt::SizeAllCursor);
     LabelLese = addLabel(QStringLiteral("LabelLese"), QStringLiteral("Lese K1:"), {960, 120, 975, 255}, {.in = Picture10});
     forms::setForeColor(LabelLese, forms::colors::Green);
     Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Als  User1."), {2160, 135, 1095, 255}, {.in = Picture10});
@@ -119,19 +149,43 @@ vergleich::vergleich()
     Labellese12 = addLabel(QStringLiteral("Labellese12"), QStringLiteral("  Lese 1+2"), {6840, 360, 1335, 255}, {.in = Picture10});
     forms::setForeColor(Labellese12, forms::colors::Black);
     forms::setBackColor(Labellese12, forms::colors::White);
-    Picture28 = addPictureBox(QStringLiteral("Picture28"), {1800, 360, 4935, 255}, {.in = Picture10, .visible = false});
+    for (Label *l : {LabelLese, Label4x, Label5, Label6, Label9, Label10, Label11, LabelStop, Labellese12})
+        l->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    Picture18 = addPictureBox(QStringLiteral("Picture18"), {6600, 360, 240, 255}, {.tabStop = false, .in = Picture10});
+    Picture18R = addPictureBox(QStringLiteral("Picture18R"), {6600, 360, 240, 255}, {.tabStop = false, .in = Picture10});
+    Picture26 = addPictureBox(QStringLiteral("Picture26"), {6720, 45, 240, 255}, {.tabStop = false, .in = Picture10});
+    Picture28 = addPictureBox(QStringLiteral("Picture28"), {1800, 360, 4935, 255}, {.tabStop = false, .in = Picture10, .visible = false});
     forms::setBackColor(Picture28, forms::colors::Red);
     LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), kBanner, {120, 0, 4695, 255}, {.in = Picture28});
+    LabelAdresse->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     forms::setForeColor(LabelAdresse, forms::colors::White);
 
     // ---- channel rows ----
+    Picture11 = addPictureBox(QStringLiteral("Picture11"), {0, 600, 1755, 855}, {.tabStop = false});
+    forms::setAreaColor(Picture11, forms::colors::Black);
+    Picture1 = addPictureBox(QStringLiteral("Picture1"), {120, 120, 495, 495},
+                             {.tabStop = false, .tip = QStringLiteral("Ton -Stop"), .help = QStringLiteral("Ton -Stop."), .in = Picture11});
+    Picture1->setCursor(Qt::PointingHandCursor);
+    Picture21 = addPictureBox(QStringLiteral("Picture21"), {720, 120, 240, 300}, {.tabStop = false, .in = Picture11});
+    Picture21R = addPictureBox(QStringLiteral("Picture21R"), {720, 120, 240, 300}, {.tabStop = false, .in = Picture11});
+    Picture17 = addPictureBox(QStringLiteral("Picture17"), {0, 1200, 1815, 735}, {.tabStop = false});
+    forms::setAreaColor(Picture17, forms::colors::Black);
+    Picture22 = addPictureBox(QStringLiteral("Picture22"), {720, 0, 240, 300}, {.tabStop = false, .in = Picture17});
+    Picture22R = addPictureBox(QStringLiteral("Picture22R"), {720, 0, 240, 300}, {.tabStop = false, .in = Picture17});
+    LabelFF = addLabel(QStringLiteral("LabelFF"), QStringLiteral(" Foto >"), {960, 360, 855, 255},
+                       {.help = kHelpPhotoFocus, .in = Picture17});
+    LabelFF->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    forms::setForeColor(LabelFF, kOrange);
+
     const QString pad(27, QLatin1Char(' '));
     Combo1 = addComboBox(QStringLiteral("Combo1"), {1800, 600, 4935, 390}, {.tab = 1});
     Combo1->setEditText(pad + QStringLiteral("Kanal 1:  Auswahl > > > "));
     ComboG = addComboBox(QStringLiteral("ComboG"), {1800, 1080, 4935, 390}, {.tab = 2});
     ComboG->setEditText(pad + QStringLiteral("Kanal 2:  Auswahl > > >"));
-    for (ComboBox *c : {Combo1, ComboG})
+    for (ComboBox *c : {Combo1, ComboG}) {
         forms::setBackColor(c, kComboBack);
+        c->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    }
     start1 = addButton(QStringLiteral("start1"), QStringLiteral("Lese Kanal &1"), {6840, 720, 1335, 300},
                        {.tab = 3, .tip = QStringLiteral("Lese Kanal 1"), .help = QStringLiteral("Lese Kanal 1")});
     startzeit2 = addButton(QStringLiteral("startzeit2"), QStringLiteral("Lese Kanal &2"), {6840, 1080, 1335, 300},
@@ -140,23 +194,152 @@ vergleich::vergleich()
                          {.tab = 5, .tip = QStringLiteral("Stop Lese Kanal 1"), .help = QStringLiteral("Stop Kanal 1.")});
     Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("St&op 2"), {960, 1200, 855, 300},
                          {.tab = 6, .tip = QStringLiteral("Stop Lese Kanal 2"), .help = QStringLiteral("Stop Kanal 2.")});
-    for (CommandButton *b : {start1, startzeit2, Command5, Command8})
+    for (CommandButton *b : {start1, startzeit2, Command5, Command8}) {
         forms::setBackColor(b, forms::colors::White);
+        b->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    }
+    link2oe = addButton(QStringLiteral("link2oe"), QStringLiteral("Link"), {0, 1200, 710, 280},
+                        {.tab = 9, .help = QStringLiteral("Empfangene Internet-Adresse öffnen mit Standart Browser von Kanal 1.!")});
+    link2oe->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     Label2A = addLabel(QStringLiteral("Label2A"), QStringLiteral("Lese K2 als ...."), {6840, 1430, 1455, 255});
+    Label2A->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     forms::setForeColor(Label2A, kOrange);
-    Picture3 = addPictureBox(QStringLiteral("Picture3"), {6720, 720, 105, 300}, {.visible = false});
-    Picture4 = addPictureBox(QStringLiteral("Picture4"), {6720, 1080, 105, 300}, {.visible = false});
-    Picture8 = addPictureBox(QStringLiteral("Picture8"), {6720, 600, 105, 120}, {.visible = false});
-    Picture7 = addPictureBox(QStringLiteral("Picture7"), {6720, 1080, 105, 120}, {.visible = false});
+    Picture3 = addPictureBox(QStringLiteral("Picture3"), {6720, 720, 105, 300}, {.tabStop = false, .visible = false});
+    Picture4 = addPictureBox(QStringLiteral("Picture4"), {6720, 1080, 105, 300}, {.tabStop = false, .visible = false});
+    Picture8 = addPictureBox(QStringLiteral("Picture8"), {6720, 600, 105, 120}, {.tabStop = false, .visible = false});
+    Picture7 = addPictureBox(QStringLiteral("Picture7"), {6720, 1080, 105, 120}, {.tabStop = false, .visible = false});
     for (PictureBox *p : {Picture3, Picture4})
         forms::setBackColor(p, kRunningGreen);
     for (PictureBox *p : {Picture8, Picture7})
         forms::setBackColor(p, kMarkerYellow);
-    Text9 = addTextBox(QStringLiteral("Text9"), QString(), {1800, 1560, 4935, 315}, {.tabStop = false});
+    Picture19 = addPictureBox(QStringLiteral("Picture19"), {8175, 720, 240, 300}, {.tabStop = false});
+    Picture19R = addPictureBox(QStringLiteral("Picture19R"), {8175, 720, 240, 300}, {.tabStop = false});
+    Picture20 = addPictureBox(QStringLiteral("Picture20"), {8175, 1080, 240, 300}, {.tabStop = false});
+    Picture20R = addPictureBox(QStringLiteral("Picture20R"), {8175, 1080, 240, 300}, {.tabStop = false});
 
-    // ---- speaker panel: closed at load, its page keeps speaking ----
-    Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {2400, 2400, 1815, 2415}, {.visible = false});
+    // ---- photo address row ----
+    Text9 = addTextBox(QStringLiteral("Text9"), QStringLiteral("Foto-Adresse eingeben"), {1800, 1560, 4815, 360}, {.tab = 10});
+    Text9->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    Picture27 = addPictureBox(QStringLiteral("Picture27"), {240, 1560, 332, 310},
+                              {.tabStop = false, .help = kHelpMinimise});
+    Picture27->setCursor(Qt::PointingHandCursor);
+
+    // ---- strip "Zentrale:" ----
+    Picture12 = addPictureBox(QStringLiteral("Picture12"), {285, 2040, 8055, 375}, {.tabStop = false});
+    forms::setAreaColor(Picture12, kStripBlue);
+    Label2Z = addLabel(QStringLiteral("Label2Z"), QStringLiteral("Zentrale:"), {6360, 75, 1575, 255},
+                       {.help = kZentrale, .in = Picture12});
+    Label2Z->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    forms::setForeColor(Label2Z, forms::colors::White);
+
+    // ---- own screen photo, left ----
+    Picture5 = addPictureBox(QStringLiteral("Picture5"), {480, 2520, 1815, 2295},
+                             {.tabStop = false, .help = QStringLiteral("Anzeigefeld für das gemachte Bildschirmfoto.")});
+    LADE1 = addButton(QStringLiteral("LADE1"), QStringLiteral("&Bildschirmfoto"), {480, 4800, 1455, 255},
+                      {.tab = 35, .tip = QStringLiteral("Bildschirmfoto"), .help = QStringLiteral("Gemachtes Bildschirmfoto anschauen.")});
+    BildLoesch2 = addButton(QStringLiteral("BildLoesch2"), QStringLiteral("&ZU"), {1920, 4800, 375, 255},
+                            {.tab = 36, .tip = QStringLiteral("ZU"), .help = QStringLiteral("Bildschirmfoto Ansicht schließen.")});
+
+    // ---- left launcher column, covered by the speaker panel while it is open ----
+    const auto launcher = [this](const char *name, const char *caption, int left, int top, int tab, const char *tip,
+                                 const char *help) {
+        return addButton(QString::fromUtf8(name), QString::fromUtf8(caption), {left, top, 1815, 375},
+                         {.tab = tab, .tip = QString::fromUtf8(tip), .help = QString::fromUtf8(help)});
+    };
+    V = launcher("V", "&Aufnahme-Einheit:", 2400, 2490, 11, "Text-Aufnahme-Einheit Kanal 3+4:",
+                 "Aufnahme-Einheit über Kanal 3 und 4 mit Aufzeichnungs möglichkeit:");
+    Gast1L = launcher("Gast1L", "Sende-&Einheit:", 2400, 2960, 12, "Sende als Gast", "Sende-Einheit.");
+    Browser2 = launcher("Browser2", "&Web-Browser:", 2400, 3400, 13, "Sprach-Browser", "Internet-Web-Browser.");
+    buch = launcher("buch", " &Translator:", 2400, 3870, 14, "Wörterbuch",
+                    "Sprechendes Translator-Wörterbuch  deutsch-englisch! ");
+    auswahl1 = launcher("auswahl1", "Empfan&g:", 2400, 4335, 15, "Programm-Auswahl", "Empfangs-Einheit.");
+    eigen = addButton(QStringLiteral("eigen"), QStringLiteral("Foto"), {2400, 4800, 735, 255}, {.tab = 17, .visible = false});
+    Frem1 = addButton(QStringLiteral("Frem1"), QStringLiteral("&ZU"), {3120, 4800, 375, 255}, {.tab = 18, .visible = false});
+    GastHTML = addButton(QStringLiteral("GastHTML"), QStringLiteral("Gast"), {3480, 4800, 735, 255}, {.tab = 19, .visible = false});
+    Frem2 = addButton(QStringLiteral("Frem2"), QStringLiteral("Sprecher mit  &Mund"), {2400, 4800, 1815, 255},
+                      {.tab = 16, .tip = QStringLiteral("Mit Mund öffnen"), .help = QStringLiteral("Sprecher mit Animiertem Mund öffnen !")});
+    Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {2400, 2400, 1815, 2415}, {.tabStop = false, .visible = false});
+    forms::setAreaColor(Frame1, forms::colors::Black);
     Browser = add(new pages::PageHost(), QStringLiteral("Browser"), {0, 120, 2175, 2655}, {.tabStop = false, .in = Frame1});
+
+    // ---- middle: the photo pane beneath the launcher pane ----
+    Frame2 = addFrame(QStringLiteral("Frame2"), QString(), {4320, 2400, 1896, 2415}, {.tabStop = false, .visible = false});
+    forms::setAreaColor(Frame2, forms::colors::Black);
+    WebBrowser1 = add(new PhotoPane(), QStringLiteral("WebBrowser1"), {-135, -200, 2415, 2895}, {.tabStop = false, .in = Frame2});
+    WebBrowser1->setFocusPolicy(Qt::ClickFocus);
+    Picture9 = addPictureBox(QStringLiteral("Picture9"), {4320, 2400, 1935, 2415},
+                             {.tabStop = false, .help = QStringLiteral("Anzeigefeld für das über das Internet empfangene Gast-Foto.")});
+    forms::setAreaColor(Picture9, forms::colors::Black);
+    const auto paneLauncher = [this](const char *name, const char *caption, int top, int tab, const char *help) {
+        return addButton(QString::fromUtf8(name), QString::fromUtf8(caption), {0, top, 1935, 375},
+                         {.tab = tab, .help = QString::fromUtf8(help), .in = Picture9});
+    };
+    mitmausschreiben = paneLauncher("mitmausschreiben", "Maus-Tastatur:", 85, 20, kHelpMouseKeyboard);
+    morsen1 = paneLauncher("morsen1", "Morsen+sprechen:", 550, 21, kHelpMorse);
+    zwischen1 = paneLauncher("zwischen1", "Zwischenablage:", 990, 22,
+                             " Zwischenablage überwachen: Liest den Inhalt der Zwischenablage!");
+    uebersetzer1 = paneLauncher("uebersetzer1", "Worte-Übersetzen:", 1460, 23,
+                                "  Sprechendes sende Translator Wörterbuch: Sie haben die Möglichkeit Ihren übersetzten "
+                                "Text als Gast, User 1 oder User 2 zu verschicken! ");
+    uebersetzer2 = paneLauncher("uebersetzer2", "Text-Übersetzer:", 1930, 24,
+                                "  Text-Übersetzer: Ein ganzen Text übersetzen und anschließend automatisch vorlesen lassen!");
+    aktualB1 = addButton(QStringLiteral("aktualB1"), QStringLiteral("&Foto-laden"), {4320, 4800, 1575, 255},
+                         {.tab = 25, .tip = QStringLiteral("Gast-Foto-Laden"), .help = QStringLiteral("Internet-Foto-Laden.")});
+    BildLoesch3 = addButton(QStringLiteral("BildLoesch3"), QStringLiteral("&ZU"), {5880, 4800, 375, 255},
+                            {.tab = 26, .tip = QStringLiteral("ZU"), .help = QStringLiteral(" Internet-Foto Anzeigefeld schließen .")});
+
+    // ---- right column, covered by the guest photo while it shows ----
+    lupe1 = launcher("lupe1", "&Lupe", 6360, 2490, 27, "", "Bildschirmlupe öffnen.");
+    buchZ = launcher("buchZ", "A&dressbuch", 6360, 2960, 28, "", "Adress-Buch.");
+    textF1 = launcher("textF1", "Textfenster &Kanal 1", 6360, 3400, 29, "Textfenster Kanal 1 ", "Textfenster von Kanal 1.");
+    textF2 = launcher("textF2", "Textfenster &Kanal 2", 6360, 3870, 30, "Textfenster Kanal 2", "Textfenster von Kanal 2.");
+    bild = launcher("bild", "Foto hole&n", 6360, 4335, 31, "Lokales Foto holen !", "Foto holen von eigenem Computer.");
+    auf = addButton(QStringLiteral("auf"), QStringLiteral("Bild-hole&n"), {6360, 4800, 1455, 255},
+                    {.tab = 32, .tip = QStringLiteral("Bild holen"), .help = QStringLiteral("Gemachtes Gast Bild-holen.")});
+    BildLoesch1 = addButton(QStringLiteral("BildLoesch1"), QStringLiteral("&ZU"), {7800, 4800, 375, 255},
+                            {.tab = 33, .help = QStringLiteral("Gast-Foto Anzeigefeld schließen .")});
+    bild2 = addButton(QStringLiteral("bild2"), QStringLiteral("F.."), {7800, 4320, 375, 375},
+                      {.tab = 34, .tip = QStringLiteral("Lokales Foto holen !"), .help = QStringLiteral("Foto holen von eigenem Computer."),
+                       .visible = false});
+    Picture6 = addPictureBox(QStringLiteral("Picture6"), {6360, 2400, 1815, 2295},
+                             {.tabStop = false, .help = QStringLiteral("Anzeigefeld für das gemachte Gast-Bildschirmfoto."), .visible = false});
+    forms::setAreaColor(Picture6, forms::colors::Black);
+
+    // ---- strip "verstecken" and the bottom bar ----
+    Picture13 = addPictureBox(QStringLiteral("Picture13"), {286, 5030, 7935, 375}, {.tabStop = false});
+    forms::setAreaColor(Picture13, forms::colors::Black);
+    LabelVersteck = addLabel(QStringLiteral("LabelVersteck"), QStringLiteral("&verstecken"), {6240, 0, 1455, 375},
+                             {.help = QStringLiteral("Fenster verstecken:Wieder öffnen :  Siehe Symbol am rechten, unteren Bildschirmrand !"),
+                              .in = Picture13});
+    forms::setForeColor(LabelVersteck, forms::colors::White);
+    Picture15 = addPictureBox(QStringLiteral("Picture15"), {0, 5400, 8415, 495}, {.tabStop = false});
+    forms::setAreaColor(Picture15, forms::colors::Black);
+    LabelFoto = addLabel(QStringLiteral("LabelFoto"), QStringLiteral("Bildschirmfoto - Ap&parat  "), {1200, 90, 3135, 255},
+                         {.help = QStringLiteral("Bildschirmfoto-Apparat öffnen."), .in = Picture15});
+    forms::setForeColor(LabelFoto, kCyan);
+    HI = addLabel(QStringLiteral("HI"), QStringLiteral("H I L F E ?"), {4440, 90, 1215, 255},
+                  {.help = QStringLiteral("Hilfefenster öffnen."), .in = Picture15});
+    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("[ F1 ]"), {5760, 90, 855, 255},
+                      {.help = QStringLiteral("Mit F1. Hilfefenster öffnen."), .in = Picture15, .index = 0});
+    LabelEND = addLabel(QStringLiteral("LabelEND"), QStringLiteral("E N D E"), {6720, 90, 1000, 255},
+                        {.tip = QStringLiteral("[Esc]"), .help = kHelpEnd, .in = Picture15});
+    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("[X]"), {7800, 50, 495, 300},
+                      {.help = kHelpClose, .in = Picture15});
+    for (Label *l : {LabelVersteck, LabelFoto, HI, Label4, LabelEND, Label3})
+        l->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    for (Label *l : {HI, Label4, LabelEND, Label3})
+        forms::setForeColor(l, forms::colors::White);
+
+    // ---- right of the design width: not seen, reached by Tab and their access keys ----
+    Command11 = addButton(QStringLiteral("Command11"), QStringLiteral("&Verstecken"), {8640, 4320, 1215, 295},
+                          {.tab = 37, .tip = QStringLiteral("OK, Fenster verstecken"), .help = QStringLiteral("Das Fenster verstecken.")});
+    beende3 = addButton(QStringLiteral("beende3"), QStringLiteral("&X"), {8880, 5280, 255, 295},
+                        {.tab = 38, .tip = QStringLiteral("Beende"), .help = kHelpClose});
+    schliessen = addButton(QStringLiteral("schließen"), QStringLiteral("&ENDE"), {9120, 5160, 735, 295},
+                           {.tab = 39, .tip = QStringLiteral("Alle Fenster schließen."), .help = kHelpEnd});
+    foto = addButton(QStringLiteral("foto"), QStringLiteral("Bildschirmfoto - Ap&parat  "), {8640, 4800, 2895, 295},
+                     {.tab = 40, .help = QStringLiteral("Bildschirmfoto - Apparat öffnen.")});
+    Text7 = addTextBox(QStringLiteral("Text7"), QStringLiteral("Gast.bmp"), {8640, 3480, 1815, 315}, {.tabStop = false});
 
     // ---- below the window ----
     zeitalle = addButton(QStringLiteral("zeitalle"), QStringLiteral("Lese   1 &+ 2"), {7680, kRowA, 1335, 300},
@@ -164,7 +347,8 @@ vergleich::vergleich()
     zeitstopalle = addButton(QStringLiteral("zeitstopalle"), QStringLiteral("&Stop 1+2"), {9120, kRowA, 1335, 300},
                              {.tab = 7, .tip = QStringLiteral("Stop K 1+2"), .help = QStringLiteral("Stop Kanal 1 und  2.")});
     Command6 = addButton(QStringLiteral("Command6"), QStringLiteral(".Stop"), {6240, kRowA, 855, 300}, {.tab = 8});
-    guu = addLabel(QStringLiteral("guu"), kGast, {120, kRowA, 1215, 255});
+    Text8 = addTextBox(QStringLiteral("Text8"), QString(), {960, kRowA, 4815, 315}, {.tab = 41});
+    Text8->setReadOnly(true);
     Text2 = addTextBox(QStringLiteral("Text2"), QString(), {120, kRowB, 4000, 315}, {.tabStop = false});
     Text3 = addTextBox(QStringLiteral("Text3"), QString(), {4200, kRowB, 4000, 315}, {.tabStop = false});
     Text1 = addTextBox(QStringLiteral("Text1"), channelSpec(1).designText, {120, kRowC, 2000, 315}, {.tabStop = false});
@@ -177,7 +361,7 @@ vergleich::vergleich()
     Listscan2 = addListBox(QStringLiteral("Listscan2"), {3300, kRowD, 1500, 600}, {.tabStop = false});
     TextscannK2 = addTextBox(QStringLiteral("TextscannK2"), QStringLiteral("TextscannK2"), {4900, kRowD, 1500, 315}, {.tabStop = false});
 
-    const int rowE = kRowD + 720, rowF = rowE + 360;
+    const int rowE = kRowD + 720, rowF = rowE + 360, rowG = rowF + 360;
     auto hidden = [this](const char *name, const QString &caption, int left, int top) {
         return addButton(QString::fromUtf8(name), caption, {left, top, 1095, 300}, {.tabStop = false});
     };
@@ -196,6 +380,42 @@ vergleich::vergleich()
     HINZU2 = hidden("HINZU2", QStringLiteral("HINZU2"), 5820, rowF);
     loes2 = hidden("loes2", QStringLiteral("loesch2"), 6960, rowF);
     Command7 = hidden("Command7", QStringLiteral("Z STOP"), 8100, rowE);
+    guu = addLabel(QStringLiteral("guu"), kGast, {120, rowG, 1215, 255});
+    comb = hidden("comb", QStringLiteral("höher"), 1440, rowG);
+    comb1 = addLabel(QStringLiteral("comb1"), QStringLiteral("700"), {2640, rowG, 735, 255});
+    Adress = hidden("Adress", QStringLiteral("Adress"), 3480, rowG);
+    AKTU = hidden("AKTU", QStringLiteral("Browser Aktual"), 4680, rowG);
+    hin = addButton(QStringLiteral("hin"), QStringLiteral("hin"), {5880, rowG, 735, 300}, {.tab = 42});
+    Textoeffne = addButton(QStringLiteral("Textoeffne"), QStringLiteral("Textanzeig&*"), {4200, 8160, 1095, 295}, {.tabStop = false});
+    for (Label *l : {guu, comb1})
+        l->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+
+    // The buttons' colours (each takes light yellow while it has the focus).
+    for (CommandButton *b : {V, mitmausschreiben, lupe1})
+        focusColour(b, bgr(0x00C0E0FF));
+    for (CommandButton *b : {Gast1L, auswahl1, morsen1, uebersetzer2, buchZ, bild})
+        focusColour(b, kComboBack);
+    for (CommandButton *b : {Browser2, zwischen1, textF1})
+        focusColour(b, bgr(0x00009FFF));
+    for (CommandButton *b : {buch, uebersetzer1, textF2, eigen, GastHTML})
+        focusColour(b, kOrange);
+    focusColour(link2oe, bgr(0x000040C0));
+    focusColour(Frem2, bgr(0x00C0E0FF));
+    for (CommandButton *b : {Frem1, BildLoesch1, BildLoesch2, BildLoesch3})
+        focusColour(b, bgr(0x008080FF));
+    for (CommandButton *b : {aktualB1, auf, LADE1})
+        focusColour(b, bgr(0x00C0E0FF));
+    focusColour(Command11, bgr(0x0080FF80));
+    for (CommandButton *b : {beende3, schliessen})
+        forms::setBackColor(b, forms::colors::Red);
+    for (CommandButton *b : {V, Gast1L, Browser2, buch, auswahl1, mitmausschreiben, morsen1, zwischen1, uebersetzer1,
+                             uebersetzer2, lupe1, buchZ, bild})
+        b->setFont(windowFont(QStringLiteral("Tahoma"), 9, true));
+    for (CommandButton *b : {textF1, textF2}) // the longest captions of the column
+        b->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    for (CommandButton *b : {Frem2, Frem1, eigen, GastHTML, aktualB1, BildLoesch3, auf, BildLoesch1, bild2, LADE1,
+                             BildLoesch2, Command11, beende3, schliessen, foto, zeitalle, zeitstopalle, Command6})
+        b->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
 
     // ---- the channels (their timers are created here, in this order) ----
     channel1 = new Channel(channelSpec(1), this);
@@ -210,6 +430,22 @@ vergleich::vergleich()
     Timer6 = channel2->speakTimer();
     Timer11 = channel2->markerTimer();
     Timer9 = doorbell->timer();
+    Timer7 = addTimer(QStringLiteral("Timer7"), 0, false);
+    Timer8 = addTimer(QStringLiteral("Timer8"), 0, false);
+    Timer13 = addTimer(QStringLiteral("Timer13"), 0, false);
+
+    wireChannels();
+    wireLaunchers();
+    wirePanel();
+    wirePhoto();
+    wireTextWindows();
+    wireEnd();
+    wireHelp();
+    on(comb, &CommandButton::Click, [this] { applyDropHeight(); });
+}
+
+void vergleich::wireChannels()
+{
     wireChannel(channel1, Text2, Text1, Picture3, Picture8);
     wireChannel(channel2, Text3, Text4, Picture4, Picture7);
     on(Text5, &TextBox::Change, [this] { doorbell->setCode(Text5->text()); });
@@ -244,15 +480,21 @@ vergleich::vergleich()
         common::PlaySoundFile(QStringLiteral("ok"));
         step([&] { start1->press(); });
         step([&] { startzeit2->press(); });
-        // the send-unit launcher "Sende-&Einheit:" takes the focus once it is built
+        step([&] { Gast1L->setFocus(Qt::OtherFocusReason); });
     });
-    on(Labellese12, &Label::Click, [this] { zeitalle->press(); });
+    on(Labellese12, &Label::Click, [this] {
+        zeitalle->press();
+        Picture26->show();
+    });
     on(zeitstopalle, &CommandButton::Click, [this] {
         common::PlaySoundFile(QStringLiteral("Pssst"));
         step([&] { Command5->press(); });
         step([&] { Command8->press(); });
     });
-    on(LabelStop, &Label::Click, [this] { zeitstopalle->press(); });
+    on(LabelStop, &Label::Click, [this] {
+        zeitstopalle->press();
+        Picture26->hide();
+    });
 
     // ---- addresses and roles ----
     on(Combo1, &ComboBox::Change, [this] {
@@ -370,27 +612,43 @@ void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox
     });
 }
 
-void vergleich::keyDown(KeyArgs &k)
-{
-    // F2 speaks the current help sentence; the window's other keys come with the window.
-    if (k.key == Qt::Key_F2)
-        common::SpeakHelpText();
-}
-
 void vergleich::load()
 {
     // First of all the address splash, which fills this window's address boxes. While the
     // splash itself is loading (the program's start creates this window from there), it
     // is already at work and fills them.
     step([] { addresses::Adressen::showForUnit(); });
-    // The speaker page, with the panel closed ("blank.htm" and "Blank.htm" are one file).
-    step([&] { Browser->load(QStringLiteral("Blank.htm")); });
-    step([&] { chooseRole1(kGast); });
-    Picture28->hide();
+    // The speaker page ("blank.htm" and "Blank.htm" are one file).
+    step([&] { Browser->load(QStringLiteral("blank.htm")); });
+    step([&] { applyDropHeight(); });
     Picture3->hide();
     Picture4->hide();
     Picture7->hide();
     Picture8->hide();
+    // The speaker panel starts closed.
+    step([&] { Frem1->press(); });
+    // The photo pane shows pictures only: it starts empty (no page of its own to load).
+    Picture6->hide();
+    bild2->hide();
+    step([&] { chooseRole1(kGast); });
+    Picture26->hide();
+    ResetHoverArrows();
+    Picture28->hide();
+}
+
+void vergleich::applyDropHeight()
+{
+    // The caption read as a whole number and made positive ("700").
+    bool ok = false;
+    const int px = std::abs(comb1->caption().trimmed().toInt(&ok));
+    SetComboDropHeight({ComboG, Combo1}, ok ? px : 0);
+}
+
+void vergleich::focusColour(CommandButton *b, QRgb design)
+{
+    forms::setBackColor(b, design);
+    on(b, &CommandButton::GotFocus, [b] { forms::setBackColor(b, forms::colors::LightYellow); });
+    on(b, &CommandButton::LostFocus, [b, design] { forms::setBackColor(b, design); });
 }
 
 void vergleich::chooseRole1(const QString &roleFile)

@@ -73,16 +73,26 @@ private slots:
         QVERIFY2(took.elapsed() < 20000, "playing must never wait for a sound device");
     }
 
+    // Where a target goes. The installed folder holds two of the suite's programs; the
+    // current folder (the program folder, which anyone's files may reach) holds documents,
+    // a folder, and programs that are not the suite's installed ones.
     void openCommand_data()
     {
         writeFile(m_dir.filePath(QStringLiteral("Brief an Oma; $(rm -rf ~).txt")), "x");
         writeFile(m_dir.filePath(QStringLiteral("Liesmich.TXT")), "x");
         QDir(m_dir.path()).mkdir(QStringLiteral("Ordner mit Blank"));
-        writeFile(m_dir.filePath(QStringLiteral("Talvek-NR")), "#!/bin/sh\n", true);
         writeFile(m_dir.filePath(QStringLiteral("skript")), "#!/bin/sh\n", true);
+        writeFile(m_dir.filePath(QStringLiteral("Talvek-OT")), "#!/bin/sh\n", true); // ours by name, not installed
+        writeFile(m_dir.filePath(QStringLiteral("Spiel.exe")), "MZ\x90\x00"); // a Windows program, no x bit
+        writeFile(m_dir.filePath(QStringLiteral("Start.desktop")), "[Desktop Entry]\nType=Application\nExec=sh\n");
+        writeFile(m_dir.filePath(QStringLiteral("nur-text.sh")), "echo hallo\n"); // a script without x bit
+        QDir(m_dir.path()).mkdir(QStringLiteral("installiert"));
+        const QString installed = m_dir.filePath(QStringLiteral("installiert"));
+        writeFile(installed + QStringLiteral("/Talvek-NR"), "#!/bin/sh\n", true);
+        writeFile(installed + QStringLiteral("/talvek"), "#!/bin/sh\n", true);
 
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("program"); // "open": the opener
+        QTest::addColumn<QString>("program"); // "open": the opener; "": nothing
         QTest::addColumn<QStringList>("arguments");
         const auto fileUrl = [this](const QString &name) {
             return QUrl::fromLocalFile(m_dir.filePath(name)).toString(QUrl::FullyEncoded);
@@ -94,13 +104,31 @@ private slots:
         QTest::newRow("file with blanks and metacharacters")
             << "Brief an Oma; $(rm -rf ~).txt" << "open" << QStringList{fileUrl("Brief an Oma; $(rm -rf ~).txt")};
         QTest::newRow("file, other case") << "liesmich.txt" << "open" << QStringList{fileUrl("Liesmich.TXT")};
+        QTest::newRow("file URL of a document") << QUrl::fromLocalFile(m_dir.filePath("Liesmich.TXT")).toString()
+                                                << "open" << QStringList{fileUrl("Liesmich.TXT")};
         QTest::newRow("folder") << "Ordner mit Blank" << "open" << QStringList{fileUrl("Ordner mit Blank")};
         QTest::newRow("folder, backslash path") << m_dir.path() + "\\Ordner mit Blank" << "open"
                                                 << QStringList{fileUrl("Ordner mit Blank")};
-        QTest::newRow("program.exe") << "Talvek-NR.exe" << m_dir.filePath("Talvek-NR") << QStringList();
-        QTest::newRow("program") << "skript" << m_dir.filePath("skript") << QStringList();
         QTest::newRow("unknown name") << "gibtsnicht.doc" << "open" << QStringList{"gibtsnicht.doc"};
         QTest::newRow("drive letter is no scheme") << "C:\\x.txt" << "open" << QStringList{"C:\\x.txt"};
+        // the suite's own programs start from the installed folder, however they are named
+        QTest::newRow("ours as Name.exe, other case") << "Talvek-Nr.exe" << installed + "/Talvek-NR" << QStringList();
+        QTest::newRow("ours, bare name") << "talvek" << installed + "/talvek" << QStringList();
+        QTest::newRow("ours by its installed path") << installed + "/Talvek-NR" << installed + "/Talvek-NR"
+                                                    << QStringList();
+        QTest::newRow("ours, not installed") << "Systemtest.exe" << "" << QStringList();
+        QTest::newRow("ours by name, copy in the current folder") << "Talvek-OT" << "" << QStringList();
+        QTest::newRow("copy of ours by its path") << m_dir.filePath("Talvek-OT") << "" << QStringList();
+        // any other program is neither started nor handed to the opener
+        QTest::newRow("/bin/sh") << "/bin/sh" << "" << QStringList();
+        QTest::newRow("file URL of /bin/sh") << "file:///bin/sh" << "" << QStringList();
+        QTest::newRow("FILE URL, other case") << "FILE:///bin/sh" << "" << QStringList();
+        QTest::newRow("program of the current folder") << "skript" << "" << QStringList();
+        QTest::newRow("Windows program") << "spiel.exe" << "" << QStringList();
+        QTest::newRow("missing Name.exe") << "gibtsnicht.exe" << "" << QStringList();
+        QTest::newRow("desktop entry") << "Start.desktop" << "" << QStringList();
+        QTest::newRow("script without x bit") << "nur-text.sh" << "" << QStringList();
+        QTest::newRow("file URL of a missing file") << "file:///gibt/es/nicht.txt" << "" << QStringList();
         QTest::newRow("empty") << "" << "" << QStringList();
         QTest::newRow("blanks only") << "   " << "" << QStringList();
     }
@@ -109,13 +137,26 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
+        const QString installed = m_dir.filePath(QStringLiteral("installiert"));
         qputenv("TALVEK_OPEN_COMMAND", "/opener");
-        const OpenCommand c = openCommandFor(target);
+        const OpenCommand c = openCommandFor(target, installed);
         qunsetenv("TALVEK_OPEN_COMMAND");
         QCOMPARE(c.program, program == QLatin1String("open") ? QStringLiteral("/opener") : program);
         QCOMPARE(c.arguments, arguments);
         if (program == QLatin1String("open"))
-            QCOMPARE(openCommandFor(target).program, QStringLiteral("xdg-open"));
+            QCOMPARE(openCommandFor(target, installed).program, QStringLiteral("xdg-open"));
+        // nothing but the suite's installed programs is ever started itself
+        if (program != QLatin1String("open") && !program.isEmpty())
+            QVERIFY(program.startsWith(installed + '/'));
+    }
+
+    // Without an installed folder named, it is the folder of the running program: a
+    // program beside this test that is not one of the suite's is not started either.
+    void openCommandInstalledFolderIsTheProgramsOwn()
+    {
+        const QString self = QCoreApplication::applicationFilePath();
+        QCOMPARE(openCommandFor(self).program, QString());
+        QCOMPARE(openCommandFor(QStringLiteral("talvek.exe"), m_dir.filePath("leer")).program, QString());
     }
 
     void shellOpenPassesOneArgumentWithoutShell()

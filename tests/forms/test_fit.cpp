@@ -12,9 +12,11 @@
 #include "tests/support/WindowTestEnv.h"
 
 #include "addresses/Adressen.h"
+#include "addresses/BuchAA.h"
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "browser/tast.h"
 #include "desktop/DesktopIcons.h"
 #include "forms/Captions.h"
 #include "forms/Look.h"
@@ -25,6 +27,7 @@
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
+#include "shared/FotoF.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
@@ -79,6 +82,9 @@ const WindowClass kWindows[] = {
     {"Zwischablage", create<browser::Zwischablage>},
     {"Lupe", create<browser::Lupe>},
     {"morse", create<morse::morse>},
+    {"tast", create<browser::tast>},
+    {"BuchAA", create<addresses::BuchAA>},
+    {"FotoF", create<send::FotoF>},
 };
 
 // Controls whose caption is larger than their room on purpose: window, control, why.
@@ -276,13 +282,13 @@ void TestFit::cleanup()
 
 void TestFit::everyWindowClassIsListed()
 {
-    // Every class of the suite's sources that derives from forms::Form, directly or through
-    // a base of several windows (such as the text windows' TextWindow), is in kWindows; such
-    // a base itself is no window.
+    // Every window class of the suite's sources is in kWindows: each class that derives
+    // from forms::Form, directly or through a base of its own (the text windows' common
+    // base), except such a base itself, which is no window of its own.
     const QString root = qEnvironmentVariable("TALVEK_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TALVEK_SOURCE_DIR is not set");
     static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+((?:\w+::)*\w+)\b)"));
-    QMap<QString, QString> baseOf; // class -> its base, without namespaces
+    QMultiHash<QString, QString> derived; // base (without namespaces) -> class
     QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -293,29 +299,21 @@ void TestFit::everyWindowClassIsListed()
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto m = decl.globalMatch(QString::fromUtf8(f.readAll()));
         while (m.hasNext()) {
-            const auto match = m.next();
+            const QRegularExpressionMatch match = m.next();
             const QString base = match.captured(2);
-            if (base.contains(QLatin1String("::")) && !base.endsWith(QLatin1String("forms::Form")))
-                continue; // a class of another library
-            baseOf[match.captured(1)] = base.section(QLatin1String("::"), -1);
+            if (base == QLatin1String("forms::Form") || !base.contains(QLatin1String("::")))
+                derived.insert(base == QLatin1String("forms::Form") ? QStringLiteral("Form") : base, match.captured(1));
         }
     }
-    const auto isForm = [&baseOf](QString c) {
-        for (int depth = 0; depth < 8 && baseOf.contains(c); ++depth) {
-            c = baseOf.value(c);
-            if (c == QLatin1String("Form"))
-                return true;
-        }
-        return false;
-    };
-    QSet<QString> bases;
-    for (auto i = baseOf.cbegin(); i != baseOf.cend(); ++i)
-        if (isForm(i.key()))
-            bases << i.value();
     QStringList found;
-    for (auto i = baseOf.cbegin(); i != baseOf.cend(); ++i)
-        if (isForm(i.key()) && !bases.contains(i.key()))
-            found << i.key();
+    QStringList todo = derived.values(QStringLiteral("Form"));
+    while (!todo.isEmpty()) {
+        const QString c = todo.takeFirst();
+        const QStringList below = derived.values(c);
+        if (below.isEmpty())
+            found << c;
+        todo << below;
+    }
     QVERIFY(found.size() >= 10);
     QStringList listed;
     for (const WindowClass &w : kWindows)

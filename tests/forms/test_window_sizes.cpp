@@ -153,12 +153,17 @@ private slots:
             {"hilfe1", "Label6", {5040, 1920, 1815, 375}, "Tahoma", 12, true},
             {"hilfe1", "beende3", {8160, 1920, 255, 255}, "Tahoma", 8.25, true},
             {"hilfe1", "Check1", {5040, 1450, 2175, 255}, "MS Sans Serif", 8.25, false},
-            // the central unit: the default font throughout
-            {"vergleich", "", {0, 0, 8415, 5805}, "MS Sans Serif", 8.25, false},
-            {"vergleich", "start1", {6840, 720, 1335, 300}, "MS Sans Serif", 8.25, false},
-            {"vergleich", "Command5", {960, 720, 855, 300}, "MS Sans Serif", 8.25, false},
-            {"vergleich", "Combo1", {1800, 600, 4935, 390}, "MS Sans Serif", 8.25, false},
-            {"vergleich", "Label2A", {6840, 1430, 1455, 255}, "MS Sans Serif", 8.25, false},
+            // the central unit: Tahoma 12 bold, its buttons and labels Tahoma bold of their own sizes
+            {"vergleich", "", {0, 0, 8415, 5805}, "Tahoma", 12, true},
+            {"vergleich", "start1", {6840, 720, 1335, 300}, "Tahoma", 8.25, true},
+            {"vergleich", "Command5", {960, 720, 855, 300}, "Tahoma", 8.25, true},
+            {"vergleich", "Combo1", {1800, 600, 4935, 390}, "Tahoma", 9.75, true},
+            {"vergleich", "Label2A", {6840, 1430, 1455, 255}, "Tahoma", 8.25, true},
+            {"vergleich", "V", {2400, 2490, 1815, 375}, "Tahoma", 9, true},
+            {"vergleich", "textF1", {6360, 3400, 1815, 375}, "Tahoma", 8.25, true},
+            {"vergleich", "Frem2", {2400, 4800, 1815, 255}, "Tahoma", 8.25, true},
+            {"vergleich", "LabelEND", {6720, 90, 1000, 255}, "Tahoma", 9.75, true},
+            {"vergleich", "Text9", {1800, 1560, 4815, 360}, "Tahoma", 9.75, true},
             // the send window, Tahoma 8.25 (places within its picture box and frames)
             {"Gast1", "GastM", {4920, 0, 975, 255}, "Tahoma", 8.25, false},
             {"Gast1", "user1", {6000, 0, 1095, 255}, "Tahoma", 8.25, false},

@@ -1,0 +1,47 @@
+// The central unit's function keys (the window sees every key before its focused control;
+// Shift, Ctrl and Alt are not looked at, and the key goes on to the control afterwards).
+// F3 stops the program's speech page only: channel 2 speaks on this window's own page,
+// which only "Ton -Stop" stops.
+
+#include "receive/vergleich.h"
+
+#include "browser/Browser1B.h"
+#include "common/HelpSink.h"
+#include "common/Helpers.h"
+#include "common/SpeechPage.h"
+#include "shell/hilfe1.h"
+
+namespace talvek::receive {
+
+using namespace talvek::forms;
+
+void vergleich::keyDown(KeyArgs &k)
+{
+    switch (k.key) {
+    case Qt::Key_Escape:
+        schliessen->press();
+        break;
+    case Qt::Key_F1:
+        step([] { forms::show<shell::hilfe1>(); });
+        break;
+    case Qt::Key_F2:
+        common::SpeakHelpText();
+        break;
+    case Qt::Key_F3:
+        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        break;
+    case Qt::Key_F7:
+        step([] { form<browser::Browser1B>().zwisch->press(); });
+        break;
+    case Qt::Key_F10:
+        common::ReleaseCursor();
+        break;
+    case Qt::Key_F12:
+        common::ConfineCursor(Picture1M);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace talvek::receive
