@@ -982,8 +982,6 @@ private slots:
         vergleich &z = unit();
         z.Text9->setText(address);
         z.aktualB1->press();
-        if (!z.WebBrowser1->isLoading() && gets() == 0)
-            QSKIP("the photo pane does not fetch yet: the count at the server waits for its fetching");
         QTRY_COMPARE(gets(), 1);
         QTRY_VERIFY(!z.WebBrowser1->isLoading());
         QVERIFY(!z.WebBrowser1->image().isNull());
