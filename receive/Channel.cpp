@@ -110,7 +110,11 @@ void Channel::startFetching(AfterFetch after)
     m_after = after;
     m_textBeforeFetch = m_text;
     setText(QString());
+    if (!m_fetching)
+        return; // stopped by what the emptied text box set off
     emit busyChanged(true);
+    if (!m_fetching)
+        return;
     net::PendingFetch pending = m_fetcher(m_url, m_spec.agent, this, [this](const net::FetchResult &r) { answerIn(r); });
     if (m_fetching)
         m_pending = std::move(pending); // (a fetcher may have answered at once)

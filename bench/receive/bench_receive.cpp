@@ -5,8 +5,9 @@
 //
 // On the real clock: the longest stall of the event loop while four channels poll for a
 // while (TALVEK_BENCH_STALL_MS, default 60000 ms) a healthy server, a silent one, and the
-// silent one with a fetch that blocks the loop as the former engine's did (for contrast);
-// a 1 ms timer records the largest gap between its ticks. And one poll's cost in wall and
+// silent one with a fetch that blocks the loop as the former engine's did (for contrast),
+// beside the loop with no channel at all (what the machine itself adds); a 1 ms timer
+// records the largest gap between its ticks and the 99.9th percentile of the gaps. And one poll's cost in wall and
 // CPU time (the whole process: the fetch runs on a worker).
 //
 // Uses the server named by TALVEK_SERVER_DIR, or starts one of its own for the run.
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -109,7 +111,7 @@ void BM_FourChannelsOneHour(benchmark::State &state)
 // A second, longer run after the first: peak_kB_before of it is the first run's end.
 BENCHMARK(BM_FourChannelsOneHour)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum StallCase { kHealthy = 0, kSilent = 1, kSilentBlocking = 2 };
+enum StallCase { kHealthy = 0, kSilent = 1, kSilentBlocking = 2, kNoChannels = 3 };
 
 int stallRunMs()
 {
@@ -164,6 +166,8 @@ void BM_EventLoopStall(benchmark::State &state)
         // the probe: a 1 ms timer; the largest gap between its ticks is the longest stall
         QElapsedTimer clock;
         qint64 last = 0, maxGap = 0, over20 = 0, ticks = 0;
+        std::vector<qint64> gaps;
+        gaps.reserve(size_t(runMs) + 1000);
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -171,6 +175,7 @@ void BM_EventLoopStall(benchmark::State &state)
             const qint64 gap = now - last;
             last = now;
             ++ticks;
+            gaps.push_back(gap);
             maxGap = qMax(maxGap, gap);
             over20 += gap > 20 * 1000000LL;
         });
@@ -178,16 +183,20 @@ void BM_EventLoopStall(benchmark::State &state)
         QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
         clock.start();
         probe.start(1);
-        for (auto &ch : channels)
-            ch->start();
+        if (kind != kNoChannels)
+            for (auto &ch : channels)
+                ch->start();
         loop.exec();
         probe.stop();
         for (auto &ch : channels)
             ch->stop();
         channels.clear();
         bench::waitForFetches();
+        std::sort(gaps.begin(), gaps.end());
+        const double p999 = gaps.empty() ? 0 : double(gaps[gaps.size() * 999 / 1000]) / 1e6;
 
         state.counters["max_gap_ms"] = double(maxGap) / 1e6;
+        state.counters["p99.9_gap_ms"] = p999;
         state.counters["gaps_over_20ms"] = double(over20);
         state.counters["probe_ticks"] = double(ticks);
         state.counters["fetches"] = fetches;
@@ -195,16 +204,20 @@ void BM_EventLoopStall(benchmark::State &state)
         state.counters["new_texts"] = newTexts;
         state.counters["speech_requests"] = speaks;
         state.counters["run_ms"] = runMs;
-        std::printf("%s: longest stall of the event loop %.1f ms (%lld gaps over 20 ms), %d fetches, %d failed\n",
-                    kind == kHealthy ? "healthy server" : kind == kSilent ? "silent server" : "silent server, blocking fetch",
-                    double(maxGap) / 1e6, over20, fetches, failed);
+        static const char *const kNames[] = {"healthy server", "silent server", "silent server, blocking fetch",
+                                             "no channel polling"};
+        std::printf("%s: longest stall of the event loop %.1f ms, 99.9%% of gaps <= %.1f ms, %lld gaps over 20 ms; "
+                    "%d fetches, %d failed\n",
+                    kNames[kind], double(maxGap) / 1e6, p999, over20, fetches, failed);
+        std::fflush(stdout);
     }
 }
 BENCHMARK(BM_EventLoopStall)
-    ->ArgName("silent")
+    ->ArgName("case") // 0 healthy, 1 silent, 2 silent with a blocking fetch, 3 no channel
     ->Arg(kHealthy)
     ->Arg(kSilent)
     ->Arg(kSilentBlocking)
+    ->Arg(kNoChannels)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
