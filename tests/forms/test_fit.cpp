@@ -276,11 +276,13 @@ void TestFit::cleanup()
 
 void TestFit::everyWindowClassIsListed()
 {
-    // Every class that derives from forms::Form in the suite's sources is in kWindows.
+    // Every window class of the suite's sources is in kWindows: each class that derives
+    // from forms::Form, directly or through a shared base of windows (such as the text
+    // windows' TextWindow); the shared bases themselves are no windows.
     const QString root = qEnvironmentVariable("TALVEK_SOURCE_DIR");
     QVERIFY2(!root.isEmpty(), "TALVEK_SOURCE_DIR is not set");
-    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+forms::Form\b)"));
-    QStringList found;
+    static const QRegularExpression decl(QStringLiteral(R"(class\s+(\w+)\s*:\s*public\s+((?:\w+::)*\w+)\b)"));
+    QMap<QString, QString> baseOf; // class -> its public base, namespace dropped
     QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -290,9 +292,23 @@ void TestFit::everyWindowClassIsListed()
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto m = decl.globalMatch(QString::fromUtf8(f.readAll()));
-        while (m.hasNext())
-            found << m.next().captured(1);
+        while (m.hasNext()) {
+            const auto match = m.next();
+            baseOf.insert(match.captured(1), match.captured(2).section(QStringLiteral("::"), -1));
+        }
     }
+    const auto isForm = [&baseOf](QString name) {
+        for (int depth = 0; depth < 8 && baseOf.contains(name); ++depth) {
+            name = baseOf.value(name);
+            if (name == QLatin1String("Form"))
+                return true;
+        }
+        return false;
+    };
+    QStringList found;
+    for (auto it = baseOf.cbegin(); it != baseOf.cend(); ++it)
+        if (isForm(it.key()) && !baseOf.values().contains(it.key()))
+            found << it.key();
     QVERIFY(found.size() >= 10);
     QStringList listed;
     for (const WindowClass &w : kWindows)
