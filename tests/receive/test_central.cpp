@@ -513,6 +513,32 @@ private slots:
         QVERIFY(z.channel1->isRunning());
     }
 
+    // The hourglass shows while either channel's fetch is pending, and only then.
+    void hourglassWhileEitherChannelFetches()
+    {
+        needServer();
+        test::RawServer silent;
+        net::FetchOptions quick = net::defaultFetchOptions();
+        quick.connectTimeoutMs = quick.totalTimeoutMs = 1000;
+        net::setDefaultFetchOptions(quick);
+        vergleich &z = unit();
+        message("Hallo\n");
+        z.ComboG->setText(address);
+        z.Text2->setText(QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(silent.port()));
+        z.start1->press();
+        z.startzeit2->press();
+        vclock().setAfterTick(nullptr); // the fetches stay pending
+        vclock().advance(3000);
+        QVERIFY(z.channel1->isFetching() && z.channel2->isFetching());
+        QCOMPARE(z.cursor().shape(), Qt::WaitCursor);
+        QTRY_VERIFY(!z.channel2->isFetching());
+        QCOMPARE(readBytes(k(2)), QByteArray("Hallo\n\r\n"));
+        QVERIFY(z.channel1->isFetching());
+        QCOMPARE(z.cursor().shape(), Qt::WaitCursor);
+        QTRY_VERIFY(!z.channel1->isFetching());
+        QCOMPARE(z.cursor().shape(), Qt::ArrowCursor);
+    }
+
     // Addresses that are no folder name: no crash, no hang, no request, nothing written
     // outside the program folder. Blanks and umlauts are addresses (encoded on the wire).
     void badAddresses_data()
