@@ -3,13 +3,36 @@
 // started for the run, and the run gets a program folder of its own.
 
 #include "LocalServer.h"
+#include "clock/TestClock.h"
+#include "net/AsyncFetch.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace talvek::bench {
+
+// Runs the event loop until done() holds; it wakes at least every few ms to look.
+template <class Done>
+void runEventsUntil(Done done)
+{
+    QTimer wake;
+    wake.start(5);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Waits until no fetch can answer any more, its answer handled.
+inline void waitForFetches()
+{
+    runEventsUntil([] { return net::runningFetches() == 0; });
+}
+
+// Polls on the virtual clock as the window would see them: each tick's fetch is answered
+// before the next tick runs.
+inline void answerEachTick(TestClock &clock) { clock.setAfterTick([] { waitForFetches(); }); }
 
 // Runs this executable's benchmarks with server pointing at the local message server.
 inline int runWithLocalServer(int argc, char **argv, testing::LocalServer *&server)

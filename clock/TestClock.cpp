@@ -48,6 +48,8 @@ void TestClock::advance(qint64 ms)
         entry.due = m_now + entry.interval;
         next->fire();
         QCoreApplication::sendPostedEvents();
+        if (m_afterTick)
+            m_afterTick();
     }
     m_now = target;
 }

@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     // Moves virtual time forward by ms, running due ticks in their fixed order.
     void advance(qint64 ms);
 
+    // Runs after every tick that advance() fires, once the tick's posted calls are handled.
+    // A test whose ticks start work that answers through the event loop (a fetch) waits for
+    // it here, so that each tick is over, at its own virtual moment, before the next runs.
+    void setAfterTick(std::function<void()> fn) { m_afterTick = std::move(fn); }
+
     // Number of armed timers (for tests of start and stop).
     int armedCount() const { return int(m_entries.size()); }
     bool isArmed(const Timer *timer) const;
@@ -39,6 +45,7 @@ private:
     };
     std::map<Timer *, Entry> m_entries;
     qint64 m_now = 0;
+    std::function<void()> m_afterTick;
 };
 
 // Installs a TestClock for the lifetime of the guard.

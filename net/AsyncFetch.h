@@ -8,8 +8,10 @@
 //   ...
 //   m_pending.cancel();   // a stop: the answer is dropped, the transfer broken off
 //
-// The answer is delivered at most once, and never after cancel(), after the context object
-// is destroyed, or after the program has begun to end. Dropping the handle does not cancel.
+// The answer is delivered at most once, never from within startFetch itself, and never
+// after cancel(), after the context object is destroyed, or after the program has begun to
+// end. Dropping the handle does not cancel. cancel() may be called from anywhere on the
+// starting thread, the answer's own callback included.
 
 #include "net/Fetch.h"
 
@@ -23,31 +25,43 @@ namespace detail {
 struct FetchTicket;
 }
 
+using FetchDone = std::function<void(const FetchResult &)>;
+
 class PendingFetch {
 public:
     PendingFetch() = default;
-    // True from the start until the answer has been delivered or the fetch cancelled.
+    // True from the start until the answer has been delivered, the fetch cancelled, or
+    // the answer can no longer come (its context is gone, the program is ending).
     bool isPending() const;
-    // Drops the answer and breaks the transfer off (within the transfer's next progress
-    // check, a fraction of a second). Harmless on an empty or finished handle.
+    // Drops the answer and breaks the transfer off (at the transfer's next progress check:
+    // libcurl asks at least about once a second, also while the server is silent).
+    // Harmless on an empty or finished handle.
     void cancel();
 
 private:
-    friend PendingFetch startFetch(const QString &, const QString &, const FetchOptions &, QObject *,
-                                   std::function<void(const FetchResult &)>);
+    friend PendingFetch startFetch(const QString &, const QString &, const FetchOptions &, QObject *, FetchDone);
+    friend PendingFetch answerFetch(const FetchResult &, QObject *, FetchDone);
     std::shared_ptr<detail::FetchTicket> m_ticket;
 };
 
 // Starts fetching url (the rules of net::fetch) off the calling thread. done runs on the
-// thread of context, from its event loop, with the result.
+// thread of context, from its event loop, with the result. Call it on context's thread;
+// without a context the answer comes to the calling thread. An abort function in options
+// is asked on the worker too.
 PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
-                        std::function<void(const FetchResult &)> done);
+                        FetchDone done);
 
-// Fetches still running on workers (answered or not); for tests and benchmarks.
+// A fetch whose result is known already (tests, the offline switch): delivered exactly as
+// startFetch delivers, from the event loop, at most once, dropped by cancel() or with the
+// context.
+PendingFetch answerFetch(const FetchResult &result, QObject *context, FetchDone done);
+
+// Fetches not over yet: running on a worker, or answered and the answer not yet handled
+// or dropped. 0 means no answer can come any more (tests and benchmarks wait for it).
 int runningFetches();
 
 // Breaks off every running transfer and waits (at most a moment) for the workers; the
-// program's end calls it, later answers are never delivered.
+// program's end calls it, later answers are never delivered and later fetches never start.
 void shutDownFetches();
 
 } // namespace talvek::net

@@ -3,10 +3,9 @@
 #include "clock/Clock.h"
 #include "common/HelpSink.h"
 #include "files/ProgramFolder.h"
+#include "files/Ansi.h"
 #include "files/TextFiles.h"
 #include "net/Fetch.h"
-
-#include <QPointer>
 
 namespace talvek::receive {
 
@@ -19,19 +18,21 @@ bool IsNewMessage(const QString &text, const QStringList &compareList)
 }
 
 namespace {
-QString fetchFromServer(const QString &url, const QString &agent)
-{
-    net::FetchOptions options = net::defaultFetchOptions();
-    options.yieldFirst = false; // the channel yields itself, with its text box emptied
-    return net::FetchText(url, agent, options);
-}
+bool isTicking(const Timer *timer) { return timer->isEnabled() && timer->interval() > 0; }
 } // namespace
+
+Fetcher defaultFetcher()
+{
+    return [](const QString &url, const QString &agent, QObject *context, net::FetchDone done) {
+        return net::startFetch(url, agent, net::defaultFetchOptions(), context, std::move(done));
+    };
+}
 
 Channel::Channel(const ChannelSpec &spec, QObject *parent)
     : QObject(parent),
       m_spec(spec),
       m_text(spec.designText),
-      m_fetcher(fetchFromServer),
+      m_fetcher(defaultFetcher()),
       // inert until a step gives them an interval
       m_pollTimer(new Timer(this)),
       m_storeTimer(new Timer(this)),
@@ -39,12 +40,15 @@ Channel::Channel(const ChannelSpec &spec, QObject *parent)
       m_markerTimer(new Timer(this))
 {
     connect(m_pollTimer, &Timer::timeout, this, &Channel::pollTick);
-    connect(m_storeTimer, &Timer::timeout, this, [this] { storeStep(false); });
-    connect(m_speakTimer, &Timer::timeout, this, &Channel::speak);
+    connect(m_storeTimer, &Timer::timeout, this, &Channel::storeTick);
+    connect(m_speakTimer, &Timer::timeout, this, &Channel::speakTick);
     connect(m_markerTimer, &Timer::timeout, this, &Channel::hideMarker);
 }
 
-Channel::~Channel() = default;
+// The transfer is broken off; an answer posted already goes with this object's children.
+Channel::~Channel() { m_pending.cancel(); }
+
+void Channel::setFetcher(Fetcher fetcher) { m_fetcher = fetcher ? std::move(fetcher) : defaultFetcher(); }
 
 QString Channel::storeFilePath() const { return files::programFile(m_spec.storeFile); }
 
@@ -70,43 +74,88 @@ void Channel::stop()
     m_pollTimer->setEnabled(false);
     m_storeTimer->setEnabled(false);
     m_speakTimer->setEnabled(false);
+    if (m_fetching) {
+        // The pending answer is dropped: nothing of it is stored, spoken or shown.
+        m_pending.cancel();
+        m_pending = {};
+        m_fetching = false;
+        setText(m_textBeforeFetch);
+        emit busyChanged(false);
+    }
 }
 
-void Channel::fetch()
-{
-    if (m_fetching)
-        return; // a fetch button pressed during this fetch's own yield
-    m_fetching = true;
-    setText(QString());
-    QPointer<Channel> self(this);
-    yieldEvents();
-    if (!self)
-        return; // the unit's window closed meanwhile
-    emit busyChanged(true);
-    const QString text = m_fetcher ? m_fetcher(m_url, m_spec.agent) : QString();
-    if (!self)
-        return;
-    m_fetching = false;
-    setText(text);
-    emit busyChanged(false);
-}
+void Channel::fetch() { startFetching(AfterFetch::Nothing); }
+
+void Channel::fetchAndCompare() { startFetching(AfterFetch::Compare); }
 
 void Channel::pollTick()
 {
-    // Speak timer on, store timer restarted before the fetch, so no store tick copies the
-    // emptied text box; the compare below settles both.
+    if (m_fetching)
+        return; // the last poll's answer is not in yet: this tick does nothing at all
+    m_storeWasRunning = isTicking(m_storeTimer);
+    m_speakWasRunning = isTicking(m_speakTimer);
+    // Speak timer on, store timer restarted before the fetch; the compare when the answer
+    // is in settles both (and no tick of either acts while the fetch is pending).
     m_speakTimer->setEnabled(true);
     m_storeTimer->setEnabled(true);
     m_storeTimer->setInterval(kStoreMs);
-    fetchAndCompare();
+    startFetching(AfterFetch::PollTick);
 }
 
-void Channel::fetchAndCompare()
+void Channel::startFetching(AfterFetch after)
 {
-    QPointer<Channel> self(this);
-    fetch();
-    if (self && !m_fetching)
+    if (m_fetching)
+        return; // one fetch at a time
+    m_fetching = true;
+    m_after = after;
+    m_textBeforeFetch = m_text;
+    setText(QString());
+    if (!m_fetching)
+        return; // stopped by what the emptied text box set off
+    emit busyChanged(true);
+    if (!m_fetching)
+        return;
+    net::PendingFetch pending = m_fetcher(m_url, m_spec.agent, this, [this](const net::FetchResult &r) { answerIn(r); });
+    if (m_fetching)
+        m_pending = std::move(pending); // (a fetcher may have answered at once)
+}
+
+void Channel::answerIn(const net::FetchResult &result)
+{
+    if (!m_fetching)
+        return;
+    m_pending = {};
+    m_fetching = false;
+    if (!result.ok) {
+        // No text came: the channel stays as it was before the fetch.
+        setText(m_textBeforeFetch);
+        if (m_after == AfterFetch::PollTick) {
+            if (!m_storeWasRunning)
+                m_storeTimer->setEnabled(false);
+            if (!m_speakWasRunning)
+                m_speakTimer->setEnabled(false);
+        }
+        emit busyChanged(false);
+        emit fetchFailed(result.error);
+        return;
+    }
+    setText(files::fromAnsi(result.body));
+    emit busyChanged(false);
+    if (m_after != AfterFetch::Nothing)
         compare();
+}
+
+void Channel::storeTick()
+{
+    if (!m_fetching) // the text box is empty while a fetch runs: nothing to store
+        storeStep(false);
+}
+
+void Channel::speakTick()
+{
+    // During a poll's fetch the speak timer waits for the compare, which settles it.
+    if (!(m_fetching && m_after == AfterFetch::PollTick))
+        speak();
 }
 
 void Channel::compare()

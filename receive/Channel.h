@@ -10,10 +10,19 @@
 // stops. A store that fails (full disk, write protected file) speaks nothing and leaves
 // the compare list as it was, so the next poll finds the text new and stores it again;
 // the first failure of a streak says so in the program's help sentence.
-// Everything runs on the window thread; the fetch blocks (bounded by the fetch time-outs)
-// after one yield to the event loop.
+//
+// Everything runs on the window thread, and nothing waits there for the network: a fetch
+// runs off it (net::startFetch) and the rest of the poll tick (compare, new or unchanged
+// step) runs when the answer is in. While a fetch is pending the channel starts no other,
+// a poll tick that falls due does nothing, and the store timer's ticks store nothing (the
+// text box is empty then); neither do the speak timer's ticks during a poll's fetch. A
+// stop drops a pending answer. A fetch that fails (no connection, time-out, a body cut
+// short) is no text: the channel stays as it was, text box included, and nothing is
+// stored, spoken or marked. The body of an error answer is a text like any other, and so is
+// the empty file.
 
 #include "clock/Timer.h"
+#include "net/AsyncFetch.h"
 #include "receive/ChannelTable.h"
 
 #include <QObject>
@@ -28,8 +37,12 @@ QString storeFailedSentence(const ChannelSpec &spec);
 // True unless an entry of compareList equals the whole text, letter case ignored.
 bool IsNewMessage(const QString &text, const QStringList &compareList);
 
-// Reads the text behind a URL; the default is net::FetchText (empty text on failure).
-using Fetcher = std::function<QString(const QString &url, const QString &agent)>;
+// Starts reading the text behind a URL; done gets the answer from the event loop of
+// context's thread, unless the fetch is cancelled or context is gone first. The default is
+// net::startFetch with net::defaultFetchOptions().
+using Fetcher = std::function<net::PendingFetch(const QString &url, const QString &agent, QObject *context,
+                                                net::FetchDone done)>;
+Fetcher defaultFetcher();
 
 class Channel : public QObject {
     Q_OBJECT
@@ -43,7 +56,7 @@ public:
     QString url() const { return m_url; }
     void setUrl(const QString &url) { m_url = url; }
 
-    // The text box: the text of the last fetch; empty while a fetch runs.
+    // The text box: the text of the last fetch that came; empty while a fetch runs.
     QString text() const { return m_text; }
     void setText(const QString &text);
 
@@ -52,12 +65,14 @@ public:
 
     bool isRunning() const { return m_running; }
     bool isMarkerShown() const { return m_markerShown; }
+    // A fetch has been started and its answer is not in yet.
     bool isFetching() const { return m_fetching; }
 
     // The channel text file in the program folder.
     QString storeFilePath() const;
 
-    void setFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
+    // Replaces the fetch (tests); an empty one brings the default back.
+    void setFetcher(Fetcher fetcher);
 
     Timer *pollTimer() const { return m_pollTimer; }
     Timer *storeTimer() const { return m_storeTimer; }
@@ -66,15 +81,17 @@ public:
 
 public slots:
     // Start: running indicator on, first poll 3000 ms later. Stop: indicator off, the
-    // stop sound, poll, store and speak timers off (a shown marker still goes on time).
+    // stop sound, poll, store and speak timers off (a shown marker still goes on time),
+    // a pending fetch dropped and the text box given back its text.
     void start();
     void stop();
-    // The fetch button: empties the text box, yields once, fetches the URL into it.
+    // The fetch button: empties the text box and starts fetching the URL into it; does
+    // nothing while a fetch is pending.
     void fetch();
     // The compare button: IsNewMessage on the text box, then the new-text or the
     // unchanged step of a poll.
     void compare();
-    // Fetch, then compare, once (a poll without its timer work).
+    // Fetch, then compare when the text is in (a poll without its timer work).
     void fetchAndCompare();
     // The store button: the store step for a new text (speech 1000 ms later).
     void store();
@@ -91,7 +108,7 @@ signals:
     void speakRequested(const QString &element);
     void markerChanged(bool shown);
     void runningChanged(bool running);
-    // Hourglass on while the fetch blocks.
+    // Hourglass on while a fetch is pending.
     void busyChanged(bool busy);
     void textChanged(const QString &text);
     // The stop button was pressed (the unit plays its stop sound "Pssst").
@@ -100,9 +117,17 @@ signals:
     void newMessage(const QString &text);
     // A poll or compare found the text unchanged; nothing was stored.
     void unchangedMessage();
+    // A fetch failed (no connection, time-out, body cut short): nothing else happened.
+    void fetchFailed(const QString &error);
 
 private:
+    // What follows when the fetch's answer is in.
+    enum class AfterFetch { Nothing, Compare, PollTick };
+    void startFetching(AfterFetch after);
+    void answerIn(const net::FetchResult &result);
     void pollTick();
+    void storeTick();
+    void speakTick();
     void storeStep(bool newText);
     void onNew();
     void onUnchanged();
@@ -117,6 +142,11 @@ private:
     bool m_fetching = false;
     bool m_storeFailing = false; // the last store failed; its help sentence was shown
     Fetcher m_fetcher;
+    net::PendingFetch m_pending;
+    AfterFetch m_after = AfterFetch::Nothing;
+    QString m_textBeforeFetch;   // the text box goes back to it when the fetch fails
+    bool m_storeWasRunning = false; // store and speak timer before the pending poll tick
+    bool m_speakWasRunning = false;
 
     Timer *m_pollTimer;
     Timer *m_storeTimer;

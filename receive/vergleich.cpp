@@ -604,8 +604,9 @@ void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox
     on(ch, &Channel::runningChanged, [running](bool on) { running->setVisible(on); });
     on(ch, &Channel::markerChanged, [marker](bool on) { marker->setVisible(on); });
     on(ch, &Channel::stopped, [] { common::PlaySoundFile(QStringLiteral("Pssst")); });
-    on(ch, &Channel::busyChanged, [this](bool busy) {
-        if (busy)
+    // The hourglass shows while either channel's fetch is pending.
+    on(ch, &Channel::busyChanged, [this] {
+        if (channel1->isFetching() || channel2->isFetching())
             setCursor(Qt::WaitCursor);
         else
             unsetCursor();

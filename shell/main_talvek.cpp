@@ -4,6 +4,7 @@
 // window is first exposed on the screen (for measuring the start).
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
+#include "net/AsyncFetch.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/ShownReporter.h"
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);
     const int rc = app.exec();
+    talvek::net::shutDownFetches(); // no answer comes into a window that is going
     talvek::forms::destroyAllForms();
     return rc;
 }

@@ -48,6 +48,7 @@ BENCHMARK(BM_FetchText)->Arg(200)->Arg(50000)->Arg(200000);
 void poll(benchmark::State &state, bool changing)
 {
     TestClockGuard guard;
+    bench::answerEachTick(guard.clock);
     receive::Channel channel(receive::channelSpec(1));
     const QString rel = QStringLiteral("z/bench-net/poll-%1/Gast.txt").arg(changing);
     g_server->put(rel, message(200));
@@ -68,8 +69,9 @@ void poll(benchmark::State &state, bool changing)
 
 void BM_PollUnchanged(benchmark::State &state) { poll(state, false); }
 void BM_PollNewText(benchmark::State &state) { poll(state, true); }
-BENCHMARK(BM_PollUnchanged);
-BENCHMARK(BM_PollNewText);
+// The fetch runs on a worker: the CPU time of the whole process counts.
+BENCHMARK(BM_PollUnchanged)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PollNewText)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -1,11 +1,20 @@
 // Four channels polling the local message server for a simulated hour (then two more)
 // on the virtual clock: 1200 polls each per hour (every 3000 ms), every fetch a real one. One of the four messages
 // changes every 30 s, so stores, speech requests and markers run too. Reports the wall
-// time of the hour and the peak memory before and after, so that growth shows. Uses the
-// server named by TALVEK_SERVER_DIR, or starts one of its own for the run.
+// time of the hour and the peak memory before and after, so that growth shows.
+//
+// On the real clock: the longest stall of the event loop while four channels poll for a
+// while (TALVEK_BENCH_STALL_MS, default 60000 ms) a healthy server, a silent one, and the
+// silent one with a fetch that blocks the loop as the former engine's did (for contrast),
+// beside the loop with no channel at all (what the machine itself adds); a 1 ms timer
+// records the largest gap between its ticks and the 99.9th percentile of the gaps. And one poll's cost in wall and
+// CPU time (the whole process: the fetch runs on a worker).
+//
+// Uses the server named by TALVEK_SERVER_DIR, or starts one of its own for the run.
 
 #include "bench_server.h"
 #include "LocalServer.h"
+#include "RawServer.h"
 #include "bench_main.h"
 #include "clock/TestClock.h"
 #include "clock/Timer.h"
@@ -14,8 +23,12 @@
 #include "receive/ChannelTable.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -54,6 +67,7 @@ void BM_FourChannelsOneHour(benchmark::State &state)
         const double peakBefore = bench::peakMemoryKb();
         const double rssBefore = residentKb();
         TestClockGuard guard;
+        bench::answerEachTick(guard.clock);
         std::vector<std::unique_ptr<receive::Channel>> channels;
         int polls = 0, newTexts = 0, speaks = 0;
         for (int n = 1; n <= 4; ++n) {
@@ -96,6 +110,142 @@ void BM_FourChannelsOneHour(benchmark::State &state)
 }
 // A second, longer run after the first: peak_kB_before of it is the first run's end.
 BENCHMARK(BM_FourChannelsOneHour)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum StallCase { kHealthy = 0, kSilent = 1, kSilentBlocking = 2, kNoChannels = 3 };
+
+int stallRunMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TALVEK_BENCH_STALL_MS", &ok);
+    return ok && ms > 0 ? ms : 60000;
+}
+
+// The fetch of the former engine, for contrast: it blocks the window's thread until the
+// answer or the time-out is in, and answers afterwards.
+receive::Fetcher blockingFetcher()
+{
+    return [](const QString &url, const QString &agent, QObject *context, net::FetchDone done) {
+        net::FetchOptions options = net::defaultFetchOptions();
+        options.yieldFirst = false;
+        return net::answerFetch(net::fetch(url, agent, options), context, std::move(done));
+    };
+}
+
+void BM_EventLoopStall(benchmark::State &state)
+{
+    const auto kind = StallCase(state.range(0));
+    const int runMs = stallRunMs();
+    for (auto _ : state) {
+        test::RawServer silent; // takes connections, never answers
+        std::vector<std::unique_ptr<receive::Channel>> channels;
+        int fetches = 0, failed = 0, newTexts = 0, speaks = 0;
+        for (int n = 1; n <= 4; ++n) {
+            auto ch = std::make_unique<receive::Channel>(receive::channelSpec(n));
+            const QString rel = QStringLiteral("z/bench-receive/stall-k%1/Gast.txt").arg(n);
+            g_server->put(rel, message(n, 0));
+            ch->setUrl(kind == kHealthy ? g_server->url("/" + rel)
+                                        : QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(silent.port()));
+            if (kind == kSilentBlocking)
+                ch->setFetcher(blockingFetcher());
+            QObject::connect(ch.get(), &receive::Channel::busyChanged, [&](bool on) { fetches += on; });
+            QObject::connect(ch.get(), &receive::Channel::fetchFailed, [&] { ++failed; });
+            QObject::connect(ch.get(), &receive::Channel::newMessage, [&] { ++newTexts; });
+            QObject::connect(ch.get(), &receive::Channel::speakRequested, [&] { ++speaks; });
+            channels.push_back(std::move(ch));
+        }
+        // a message changes every 10 s, so stores and speech run too
+        int version = 0;
+        QTimer change;
+        QObject::connect(&change, &QTimer::timeout, [&] {
+            ++version;
+            const int n = 1 + version % 4;
+            g_server->put(QStringLiteral("z/bench-receive/stall-k%1/Gast.txt").arg(n), message(n, version));
+        });
+        change.start(10000);
+
+        // the probe: a 1 ms timer; the largest gap between its ticks is the longest stall
+        QElapsedTimer clock;
+        qint64 last = 0, maxGap = 0, over20 = 0, ticks = 0;
+        std::vector<qint64> gaps;
+        gaps.reserve(size_t(runMs) + 1000);
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            const qint64 gap = now - last;
+            last = now;
+            ++ticks;
+            gaps.push_back(gap);
+            maxGap = qMax(maxGap, gap);
+            over20 += gap > 20 * 1000000LL;
+        });
+        QEventLoop loop;
+        QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
+        clock.start();
+        probe.start(1);
+        if (kind != kNoChannels)
+            for (auto &ch : channels)
+                ch->start();
+        loop.exec();
+        probe.stop();
+        for (auto &ch : channels)
+            ch->stop();
+        channels.clear();
+        bench::waitForFetches();
+        std::sort(gaps.begin(), gaps.end());
+        const double p999 = gaps.empty() ? 0 : double(gaps[gaps.size() * 999 / 1000]) / 1e6;
+
+        state.counters["max_gap_ms"] = double(maxGap) / 1e6;
+        state.counters["p99.9_gap_ms"] = p999;
+        state.counters["gaps_over_20ms"] = double(over20);
+        state.counters["probe_ticks"] = double(ticks);
+        state.counters["fetches"] = fetches;
+        state.counters["failed"] = failed;
+        state.counters["new_texts"] = newTexts;
+        state.counters["speech_requests"] = speaks;
+        state.counters["run_ms"] = runMs;
+        static const char *const kNames[] = {"healthy server", "silent server", "silent server, blocking fetch",
+                                             "no channel polling"};
+        std::printf("%s: longest stall of the event loop %.1f ms, 99.9%% of gaps <= %.1f ms, %lld gaps over 20 ms; "
+                    "%d fetches, %d failed\n",
+                    kNames[kind], double(maxGap) / 1e6, p999, over20, fetches, failed);
+        std::fflush(stdout);
+    }
+}
+BENCHMARK(BM_EventLoopStall)
+    ->ArgName("case") // 0 healthy, 1 silent, 2 silent with a blocking fetch, 3 no channel
+    ->Arg(kHealthy)
+    ->Arg(kSilent)
+    ->Arg(kSilentBlocking)
+    ->Arg(kNoChannels)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One poll of a running channel on the real event loop, from the tick to the compare:
+// unchanged text, or a new text each time (stored in the channel text file).
+void BM_OnePoll(benchmark::State &state)
+{
+    const bool changing = state.range(0) != 0;
+    receive::Channel channel(receive::channelSpec(1));
+    const QString rel = QStringLiteral("z/bench-receive/one-poll/Gast.txt");
+    g_server->put(rel, message(1, 0));
+    channel.setUrl(g_server->url("/" + rel));
+    int compared = 0;
+    QObject::connect(&channel, &receive::Channel::newMessage, [&] { ++compared; });
+    QObject::connect(&channel, &receive::Channel::unchangedMessage, [&] { ++compared; });
+    for (auto _ : state) {
+        if (changing)
+            channel.clearCompareList();
+        channel.fetchAndCompare();
+        bench::runEventsUntil([&] { return !channel.isFetching(); });
+    }
+    if (compared != state.iterations())
+        state.SkipWithError("a poll did not compare");
+    bench::waitForFetches();
+}
+BENCHMARK(BM_OnePoll)->ArgName("new_text")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(
+    benchmark::kMicrosecond);
 
 } // namespace
 

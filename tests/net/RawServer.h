@@ -12,11 +12,13 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace talvek::test {
 
-// A listening socket on 127.0.0.1. Silent: connections are taken by the kernel and never
-// answered. Otherwise each connection gets `reply` after its request head, which is kept.
+// A listening socket on 127.0.0.1. Silent: connections are taken and held open, and never
+// answered; they are counted, and so are those the clients close again. Otherwise each
+// connection gets `reply` after its request head, which is kept.
 class RawServer {
 public:
     explicit RawServer(QByteArray reply = {}) : m_reply(std::move(reply))
@@ -30,8 +32,7 @@ public:
         ::listen(m_fd, 16);
         ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
         m_port = ntohs(a.sin_port);
-        if (!m_reply.isEmpty())
-            m_thread = std::thread([this] { serve(); });
+        m_thread = std::thread([this] { m_reply.isEmpty() ? hold() : serve(); });
     }
     ~RawServer()
     {
@@ -46,8 +47,54 @@ public:
         std::lock_guard lock(m_mutex);
         return m_request;
     }
+    // Connections taken so far, and (silent) those of them that the client has closed.
+    int accepted() const { return m_accepted; }
+    int closedByClients() const { return m_closed; }
 
 private:
+    void hold()
+    {
+        std::vector<int> open;
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_fd, POLLIN, 0}};
+            for (int c : open)
+                fds.push_back({c, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            std::vector<int> kept;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                const int c = fds[i].fd;
+                bool alive = true;
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    char buf[4096];
+                    const ssize_t n = ::read(c, buf, sizeof buf);
+                    if (n > 0) {
+                        std::lock_guard lock(m_mutex);
+                        m_request.append(buf, n);
+                    } else {
+                        alive = false;
+                    }
+                }
+                if (alive) {
+                    kept.push_back(c);
+                } else {
+                    ::close(c);
+                    ++m_closed;
+                }
+            }
+            open = std::move(kept);
+            if (fds[0].revents & POLLIN) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c >= 0) {
+                    open.push_back(c);
+                    ++m_accepted;
+                }
+            }
+        }
+        for (int c : open)
+            ::close(c);
+    }
+
     void serve()
     {
         while (!m_stop) {
@@ -57,6 +104,7 @@ private:
             const int c = ::accept(m_fd, nullptr, nullptr);
             if (c < 0)
                 continue;
+            ++m_accepted;
             QByteArray head;
             char buf[4096];
             while (!head.contains("\r\n\r\n")) {
@@ -81,6 +129,8 @@ private:
     int m_fd = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_accepted{0};
+    std::atomic<int> m_closed{0};
     std::thread m_thread;
     std::mutex m_mutex;
     QByteArray m_request;

@@ -14,6 +14,7 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "forms/TestDialogs.h"
+#include "net/AsyncFetch.h"
 #include "net/Fetch.h"
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
@@ -145,6 +146,8 @@ private slots:
     {
         env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(env->error(), QString());
+        // each poll's answer is in before the next tick runs
+        vclock().setAfterTick([] { QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000); });
         clicks.clear();
         address = QStringLiteral("test-central/%1").arg(QTest::currentTestFunction());
         if (QTest::currentDataTag())
@@ -457,7 +460,8 @@ private slots:
 
     // A server that fails: down, taking the connection and never answering, answering with
     // an error, or cutting its answer short. An error answer's body is the text; every other
-    // failure is the empty text, within the fetch's time-out (shortened here for speed).
+    // failure (within the fetch's time-out, shortened here for speed) is no text: nothing is
+    // stored or spoken and the text box keeps its text.
     void serverFaults_data()
     {
         QTest::addColumn<int>("kind"); // 0 nobody listens, 1 never answers, 2 answers reply
@@ -500,11 +504,40 @@ private slots:
         QVERIFY2(waited < quick.totalTimeoutMs + 1500, qPrintable(QString::number(waited)));
         if (kind == 1)
             QVERIFY2(waited >= quick.totalTimeoutMs - 100, qPrintable(QString::number(waited)));
-        QCOMPARE(readBytes(k(1)), text + "\r\n");
-        QCOMPARE(z.channel1->text(), QString::fromLatin1(text));
+        const bool failed = text.isEmpty();
+        QCOMPARE(readBytes(k(1)), failed ? QByteArray("<missing>") : text + "\r\n");
+        QCOMPARE(z.channel1->text(), failed ? QStringLiteral("Text Kanal 1") : QString::fromLatin1(text));
+        QCOMPARE(z.Text1->text(), z.channel1->text());
+        QCOMPARE(z.cursor().shape(), Qt::ArrowCursor); // no hourglass once the answer is in
         vclock().advance(1000);
-        QCOMPARE(speechClicks().size(), 1); // new, so its element is pressed (the page may have nothing to say)
+        QCOMPARE(speechClicks().size(), failed ? 0 : 1);
         QVERIFY(z.channel1->isRunning());
+    }
+
+    // The hourglass shows while either channel's fetch is pending, and only then.
+    void hourglassWhileEitherChannelFetches()
+    {
+        needServer();
+        test::RawServer silent;
+        net::FetchOptions quick = net::defaultFetchOptions();
+        quick.connectTimeoutMs = quick.totalTimeoutMs = 1000;
+        net::setDefaultFetchOptions(quick);
+        vergleich &z = unit();
+        message("Hallo\n");
+        z.ComboG->setText(address);
+        z.Text2->setText(QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(silent.port()));
+        z.start1->press();
+        z.startzeit2->press();
+        vclock().setAfterTick(nullptr); // the fetches stay pending
+        vclock().advance(3000);
+        QVERIFY(z.channel1->isFetching() && z.channel2->isFetching());
+        QCOMPARE(z.cursor().shape(), Qt::WaitCursor);
+        QTRY_VERIFY(!z.channel2->isFetching());
+        QCOMPARE(readBytes(k(2)), QByteArray("Hallo\n\r\n"));
+        QVERIFY(z.channel1->isFetching());
+        QCOMPARE(z.cursor().shape(), Qt::WaitCursor);
+        QTRY_VERIFY(!z.channel1->isFetching());
+        QCOMPARE(z.cursor().shape(), Qt::ArrowCursor);
     }
 
     // Addresses that are no folder name: no crash, no hang, no request, nothing written

@@ -1,10 +1,12 @@
 // The channel engine on the virtual clock, polling the real local message server.
 
 #include "LocalServer.h"
+#include "RawServer.h"
 #include "clock/TestClock.h"
 #include "common/HelpSink.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
+#include "net/AsyncFetch.h"
 #include "net/ServerSettings.h"
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
@@ -15,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <sys/mount.h>
@@ -35,9 +38,13 @@ struct Record {
     int unchanged = 0;
     int stopped = 0;
     QList<bool> running;
+    QList<bool> busy;
+    QStringList failures;
 
     void attach(Channel *ch)
     {
+        QObject::connect(ch, &Channel::busyChanged, [this](bool on) { busy << on; });
+        QObject::connect(ch, &Channel::fetchFailed, [this](const QString &e) { failures << e; });
         QObject::connect(ch, &Channel::speakRequested, [this](const QString &e) {
             spokenAt << talvek::clock().now();
             spokenElements << e;
@@ -63,12 +70,31 @@ struct HelpRecord : common::HelpSink {
     void speak() override {}
 };
 
+// Waits until no fetch can answer any more; what was answered is handled by then.
+bool settled()
+{
+    const bool idle = QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000);
+    QCoreApplication::processEvents();
+    return idle;
+}
+
+QString urlAt(int port) { return QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(port); }
+
+net::FetchOptions timeOutAfter(int totalMs)
+{
+    net::FetchOptions o = net::defaultFetchOptions();
+    o.connectTimeoutMs = totalMs;
+    o.totalTimeoutMs = totalMs;
+    return o;
+}
+
 } // namespace
 
 class TestChannel : public QObject {
     Q_OBJECT
     QTemporaryDir home;
     LocalServer server;
+    net::FetchOptions fetchDefaults;
     std::unique_ptr<TestClockGuard> guard;
     std::unique_ptr<Channel> channel;
     Record rec;
@@ -94,11 +120,14 @@ private slots:
         qputenv("TALVEK_HOME", home.path().toUtf8());
         QString error;
         QVERIFY2(server.ensure(&error), qPrintable(error));
+        fetchDefaults = net::defaultFetchOptions();
     }
 
     void init()
     {
         guard = std::make_unique<TestClockGuard>();
+        // Each tick is over, its fetch's answer handled, before the next one runs.
+        vclock().setAfterTick([] { settled(); });
         address = QStringLiteral("test-receive/%1").arg(QTest::currentTestFunction());
         for (const QString &name : QDir(home.path()).entryList({"K*.txt"}, QDir::Files)) {
             QFile(home.path() + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -109,7 +138,9 @@ private slots:
     void cleanup()
     {
         channel.reset();
+        QVERIFY(settled());
         guard.reset();
+        net::setDefaultFetchOptions(fetchDefaults);
     }
 
     void table()
@@ -133,9 +164,12 @@ private slots:
             Channel ch(channelSpec(n));
             QCOMPARE(ch.text(), design[n - 1]);
             QString agent;
-            ch.setFetcher([&](const QString &, const QString &a) {
+            ch.setFetcher([&](const QString &, const QString &a, QObject *context, net::FetchDone done) {
                 agent = a;
-                return QString("x");
+                net::FetchResult r;
+                r.ok = true;
+                r.body = "x";
+                return net::answerFetch(r, context, std::move(done));
             });
             QStringList spoken;
             connect(&ch, &Channel::speakRequested, [&](const QString &e) { spoken << e; });
@@ -262,8 +296,8 @@ private slots:
         QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("Neue Nachricht\r\n"));
     }
 
-    // A stop handled in the fetch's yield: the poll still stores and marks the new text,
-    // but nothing is spoken and no timer but the marker's runs afterwards.
+    // A stop handled while the poll's fetch is pending drops its answer: nothing is stored,
+    // spoken or marked, the text box has its text back, and no timer of the channel runs.
     void stopDuringFetch()
     {
         Channel *ch = makeChannel(2);
@@ -271,39 +305,209 @@ private slots:
         ch->start();
         vclock().advance(kPollMs - 1);
         QMetaObject::invokeMethod(ch, &Channel::stop, Qt::QueuedConnection);
-        vclock().advance(1);
+        vclock().advance(1); // the poll starts its fetch, the stop comes before the answer
         QCOMPARE(rec.stopped, 1);
-        QCOMPARE(rec.newTexts.size(), 1);
-        QCOMPARE(fileBytes(home.path() + "/K2.txt"), files::toAnsi(QStringLiteral("Während des Ladens\r\n")));
-        QVERIFY(ch->isMarkerShown());
-        QVERIFY(!vclock().isArmed(ch->pollTimer()));
-        QVERIFY(!vclock().isArmed(ch->storeTimer()));
-        QVERIFY(!vclock().isArmed(ch->speakTimer()));
+        QVERIFY(!ch->isFetching());
+        QVERIFY(settled());
+        QVERIFY(rec.newTexts.isEmpty());
+        QVERIFY(rec.failures.isEmpty());
+        QCOMPARE(ch->text(), QStringLiteral("Text Kanal 2"));
+        QVERIFY(!QFile::exists(ch->storeFilePath()));
+        QVERIFY(ch->compareList().isEmpty());
+        QVERIFY(!ch->isMarkerShown());
+        QCOMPARE(rec.busy, (QList<bool>{true, false}));
+        QCOMPARE(vclock().armedCount(), 0);
         vclock().advance(10000);
         QVERIFY(rec.spokenAt.isEmpty());
-        QVERIFY(!ch->isMarkerShown());
     }
 
-    // A server that fails once between two equal answers: the empty text is new (stored,
-    // its speech element pressed), the returning text is new again and spoken again.
-    void serverFailingOnce()
+    // What the server does between two polls that read the same message. A failed fetch
+    // (nobody listens, a silent server's time-out, a body cut short) is no text: nothing is
+    // stored, spoken or marked, the text box keeps the message, and the message is not new
+    // when the server answers again. An empty file and a missing file's error page are
+    // texts: new, stored and spoken, and the message after them is new again.
+    void serverBetweenEqualMessages_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("isText");
+        QTest::newRow("nobody listens") << "dead" << false;
+        QTest::newRow("silent server") << "silent" << false;
+        QTest::newRow("body cut short") << "cut" << false;
+        QTest::newRow("empty file") << "empty" << true;
+        QTest::newRow("missing file") << "missing" << true;
+    }
+    void serverBetweenEqualMessages()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, isText);
         Channel *ch = makeChannel(1);
         message("Bleibt gleich");
-        const QString good = ch->url();
-        const QString dead = QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(talvek::testing::deadPort());
+        net::setDefaultFetchOptions(timeOutAfter(1000));
+        std::unique_ptr<test::RawServer> raw;
+        QString middle;
+        if (fault == "dead") {
+            middle = urlAt(talvek::testing::deadPort());
+        } else if (fault == "silent") {
+            raw = std::make_unique<test::RawServer>();
+            middle = urlAt(raw->port());
+        } else if (fault == "cut") {
+            raw = std::make_unique<test::RawServer>(
+                "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil");
+            middle = urlAt(raw->port());
+        } else {
+            if (fault == "empty")
+                QVERIFY(server.put("z/" + address + "/leer/Gast.txt", QByteArray()));
+            middle = net::messageUrl(server.settings, net::kTalvekReadFolder,
+                                     address + (fault == "empty" ? "/leer" : "/fehlt"), "Gast.txt");
+        }
         ch->start();
-        vclock().advance(kPollMs + kSpeakMs);
-        ch->setUrl(dead);
-        vclock().advance(kPollMs - kSpeakMs); // t = 6000
-        QCOMPARE(ch->text(), QString());
-        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("\r\n"));
+        vclock().advance(kPollMs + kSpeakMs); // t = 4000: stored and spoken
+        QCOMPARE(rec.spokenAt, QList<qint64>{4000});
+        const QString good = ch->url();
+        ch->setUrl(middle);
+        vclock().advance(kPollMs - kSpeakMs); // t = 6000: the middle poll
+        QVERIFY(!ch->isFetching());
+        if (isText) {
+            QVERIFY(rec.failures.isEmpty());
+            QCOMPARE(rec.newTexts.size(), 2);
+            QCOMPARE(fileBytes(ch->storeFilePath()), files::toAnsi(ch->text()) + "\r\n");
+            if (fault == "empty")
+                QCOMPARE(ch->text(), QString());
+            else
+                QVERIFY2(ch->text().startsWith("<?xml"), qPrintable(ch->text().left(40)));
+        } else {
+            QCOMPARE(rec.failures.size(), 1);
+            QCOMPARE(ch->text(), QStringLiteral("Bleibt gleich"));
+            QCOMPARE(ch->compareList(), QStringList{"Bleibt gleich"});
+            QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("Bleibt gleich\r\n"));
+            QCOMPARE(rec.newTexts.size(), 1);
+            QCOMPARE(rec.unchanged, 0);
+        }
         ch->setUrl(good);
-        vclock().advance(kPollMs * 2); // t = 12000: 9000 new again, 12000 unchanged
-        QCOMPARE(rec.newTexts, (QStringList{"Bleibt gleich", "", "Bleibt gleich"}));
-        QCOMPARE(rec.spokenAt, (QList<qint64>{4000, 7000, 10000}));
+        vclock().advance(kPollMs * 2); // t = 12000: polls at 9000 and 12000
         QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("Bleibt gleich\r\n"));
+        if (isText) {
+            QCOMPARE(rec.newTexts.size(), 3);
+            QCOMPARE(rec.spokenAt, (QList<qint64>{4000, 7000, 10000}));
+            QCOMPARE(rec.unchanged, 1);
+        } else {
+            QCOMPARE(rec.newTexts, QStringList{"Bleibt gleich"});
+            QCOMPARE(rec.spokenAt, QList<qint64>{4000}); // spoken once
+            QCOMPARE(rec.unchanged, 2);
+            QCOMPARE(rec.marker, (QList<QPair<qint64, bool>>{{3000, true}, {3000 + kMarkerMs, false}}));
+        }
+        QCOMPARE(rec.busy, (QList<bool>{true, false, true, false, true, false, true, false}));
+    }
+
+    // A silent server holds the poll's fetch while virtual time runs on: the store timer's
+    // ticks store nothing (the text box is empty meanwhile), the speak timer speaks nothing,
+    // the polls that fall due start no second fetch, and the hourglass shows throughout.
+    // When the fetch fails at last, the channel is as it was, and the next poll reads again.
+    void pendingFetchHoldsTheChannel()
+    {
+        Channel *ch = makeChannel(1);
+        message("alt");
+        ch->start();
+        vclock().advance(kPollMs + kSpeakMs); // t = 4000: "alt" stored and spoken
+        QCOMPARE(rec.spokenAt, QList<qint64>{4000});
+        const QString good = ch->url();
+        test::RawServer silent;
+        net::setDefaultFetchOptions(timeOutAfter(3000));
+        ch->setUrl(urlAt(silent.port()));
+        vclock().setAfterTick(nullptr); // the fetch stays pending while virtual time runs
+        vclock().advance(kPollMs - kSpeakMs); // t = 6000: the poll's fetch starts
+        QVERIFY(ch->isFetching());
+        QCOMPARE(ch->text(), QString());
+        vclock().advance(2 * kPollMs + 500); // t = 12500: store and speak ticks, polls at 9000, 12000
+        QVERIFY(ch->isFetching());
+        QCOMPARE(net::runningFetches(), 1);
+        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("alt\r\n"));
+        QCOMPARE(ch->compareList(), QStringList{"alt"});
+        QCOMPARE(rec.spokenAt, QList<qint64>{4000});
+        QCOMPARE(rec.newTexts.size(), 1);
+        QCOMPARE(rec.unchanged, 0);
+        QCOMPARE(rec.busy, (QList<bool>{true, false, true}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!ch->isFetching(), 20000); // the time-out ends it
+        QCOMPARE(rec.failures.size(), 1);
+        QCOMPARE(silent.accepted(), 1);
+        QCOMPARE(ch->text(), QStringLiteral("alt"));
+        QCOMPARE(rec.busy, (QList<bool>{true, false, true, false}));
+        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("alt\r\n"));
+        QCOMPARE(ch->compareList(), QStringList{"alt"});
+        // the timers as before that poll: storing on since the new text, speech done
+        QVERIFY(vclock().isArmed(ch->storeTimer()));
+        QVERIFY(!vclock().isArmed(ch->speakTimer()));
+        QVERIFY(!ch->isMarkerShown());
+
+        vclock().setAfterTick([] { settled(); });
+        ch->setUrl(good);
+        vclock().advance(15000 - 12500); // t = 15000: the next poll, unchanged
         QCOMPARE(rec.unchanged, 1);
+        vclock().advance(10000);
+        QCOMPARE(rec.spokenAt, QList<qint64>{4000});
+        QCOMPARE(rec.newTexts.size(), 1);
+    }
+
+    // A stop takes effect at once while a silent server holds the poll's fetch: the answer
+    // is dropped and the transfer broken off (long before its time-out), the text box has
+    // its text back, nothing is stored or spoken. The event loop runs on meanwhile.
+    void stopWhileServerIsSilent()
+    {
+        Channel *ch = makeChannel(1);
+        test::RawServer silent;
+        net::setDefaultFetchOptions(timeOutAfter(120000));
+        ch->setUrl(urlAt(silent.port()));
+        vclock().setAfterTick(nullptr);
+        ch->start();
+        vclock().advance(kPollMs);
+        QVERIFY(ch->isFetching());
+        bool handled = false;
+        QMetaObject::invokeMethod(ch, [&handled] { handled = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(handled);
+        QTRY_COMPARE(silent.accepted(), 1);
+        QVERIFY(ch->isFetching());
+
+        ch->stop();
+        QVERIFY(!ch->isFetching());
+        QCOMPARE(ch->text(), QStringLiteral("Text Kanal 1"));
+        QCOMPARE(rec.busy, (QList<bool>{true, false}));
+        QTRY_COMPARE(silent.closedByClients(), 1);
+        QVERIFY(settled());
+        QVERIFY(rec.failures.isEmpty());
+        QVERIFY(rec.newTexts.isEmpty());
+        QVERIFY(!QFile::exists(ch->storeFilePath()));
+        QCOMPARE(vclock().armedCount(), 0);
+        vclock().advance(20000);
+        QVERIFY(rec.spokenAt.isEmpty());
+        QCOMPARE(silent.accepted(), 1);
+    }
+
+    // The unit's window closes (the channel goes) while a fetch is pending, on a server
+    // that answers at once and on a silent one: the answer is dropped, nothing is stored.
+    void channelGoneWhileFetching()
+    {
+        for (const bool silentServer : {false, true}) {
+            Channel *ch = makeChannel(1);
+            message("spät");
+            test::RawServer silent;
+            if (silentServer) {
+                net::setDefaultFetchOptions(timeOutAfter(120000));
+                ch->setUrl(urlAt(silent.port()));
+            }
+            vclock().setAfterTick(nullptr);
+            ch->start();
+            vclock().advance(kPollMs);
+            QVERIFY(ch->isFetching());
+            if (silentServer)
+                QTRY_COMPARE(silent.accepted(), 1);
+            channel.reset();
+            QVERIFY(settled());
+            if (silentServer)
+                QCOMPARE(silent.closedByClients(), 1);
+            QVERIFY(!QFile::exists(home.path() + "/K1.txt"));
+            QVERIFY(rec.newTexts.isEmpty());
+        }
     }
 
     // A text changing at every poll is spoken at every poll; the marker stays until 5000 ms
@@ -336,6 +540,11 @@ private slots:
         QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xef\xbb\xbfHallo");
         QTest::newRow("bytes Windows-1252 leaves unassigned") << QByteArray("\x81\x8d\x8f\x90\x9d");
         QTest::newRow("NUL and control bytes") << QByteArray("a\0b\x01\x1b\x7f", 6);
+        QTest::newRow("control characters only") << QByteArray("\x01\x07\x08\t\x0b\x0c\r\x1a\x1b\x1f\x7f\n\r\n");
+        QByteArray every(50000, ' ');
+        for (int i = 0; i < every.size(); ++i)
+            every[i] = char(i % 256);
+        QTest::newRow("50000 bytes, every byte value") << every;
     }
     void bodyStoredByteForByte()
     {
@@ -345,6 +554,10 @@ private slots:
         ch->start();
         vclock().advance(kPollMs + kSpeakMs);
         QCOMPARE(fileBytes(ch->storeFilePath()), body + "\r\n");
+        QCOMPARE(ch->text(), files::fromAnsi(body));
+        QCOMPARE(rec.spokenAt, QList<qint64>{kPollMs + kSpeakMs});
+        vclock().advance(kPollMs); // the same bytes again: not new
+        QCOMPARE(rec.unchanged, 1);
         QCOMPARE(rec.spokenAt.size(), 1);
     }
 
@@ -450,12 +663,19 @@ private slots:
     }
 
     // The buttons without the timers: fetch, compare, store, the compare list's own buttons.
+    // A fetch empties the text box and fills it when the answer is in.
     void buttons()
     {
         Channel *ch = makeChannel(3);
         message("eins");
         ch->fetch();
+        QCOMPARE(ch->text(), QString());
+        QVERIFY(ch->isFetching());
+        ch->fetch(); // pressed again meanwhile: no second fetch
+        QCOMPARE(net::runningFetches(), 1);
+        QTRY_VERIFY(!ch->isFetching());
         QCOMPARE(ch->text(), QStringLiteral("eins"));
+        QVERIFY(rec.newTexts.isEmpty()); // the fetch button alone compares nothing
         ch->compare(); // new: stored, speech 1000 ms after the store (speak timer never switched off)
         QCOMPARE(fileBytes(home.path() + "/K3.txt"), QByteArray("eins\r\n"));
         vclock().advance(kSpeakMs);
@@ -464,10 +684,12 @@ private slots:
 
         message("zwei");
         ch->fetch();
+        QTRY_VERIFY(!ch->isFetching());
         ch->addToCompareList();
         QCOMPARE(ch->compareList(), (QStringList{"eins", "zwei"}));
         message("EINS");
         ch->fetchAndCompare();
+        QTRY_VERIFY(!ch->isFetching());
         QCOMPARE(rec.unchanged, 1);
         ch->clearCompareList();
         ch->compare();
@@ -475,6 +697,16 @@ private slots:
         QCOMPARE(ch->compareList(), QStringList{"EINS"});
         vclock().advance(kSpeakMs);
         QCOMPARE(rec.spokenElements.size(), 1); // switched off after it spoke
+
+        // a failed fetch gives the text box its text back and compares nothing
+        ch->setUrl(urlAt(talvek::testing::deadPort()));
+        ch->fetchAndCompare();
+        QCOMPARE(ch->text(), QString());
+        QTRY_VERIFY(!ch->isFetching());
+        QCOMPARE(ch->text(), QStringLiteral("EINS"));
+        QCOMPARE(rec.failures.size(), 1);
+        QCOMPARE(rec.unchanged, 1);
+        QCOMPARE(rec.newTexts.size(), 2);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
+#include "net/AsyncFetch.h"
 #include "net/ServerSettings.h"
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
@@ -134,6 +135,8 @@ private slots:
     {
         env = std::make_unique<Env>();
         QCOMPARE(env->error(), QString());
+        // each poll's answer is in before the next tick runs
+        vclock().setAfterTick([] { QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000); });
         QVERIFY(QFileInfo::exists(gastCue()));
         address = QStringLiteral("test-doorbell/%1").arg(QTest::currentTestFunction());
     }
@@ -466,6 +469,33 @@ private slots:
         vclock().advance(kDoorbellCheckMs - 500);
         QCOMPARE(dialogs().at, (QList<qint64>{5000, 17000}));
         QVERIFY(openWindow()->isVisible());
+    }
+
+    // A server that cannot be reached for a poll between two equal doorbell messages: the
+    // failed poll is no text, so the doorbell rings once, and the message is not spoken
+    // again either.
+    void serverDownBetweenEqualDoorbells()
+    {
+        needServer();
+        setKling(kMode0);
+        message("#dingdong#\n");
+        Receiver r = receiver();
+        int spoken = 0;
+        connect(r.channel.get(), &Channel::speakRequested, [&spoken] { ++spoken; });
+        const QString good = r.channel->url();
+        r.channel->start();
+        vclock().advance(kPollMs + kDoorbellCheckMs); // t = 5000: rang
+        QCOMPARE(dialogs().at, QList<qint64>{5000});
+        openWindow()->Command2->press();
+        r.channel->setUrl(QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(testing::deadPort()));
+        vclock().advance(1000); // t = 6000: no connection
+        QVERIFY(!r.check->isPending());
+        r.channel->setUrl(good);
+        vclock().advance(3000 + kDoorbellCheckMs); // t = 11000: the poll at 9000 finds it unchanged
+        QCOMPARE(dialogs().at, QList<qint64>{5000});
+        QVERIFY(!forms::isLoaded<Klingel1>());
+        QCOMPARE(spoken, 1);
+        QCOMPARE(r.channel->compareList(), QStringList{"#dingdong#\n"});
     }
 };
 

@@ -974,6 +974,7 @@ private slots:
         QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
 
         m_env->clock.clock.advance(receive::kPollMs);
+        QTRY_VERIFY(!channel.isFetching()); // the poll's answer comes through the event loop
         QCOMPARE(news.count(), 1);
         const QString text = Gast1::kDefaultVoicePattern + "\nHallo Köln, hier ist Talvek\n";
         QCOMPARE(news.at(0).at(0).toString(), text);
@@ -982,6 +983,7 @@ private slots:
         // A second message of the same sender reaches it at the next poll.
         w.TextS->setText(QStringLiteral("Noch eine Nachricht.."));
         m_env->clock.clock.advance(receive::kPollMs);
+        QTRY_VERIFY(!channel.isFetching());
         QCOMPARE(news.count(), 2);
         QVERIFY(files::readText(channel.storeFilePath()).value_or(QString()).contains("Noch eine Nachricht.."));
         channel.stop();
