@@ -111,7 +111,7 @@ class RealShell : public Shell {
 public:
     void open(QWidget *, const QString &target) override
     {
-        const OpenCommand command = openCommandFor(target);
+        const OpenCommand command = openCommandFor(target, installedFolder());
         if (command.program.isEmpty())
             return;
         const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
@@ -170,6 +170,11 @@ OpenCommand openCommandFor(const QString &target, const QString &installedFolder
     if (exe)
         return {};
     return {opener(), {target}};
+}
+
+QString Shell::installedFolder() const
+{
+    return QCoreApplication::applicationDirPath();
 }
 
 Shell &Shell::real()

@@ -19,6 +19,9 @@ public:
     // Opens target under the hourglass pointer; the result is not looked at. parent may be
     // null.
     virtual void open(QWidget *parent, const QString &target) = 0;
+    // The folder the suite's programs are installed in, side by side: the folder of the
+    // running program.
+    virtual QString installedFolder() const;
 
     // The desktop's opener (see openCommandFor); current() gives it unless a test has
     // installed another.
@@ -61,7 +64,9 @@ public:
         QString target;
     };
     void open(QWidget *parent, const QString &target) override { calls.append({parent, target}); }
+    QString installedFolder() const override { return installed.isEmpty() ? Shell::installedFolder() : installed; }
     QList<Call> calls;
+    QString installed; // the installed folder to report; empty: the running program's
 };
 
 struct TestShellGuard : SeamGuard<Shell, TestShell> {

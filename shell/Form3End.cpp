@@ -9,7 +9,6 @@
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
 #include "shell/Units.h"
-#include "shell/homeoeffnen.h"
 
 namespace talvek::shell {
 
@@ -21,7 +20,7 @@ void Form3::wireEnd()
     on(schliessen, &CommandButton::Click, [this] { endProcedure(); });
     on(Label7, &Label::Click, [this] {
         step([] { closeClipboardMonitor(); });
-        step([] { forms::unload<homeoeffnen>(); });
+        step([] { closeProgramChooser(); });
         step([] { forms::unload<receive::F3>(); });
         step([] { forms::unload<receive::F4>(); });
         step([] { closeWordTranslator(); });

@@ -3,6 +3,7 @@
 #include "browser/Zwischablage.h"
 #include "forms/Form.h"
 #include "morse/morse.h"
+#include "shell/homeoeffnen.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
@@ -33,6 +34,12 @@ void closeMorseUnit()
 {
     if (isLoaded<morse::morse>())
         form<morse::morse>().fensterschlissen->press();
+}
+
+void closeProgramChooser()
+{
+    if (isLoaded<homeoeffnen>())
+        form<homeoeffnen>().Command2->press();
 }
 
 } // namespace talvek::shell

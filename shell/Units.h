@@ -9,5 +9,6 @@ void closeClipboardMonitor(); // Zwischablage "&Beenden": leaves the clipboard v
 void closeWordTranslator();   // uebersetzer "&X"
 void closeTextTranslator();   // TextUeberA "&Beenden": closes its speech engine first
 void closeMorseUnit();        // morse "X"
+void closeProgramChooser();   // homeoeffnen "&Abbrechen"
 
 } // namespace talvek::shell
