@@ -252,6 +252,8 @@ void TestChooser::start_data()
     QTest::newRow("talvek.exe") << "talvek.exe" << "talvek";
     QTest::newRow("typed in other letters") << "SYSTEMTEST.EXE" << "Systemtest";
     QTest::newRow("typed without .exe") << "Talvek-OT" << "Talvek-OT";
+    // A file that is no program goes to the desktop's opener, as any shell "Open" does.
+    QTest::newRow("a document") << "Notiz.TXT" << "notiz.txt";
 }
 
 void TestChooser::start()
@@ -259,7 +261,7 @@ void TestChooser::start()
     QFETCH(QString, name);
     QFETCH(QString, file);
     m_env->shellOpen.shell.installed = QDir::currentPath();
-    populate(QDir::currentPath(), {"talvek", "Talvek-NR", "Talvek-OT", "Systemtest"});
+    populate(QDir::currentPath(), {"talvek", "Talvek-NR", "Talvek-OT", "Systemtest", "notiz.txt-"});
     homeoeffnen &w = chooser();
     if (w.File1->items().contains(name))
         pick(w, name);
@@ -275,10 +277,15 @@ void TestChooser::start()
     QCOMPARE(calls()[0].parent.data(), static_cast<QWidget *>(window.data()));
     QVERIFY(!isLoaded<homeoeffnen>());
     QCOMPARE(boxes().size(), 0);
-    // The real shell starts that very file, without arguments.
+    // The real shell starts that very program without arguments, or opens the document.
     const desktop::OpenCommand c = desktop::openCommandFor(calls()[0].target, QDir::currentPath());
-    QCOMPARE(c.program, path);
-    QCOMPARE(c.arguments, QStringList{});
+    if (file.endsWith(".txt")) {
+        QCOMPARE(c.program, QStringLiteral("xdg-open"));
+        QCOMPARE(c.arguments, QStringList{QUrl::fromLocalFile(path).toString()});
+    } else {
+        QCOMPARE(c.program, path);
+        QCOMPARE(c.arguments, QStringList{});
+    }
 }
 
 void TestChooser::doubleClickStartsAndCloses()
