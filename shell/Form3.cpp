@@ -204,7 +204,7 @@ Form3::Form3()
             {Marker, "Picture12", nullptr, {7200, 4200, 360, 360}, -2, "Stopt das Sprechen", Picture1},
             {Marker, "Picture13D", nullptr, {7680, 4200, 360, 360}, -2, nullptr, Picture1},
             // Right of the normal width: shows only while the translator has widened the hub.
-            {Marker, "Picture13", nullptr, {8520, 120, 360, 360}, -2, nullptr, Picture1},
+            {Marker, "Picture13", nullptr, {8520, 120, 360, 360}, -2, nullptr, nullptr},
             // In the options frame.
             {Lbl, "Label13", "Schlie&ße [X]", {4200, 1800, 1680, 300}, -1, nullptr, Frame1},
             {Lbl, "Label40", "Klingel", {120, 1800, 1200, 300}, -1, nullptr, Frame1},

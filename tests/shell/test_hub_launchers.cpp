@@ -438,6 +438,19 @@ private slots:
         QCOMPARE(form<receive::vergleich>().pos(), QPoint(twips(2500), twips(10)));
     }
 
+    void picturesOnTheBackground()
+    {
+        Form3 &h = activeHub();
+        h.control<Image>("Picture12")->Click();
+        QCOMPARE(h.Label2->caption(), QStringLiteral("Ton Stop"));
+        // The translator widens the hub; the picture in the widened part narrows it again.
+        h.resize(twips(12000), h.height());
+        h.control<Image>("Picture13")->Click();
+        QCOMPARE(h.width(), twips(8355));
+        h.control<Image>("Picture13D")->Click();
+        QVERIFY(h.isMinimized());
+    }
+
     void confinementEndsWithTheWindow()
     {
         Form3 &h = activeHub();
