@@ -146,6 +146,8 @@ class ReleaseKeyFilter : public QObject {
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        if (e->type() == QEvent::KeyRelease)
+            m_last = nullptr; // the next press is a new one, wherever its event lives
         if (e->type() != QEvent::KeyPress || !o->isWidgetType())
             return false;
         auto *k = static_cast<QKeyEvent *>(e);

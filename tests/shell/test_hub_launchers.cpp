@@ -487,6 +487,12 @@ private slots:
         QTest::keyClick(target, Qt::Key_F10);
         QVERIFY(p.clip.isNull());
         QCOMPARE(p.releases, before + 1); // once per key, though the key passes up the parents
+        // Again: every press counts.
+        QTest::keyClick(&h, Qt::Key_F12);
+        QVERIFY(!p.clip.isNull());
+        QTest::keyClick(target, Qt::Key_F10);
+        QVERIFY(p.clip.isNull());
+        QCOMPARE(p.releases, before + 2);
     }
 
     void keysAloneWithoutTray()
