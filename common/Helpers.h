@@ -43,10 +43,16 @@ qint16 SelectedOptionIndex(const QList<Button *> &group)
 void MoveWindow(QWidget *window);
 
 // Keeps the mouse pointer inside the client area (contents rectangle) of panel, in
-// screen coordinates, until ReleaseCursor.
+// screen coordinates, until ReleaseCursor, or until panel's window is hidden (also
+// minimised), closed or destroyed: the pointer is never kept over a window nobody sees.
 void ConfineCursor(QWidget *panel);
 // Frees the pointer again.
 void ReleaseCursor();
+// Whether the confinement in force was set for a panel of window's window.
+bool CursorConfinedBy(const QWidget *window);
+// Makes F10 free the pointer in every window of the program (an application-wide key
+// filter; the windows' own F10 handlers still run). A program calls it once at start.
+void InstallReleaseKey();
 
 // The always-on-top switch: -1 keeps the window above all ordinary windows, 0 takes that
 // away, any other value only raises it among its layer. Never moves, resizes or activates

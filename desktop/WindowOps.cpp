@@ -53,6 +53,17 @@ private:
 
 class RealWindowOps : public WindowOps {
 public:
+    void activate(QWidget *window) override
+    {
+        if (!window)
+            return;
+        QWidget *w = window->window();
+        if (!w->isVisible())
+            return; // a hidden window cannot take the keyboard
+        w->raise();
+        w->activateWindow();
+    }
+
     void setTopmost(QWidget *window, int state) override
     {
         if (!window)

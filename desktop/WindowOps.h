@@ -26,6 +26,11 @@ public:
     // manager's move where there is one, otherwise follows the mouse itself.
     virtual void moveWindow(QWidget *window) = 0;
 
+    // Makes the top-level window of `window` the active window: raised, and the keyboard
+    // focus goes to it (to its focus widget). Setting a widget's focus alone does not move
+    // the keyboard there while another window is active.
+    virtual void activate(QWidget *window) = 0;
+
     // The window system's operations; current() gives them unless a test has installed
     // others.
     static WindowOps &real();
@@ -41,9 +46,11 @@ public:
     };
     void setTopmost(QWidget *window, int state) override { topmostCalls.append({window, state}); }
     void moveWindow(QWidget *window) override { moves.append(window); }
+    void activate(QWidget *window) override { activations.append(window); }
 
     QList<TopmostCall> topmostCalls;
     QList<QPointer<QWidget>> moves;
+    QList<QPointer<QWidget>> activations;
 };
 
 struct TestWindowOpsGuard : SeamGuard<WindowOps, TestWindowOps> {

@@ -20,6 +20,7 @@ ProgramSettings ProgramSettings::load(const QString &iniPath)
     ini.beginGroup(QStringLiteral("Program"));
     // A caption is one line: a line break in the file would break the window's title.
     s.makerWebAddress = ini.value(QStringLiteral("MakerWebAddress")).toString().simplified();
+    s.contactAddress = ini.value(QStringLiteral("ContactAddress")).toString().simplified();
     return s;
 }
 
@@ -28,6 +29,7 @@ bool ProgramSettings::save(const QString &iniPath) const
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Program"));
     ini.setValue(QStringLiteral("MakerWebAddress"), makerWebAddress);
+    ini.setValue(QStringLiteral("ContactAddress"), contactAddress);
     ini.endGroup();
     ini.sync();
     return ini.status() == QSettings::NoError;

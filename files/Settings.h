@@ -6,6 +6,7 @@
 //
 //   [Program]
 //   MakerWebAddress=www.example.org   the maker's web address that window captions carry
+//   ContactAddress=info@example.org   the maker's e-mail address, behind the hub's mail link
 //
 // A missing file or key gives the default.
 
@@ -17,6 +18,7 @@ QString settingsFilePath();
 
 struct ProgramSettings {
     QString makerWebAddress; // none by default
+    QString contactAddress;  // none by default
 
     // The [Program] group of the programs' settings file.
     static ProgramSettings load();

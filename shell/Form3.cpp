@@ -149,6 +149,97 @@ Form3::Form3()
     focusletzte = addButton(QStringLiteral("focusletzte"), QStringLiteral("focusletzte"), {7920, 5400, 1215, 375},
                             {.tab = 16});
 
+    // --- The launchers (their handlers, texts and marks: Form3Launchers.cpp) ---
+    {
+        const QFont launcherFont = windowFont(QStringLiteral("Tahoma"), 8.25, true);
+        enum Kind { Lbl, Marker, Btn };
+        const struct {
+            Kind kind;
+            const char *name;
+            const char *caption;
+            Place place;
+            int tab;      // -1: none; -2: reached by click and code only
+            const char *tip;
+            QWidget *in;
+        } launchers[] = {
+            // On the picture: a plain marker and its highlighted twin at one place, then the label.
+            {Marker, "Picture10", nullptr, {120, 480, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture10R", nullptr, {120, 480, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label10", " &Zentrale:", {480, 480, 1560, 300}, -1, "Zentrale:", Picture1},
+            {Marker, "Picture4", nullptr, {120, 780, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture4R", nullptr, {120, 780, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label16", " &Sende-Einheit", {480, 780, 1560, 300}, -1, "Sende-Einheit", Picture1},
+            {Marker, "Picture3", nullptr, {120, 1080, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture3R", nullptr, {120, 1080, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label9", " &Web-Browser", {480, 1080, 1560, 300}, -1, "Web-Browser", Picture1},
+            {Marker, "Picture7", nullptr, {120, 1380, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture7R", nullptr, {120, 1380, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label12", " &Lese Kana l 1", {480, 1380, 1260, 300}, -1, "Lese Kana l 1", Picture1},
+            {Marker, "Picture6", nullptr, {120, 1740, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture6R", nullptr, {120, 1740, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label8", "  &Infos", {480, 1740, 1560, 300}, -1, nullptr, Picture1},
+            {Marker, "Picture8", nullptr, {120, 2040, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture8R", nullptr, {120, 2040, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label17", " &Translator:", {480, 2040, 1560, 300}, -1, nullptr, Picture1},
+            {Marker, "Picture5", nullptr, {120, 2340, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture5R", nullptr, {120, 2340, 300, 300}, -2, nullptr, Picture1},
+            {Lbl, "Label11", "  &Option:", {480, 2340, 1560, 300}, -1, "Option:", Picture1},
+            // Twin labels: the coloured one below, the white one on top of it.
+            {Lbl, "Label33", "Morsen+sprechen:", {420, 2640, 1620, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label34", "Morsen+sp&rechen:", {420, 2640, 1620, 300}, -1, "Morsen+sprechen:", Picture1},
+            {Lbl, "Label27", "Maus-Tastatur:", {480, 2940, 1560, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label30", "Maus-Tastatur:", {480, 2940, 1560, 300}, -1, nullptr, Picture1},
+            {Marker, "Picture9", nullptr, {120, 3240, 300, 300}, -2, nullptr, Picture1},
+            {Marker, "Picture9R", nullptr, {120, 3240, 300, 300}, -2, nullptr, Picture1},
+            {Btn, "hilfeL1", "&H I L F E: [ F1]", {480, 3240, 1560, 315}, 8, "Hilfe Fenster öffnen!", Picture1},
+            {Lbl, "Label15", "Empfang :", {480, 3600, 1560, 300}, -1, "Empfangs Seite :", Picture1},
+            {Lbl, "Label31", "Text-Übersetzer:", {480, 3960, 1800, 300}, -1, nullptr, Picture1},
+            // Along the top and the right.
+            {Lbl, "Label41", "Home-T", {6720, 600, 840, 300}, -1, "Talvek-Home Programme öffnen.", Picture1},
+            {Lbl, "Label42", " Maus", {7560, 600, 720, 300}, -1, "Mit Mauszeiger lesen.", Picture1},
+            {Lbl, "Label43", "Lupe   [F4]", {6720, 960, 1560, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label4", "F1", {7320, 3840, 360, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label5", "F2", {7800, 3840, 360, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label3", "", {2040, 4500, 2000, 255}, -1, nullptr, Picture1},
+            {Marker, "Picture12", nullptr, {7200, 4200, 360, 360}, -2, "Stopt das Sprechen", Picture1},
+            {Marker, "Picture13D", nullptr, {7680, 4200, 360, 360}, -2, nullptr, Picture1},
+            // Right of the normal width: shows only while the translator has widened the hub.
+            {Marker, "Picture13", nullptr, {8520, 120, 360, 360}, -2, nullptr, nullptr},
+            // In the options frame.
+            {Lbl, "Label13", "Schlie&ße [X]", {4200, 1800, 1680, 300}, -1, nullptr, Frame1},
+            {Lbl, "Label40", "Klingel", {120, 1800, 1200, 300}, -1, nullptr, Frame1},
+            // Below the window: the keyboard row's hidden buttons of the launchers.
+            {Btn, "morsenundsprechen", "Mo&rsen", {120, 7200, 2100, 375}, 1, nullptr, nullptr},
+            {Btn, "gast", "&Zentrale", {2340, 7200, 2100, 375}, 2, nullptr, nullptr},
+            {Btn, "sendeeinhei", "&sendeeinhei", {4560, 7200, 2100, 375}, 3, nullptr, nullptr},
+            {Btn, "MausTastatur", "Maus-Tastatur", {6780, 7200, 2100, 375}, 4, nullptr, nullptr},
+            {Btn, "Nein", "&Web-Browser  ", {120, 7800, 2100, 375}, 6, "Sound-Sprach-Browser-1", nullptr},
+            {Btn, "optionLink", "optin", {2340, 7800, 2100, 375}, 9, nullptr, nullptr},
+            {Btn, "les", "&Lese", {4560, 7800, 2100, 375}, 13, nullptr, nullptr},
+            {Btn, "op", "&Option", {6780, 7800, 2100, 375}, -2, nullptr, nullptr},
+        };
+        for (const auto &l : launchers) {
+            const Opt o{.tab = l.tab >= 0 ? l.tab : -1,
+                        .tabStop = l.tab != -2,
+                        .tip = l.tip ? QString::fromUtf8(l.tip) : QString(),
+                        .in = l.in};
+            const QString name = QString::fromUtf8(l.name);
+            switch (l.kind) {
+            case Lbl: {
+                Label *label = addLabel(name, QString::fromUtf8(l.caption), l.place, o);
+                label->setFont(launcherFont);
+                break;
+            }
+            case Marker:
+                addImage(name, l.place, o);
+                break;
+            case Btn:
+                addButton(name, QString::fromUtf8(l.caption), l.place, o)->setFont(launcherFont);
+                break;
+            }
+        }
+    }
+
     // Buttons only code presses.
     const auto codeButton = [this](const char *name, const char *caption, int left, int top) {
         return addButton(QString::fromUtf8(name), QString::fromUtf8(caption), {left, top, 1200, 375}, {.tabStop = false});

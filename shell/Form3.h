@@ -9,7 +9,8 @@
 // constructor:
 //   Form3Speech.cpp        the speech page's members (play, stop, pause, weiter, hand-offs)
 //   Form3Clipboard.cpp     reading the clipboard aloud (Picture2, F7, zwischenab)
-//   Form3Launchers.cpp     the buttons that open other units' windows or reach their controls
+//   Form3Launchers.cpp     the launchers: what each opens, the keyboard row, the hover and
+//                          focus marks and texts (the texts stand in Form3Hints.cpp)
 //   Form3Keys.cpp          the function keys
 //   Form3End.cpp           hiding and the end procedure
 //   Form3DesktopIcons.cpp  the desktop-icon switch
@@ -109,6 +110,8 @@ protected:
     bool queryUnload(forms::UnloadReason why) override;
     void keyDown(forms::KeyArgs &k) override;
     void resizeEvent(QResizeEvent *e) override;
+    // Tab and Shift+Tab walk the keyboard row of the launchers (Form3Launchers.cpp).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The handlers of each concern, wired once by the constructor.
@@ -122,6 +125,7 @@ private:
 
     void readStartOption();
     void undoHover();
+    void undoLauncherHover();
 
     bool m_readingOptions = false;
     bool m_ended = false;

@@ -72,6 +72,7 @@ void Form3::undoHover()
     setForeColor(Label7, colors::Black);
     setForeColor(Label14, colors::White);
     setForeColor(Label6, colors::White);
+    undoLauncherHover();
 }
 
 } // namespace talvek::shell

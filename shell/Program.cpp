@@ -1,5 +1,7 @@
 #include "shell/Program.h"
 
+#include "common/Helpers.h"
+
 #include "common/ProgramEnd.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -78,6 +80,8 @@ void startProgram()
     using namespace talvek::forms;
     // The help window, the hub's speech page and its end procedure serve every unit.
     installTalvekServices();
+    // F10 frees a confined pointer from every window, not only from those that handle it.
+    common::InstallReleaseKey();
     step([] { form<zeichen>(); });
     const bool first = isFirstStart();
     if (first) {

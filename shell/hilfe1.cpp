@@ -1,5 +1,7 @@
 #include "shell/hilfe1.h"
 
+#include "desktop/WindowOps.h"
+
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
@@ -174,6 +176,9 @@ hilfe1::hilfe1()
         Form3 &hub = form<Form3>();
         const Place h = hub.place();
         move(twips(h.left), twips(h.top - 2600));
+        // The hub takes the keyboard for real: a focus set in a window that is not the
+        // active one would wait there while the keys still went to this window.
+        step([&] { desktop::windowOps().activate(&hub); });
         step([&] { hub.Combo1->setFocus(Qt::OtherFocusReason); });
     });
 }

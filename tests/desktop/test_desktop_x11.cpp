@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -159,17 +160,33 @@ private slots:
         QCOMPARE(x.warp({3, 4}), QPoint(3, 4));
     }
 
-    void confineHoldsWhileTheWindowIsHidden()
+    void confinementEndsWithItsWindow()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);
-        window.setGeometry(300, 300, 200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        common::ConfineCursor(&window);
-        window.hide();
+        // The pointer is never kept over a window nobody sees: hiding (or destroying) the
+        // window whose area holds it frees it. Other windows do not end it.
+        auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+        window->setGeometry(300, 300, 200, 100);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget other(nullptr, Qt::FramelessWindowHint);
+        other.setGeometry(700, 300, 50, 50);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+        common::ConfineCursor(window.get());
+        QCOMPARE(x.warp({0, 0}), QPoint(300, 300));
+        other.hide();
         QCoreApplication::processEvents();
         QCOMPARE(x.warp({0, 0}), QPoint(300, 300));
-        common::ReleaseCursor();
+        window->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(x.warp({0, 0}), QPoint(0, 0));
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        common::ConfineCursor(window.get());
+        QCOMPARE(x.warp({0, 0}), QPoint(300, 300));
+        window.reset();
         QCOMPARE(x.warp({0, 0}), QPoint(0, 0));
     }
 
