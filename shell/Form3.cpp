@@ -210,9 +210,9 @@ Form3::Form3()
         setForeColor(l, bgr(0x000080FF));
     }
     uhrdatum = addButton(QStringLiteral("uhrdatum"), QStringLiteral("uhrdatum"), {4080, 6600, 1200, 375}, {.tabStop = false});
-    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Tipps:"), {6840, 3840, 780, 300}, {.in = Picture1});
+    // Right of the clipboard picture, which would cover its first letters.
+    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Tipps:"), {7140, 3840, 780, 300}, {.in = Picture1});
     setForeColor(Label19, colors::White);
-    Label19->lower(); // under the clipboard picture where the two meet
     Label26 = addLabel(QStringLiteral("Label26"), QStringLiteral("K1>"), {1280, 370, 520, 300}, {.in = Picture1});
     setForeColor(Label26, colors::Yellow);
     // In the options frame: the favourites buttons and the volume sliders (above the
