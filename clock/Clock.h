@@ -5,6 +5,7 @@
 
 #include "clock/Seam.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QtGlobal>
 #include <functional>
@@ -19,6 +20,8 @@ public:
 
     // Milliseconds since the clock started.
     virtual qint64 now() const = 0;
+    // The local date and time of day (what a wall clock on the desktop shows).
+    virtual QDateTime localDateTime() const = 0;
 
     // Start (or restart) the periodic count of a timer; it fires every interval ms.
     virtual void arm(Timer *timer, int intervalMs) = 0;

@@ -12,6 +12,7 @@ class RealClock : public Clock {
 public:
     RealClock();
     qint64 now() const override;
+    QDateTime localDateTime() const override { return QDateTime::currentDateTime(); }
     void arm(Timer *timer, int intervalMs) override;
     void disarm(Timer *timer) override;
     void yieldEvents() override;

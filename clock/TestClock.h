@@ -21,6 +21,14 @@ public:
     ~TestClock() override;
 
     qint64 now() const override { return m_now; }
+    // The virtual wall clock: the date and time set last (at first 07.03.2024 14:05:09,
+    // local time) plus the virtual time advanced since.
+    QDateTime localDateTime() const override { return m_wallAt.addMSecs(m_now - m_wallSetAt); }
+    void setLocalDateTime(const QDateTime &at)
+    {
+        m_wallAt = at;
+        m_wallSetAt = m_now;
+    }
     void arm(Timer *timer, int intervalMs) override;
     void disarm(Timer *timer) override;
     // Handles pending window events and posted calls; does not move time.
@@ -45,6 +53,8 @@ private:
     };
     std::map<Timer *, Entry> m_entries;
     qint64 m_now = 0;
+    QDateTime m_wallAt{QDate(2024, 3, 7), QTime(14, 5, 9)};
+    qint64 m_wallSetAt = 0;
     std::function<void()> m_afterTick;
 };
 

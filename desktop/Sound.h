@@ -1,5 +1,6 @@
 #pragma once
-// Sound cues: WAV files played in the background, one at a time.
+// Sound cues: WAV files played in the background, one at a time, with the process's left
+// and right gain.
 //
 // play() returns at once; a cue started while another still sounds cuts the first one
 // off. A file that is missing or cannot be played, or a machine without a sound device,
@@ -8,7 +9,9 @@
 #include "clock/Seam.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace talvek::desktop {
 
@@ -19,6 +22,15 @@ public:
     virtual void play(const QString &path) = 0;
     // Stops the running cue, if any.
     virtual void stop() = 0;
+    // The gain of the cues on the left and the right output channel: 0 (silent) to 1 (as
+    // the file holds it); values outside are clamped. It takes effect at once, also on the
+    // cue that sounds. The desktop's device volume is never touched. (A player that plays
+    // nothing has nothing to scale: the default does nothing.)
+    virtual void setGain(double left, double right)
+    {
+        Q_UNUSED(left);
+        Q_UNUSED(right);
+    }
 
     // The Qt Multimedia player (silent without an application object). current() gives
     // it unless a test has installed another.
@@ -40,10 +52,12 @@ public:
         ++stops;
         playing.clear();
     }
+    void setGain(double left, double right) override { gains.append({left, right}); }
 
     QStringList played; // every path given to play(), in order
     QString playing;    // the cue that would sound now (empty: silence)
     int stops = 0;      // calls of stop()
+    QList<std::pair<double, double>> gains; // every gain pair set (left, right), in order
 };
 
 // Installs a TestSoundPlayer for the lifetime of the guard.

@@ -145,7 +145,8 @@ Form3::Form3()
                            {.tab = 12, .tip = QStringLiteral("Fenster verstecken")});
     STK = addButton(QStringLiteral("STK"), QStringLiteral("StopK &X"), {4080, 5400, 1215, 375},
                     {.tab = 14, .help = kHelpSTK});
-    Combo1 = addComboBox(QStringLiteral("Combo1"), {5400, 5400, 2400, 315}, {.tab = 15});
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {1800, 360, 4695, 405},
+                         {.tab = 15, .tip = QStringLiteral("Mit Favorit Lese Kanal 1."), .in = Picture1});
     focusletzte = addButton(QStringLiteral("focusletzte"), QStringLiteral("focusletzte"), {7920, 5400, 1215, 375},
                             {.tab = 16});
 
@@ -284,6 +285,58 @@ Form3::Form3()
     Check3 = addCheckBox(QStringLiteral("Check3"), QString(), {12000, 6120, 600, 255}, {.tabStop = false});
     Check4 = addCheckBox(QStringLiteral("Check4"), QString(), {12600, 6120, 600, 255}, {.tabStop = false});
 
+    // The address box, the favourites, the volume sliders and the clock.
+    Combo1->setEditText(QStringLiteral("talvek/test"));
+    setBackColor(Combo1, bgr(0x0080C0FF));
+    Text4 = addTextBox(QStringLiteral("Text4"), QStringLiteral("\n\n"), {9000, 4860, 1200, 315}, {.tabStop = false});
+    List2 = addListBox(QStringLiteral("List2"), {9000, 5280, 1200, 900}, {.tabStop = false});
+    forms::setPlace(laden, {1440, 6600, 1800, 375});
+    laden->setCaption(QStringLiteral("Laden Favorit:"));
+    uhr1 = addLabel(QStringLiteral("uhr1"), QStringLiteral("Uhr"), {830, 690, 960, 180},
+                    {.tip = QStringLiteral("Uhrzeit lesen:"), .in = Picture1});
+    datum1 = addLabel(QStringLiteral("datum1"), QStringLiteral("Datum"), {830, 850, 960, 180},
+                      {.tip = QStringLiteral("Datum lesen:"), .in = Picture1});
+    for (Label *l : {uhr1, datum1}) {
+        l->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, true));
+        setForeColor(l, bgr(0x000080FF));
+    }
+    uhrdatum = addButton(QStringLiteral("uhrdatum"), QStringLiteral("uhrdatum"), {4080, 6600, 1200, 375}, {.tabStop = false});
+    // Right of the clipboard picture, which would cover its first letters.
+    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Tipps:"), {7140, 3840, 780, 300}, {.in = Picture1});
+    setForeColor(Label19, colors::White);
+    Label26 = addLabel(QStringLiteral("Label26"), QStringLiteral("K1>"), {1280, 370, 520, 300}, {.in = Picture1});
+    setForeColor(Label26, colors::Yellow);
+    // In the options frame: the favourites buttons and the volume sliders (above the
+    // clipboard monitor's button, which moves down to make room).
+    Frame1->resize(Frame1->width(), twips(2760));
+    forms::setPlace(zwi, {120, 2280, 5500, 375});
+    const QFont small = windowFont(QStringLiteral("Tahoma"), 8.25, true);
+    Label21T = addLabel(QStringLiteral("Label21T"), QStringLiteral("Lautstärke einstellen !"), {1200, 960, 3000, 240},
+                        {.help = QStringLiteral("Lautstärke einstellen:"), .in = Frame1});
+    Label23T = addLabel(QStringLiteral("Label23T"), QStringLiteral("L"), {120, 1200, 240, 255},
+                        {.tip = QStringLiteral("Lautstärke Links"), .in = Frame1});
+    Label22T = addLabel(QStringLiteral("Label22T"), QStringLiteral("R"), {120, 1440, 240, 255},
+                        {.tip = QStringLiteral("Lautstärke Rechts"), .in = Frame1});
+    for (Label *l : {Label21T, Label22T, Label23T}) {
+        l->setFont(small);
+        setForeColor(l, colors::White);
+    }
+    HScroll2 = add(new QScrollBar(Qt::Horizontal), QStringLiteral("HScroll2"), {360, 1200, 3975, 255},
+                   {.tabStop = false, .help = QStringLiteral("Lautstärke einstellen Links:"), .in = Frame1});
+    HScroll1 = add(new QScrollBar(Qt::Horizontal), QStringLiteral("HScroll1"), {360, 1440, 3975, 255},
+                   {.tabStop = false, .help = QStringLiteral("Lautstärke einstellen Rechts:"), .in = Frame1});
+    for (QScrollBar *bar : {HScroll2, HScroll1}) {
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+    }
+    HScroll2->setValue(100);
+    HScroll1->setValue(0);
+    spVavo = addButton(QStringLiteral("spVavo"), QStringLiteral("Adressen-&Favorit speichern !"), {120, 1800, 4335, 375},
+                       {.tabStop = false, .help = QStringLiteral("Adressen-Favorit speichern !"), .in = Frame1});
+    favori = addButton(QStringLiteral("favori"), QStringLiteral("&öffne"), {4560, 1800, 1320, 375},
+                       {.tabStop = false, .help = QStringLiteral("Adressen-Favorit öffnen!"), .in = Frame1});
+
     wireSpeech();
     wireClipboard();
     wireLaunchers();
@@ -291,6 +344,9 @@ Form3::Form3()
     wireDesktopIcons();
     wireStartOption();
     wireHelp();
+    wireAddress();
+    wireVolume();
+    wireClock();
 }
 
 void Form3::load()

@@ -16,10 +16,17 @@
 //   Form3DesktopIcons.cpp  the desktop-icon switch
 //   Form3StartOption.cpp   the start option (reg2.txt)
 //   Form3Help.cpp          help sentences, hover and focus marks, the drag bar
+//   Form3Address.cpp       the address box Combo1 (mirrored into the central unit's) and
+//                          the favourites (favo.txt)
+//   Form3Volume.cpp        the volume sliders: the gain of the suite's own audio
+//   Form3Clock.cpp         the clock and date labels, "uhrdatum", the tips labels
 
+#include "files/Favourites.h"
 #include "forms/Form.h"
 
 #include <QScrollBar>
+
+#include <memory>
 
 namespace talvek::pages {
 class PageHost;
@@ -30,6 +37,7 @@ namespace talvek::shell {
 class Form3 : public forms::Form {
 public:
     Form3();
+    ~Form3() override;
 
     // Texts of the window.
     static const QString kTabInstruction; // the middle text after the load step
@@ -82,6 +90,19 @@ public:
     forms::TextBox *TextLink;
     forms::CheckBox *Check2, *Check3, *Check4;
 
+    // --- address box, favourites, volume and clock ---
+    forms::TextBox *Text4;          // the sequence removed from the address box: two line feeds
+    forms::ListBox *List2;          // the favourites in file order
+    forms::CommandButton *spVavo;   // "Adressen-&Favorit speichern !"
+    forms::CommandButton *favori;   // "&öffne": favo.txt in the text editor
+    forms::Label *Label21T, *Label22T, *Label23T; // "Lautstärke einstellen !", "R", "L"
+    QScrollBar *HScroll2;           // left volume (slider "L"), inverted: 0 is loudest
+    QScrollBar *HScroll1;           // right volume (slider "R")
+    forms::Label *uhr1, *datum1;    // clock and date
+    forms::CommandButton *uhrdatum; // speaks time and date (the Morse unit presses it)
+    forms::Label *Label19;          // "Tipps:"
+    forms::Label *Label26;          // "K1>": the focus to Combo1
+
     // --- operations ---
     // Writes List1 to "hilfe.txt" in the program folder (one entry per line), empties List1.
     void StoreHelpList();
@@ -104,6 +125,8 @@ public:
     void readClipboardAloud();
     // Whether the load step gave the window its shape.
     bool isShaped() const { return m_shaped; }
+    // The volume word the sliders give (right channel in the high 16 bits, left in the low).
+    quint32 volumeWord() const;
 
 protected:
     void load() override;
@@ -122,14 +145,23 @@ private:
     void wireDesktopIcons();
     void wireStartOption();
     void wireHelp();
+    void wireAddress();
+    void wireVolume();
+    void wireClock();
 
     void readStartOption();
     void undoHover();
     void undoLauncherHover();
+    void loadFavourites();
+    void saveFavourite();
+    void syncFavouriteLists();
+    void applyVolume();
 
     bool m_readingOptions = false;
     bool m_ended = false;
     bool m_shaped = false;
+    std::unique_ptr<files::Favourites> m_favourites;
+    quint32 m_appliedVolume = 0xFFFFFFFFu; // none yet
 };
 
 } // namespace talvek::shell

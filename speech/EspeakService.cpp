@@ -5,6 +5,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <atomic>
 #include <utility>
 
 namespace talvek::speech {
@@ -22,7 +23,21 @@ QAudioDevice outputDevice()
     return device;
 }
 
+// The process's speech gain, in 1/65536 steps, read by the device's reads.
+std::atomic<int> g_gainLeft{65536};
+std::atomic<int> g_gainRight{65536};
+
+int toSteps(double gain) { return int(qBound(0.0, gain, 1.0) * 65536.0 + 0.5); }
+
 } // namespace
+
+void EspeakService::setGain(double left, double right)
+{
+    g_gainLeft = toSteps(left);
+    g_gainRight = toSteps(right);
+}
+
+std::pair<double, double> speechGain() { return {g_gainLeft / 65536.0, g_gainRight / 65536.0}; }
 
 PcmSource::PcmSource(EspeakChannel *channel, QObject *parent) : QIODevice(parent), m_channel(channel)
 {
@@ -42,14 +57,23 @@ void PcmSource::append(const QByteArray &pcm)
 
 qint64 PcmSource::readData(char *data, qint64 maxSize)
 {
-    const qint64 n = qMin(maxSize, pending());
-    if (n <= 0)
+    // whole stereo frames of 16-bit samples: each mono sample once per output channel
+    const qint64 samples = qMin(maxSize / 4, pending() / 2);
+    if (samples <= 0)
         return 0;
-    memcpy(data, m_data.constData() + m_read, size_t(n));
+    const qint64 n = samples * 2; // mono bytes taken
+    const int left = g_gainLeft, right = g_gainRight;
+    const auto *in = reinterpret_cast<const qint16 *>(m_data.constData() + m_read);
+    auto *out = reinterpret_cast<qint16 *>(data);
+    for (qint64 i = 0; i < samples; ++i) {
+        const qint64 s = in[i];
+        out[2 * i] = qint16((s * left) >> 16);
+        out[2 * i + 1] = qint16((s * right) >> 16);
+    }
     m_read += n;
     m_consumed += n;
     m_channel->consumed(this);
-    return n;
+    return samples * 4;
 }
 
 EspeakChannel::EspeakChannel(QObject *parent)
@@ -80,7 +104,7 @@ bool EspeakChannel::openSink()
         return false;
     QAudioFormat format;
     format.setSampleRate(EspeakEngine::instance().sampleRate());
-    format.setChannelCount(1);
+    format.setChannelCount(2); // the mono audio with the left and right gain
     format.setSampleFormat(QAudioFormat::Int16);
     auto *sink = new QAudioSink(device, format, this);
     sink->setBufferSize(format.bytesForDuration(qint64(kDeviceBufferMs) * 1000));

@@ -1,6 +1,7 @@
 #pragma once
 // The real speech service: espeak-ng on its worker thread, audio out through QAudioSink
-// (16-bit mono at espeak's sample rate). A word event comes when the device takes the
+// (espeak's 16-bit mono, played as stereo with the process's left and right gain applied as
+// the device reads it, so a new gain is heard within the device's buffer). A word event comes when the device takes the
 // word's audio. With no sound device, or when the device fails, a channel stays silent:
 // it still synthesizes (so the word events come) and ends when the synthesis ends.
 //
@@ -19,6 +20,7 @@
 #include <QIODevice>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 class QAudioSink;
 
@@ -33,10 +35,12 @@ class PcmSource : public QIODevice {
 public:
     PcmSource(EspeakChannel *channel, QObject *parent);
     void append(const QByteArray &pcm);
+    // Bytes of mono audio the device has taken, and those still to play.
     qint64 consumed() const { return m_consumed; }
     qint64 pending() const { return m_data.size() - m_read; }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return pending() + QIODevice::bytesAvailable(); }
+    // The device reads stereo: two bytes out for each byte of mono audio.
+    qint64 bytesAvailable() const override { return 2 * pending() + QIODevice::bytesAvailable(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -105,6 +109,10 @@ public:
     SpeechChannel *openChannel(QObject *parent) override { return new EspeakChannel(parent); }
     QList<VoiceInfo> voices() override { return EspeakEngine::instance().voices(); }
     int sampleRate() override { return EspeakEngine::instance().sampleRate(); }
+    void setGain(double left, double right) override;
 };
+
+// The gain EspeakService::setGain() gave (1, 1 until then), as the sources apply it.
+std::pair<double, double> speechGain();
 
 } // namespace talvek::speech

@@ -57,6 +57,11 @@ public:
     virtual QList<VoiceInfo> voices() = 0;
     // Samples per second of the audio (16-bit mono).
     virtual int sampleRate() = 0;
+    // The gain of all speech of the process on the left and the right output channel:
+    // 0 (silent) to 1 (as synthesized); values outside are clamped. One pair for every
+    // channel; it takes effect at once, also on the text being spoken. The desktop's device
+    // volume is never touched.
+    virtual void setGain(double left, double right) = 0;
 
     // The espeak-ng service; current() gives it unless a test has installed another.
     static SpeechService &real();

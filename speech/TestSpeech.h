@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <utility>
 
 namespace talvek::speech {
 
@@ -54,9 +55,12 @@ public:
     SpeechChannel *openChannel(QObject *parent) override;
     QList<VoiceInfo> voices() override;
     int sampleRate() override { return 22050; }
+    void setGain(double left, double right) override { gains.append({left, right}); }
 
     QList<SpeechRecord> records;
     QList<QPointer<TestSpeechChannel>> channels;
+    // Every gain pair set, in order (left, right).
+    QList<std::pair<double, double>> gains;
     // Events of the channels, in order: "speak", "stop", "pause", "resume", "finish"
     QStringList log;
 

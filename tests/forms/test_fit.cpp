@@ -259,6 +259,7 @@ private slots:
     void captionsFit_data();
     void captionsFit();
     void knownExceptionsNameRealControls();
+    void hubOptionsFrameOpenFits();
 
 private:
     std::unique_ptr<test::WindowTestEnv> m_env;
@@ -378,6 +379,30 @@ void TestFit::knownExceptionsNameRealControls()
         QVERIFY2(wc->create().findChild<QWidget *>(QString::fromUtf8(e.control)), qPrintable(key + ": no such control"));
         destroyAllForms();
     }
+}
+
+void TestFit::hubOptionsFrameOpenFits()
+{
+    // The hub's options frame lies below the window until it is opened (at top 65 px):
+    // opened, its favourites buttons, volume sliders and their labels fit as well.
+    auto &hub = form<shell::Form3>();
+    hub.ensurePolished();
+    hub.Frame1->move(hub.Frame1->x(), 65);
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *w : hub.Frame1->findChildren<QWidget *>()) {
+        if (!isShown(w, &hub) || !captionPlaceOf(w))
+            continue;
+        ++measured;
+        if (const std::optional<Misfit> m = measureCaption(w, &hub))
+            misfits << *m;
+    }
+    QVERIFY(shownPart(hub.Frame1, &hub).height() == hub.Frame1->height());
+    QVERIFY2(measured >= 8, qPrintable(QString::number(measured)));
+    for (const char *name : {"spVavo", "favori", "Label21T", "Label22T", "Label23T", "HScroll1", "HScroll2"})
+        QVERIFY2(isShown(hub.Frame1->findChild<QWidget *>(QString::fromLatin1(name)), &hub), name);
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("Form3 (options open)"), misfits)));
 }
 
 QTEST_MAIN(TestFit)

@@ -87,6 +87,12 @@ class TestCentral : public QObject {
     QString address;
 
     TestClock &vclock() { return env->clock.clock; }
+    // Timers counting besides the hub's clock, which runs from the hub's load to the end.
+    int armedBesidesTheHubClock()
+    {
+        const bool hubClock = isLoaded<shell::Form3>() && vclock().isArmed(form<shell::Form3>().Timer7);
+        return vclock().armedCount() - (hubClock ? 1 : 0);
+    }
     QString k(int n) const { return files::programFile(QStringLiteral("K%1.txt").arg(n)); }
     QStringList cues() const
     {
@@ -205,7 +211,7 @@ private slots:
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
         QCOMPARE(z.Browser->pageName().toLower(), QStringLiteral("blank.htm"));
         QVERIFY(z.Browser->element("user2"));
-        QCOMPARE(vclock().armedCount(), 0); // nothing polls until a start
+        QCOMPARE(armedBesidesTheHubClock(), 0); // nothing polls until a start
     }
 
     // No control hides another from the pointer: as loaded, and with everything that can
@@ -629,7 +635,7 @@ private slots:
         QVERIFY(z.channel1->isRunning() && !z.channel2->isRunning());
         z.zeitstopalle->press();
         QCOMPARE(cues(), (QStringList{"ok", "Pssst", "Pssst", "Pssst", "ok", "Pssst", "Pssst", "Pssst", "Pssst"}));
-        QCOMPARE(vclock().armedCount(), 0);
+        QCOMPARE(armedBesidesTheHubClock(), 0);
     }
 
     // The role chooses the file of the address folder; the server answers each role's file.

@@ -1,0 +1,126 @@
+#include "files/Favourites.h"
+
+#include "files/Ansi.h"
+#include "files/TextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStringDecoder>
+
+namespace talvek::files {
+
+namespace {
+
+// How long a save waits for another program's save to finish before it goes on alone.
+constexpr int kLockWaitMs = 2000;
+
+bool containsIgnoringCase(const QStringList &list, const QString &text)
+{
+    return list.contains(text, Qt::CaseInsensitive);
+}
+
+QString decodeFavourites(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeText(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text; // ASCII reads alike either way
+    return fromAnsi(bytes);
+}
+
+} // namespace
+
+Favourites::Favourites(QString path) : m_path(std::move(path)) {}
+
+bool Favourites::load()
+{
+    const std::optional<QStringList> read = Favourites::read(m_path);
+    m_entries = read.value_or(QStringList());
+    m_base = m_entries;
+    return read.has_value();
+}
+
+bool Favourites::contains(const QString &address) const { return containsIgnoringCase(m_entries, address); }
+
+QStringList Favourites::parse(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : splitLines(text))
+        if (!line.trimmed().isEmpty())
+            out << line;
+    return out;
+}
+
+std::optional<QStringList> Favourites::read(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QStringList();
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parse(decodeFavourites(bytes));
+}
+
+bool Favourites::write(const QString &path, const QStringList &addresses)
+{
+    QString text;
+    for (const QString &a : addresses)
+        text += a + QStringLiteral("\r\n");
+    return writeBytes(path, toHandOffBytes(text));
+}
+
+Favourites::Outcome Favourites::add(const QString &address)
+{
+    QString entry = address;
+    while (entry.endsWith(u'\n') || entry.endsWith(u'\r'))
+        entry.chop(1);
+    while (entry.startsWith(u'\n') || entry.startsWith(u'\r'))
+        entry.remove(0, 1);
+    if (entry.trimmed().isEmpty())
+        return Outcome::Empty;
+    if (entry.contains(u'\n') || entry.contains(u'\r'))
+        return Outcome::LineBreak;
+
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    // Unlocked when it goes. Without it (a read-only folder) the save goes on alone.
+    (void)lock.tryLock(kLockWaitMs);
+
+    // What this copy added since the file was read: it goes on top of the file as it is now.
+    QStringList added;
+    for (const QString &e : std::as_const(m_entries))
+        if (!containsIgnoringCase(m_base, e))
+            added << e;
+    const std::optional<QStringList> now = read(m_path);
+    if (!now) {
+        if (!containsIgnoringCase(m_entries, entry))
+            m_entries << entry;
+        return Outcome::Unreadable;
+    }
+    QStringList merged = *now;
+    for (const QString &e : std::as_const(added))
+        if (!containsIgnoringCase(merged, e))
+            merged << e;
+    m_entries = merged;
+    m_base = *now;
+    if (containsIgnoringCase(merged, entry) && !containsIgnoringCase(added, entry))
+        return Outcome::Duplicate;
+    if (!containsIgnoringCase(merged, entry))
+        merged << entry;
+    m_entries = merged;
+    if (merged == *now)
+        return Outcome::Saved; // the file holds it already
+    if (!write(m_path, merged))
+        return Outcome::Unwritable;
+    m_base = merged;
+    return Outcome::Saved;
+}
+
+} // namespace talvek::files
