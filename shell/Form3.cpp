@@ -58,24 +58,28 @@ Form3::Form3()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setForeColor(Label1, colors::White);
 
-    Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Achtung Fehler:"), {2040, 600, 3600, 300},
+    // The status line: below the middle text, left of the desktop-icon switch (the address
+    // box takes the strip above the middle text).
+    Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Achtung Fehler:"), {2040, 4470, 2040, 300},
                       {.in = Picture1});
     setForeColor(Label2, colors::White);
-    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Stop-Lesen:"), {480, 4320, 1800, 300},
+    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Stop-Lesen:"), {480, 4380, 1560, 300},
                       {.tip = QStringLiteral("Stop-Lesen:"), .in = Picture1});
     setForeColor(Label6, colors::White);
-    Label14 = addLabel(QStringLiteral("Label14"), QStringLiteral("&verstecken"), {480, 4680, 1800, 300},
+    Label14 = addLabel(QStringLiteral("Label14"), QStringLiteral("&verstecken"), {480, 4680, 1560, 300},
                        {.tip = QStringLiteral("Fenster verstecken"), .in = Picture1});
     setForeColor(Label14, colors::White);
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("E N D E"), {7200, 4680, 1080, 300},
                       {.help = kHelpLabel7, .in = Picture1});
     Label7->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
     setForeColor(Label7, colors::Black);
-    Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral(" &x"), {1560, 1440, 300, 300}, {.in = Picture1});
+    Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral(" &x"), {1740, 1860, 300, 270}, {.in = Picture1});
+    Label18->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setBackColor(Label18, colors::Red);
     Label29 = addLabel(QStringLiteral("Label29"), QString(), {9000, 6600, 600, 300});
-    Label32 = addLabel(QStringLiteral("Label32"), QStringLiteral("Text-Übersetzer:"), {480, 3960, 1800, 300},
+    Label32 = addLabel(QStringLiteral("Label32"), QStringLiteral("Text-Übersetzer:"), {480, 4080, 1560, 270},
                        {.in = Picture1});
+    Label32->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Label32, bgr(0x0080FF80));
 
     // The speech page: only its upper left part shows through Picture11.
@@ -104,7 +108,7 @@ Form3::Form3()
         (*p.image)->setStretch(true);
         (*p.image)->setCursor(Qt::PointingHandCursor);
     }
-    Picture2 = addImage(QStringLiteral("Picture2"), {6720, 3840, 360, 360},
+    Picture2 = addImage(QStringLiteral("Picture2"), {6720, 4200, 360, 360},
                         {.tip = QStringLiteral("F7 Zwischenablage vorlesen:"), .in = Picture1});
     Picture2->setPicture(programPicture(QStringLiteral("clipboard.png")));
     Picture2->setStretch(true);
@@ -164,51 +168,54 @@ Form3::Form3()
             QWidget *in;
         } launchers[] = {
             // On the picture: a plain marker and its highlighted twin at one place, then the label.
-            {Marker, "Picture10", nullptr, {120, 480, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture10R", nullptr, {120, 480, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label10", " &Zentrale:", {480, 480, 1560, 300}, -1, "Zentrale:", Picture1},
-            {Marker, "Picture4", nullptr, {120, 780, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture4R", nullptr, {120, 780, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label16", " &Sende-Einheit", {480, 780, 1560, 300}, -1, "Sende-Einheit", Picture1},
-            {Marker, "Picture3", nullptr, {120, 1080, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture3R", nullptr, {120, 1080, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label9", " &Web-Browser", {480, 1080, 1560, 300}, -1, "Web-Browser", Picture1},
-            {Marker, "Picture7", nullptr, {120, 1380, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture7R", nullptr, {120, 1380, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label12", " &Lese Kana l 1", {480, 1380, 1260, 300}, -1, "Lese Kana l 1", Picture1},
-            {Marker, "Picture6", nullptr, {120, 1740, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture6R", nullptr, {120, 1740, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label8", "  &Infos", {480, 1740, 1560, 300}, -1, nullptr, Picture1},
-            {Marker, "Picture8", nullptr, {120, 2040, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture8R", nullptr, {120, 2040, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label17", " &Translator:", {480, 2040, 1560, 300}, -1, nullptr, Picture1},
-            {Marker, "Picture5", nullptr, {120, 2340, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture5R", nullptr, {120, 2340, 300, 300}, -2, nullptr, Picture1},
-            {Lbl, "Label11", "  &Option:", {480, 2340, 1560, 300}, -1, "Option:", Picture1},
+            // The column starts below the clock and the date and steps 18 pixels a row, so
+            // that it ends at the panel's foot, left of the middle text.
+            {Marker, "Picture10", nullptr, {120, 1065, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture10R", nullptr, {120, 1065, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label10", " &Zentrale:", {480, 1050, 1560, 270}, -1, "Zentrale:", Picture1},
+            {Marker, "Picture4", nullptr, {120, 1335, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture4R", nullptr, {120, 1335, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label16", " &Sende-Einheit", {480, 1320, 1560, 270}, -1, "Sende-Einheit", Picture1},
+            {Marker, "Picture3", nullptr, {120, 1605, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture3R", nullptr, {120, 1605, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label9", " &Web-Browser", {480, 1590, 1560, 270}, -1, "Web-Browser", Picture1},
+            {Marker, "Picture7", nullptr, {120, 1875, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture7R", nullptr, {120, 1875, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label12", " &Lese Kana l 1", {480, 1860, 1260, 270}, -1, "Lese Kana l 1", Picture1},
+            {Marker, "Picture6", nullptr, {120, 2145, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture6R", nullptr, {120, 2145, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label8", "  &Infos", {480, 2130, 1560, 270}, -1, nullptr, Picture1},
+            {Marker, "Picture8", nullptr, {120, 2415, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture8R", nullptr, {120, 2415, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label17", " &Translator:", {480, 2400, 1560, 270}, -1, nullptr, Picture1},
+            {Marker, "Picture5", nullptr, {120, 2685, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture5R", nullptr, {120, 2685, 240, 240}, -2, nullptr, Picture1},
+            {Lbl, "Label11", "  &Option:", {480, 2670, 1560, 270}, -1, "Option:", Picture1},
             // Twin labels: the coloured one below, the white one on top of it.
-            {Lbl, "Label33", "Morsen+sprechen:", {420, 2640, 1620, 300}, -1, nullptr, Picture1},
-            {Lbl, "Label34", "Morsen+sp&rechen:", {420, 2640, 1620, 300}, -1, "Morsen+sprechen:", Picture1},
-            {Lbl, "Label27", "Maus-Tastatur:", {480, 2940, 1560, 300}, -1, nullptr, Picture1},
-            {Lbl, "Label30", "Maus-Tastatur:", {480, 2940, 1560, 300}, -1, nullptr, Picture1},
-            {Marker, "Picture9", nullptr, {120, 3240, 300, 300}, -2, nullptr, Picture1},
-            {Marker, "Picture9R", nullptr, {120, 3240, 300, 300}, -2, nullptr, Picture1},
-            {Btn, "hilfeL1", "&H I L F E: [ F1]", {480, 3240, 1560, 315}, 8, "Hilfe Fenster öffnen!", Picture1},
-            {Lbl, "Label15", "Empfang :", {480, 3600, 1560, 300}, -1, "Empfangs Seite :", Picture1},
-            {Lbl, "Label31", "Text-Übersetzer:", {480, 3960, 1800, 300}, -1, nullptr, Picture1},
-            // Along the top and the right.
+            {Lbl, "Label33", "Morsen+sprechen:", {420, 2940, 1620, 270}, -1, nullptr, Picture1},
+            {Lbl, "Label34", "Morsen+sp&rechen:", {420, 2940, 1620, 270}, -1, "Morsen+sprechen:", Picture1},
+            {Lbl, "Label27", "Maus-Tastatur:", {480, 3210, 1560, 270}, -1, nullptr, Picture1},
+            {Lbl, "Label30", "Maus-Tastatur:", {480, 3210, 1560, 270}, -1, nullptr, Picture1},
+            {Marker, "Picture9", nullptr, {120, 3510, 240, 240}, -2, nullptr, Picture1},
+            {Marker, "Picture9R", nullptr, {120, 3510, 240, 240}, -2, nullptr, Picture1},
+            {Btn, "hilfeL1", "&H I L F E: [ F1]", {480, 3480, 1560, 315}, 8, "Hilfe Fenster öffnen!", Picture1},
+            {Lbl, "Label15", "Empfang :", {480, 3810, 1560, 270}, -1, "Empfangs Seite :", Picture1},
+            {Lbl, "Label31", "Text-Übersetzer:", {480, 4080, 1560, 270}, -1, nullptr, Picture1},
+            // Along the top and the right: "F1" and "F2" right of "Tipps:", the clipboard,
+            // stop and minimise pictures in one row below them.
             {Lbl, "Label41", "Home-T", {6720, 600, 840, 300}, -1, "Talvek-Home Programme öffnen.", Picture1},
             {Lbl, "Label42", " Maus", {7560, 600, 720, 300}, -1, "Mit Mauszeiger lesen.", Picture1},
             {Lbl, "Label43", "Lupe   [F4]", {6720, 960, 1560, 300}, -1, nullptr, Picture1},
-            {Lbl, "Label4", "F1", {7320, 3840, 360, 300}, -1, nullptr, Picture1},
-            {Lbl, "Label5", "F2", {7800, 3840, 360, 300}, -1, nullptr, Picture1},
-            {Lbl, "Label3", "", {2040, 4500, 2000, 255}, -1, nullptr, Picture1},
+            {Lbl, "Label4", "F1", {7620, 3840, 330, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label5", "F2", {7980, 3840, 330, 300}, -1, nullptr, Picture1},
+            {Lbl, "Label3", "", {2040, 4770, 2000, 225}, -1, nullptr, Picture1},
             {Marker, "Picture12", nullptr, {7200, 4200, 360, 360}, -2, "Stopt das Sprechen", Picture1},
             {Marker, "Picture13D", nullptr, {7680, 4200, 360, 360}, -2, nullptr, Picture1},
             // Right of the normal width: shows only while the translator has widened the hub.
             {Marker, "Picture13", nullptr, {8520, 120, 360, 360}, -2, nullptr, nullptr},
-            // In the options frame.
-            {Lbl, "Label13", "Schlie&ße [X]", {4200, 1800, 1680, 300}, -1, nullptr, Frame1},
-            {Lbl, "Label40", "Klingel", {120, 1800, 1200, 300}, -1, nullptr, Frame1},
+            // In the options frame: a row of their own below the clipboard monitor's button.
+            {Lbl, "Label13", "Schlie&ße [X]", {4200, 2760, 1680, 300}, -1, nullptr, Frame1},
+            {Lbl, "Label40", "Klingel", {120, 2760, 1200, 300}, -1, nullptr, Frame1},
             // Below the window: the keyboard row's hidden buttons of the launchers.
             {Btn, "morsenundsprechen", "Mo&rsen", {120, 7200, 2100, 375}, 1, nullptr, nullptr},
             {Btn, "gast", "&Zentrale", {2340, 7200, 2100, 375}, 2, nullptr, nullptr},
@@ -301,21 +308,20 @@ Form3::Form3()
         setForeColor(l, bgr(0x000080FF));
     }
     uhrdatum = addButton(QStringLiteral("uhrdatum"), QStringLiteral("uhrdatum"), {4080, 6600, 1200, 375}, {.tabStop = false});
-    // Right of the clipboard picture, which would cover its first letters.
-    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Tipps:"), {7140, 3840, 780, 300}, {.in = Picture1});
+    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Tipps:"), {6840, 3840, 780, 300}, {.in = Picture1});
     setForeColor(Label19, colors::White);
     Label26 = addLabel(QStringLiteral("Label26"), QStringLiteral("K1>"), {1280, 370, 520, 300}, {.in = Picture1});
     setForeColor(Label26, colors::Yellow);
     // In the options frame: the favourites buttons and the volume sliders (above the
     // clipboard monitor's button, which moves down to make room).
-    Frame1->resize(Frame1->width(), twips(2760));
+    Frame1->resize(Frame1->width(), twips(3180));
     forms::setPlace(zwi, {120, 2280, 5500, 375});
     const QFont small = windowFont(QStringLiteral("Tahoma"), 8.25, true);
     Label21T = addLabel(QStringLiteral("Label21T"), QStringLiteral("Lautstärke einstellen !"), {1200, 960, 3000, 240},
                         {.help = QStringLiteral("Lautstärke einstellen:"), .in = Frame1});
-    Label23T = addLabel(QStringLiteral("Label23T"), QStringLiteral("L"), {120, 1200, 240, 255},
+    Label23T = addLabel(QStringLiteral("Label23T"), QStringLiteral("L"), {120, 1200, 240, 240},
                         {.tip = QStringLiteral("Lautstärke Links"), .in = Frame1});
-    Label22T = addLabel(QStringLiteral("Label22T"), QStringLiteral("R"), {120, 1440, 240, 255},
+    Label22T = addLabel(QStringLiteral("Label22T"), QStringLiteral("R"), {120, 1440, 240, 240},
                         {.tip = QStringLiteral("Lautstärke Rechts"), .in = Frame1});
     for (Label *l : {Label21T, Label22T, Label23T}) {
         l->setFont(small);

@@ -140,7 +140,7 @@ private slots:
             // the hub: its window font, and the labels with fonts of their own
             {"Form3", "", {0, 0, 8385, 4995}, "Tahoma", 12, true},
             {"Form3", "Label1", {2040, 960, 4575, 3495}, "Tahoma", 9.75, true},
-            {"Form3", "Label2", {2040, 600, 3600, 300}, "Tahoma", 12, true},
+            {"Form3", "Label2", {2040, 4470, 2040, 300}, "Tahoma", 12, true},
             {"Form3", "Label7", {7200, 4680, 1080, 300}, "Tahoma", 11.25, true},
             {"Form3", "Check1", {4080, 4680, 3000, 255}, "Tahoma", 8.25, true},
             {"Form3", "Hilfe", {120, 5400, 1200, 375}, "Tahoma", 12, true},

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSet>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -395,6 +396,48 @@ private slots:
         QCOMPARE(fore(h, "Label12"), colors::Red);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(fore(h, "Label12"), QApplication::palette().color(QPalette::ButtonText).rgb());
+    }
+
+    // Nothing the user sees on the panel or in the opened options frame lies over another
+    // shown control, so every caption reads whole and every click reaches what it shows.
+    // Left out: the twin labels, which lie on one another by design (the white one over the
+    // coloured one), and two pairs whose given places share one row of pixels: the clock
+    // over the date (the clock's digits leave that row, its descent, empty) and the two
+    // volume sliders.
+    void noShownControlCoversAnother()
+    {
+        Form3 &h = activeHub();
+        const QSet<QSet<QString>> together{{"Label27", "Label30"}, {"Label33", "Label34"}, {"uhr1", "datum1"},
+                                          {"HScroll1", "HScroll2"}};
+        const auto overlaps = [&together](QWidget *container) {
+            QStringList found;
+            QList<QWidget *> shown;
+            for (QObject *o : container->children())
+                if (auto *w = qobject_cast<QWidget *>(o); w && w->isVisible() && !w->objectName().isEmpty())
+                    shown << w;
+            for (int i = 0; i < shown.size(); ++i) {
+                // Within the container's own area, or nobody sees it.
+                if (!container->rect().contains(shown[i]->geometry()))
+                    found << shown[i]->objectName() + QStringLiteral(" sticks out");
+                for (int j = i + 1; j < shown.size(); ++j) {
+                    const QString a = shown[i]->objectName(), b = shown[j]->objectName();
+                    if (shown[i]->geometry().intersects(shown[j]->geometry()) && !together.contains(QSet<QString>{a, b}))
+                        found << a + QStringLiteral(" over ") + b;
+                }
+            }
+            return found;
+        };
+        QCOMPARE(overlaps(h.Picture1), QStringList());
+        // The channel-1 marker, as a start shows it beside "Lese Kana l 1"; the translator's
+        // coloured twin, which replaces its white one under the pointer.
+        h.Label18->show();
+        moveOver(h.control("Label31"));
+        QVERIFY(h.Label32->isVisible());
+        QCOMPARE(overlaps(h.Picture1), QStringList());
+        // The options frame, opened: whole inside the window, its controls apart.
+        clickAt(h, h.control("Label11"));
+        QVERIFY(h.rect().contains(h.Frame1->geometry()));
+        QCOMPARE(overlaps(h.Frame1), QStringList());
     }
 
     void optionsFrameOpensAt65AndClosesAt565()

@@ -1,7 +1,7 @@
 // Pictures of talvek's four main windows as a user sees them after the start, taken from
 // the shared X server and kept by the test run (tests/support/WindowPictures.h): the hub
-// (borderless, shaped from its picture), the help window the first start opens, and the
-// central and the send unit as the tray menu opens them. Each picture is the window's
+// (borderless, shaped from its picture; also with its options frame open), the help window
+// the first start opens, and the central and the send unit as the tray menu opens them. Each picture is the window's
 // designed size, shows the window's own colours and is what the window itself paints.
 
 #include "tests/support/WindowPictures.h"
@@ -30,7 +30,7 @@ using namespace talvek::forms;
 
 namespace {
 
-enum class MainWindow { Hub, Help, Central, Send };
+enum class MainWindow { Hub, HubOptions, Help, Central, Send };
 
 // The bounding shape the X server keeps for the window, in the window's coordinates; empty
 // when the window has none (a plain rectangle).
@@ -106,6 +106,9 @@ private slots:
         QTest::addColumn<QSize>("designed");  // twips: the window's client area
         QTest::addColumn<QRgb>("background"); // the colour behind the controls
         QTest::newRow("hub Form3") << MainWindow::Hub << "Form3" << QSize(8385, 4995) << qRgb(0, 0, 128);
+        // The options frame opened over the panel by its launcher "Option:".
+        QTest::newRow("hub Form3, options open")
+            << MainWindow::HubOptions << "Form3-options" << QSize(8385, 4995) << qRgb(0, 0, 128);
         QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2205) << colors::Black;
         QTest::newRow("central vergleich") << MainWindow::Central << "vergleich" << QSize(8415, 5805) << colors::Black;
         // Below the menu bar, whose height is the desktop's.
@@ -125,6 +128,13 @@ private slots:
         QSize size(twips(designed.width()), twips(designed.height()));
         switch (which) {
         case MainWindow::Hub: w = &form<shell::Form3>(); break;
+        case MainWindow::HubOptions: {
+            auto &hub = form<shell::Form3>();
+            QTest::mouseClick(hub.control("Label11"), Qt::LeftButton);
+            QCOMPARE(hub.Frame1->y(), 65);
+            w = &hub;
+            break;
+        }
         case MainWindow::Help: w = &form<shell::hilfe1>(); break;
         case MainWindow::Central:
             form<shell::zeichen>().privat->trigger();
@@ -155,7 +165,7 @@ private slots:
         const QString kept = test::keepPicture(picture, file);
         QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
         qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
-        if (which == MainWindow::Hub) {
+        if (which == MainWindow::Hub || which == MainWindow::HubOptions) {
             // Cut round the corners and the columns of white at the left edge.
             QVERIFY(!shape.isEmpty());
             QVERIFY(!shape.contains(QPoint(0, 0)));
