@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include <cmath>
+
 using namespace talvek;
 using talvek::test::SoundServer;
 
@@ -58,6 +60,31 @@ public:
             right = qMax(right, qAbs(int(s[2 * i + 1])));
         }
         return {left, right};
+    }
+    // The loudness of each channel (root mean square) over the loud stretch of frames
+    // [from, to), 50 ms in from either end of it: for a steady tone a measure that the
+    // clicks at its edges and the resampler's overshoot there do not move.
+    std::pair<double, double> levels(qsizetype from, qsizetype to) const
+    {
+        const auto *s = reinterpret_cast<const qint16 *>(m_data.constData());
+        const auto loud = [&](qsizetype i) {
+            return qAbs(int(s[2 * i])) >= talvek::test::kLoud || qAbs(int(s[2 * i + 1])) >= talvek::test::kLoud;
+        };
+        from = qMax<qsizetype>(0, from);
+        to = qMin(to, frames());
+        while (from < to && !loud(from))
+            ++from;
+        while (to > from && !loud(to - 1))
+            --to;
+        from += kRate / 20;
+        to -= kRate / 20;
+        double l = 0, r = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            l += double(s[2 * i]) * s[2 * i];
+            r += double(s[2 * i + 1]) * s[2 * i + 1];
+        }
+        const double n = double(qMax<qsizetype>(1, to - from));
+        return {std::sqrt(l / n), std::sqrt(r / n)};
     }
     // The last n blocks of 20 ms are silent on both channels.
     bool silentFor(int blocks) const
@@ -127,6 +154,7 @@ private:
     SoundServer m_server;
     speech::EspeakService m_service;
     StereoListener m_listener;
+    qsizetype m_lastFrom = 0, m_lastTo = 0; // the frames heard() looked at last
 };
 
 void TestAudioGain::initTestCase()
@@ -155,6 +183,8 @@ std::pair<int, int> TestAudioGain::heard(const std::function<void()> &start, con
     start();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(done(), 20000); }();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(10), 5000); }();
+    m_lastFrom = from;
+    m_lastTo = m_listener.frames();
     return m_listener.peaks(from, m_listener.frames());
 }
 
@@ -204,13 +234,15 @@ void TestAudioGain::slidersScaleCues()
             return loudAt >= 0 && m_listener.frames() > loudAt + kRate && m_listener.silentFor(5);
         });
     };
-    const auto [fullL, fullR] = play(0);
-    const auto [quietL, quietR] = play(24575);
+    play(0);
+    const auto [fullL, fullR] = m_listener.levels(m_lastFrom, m_lastTo);
+    play(24575);
+    const auto [quietL, quietR] = m_listener.levels(m_lastFrom, m_lastTo);
     QVERIFY(!QTest::currentTestFailed());
-    qInfo("peaks L/R: loudest %d/%d, R at a quarter %d/%d", fullL, fullR, quietL, quietR);
-    QVERIFY(fullL > 10000 && fullR > 10000);
+    qInfo("levels L/R: loudest %.0f/%.0f, R at a quarter %.0f/%.0f", fullL, fullR, quietL, quietR);
+    QVERIFY(fullL > 7000 && fullR > 7000); // a tone of 12000 has a level of about 8485
     QVERIFY(qAbs(quietL - fullL) < fullL / 20);
-    QVERIFY2(quietR > fullR * 2 / 10 && quietR < fullR * 3 / 10, "a quarter of the gain");
+    QVERIFY2(quietR > fullR * 0.2 && quietR < fullR * 0.3, "a quarter of the gain");
 }
 
 QTEST_GUILESS_MAIN(TestAudioGain)
