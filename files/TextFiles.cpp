@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,48 @@ std::optional<QString> readText(const QString &path, qint64 maxBytes)
     return decodeText(bytes);
 }
 
+namespace {
+// Writes bytes into a new temporary file beside path (mode: that of the file it will
+// replace, or -1 for a new file's mode) and gives its name, or an empty name on failure.
+QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
+                                     .arg(folder, info.fileName())
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        // 0666 less the umask, as a new file gets; an existing file keeps its mode below.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return {};
+    }
+    if (fd < 0)
+        return {};
+    bool ok = true;
+    if (mode >= 0)
+        ok = ::fchmod(fd, mode_t(mode) & 07777) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return {};
+    }
+    return temp;
+}
+} // namespace
+
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     // The name itself is looked at, not what a symbolic link under it points to: a link is
@@ -50,39 +93,45 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
     // A temporary file in the same folder, renamed over the name once it is complete, so
     // nobody ever reads half a file and a full disk leaves the old file as it was.
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
-                                     .arg(folder, info.fileName())
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        // 0666 less the umask, as a new file gets; an existing file keeps its mode below.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
+    const QByteArray temp = writeTemporary(path, bytes, exists && !isLink ? int(st.st_mode & 07777) : -1);
+    if (temp.isEmpty())
         return false;
-    bool ok = true;
-    if (exists && !isLink)
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.constData(), name.constData()) == 0;
-    if (!ok)
+    if (::rename(temp.constData(), name.constData()) != 0) {
         ::unlink(temp.constData());
-    return ok;
+        return false;
+    }
+    return true;
+}
+
+bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
+{
+    if (nameTaken)
+        *nameTaken = false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        if (nameTaken)
+            *nameTaken = true;
+        return false;
+    }
+    const QByteArray temp = writeTemporary(path, bytes, -1);
+    if (temp.isEmpty())
+        return false;
+    // The complete file gets its name only where nothing holds that name yet, in one
+    // step, so another writer of the same name is never replaced. Where the file system
+    // cannot rename that way, a hard link does the same.
+    bool done = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0;
+    int error = errno;
+    if (!done && (error == EINVAL || error == ENOSYS)) {
+        done = ::link(temp.constData(), name.constData()) == 0;
+        error = errno;
+        ::unlink(temp.constData());
+    } else if (!done) {
+        ::unlink(temp.constData());
+    }
+    if (!done && nameTaken)
+        *nameTaken = error == EEXIST;
+    return done;
 }
 
 bool writeText(const QString &path, const QString &text) { return writeBytes(path, toAnsi(text)); }

@@ -23,6 +23,12 @@ std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
 // untouched.
 bool writeBytes(const QString &path, const QByteArray &bytes);
 
+// Writes bytes as a new file under path, never replacing anything that holds the name (a
+// file, a folder, a symbolic link): the file appears whole under its name or not at all,
+// written as writeBytes writes. False when it cannot be written; *nameTaken then tells
+// whether the name was already taken, so the caller can try another.
+bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken = nullptr);
+
 // Writes text in Windows-1252 as it stands.
 bool writeText(const QString &path, const QString &text);
 

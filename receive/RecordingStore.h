@@ -6,6 +6,38 @@
 // (10.12.2024.15.UR42+07.txt); it holds the line "[Section1]", CR LF, then the text as it
 // was received, then CR LF, in Windows-1252. No window here: the unit's window arms and
 // writes through this class and shows what readRecording() gives.
+//
+// Writing. A text Windows-1252 cannot hold whole (it can hold every text that came from
+// the server, which sends Windows-1252 bytes) is written as UTF-8 with a byte-order mark
+// instead, so no character of a recording is lost; readRecording() reads both. NUL
+// characters are written as the NUL bytes they were. A recording appears whole or not at
+// all (a temporary file that gets its name when complete) and never takes the name of a
+// file that is there: the second recording of one second is named
+// "dd.mm.yyyy.hh.URnn+ss_02.txt", the third "_03" and so on up to "_99", which sorts
+// right after the first ('_' comes after '.') and still begins with the recording's time.
+// Nothing is written outside the folder: a folder that is a file, a symbolic link that
+// leads out of the folder holding it (out of the program folder for "kasten"), or a
+// folder whose owner may not write it (as the read-only attribute, also for root) takes
+// nothing, and a German sentence says why.
+//
+// Reading (readRecording and IniReadSection share these rules):
+// - The file is read whole, up to 16 MiB (no recording comes near it; a larger file is
+//   read up to there). A UTF-8 byte-order mark at its start says UTF-8 and is dropped;
+//   any other file is Windows-1252.
+// - Lines end at CR LF, at a lone LF or at a lone CR; a last line without a line end is a
+//   line; the final line end of a file makes no extra empty line. An empty file has no
+//   line.
+// - A NUL byte reads as a blank, so no line is cut or hidden at it.
+// - A heading is a line that, without the blanks around it, starts with '[' and ends
+//   with ']'; its name is what lies between, without blanks around it, compared without
+//   regard to case. The first heading of the name counts; lines before it do not.
+// - readRecording gives every line after the first "[Section1]" heading up to the end of
+//   the file, each as it stands: blanks, empty lines and lines that look like headings
+//   included. The empty recording ("[Section1]" CR LF CR LF) gives one empty line. A file
+//   with no such heading (also one edited down to nothing) gives no line.
+// - IniReadSection gives the lines after the heading up to the next heading, without
+//   the blanks around them; empty lines (and lines of blanks) are no entries. Comment
+//   lines and "key=value" lines are entries as they stand. No length limit.
 
 #include <QDateTime>
 #include <QString>
@@ -40,10 +72,20 @@ public:
 
     // The lines of a recording after its header line "[Section1]", each as the file holds
     // it (CR LF or LF), all of them; a missing file or one without the header gives none.
+    // fileName is a bare name in the folder: one with '/', '\' or "..", or a name that is
+    // no regular file there (a folder, a symbolic link), reads nothing.
     QStringList readRecording(const QString &fileName) const;
+
+    // The path where a recording named fileName lies; empty when fileName is not a bare
+    // name (see readRecording).
+    QString recordingPath(const QString &fileName) const;
 
 private:
     QString m_folder;
 };
+
+// The entries of section of the INI-style file at path, in file order (rules above); a
+// missing file or a missing section gives none.
+QStringList IniReadSection(const QString &path, const QString &section);
 
 } // namespace talvek::receive
