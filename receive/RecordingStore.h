@@ -9,7 +9,8 @@
 //
 // Writing. A text Windows-1252 cannot hold whole (it can hold every text that came from
 // the server, which sends Windows-1252 bytes) is written as UTF-8 with a byte-order mark
-// instead, so no character of a recording is lost; readRecording() reads both. NUL
+// instead, so no character of a recording is lost; readRecording() reads both. write()
+// makes the folder where it is missing, as ensureFolder() does. NUL
 // characters are written as the NUL bytes they were. A recording appears whole or not at
 // all (a temporary file that gets its name when complete) and never takes the name of a
 // file that is there: the second recording of one second is named
@@ -37,7 +38,8 @@
 //   with no such heading (also one edited down to nothing) gives no line.
 // - IniReadSection gives the lines after the heading up to the next heading, without
 //   the blanks around them; empty lines (and lines of blanks) are no entries. Comment
-//   lines and "key=value" lines are entries as they stand. No length limit.
+//   lines and "key=value" lines are entries as they stand. No entry or section is cut
+//   short (no limit of 32767 characters).
 
 #include <QDateTime>
 #include <QString>
@@ -58,7 +60,8 @@ public:
 
     // Creates the folder where it is missing (recording is switched on). False, with a
     // German sentence in *error, when it cannot be had: it is a file, a link that leads out
-    // of the program folder, or it cannot be created.
+    // of the program folder, its owner may not write it, or it cannot be created. Only the
+    // folder itself is made, never missing folders above it.
     bool ensureFolder(QString *error = nullptr) const;
 
     // Writes text as a new recording at time and gives its path; a recording of the same

@@ -195,6 +195,55 @@ private slots:
                  (QStringList{"K2.txt", "K3.txt"}));
     }
 
+    // createBytes writes a new file only: whatever holds the name stays as it was, and the
+    // caller learns that the name was taken.
+    void createBytesNeverReplaces_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to a file outside") << "link";
+        QTest::newRow("a link to a missing file") << "dangling";
+    }
+    void createBytesNeverReplaces()
+    {
+        QFETCH(QString, holder);
+        QTemporaryDir dir, outside;
+        const QString path = dir.filePath("neu.txt");
+        const QString target = outside.filePath("ziel.txt");
+        if (holder == "file" || holder == "link")
+            QVERIFY(writeText(holder == "file" ? path : target, QStringLiteral("alt")));
+        if (holder == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("neu.txt"));
+        if (holder == "link" || holder == "dangling")
+            QVERIFY(QFile::link(target, path));
+
+        bool taken = holder.isEmpty(); // the opposite of what must come back
+        QCOMPARE(createBytes(path, "neu\r\n", &taken), holder.isEmpty());
+        QCOMPARE(taken, !holder.isEmpty());
+        if (holder.isEmpty())
+            QCOMPARE(*readText(path), QStringLiteral("neu\r\n"));
+        if (holder == "file")
+            QCOMPARE(*readText(path), QStringLiteral("alt"));
+        if (holder == "folder")
+            QVERIFY(QFileInfo(path).isDir());
+        if (holder == "link" || holder == "dangling")
+            QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        if (holder == "link")
+            QCOMPARE(*readText(target), QStringLiteral("alt"));
+        if (holder == "dangling")
+            QVERIFY(!QFileInfo::exists(target));
+        // no temporary file is left
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"neu.txt"});
+
+        // a folder that is not there takes nothing, and no name was taken
+        taken = true;
+        QVERIFY(!createBytes(dir.filePath("weg/neu.txt"), "x", &taken));
+        QVERIFY(!taken);
+    }
+
     // A receiving channel's store file is spoken as the message was received: Windows-1252
     // bytes, leading EF BB BF and enclosing quotes included; hand-off files keep their
     // layouts.
