@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -91,6 +92,17 @@ public:
         return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter)
                       : QFileDialog::getOpenFileName(parent, r.title, start, filter);
     }
+
+    QString inputBox(const InputBoxRequest &r) override
+    {
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(r.title.isEmpty() ? programTitle() : r.title);
+        box.setLabelText(r.prompt);
+        box.setTextValue(r.text);
+        box.setOkButtonText(QStringLiteral("OK"));
+        box.setCancelButtonText(QStringLiteral("Abbrechen"));
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    }
 };
 
 QString g_programTitle = QStringLiteral("Talvek");
@@ -150,6 +162,11 @@ QString saveFileName(const QString &proposedName, const QString &filter, const Q
 QString openFileName(const QString &filter, const QString &title, const QString &folder, const QString &fileName)
 {
     return Dialogs::current().fileName(FileDialogRequest{false, title, filter, fileName, folder});
+}
+
+QString inputBox(const QString &prompt, const QString &title, const QString &text)
+{
+    return Dialogs::current().inputBox(InputBoxRequest{prompt, title.isEmpty() ? programTitle() : title, text});
 }
 
 } // namespace talvek::forms

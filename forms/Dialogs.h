@@ -1,6 +1,6 @@
 #pragma once
-// Seams for message boxes and file dialogs. Window code calls msgBox(), saveFileName()
-// and openFileName(); the real implementation shows Qt dialogs, a test installs
+// Seams for message boxes, file dialogs and text requests. Window code calls msgBox(),
+// saveFileName(), openFileName() and inputBox(); the real implementation shows Qt dialogs, a test installs
 // TestDialogsGuard (forms/TestDialogs.h), which records every dialog and answers from queues.
 
 #include "clock/Seam.h"
@@ -30,12 +30,21 @@ struct FileDialogRequest {
     QString folder;   // starting folder; empty: the current folder
 };
 
+// A line of text asked of the user.
+struct InputBoxRequest {
+    QString prompt;
+    QString title; // inputBox() puts the program's title here when the caller gives none
+    QString text;  // proposed answer
+};
+
 class Dialogs : public Seam<Dialogs> {
 public:
     virtual ~Dialogs() = default;
     virtual MsgResult messageBox(const MsgBoxRequest &r) = 0;
     // The chosen file's full path, or "" when cancelled.
     virtual QString fileName(const FileDialogRequest &r) = 0;
+    // The entered text, or "" when cancelled.
+    virtual QString inputBox(const InputBoxRequest &r) = 0;
 
     // Qt's dialogs; current() gives them unless a test has installed others.
     static Dialogs &real();
@@ -60,5 +69,8 @@ QString saveFileName(const QString &proposedName, const QString &filter = QStrin
                      const QString &title = {}, const QString &folder = {});
 QString openFileName(const QString &filter, const QString &title = {}, const QString &folder = {},
                      const QString &fileName = {});
+// Asks for a line of text, proposing text; "" when cancelled. An empty title stands for
+// the program's title.
+QString inputBox(const QString &prompt, const QString &title = {}, const QString &text = {});
 
 } // namespace talvek::forms

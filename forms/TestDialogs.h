@@ -6,8 +6,8 @@
 //   ... code under test calls msgBox(...) ...
 //   QCOMPARE(dialogs.d.boxes.last().text, "Übertragungsfehler!");
 //
-// An empty answer queue answers a box with its first button (OK, Abort, Yes, Retry) and a
-// file dialog with "" (cancelled).
+// An empty answer queue answers a box with its first button (OK, Abort, Yes, Retry), and a
+// file dialog or a text request with "" (cancelled).
 
 #include "forms/Dialogs.h"
 
@@ -28,11 +28,18 @@ public:
         fileDialogs.append(r);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
     }
+    QString inputBox(const InputBoxRequest &r) override
+    {
+        inputs.append(r);
+        return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+    }
 
     QList<MsgBoxRequest> boxes;          // every message box, in order
     QQueue<MsgResult> answers;           // answers for the next boxes
     QList<FileDialogRequest> fileDialogs; // every file dialog, in order
     QQueue<QString> fileAnswers;          // answers for the next file dialogs
+    QList<InputBoxRequest> inputs;        // every text request, in order
+    QQueue<QString> inputAnswers;         // answers for the next text requests
 };
 
 struct TestDialogsGuard : SeamGuard<Dialogs, TestDialogs> {

@@ -878,6 +878,14 @@ private slots:
         QVERIFY(!dialogs.d.fileDialogs[1].save);
         QCOMPARE(dialogs.d.fileDialogs[1].title, QString("Programm wählen"));
 
+        QCOMPARE(inputBox("Neuer Name:", {}, "alt.txt"), QString()); // no answer queued: cancelled
+        dialogs.d.inputAnswers.enqueue("neu.txt");
+        QCOMPARE(inputBox("Neuer Name:", "Umbenennen"), QString("neu.txt"));
+        QCOMPARE(dialogs.d.inputs.size(), 2);
+        QCOMPARE(dialogs.d.inputs[0].title, QString("Talvek"));
+        QCOMPARE(dialogs.d.inputs[0].text, QString("alt.txt"));
+        QCOMPARE(dialogs.d.inputs[1].title, QString("Umbenennen"));
+
         QCOMPARE(qtFilter("Alle Dateien (*.*)|*.*"), QString("Alle Dateien (*.*) (*)"));
         QCOMPARE(qtFilter("Text|*.txt;*.htm|Alle|*.*"), QString("Text (*.txt *.htm);;Alle (*)"));
     }

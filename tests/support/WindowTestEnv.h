@@ -1,10 +1,10 @@
 #pragma once
 // One test's installation for tests of windows: its own program folder (TALVEK_HOME, set
 // up with the installed data and made the current folder), talvek's program services
-// (help, speech page, end) and the test implementation of
-// every seam: clock, speech, sound cues, pointer, dialogs, the printer (jobs go into PDF
-// files), desktop icons, window operations, the shell's "Open", the tray icon, and the
-// process end (counted, never ending the test process). No window under test reaches a
+// (help, speech page, end) and the test implementation of every seam: clock, speech,
+// sound cues, pointer, dialogs, popup menus, the printer (jobs go into PDF files),
+// desktop icons, window operations, the shell's "Open", the tray icon, and the process end
+// (counted, never ending the test process). No window under test reaches a
 // real desktop service.
 //
 // Make one in init() and drop it in cleanup(): every window is destroyed first, then the
@@ -22,6 +22,7 @@
 #include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
+#include "forms/PopupMenus.h"
 #include "forms/TestDialogs.h"
 #include "forms/TestPrinter.h"
 #include "shell/Program.h"
@@ -79,6 +80,7 @@ public:
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
     forms::TestDialogsGuard dialogs;
+    forms::TestPopupMenusGuard popupMenus;
     forms::TestPrinterGuard printer;
     desktop::TestDesktopIconsGuard icons;
     desktop::TestWindowOpsGuard windowOps;
