@@ -258,13 +258,13 @@ private slots:
         vclock().advance(1000); // spoken and written 1000 ms after the poll
         QCOMPARE(speechClicks(), (QList<Click>{{4000, "hub", "uUser1"}}));
         message("Zweiter Text");
-        vclock().advance(3000); // 7000: new
-        vclock().advance(3000); // 10000: unchanged, nothing more
+        vclock().advance(3000); // 6000: new, written at 7000
+        vclock().advance(3000); // 9000: unchanged, nothing more
         if (!storeReady())
             QSKIP("the recording store names no files yet");
         const QMap<QString, QByteArray> expected{
             {"10.12.2024.15.UR42+04.txt", "[Section1]\r\nHallo\r\nzweite Zeile\r\n"},
-            {"10.12.2024.15.UR42+08.txt", "[Section1]\r\nZweiter Text\r\n"},
+            {"10.12.2024.15.UR42+07.txt", "[Section1]\r\nZweiter Text\r\n"},
         };
         QCOMPARE(recordings(), expected);
     }
