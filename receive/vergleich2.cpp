@@ -52,7 +52,7 @@ vergleich2::vergleich2()
                              {.tabStop = false, .help = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !")});
     forms::setAreaColor(Picture6, kStrip);
     Picture6->setCursor(Qt::SizeAllCursor);
-    Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("Aufnahme-Einheit:"), {360, 15, 1815, 255}, {.in = Picture6});
+    Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("Aufnahme-Einheit:"), {360, 15, 1935, 255}, {.in = Picture6});
     Label16->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     forms::setForeColor(Label16, forms::colors::White);
     Picture7 = addPictureBox(QStringLiteral("Picture7"), {9600, 50, 200, 200},
