@@ -1,20 +1,137 @@
 #pragma once
-// The recording unit window "Aufnahme-Einheit". So far only what the tray menu and the
-// address directory reach: the window and the address boxes of channels 3 and 4.
+// The recording unit "Aufnahme-Einheit" with receiving channels 3 and 4 and the browser of
+// the recordings kept in the folder "kasten".
+//
+// Channel 3 polls the address in Combo3 as the role chosen with Label4/5/6 (every address
+// change goes back to Gast) and is spoken by uUser1 on the hub's speech page; while
+// "&Aufnahme Start" is chosen, each of its new texts is written 1000 ms later as a dated
+// recording (RecordingStore). Channel 4 polls Combo4 (Gast after a change, User1 after a
+// list choice, User2 after a key, Gast again from Label13) and is spoken by uuser2.
+//
+// The lower part of the tall layout lists the recordings (File1), shows the lines of the
+// opened one (List2A) and reads them aloud: Play on the hub page's own element "aufnahme"
+// (hand-off file "Aufnahme.txt"), so that channel 4 and a played recording never speak
+// each other's text; a double click in List2A or Text6 reads on this window's page Browser.
+// The recording being written is kept apart from List2A, so that polls never wipe what the
+// user is reading.
+//
+// Written in one file per concern: vergleich2.cpp holds the control table and the load
+// step; vergleich2Channels.cpp the channels, roles, banner and the recording step;
+// vergleich2Recordings.cpp the recordings browser, layouts and the folder view;
+// vergleich2Keys.cpp keys, hiding, help sentences and cues.
 
 #include "forms/Form.h"
 
+namespace talvek::pages {
+class PageHost;
+}
+
+class QFileSystemModel;
+class QListView;
+
 namespace talvek::receive {
 
+class Channel;
+class clsShellMenu;
+
 class vergleich2 : public forms::Form {
+    Q_OBJECT
 public:
     vergleich2();
 
-    forms::ComboBox *Combo3;
-    forms::ComboBox *Combo4;
+    static const QString kPlayElement; // "aufnahme" on the hub's speech page
+    static const QString kPlayFile;    // "Aufnahme.txt", its hand-off file
+
+    Channel *channel3; // K3.txt, uUser1 on the hub's page; recorded
+    Channel *channel4; // K4.txt, uuser2 on the hub's page
+
+    // title strip
+    forms::PictureBox *Picture6, *Picture7, *Picture28;
+    forms::Label *Label16, *LabelAdresse;
+
+    // channel strip
+    forms::ComboBox *Combo3, *Combo4;
+    forms::Label *Label4, *Label5, *Label6, *Label9, *Label10, *Label11, *Label13;
+    forms::Label *Label12, *Label7, *Label8;
+    forms::CommandButton *start1, *Command5, *startzeit2, *Command8, *zeitalle, *zeitstopalle;
+    forms::PictureBox *Picture3, *Picture4, *Picture1;
+
+    // window buttons
+    forms::CommandButton *P, *Aufzeichenung, *mini, *Command11, *beenden;
+    forms::Label *Label1, *Label3;
+
+    // the recordings browser
+    forms::Frame *Frame1;
+    forms::Label *Label2;
+    forms::MultiLineTextBox *Text6;
+    forms::ListBox *List2A;
+    forms::OptionButton *Option2, *Option1;
+    forms::CommandButton *Play, *sprechenstop, *loeschtxt, *hilfeL1, *Play2;
+    forms::ListBox *File1;
+    forms::TextBox *Text23;
+    forms::CommandButton *kasten, *KASTENZU, *aktu;
+    forms::Frame *Frame2;
+    QListView *WebBrowser1; // the folder view of "kasten"
+    QFileSystemModel *folderModel;
+
+    // outside the visible area
+    pages::PageHost *Browser; // this window's own page ("blank.htm")
+    forms::TextBox *Combo1, *Combo2; // URL holders of channels 3 and 4
+    forms::TextBox *Text1, *Text4, *Text1A, *Text8, *Text3, *Text5;
+    forms::ListBox *List1, *List2, *List1A, *List5, *Listscan1, *Listscan2;
+    forms::TextBox *TextscannK1, *TextscannK2;
+    forms::Label *comb1;
+    forms::CommandButton *LADE, *Command1, *speicher1, *Sprich1, *Command2, *HINZU1, *loes1;
+    forms::CommandButton *Lade2, *Command3, *speicher2, *Sprich2, *Command4, *HINZU2, *loes2;
+    forms::CommandButton *Command7, *loeschList3, *Command6, *raumhinzu1, *raumhinzu2, *TREF, *TZUL2, *vergleich1;
+    forms::CommandButton *optinwaehlen, *AUFNAHME1, *hinz, *SD, *loeles, *zurueckF;
+    talvek::Timer *Timer1, *Timer2, *Timer3, *Timer4, *Timer5, *Timer6, *Timer9;
+
+    clsShellMenu *SM = nullptr;
+
+    // The short (2025) and tall (7920) heights.
+    static constexpr int kShortHeight = 2025;
+    static constexpr int kTallHeight = 7920;
+
+    // The text waiting to be written by Timer9 (the recording buffer); empty when none is armed.
+    QStringList recordingBuffer() const { return m_buffer; }
+    // The folder of the recordings (absolute, without a final separator).
+    QString recordingsFolder() const;
+
+    // Start of a channel (3 or 4): running marker, poll every 3000 ms, address scan.
+    void startChannel(int number);
+    // Reads File1's folder again (empty when it is missing).
+    void refreshList();
+    // ReadRecording: List2A gets the lines of the recording selected in File1.
+    void readRecording();
+    // Stops the speech of the hub's page and of this window's own page.
+    void stopSpeech();
 
 protected:
     void load() override;
+    void keyDown(forms::KeyArgs &k) override;
+    bool queryUnload(forms::UnloadReason reason) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    void wireChannels();
+    void wireRecordings();
+    void wireKeys();
+
+    void setUrl3(const QString &roleFile);
+    void setUrl4(const QString &roleFile, const QString &caption);
+    void scan(const QString &text, forms::ListBox *list, forms::TextBox *scanBox);
+    void scanBoxChanged(forms::TextBox *scanBox);
+    void recordTick();
+    void playLines(const QStringList &lines);
+    void readOnOwnPage(const QStringList &lines);
+    void openMenu(const QStringList &paths);
+    void tallLayout();
+    void shortLayout();
+
+    QStringList m_buffer;
+    QString m_armedText;
+    int m_lastIndex = -1; // File1's selection before a key acts
 };
 
 } // namespace talvek::receive

@@ -4,6 +4,8 @@
 // one role:
 //
 //   e2e_peer receiver <address>   channel 1 of the central unit polls <address>
+//   e2e_peer recorder <address>   channel 3 of the recording unit polls <address> with
+//                                 recording switched on
 //   e2e_peer sender <address> <text>
 //                                 the send window sends <text> as Gast to <address>
 //
@@ -29,7 +31,9 @@
 #include "pages/PageHost.h"
 #include "receive/Channel.h"
 #include "receive/Klingel1.h"
+#include "receive/RecordingStore.h"
 #include "receive/vergleich.h"
+#include "receive/vergleich2.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
 #include "shell/Form3.h"
@@ -39,6 +43,7 @@
 #include "speech/TestSpeech.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTest>
@@ -140,6 +145,37 @@ void runReceiver(const QString &address)
     report("READY", address);
 }
 
+// The recording unit: channel 3 on address, recording on. Reports what channel 3 finds
+// new, what its speech element speaks (K3.txt) and every recording once it is in kasten.
+void runRecorder(const QString &address)
+{
+    auto &hub = forms::form<shell::Form3>();
+    QObject::connect(hub.Browser, &pages::PageHost::elementClicked, [](const QString &element) {
+        if (element == QLatin1String("uUser1")) {
+            QFile f(files::programFile(QStringLiteral("K3.txt")));
+            report("SPOKEN3", f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>"));
+        }
+    });
+    auto &w = forms::form<receive::vergleich2>();
+    QObject::connect(w.channel3, &receive::Channel::newMessage, [](const QString &t) { report("NEW3", t); });
+    w.Option2->setValue(true);
+    auto *watch = new Timer(qApp, 50, true);
+    QObject::connect(watch, &Timer::timeout, [] {
+        static QStringList seen;
+        const QString folder = receive::RecordingStore().folder();
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+            if (seen.contains(name))
+                continue;
+            seen << name;
+            QFile f(folder + QLatin1Char('/') + name);
+            report("RECORDED", name + QLatin1Char(' ') + (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString()));
+        }
+    });
+    w.Combo3->setText(address);
+    w.start1->press();
+    report("READY", address);
+}
+
 // Types text into the guest field and presses Enter.
 void sendText(const QString &text)
 {
@@ -171,9 +207,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = app.arguments();
     const QString role = args.value(1);
-    if ((role != QLatin1String("receiver") || args.size() != 3) &&
+    if (((role != QLatin1String("receiver") && role != QLatin1String("recorder")) || args.size() != 3) &&
         (role != QLatin1String("sender") || args.size() != 4)) {
-        std::fprintf(stderr, "usage: e2e_peer receiver <address> | sender <address> <text>\n");
+        std::fprintf(stderr, "usage: e2e_peer receiver|recorder <address> | sender <address> <text>\n");
         return 2;
     }
     const QString error = files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"));
@@ -203,6 +239,8 @@ int main(int argc, char **argv)
 
     if (role == QLatin1String("receiver"))
         runReceiver(args.at(2));
+    else if (role == QLatin1String("recorder"))
+        runRecorder(args.at(2));
     else
         runSender(args.at(2), args.at(3));
 

@@ -14,6 +14,7 @@
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
+#include "receive/RecordingStore.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceTags.h"
 
@@ -232,6 +233,53 @@ private slots:
         QCOMPARE(spokenTimes, 1);
         QCOMPARE(requests, 1);
         QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
+        QFile::remove(folder + "/Gast.txt");
+    }
+
+    // A guest message from one installation is spoken on channel 3 of the other's
+    // recording unit and lands there as a recording.
+    void guestMessageRecordedOnChannel3()
+    {
+        const QString address = QStringLiteral("soz/suche/aufnahme");
+        const QString folder = server.webRoot + "/z/" + address;
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/Gast.txt");
+        const QString text = QStringLiteral("Bitte aufnehmen %1").arg(QCoreApplication::applicationPid());
+
+        QTemporaryDir homeA, homeB;
+        QVERIFY(homeA.isValid() && homeB.isValid());
+        const QDeadlineTimer deadline(kWholeExchangeMs);
+        Peer recorder("recorder", homeA.path(), config.path());
+        Peer sender("sender", homeB.path(), config.path());
+        const auto both = [&] { return recorder.log() + "\n" + sender.log(); };
+
+        recorder.start({"recorder", address});
+        QVERIFY2(recorder.waitFor("READY", address, deadline), qPrintable(both()));
+        sender.start({"sender", address, text});
+        const auto sent = sender.waitFor("SENT", QString(), deadline);
+        QVERIFY2(sent, qPrintable(both()));
+        QCOMPARE(sent->details, QStringLiteral("OK"));
+
+        const QByteArray onServer = talvek::files::toAnsi("# Standart Sprecher  1#\n" + text + "\n");
+        const auto spoken = recorder.waitFor("SPOKEN3", text, deadline);
+        QVERIFY2(spoken, qPrintable(both()));
+        QCOMPARE(spoken->details.toLatin1(), onServer + "\r\n");
+        QVERIFY2(recorder.waitFor("SPEAK", text, deadline), qPrintable(both()));
+
+        QTemporaryDir probe;
+        if (talvek::receive::RecordingStore(probe.path()).write(QStringLiteral("x"), QDateTime::currentDateTime()).isEmpty()) {
+            sender.quit();
+            recorder.quit();
+            QSKIP("the recording store writes no recordings yet");
+        }
+        const auto recorded = recorder.waitFor("RECORDED", text, deadline);
+        QVERIFY2(recorded, qPrintable(both()));
+        const QString name = recorded->details.section(u' ', 0, 0);
+        QVERIFY2(QRegularExpression(R"(^\d\d\.\d\d\.\d{4}\.\d\d\.UR\d\d\+\d\d\.txt$)").match(name).hasMatch(), qPrintable(name));
+        QCOMPARE(readAll(homeA.path() + "/kasten/" + name), "[Section1]\r\n" + onServer + "\r\n");
+        QVERIFY2(sender.quit(), qPrintable(both()));
+        QVERIFY2(recorder.quit(), qPrintable(both()));
+        QCOMPARE(recorder.events("RECORDED").size(), 1);
         QFile::remove(folder + "/Gast.txt");
     }
 

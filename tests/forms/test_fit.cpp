@@ -260,6 +260,7 @@ private slots:
     void captionsFit();
     void knownExceptionsNameRealControls();
     void hubOptionsFrameOpenFits();
+    void recordingUnitTallFits();
 
 private:
     std::unique_ptr<test::WindowTestEnv> m_env;
@@ -403,6 +404,33 @@ void TestFit::hubOptionsFrameOpenFits()
         QVERIFY2(isShown(hub.Frame1->findChild<QWidget *>(QString::fromLatin1(name)), &hub), name);
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(QStringLiteral("Form3 (options open)"), misfits)));
+}
+
+void TestFit::recordingUnitTallFits()
+{
+    // The recording unit's browser shows only in its tall layout: there, with recording
+    // switched on (the red label over the yellow one) and the folder view open, its
+    // captions fit as well.
+    auto &w = form<receive::vergleich2>();
+    w.Aufzeichenung->press();
+    w.Option2->setValue(true);
+    w.kasten->press();
+    w.ensurePolished();
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!isShown(c, &w) || !captionPlaceOf(c))
+            continue;
+        ++measured;
+        if (const std::optional<Misfit> m = measureCaption(c, &w))
+            misfits << *m;
+    }
+    QVERIFY2(measured >= 30, qPrintable(QString::number(measured)));
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Play, w.loeschtxt, w.Option2, w.Option1, w.aktu, w.KASTENZU,
+                                                        w.Label3, w.Frame2})
+        QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("vergleich2 (tall)"), misfits)));
 }
 
 QTEST_MAIN(TestFit)

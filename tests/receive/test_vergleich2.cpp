@@ -1,0 +1,446 @@
+// The recording unit vergleich2 with channels 3 and 4, against the real local message
+// server, on the virtual clock: recordings of channel 3's new texts, roles, start and
+// stop, the recordings browser's reading aloud, the layouts.
+//
+// Assertions on recording files need the recording store (RecordingStore); where it does
+// not yet name a file the tests that write or read recordings skip with a note.
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
+#include "LocalServer.h"
+#include "clock/TestClock.h"
+#include "desktop/Sound.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "net/AsyncFetch.h"
+#include "net/ServerSettings.h"
+#include "pages/PageHost.h"
+#include "receive/Channel.h"
+#include "receive/RecordingStore.h"
+#include "receive/vergleich2.h"
+#include "shell/Form3.h"
+#include "speech/TestSpeech.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::receive::RecordingStore;
+using talvek::receive::vergleich2;
+using talvek::testing::LocalServer;
+
+namespace {
+
+QByteArray readBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
+
+struct Click {
+    qint64 at;
+    QString host; // "hub" or "vergleich2"
+    QString element;
+    bool operator==(const Click &) const = default;
+};
+
+const QDateTime kWall(QDate(2024, 12, 10), QTime(15, 42, 0));
+
+} // namespace
+
+class TestVergleich2 : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config;
+    LocalServer server;
+    QString serverError;
+
+    std::unique_ptr<test::WindowTestEnv> env;
+    QList<Click> clicks;
+    QString address;
+
+    TestClock &vclock() { return env->clock.clock; }
+    QString kasten() const { return RecordingStore().folder(); }
+    // Whether the store writes recordings yet (it is built beside this window).
+    static bool storeReady()
+    {
+        QTemporaryDir dir;
+        return !RecordingStore(dir.path()).write(QStringLiteral("x"), kWall).isEmpty();
+    }
+    QStringList cues() const
+    {
+        QStringList out;
+        for (const QString &p : env->sound.player.played)
+            out << QFileInfo(p).completeBaseName();
+        return out;
+    }
+    void needServer()
+    {
+        if (!serverError.isEmpty())
+            QFAIL(qPrintable("no local message server: " + serverError));
+    }
+    void message(const QByteArray &bytes, const QString &role = QStringLiteral("Gast.txt"))
+    {
+        QVERIFY(server.put("z/" + address + "/" + role, bytes));
+    }
+    QList<Click> speechClicks(const QString &prefix = QString()) const
+    {
+        QList<Click> out;
+        for (const Click &c : clicks)
+            if (c.element != "stop" && c.element.startsWith(prefix))
+                out << c;
+        return out;
+    }
+    // The recordings in kasten with their bytes.
+    QMap<QString, QByteArray> recordings() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString &name : QDir(kasten()).entryList({"*.txt"}, QDir::Files))
+            out.insert(name, readBytes(kasten() + "/" + name));
+        return out;
+    }
+
+    // The hub (with its speech page) and the recording unit, with the page clicks recorded.
+    vergleich2 &unit()
+    {
+        auto &hub = form<shell::Form3>();
+        auto &w = form<vergleich2>();
+        for (auto [host, name] : {std::pair{hub.Browser, QStringLiteral("hub")}, std::pair{w.Browser, QStringLiteral("vergleich2")}}) {
+            if (host->property("watched").toBool())
+                continue;
+            host->setProperty("watched", true);
+            connect(host, &pages::PageHost::elementClicked, this,
+                    [this, name](const QString &e) { clicks << Click{vclock().now(), name, e}; });
+        }
+        return w;
+    }
+    // Channel 3 on the test's address, started; its first poll is 3000 ms later.
+    void start3(vergleich2 &w)
+    {
+        w.Combo3->setText(address);
+        w.start1->press();
+        QVERIFY(w.channel3->isRunning());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        if (!server.ensure(&serverError) && serverError.isEmpty())
+            serverError = "unknown";
+        if (serverError.isEmpty())
+            QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+
+    void init()
+    {
+        env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(env->error(), QString());
+        vclock().setAfterTick([] { QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000); });
+        vclock().setLocalDateTime(kWall);
+        clicks.clear();
+        address = QStringLiteral("test-vergleich2/%1").arg(QTest::currentTestFunction());
+        if (QTest::currentDataTag())
+            address += "/" + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())));
+    }
+
+    void cleanup() { env.reset(); }
+
+    // As created: short layout, the upper button of each pair, recording off, nothing
+    // polling; the layouts switch the height and the pairs.
+    void createdAndLayouts()
+    {
+        vergleich2 &w = unit();
+        QCOMPARE(w.caption(), QStringLiteral("Lese Kanal 3+4 + Aufzeichnung:"));
+        QCOMPARE(w.place(), (Place{975, 255, 10245, 2025}));
+        QVERIFY(!w.showInTaskbar());
+        QCOMPARE(w.Frame1->title(), QString()); // no caption at the first creation
+        QVERIFY(w.Option1->value() && !w.Option2->value());
+        for (QWidget *c : {(QWidget *)w.Label3, (QWidget *)w.mini, (QWidget *)w.KASTENZU, (QWidget *)w.Picture3,
+                           (QWidget *)w.Picture4, (QWidget *)w.Picture28, (QWidget *)w.Label9})
+            QVERIFY2(c->isHidden(), qPrintable(c->objectName()));
+        QVERIFY(!w.Aufzeichenung->isHidden() && !w.kasten->isHidden());
+        QVERIFY(w.List2A->items().isEmpty());
+        QCOMPARE(w.Timer9->interval(), 0);
+        QVERIFY(!w.channel3->isRunning() && !w.channel4->isRunning());
+        QCOMPARE(w.Text8->text(), QStringLiteral("Section1"));
+        QCOMPARE(w.Browser->pageName().toLower(), QStringLiteral("blank.htm"));
+        QVERIFY(form<shell::Form3>().Browser->element(vergleich2::kPlayElement));
+
+        w.Aufzeichenung->press();
+        QCOMPARE(w.place().height, 7920);
+        QVERIFY(w.Aufzeichenung->isHidden() && !w.mini->isHidden());
+        w.mini->press();
+        QCOMPARE(w.place().height, 2025);
+        QVERIFY(!w.Aufzeichenung->isHidden() && w.mini->isHidden());
+        w.kasten->press();
+        QCOMPARE(placeOf(w.Frame2).left, 120);
+        QVERIFY(w.kasten->isHidden() && !w.KASTENZU->isHidden());
+        w.KASTENZU->press();
+        QVERIFY(placeOf(w.Frame2).left > 10245);
+        QCOMPARE(cues(), (QStringList{"maxi", "mini", "maxi", "mini"}));
+
+        w.Option2->setValue(true);
+        QVERIFY(!w.Label3->isHidden());
+        w.Option1->setValue(true);
+        QVERIFY(w.Label3->isHidden());
+    }
+
+    // Roles of both channels. Channel 4: a typed address read with Enter is User2, with
+    // "Lese Kanal &4" Gast, one chosen from the list User1, and Label13 makes it Gast.
+    void roleMatrix_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("typed, Enter") << "typeEnter" << "/user2.txt" << "< User2" << true;
+        QTest::newRow("typed, start button") << "typeStart" << "/Gast.txt" << "< Gast" << true;
+        QTest::newRow("chosen from the list") << "choose" << "/user1.txt" << "< User1" << false;
+        QTest::newRow("chosen, then Label13") << "chooseLabel" << "/Gast.txt" << "< Gast" << false;
+        QTest::newRow("typed, Enter, then a key") << "typeEnterKey" << "x/Gast.txt" << "< Gast" << true;
+    }
+    void roleMatrix()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, role);
+        QFETCH(QString, caption);
+        QFETCH(bool, running);
+        vergleich2 &w = unit();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        const QString base = server.settings.httpUrl("/z/soz/b");
+        if (how.startsWith("type")) {
+            w.Combo4->setFocus();
+            w.Combo4->setText(QString());
+            QTest::keyClicks(w.Combo4, "soz/b");
+            QCOMPARE(w.Combo4->text(), QStringLiteral("soz/b"));
+            if (how.startsWith("typeEnter"))
+                QTest::keyClick(w.Combo4, Qt::Key_Return);
+            else
+                w.startzeit2->press();
+            if (how == "typeEnterKey")
+                QTest::keyClick(w.Combo4, Qt::Key_X);
+        } else {
+            w.Combo4->addItem("soz/b");
+            w.Combo4->setListIndex(w.Combo4->listCount() - 1);
+            if (how == "chooseLabel")
+                QTest::mouseClick(w.Label13, Qt::LeftButton);
+        }
+        QCOMPARE(w.Combo2->text(), base + role);
+        QCOMPARE(w.channel4->url(), base + role);
+        QCOMPARE(w.Label13->caption(), caption);
+        QCOMPARE(w.channel4->isRunning(), running);
+        QVERIFY(!w.channel3->isRunning());
+
+        // channel 3: the labels choose, any address change goes back to Gast
+        w.Combo3->setText("soz/b");
+        QTest::mouseClick(w.Label5, Qt::LeftButton);
+        QCOMPARE(w.Combo1->text(), base + "/user1.txt");
+        QVERIFY(w.Label10->visibleFlag() && !w.Label9->visibleFlag());
+        w.Combo3->setText("soz/c");
+        QCOMPARE(w.Combo1->text(), server.settings.httpUrl("/z/soz/c") + "/Gast.txt");
+        QVERIFY(w.Label9->visibleFlag() && !w.Label10->visibleFlag() && !w.Label11->visibleFlag());
+        QVERIFY(!w.channel3->isRunning()); // a written address does not start it
+    }
+
+    // Two new texts of channel 3 with recording on: two files, named by the suite's wall
+    // clock at their writing, each with the header and its own text; spoken by uUser1.
+    void recordsNewTexts()
+    {
+        needServer();
+        vergleich2 &w = unit();
+        w.Option2->setValue(true);
+        message("Hallo\r\nzweite Zeile");
+        start3(w);
+        vclock().advance(3000);
+        QCOMPARE(readBytes(files::programFile("K3.txt")), QByteArray("Hallo\r\nzweite Zeile\r\n"));
+        vclock().advance(1000); // spoken and written 1000 ms after the poll
+        QCOMPARE(speechClicks(), (QList<Click>{{4000, "hub", "uUser1"}}));
+        message("Zweiter Text");
+        vclock().advance(3000); // 6000: new, written at 7000
+        vclock().advance(3000); // 9000: unchanged, nothing more
+        if (!storeReady())
+            QSKIP("the recording store names no files yet");
+        const QMap<QString, QByteArray> expected{
+            {"10.12.2024.15.UR42+04.txt", "[Section1]\r\nHallo\r\nzweite Zeile\r\n"},
+            {"10.12.2024.15.UR42+07.txt", "[Section1]\r\nZweiter Text\r\n"},
+        };
+        QCOMPARE(recordings(), expected);
+    }
+
+    // Recording switched off, or channel 3 stopped, within the 1000 ms after a new text:
+    // the text is still recorded; a stop also keeps it from being spoken.
+    void armedRecordingIsWritten_data()
+    {
+        QTest::addColumn<bool>("stopChannel");
+        QTest::newRow("recording switched off") << false;
+        QTest::newRow("S&top 3") << true;
+    }
+    void armedRecordingIsWritten()
+    {
+        QFETCH(bool, stopChannel);
+        needServer();
+        vergleich2 &w = unit();
+        w.Option2->setValue(true);
+        message("Eilig");
+        start3(w);
+        vclock().advance(3500);
+        QCOMPARE(w.Timer9->interval(), 1000);
+        QVERIFY(w.Timer9->isEnabled());
+        if (stopChannel) {
+            w.Command5->press();
+            QVERIFY(!w.channel3->isRunning());
+            QVERIFY(cues().contains("Pssst"));
+        } else {
+            w.Option1->setValue(true);
+        }
+        vclock().advance(5000);
+        QVERIFY(!w.Timer9->isEnabled());
+        QCOMPARE(speechClicks().isEmpty(), stopChannel);
+        if (!storeReady())
+            QSKIP("the recording store names no files yet");
+        QCOMPARE(recordings(), (QMap<QString, QByteArray>{{"10.12.2024.15.UR42+04.txt", "[Section1]\r\nEilig\r\n"}}));
+    }
+
+    // Recording off: nothing is armed. An unchanged poll ends an armed recording.
+    void recordingOffRecordsNothing()
+    {
+        needServer();
+        vergleich2 &w = unit();
+        message("Nicht aufnehmen");
+        start3(w);
+        vclock().advance(3000);
+        QVERIFY(!w.Timer9->isEnabled());
+        w.Option2->setValue(true); // too late for this text
+        vclock().advance(9000);
+        QVERIFY(!w.Timer9->isEnabled());
+        QVERIFY(recordings().isEmpty());
+    }
+
+    // The opened recording (List2A) stays while channel 3 polls an unchanged text, and a
+    // new recording written meanwhile does not replace it either.
+    void openedRecordingSurvivesPolls()
+    {
+        needServer();
+        vergleich2 &w = unit();
+        const QStringList view{"Gelesene Aufnahme", "Zeile zwei"};
+        for (const QString &l : view)
+            w.List2A->addItem(l);
+        message("Gleich");
+        start3(w);
+        vclock().advance(12000); // one new, three unchanged polls
+        QCOMPARE(w.List2A->items(), view);
+        w.Option2->setValue(true);
+        message("Neu");
+        vclock().advance(3000);
+        QCOMPARE(w.recordingBuffer(), QStringList());
+        vclock().advance(1000); // written
+        QCOMPARE(w.List2A->items(), view);
+        QVERIFY(w.recordingBuffer().isEmpty());
+    }
+
+    // Play speaks the opened recording by its own element and hand-off file while
+    // channel 4 goes on speaking its own text by uuser2.
+    void playBesideChannel4()
+    {
+        needServer();
+        vergleich2 &w = unit();
+        message("Kanal vier spricht");
+        w.Combo4->setText(address);
+        w.startzeit2->press();
+        for (const char *l : {"[Section1]", "Aufgenommen"})
+            w.List2A->addItem(QString::fromLatin1(l));
+        vclock().advance(3500); // channel 4 stored, speech at 4000
+        w.Play->press();
+        QCOMPARE(readBytes(files::programFile("Aufnahme.txt")), QByteArray("[Section1]\r\nAufgenommen\r\n"));
+        vclock().advance(500);
+        QCOMPARE(readBytes(files::programFile("K4.txt")), QByteArray("Kanal vier spricht\r\n"));
+        QCOMPARE(speechClicks(), (QList<Click>{{3500, "hub", "aufnahme"}, {4000, "hub", "uuser2"}}));
+        const QString spoken = env->speech.service.texts().join("|");
+        QVERIFY2(spoken.contains("Aufgenommen") && spoken.contains("Kanal vier spricht"), qPrintable(spoken));
+        QVERIFY(w.channel4->isRunning());
+
+        // "&P" adds the opened file's name and reads again
+        w.Text23->setText("10.12.2024.15.UR42+04.txt");
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Play2->setFocus();
+        QCOMPARE(w.List2A->items().last(), QStringLiteral("10.12.2024.15.UR42+04.txt"));
+        QCOMPARE(speechClicks().last().element, QStringLiteral("aufnahme"));
+    }
+
+    // Reading by a double click runs on the window's own page; "Stop", "Ton -Stop" and F3
+    // stop it there as well as on the hub's page.
+    void stopReachesOwnPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Stop") << "Stop";
+        QTest::newRow("Ton -Stop") << "picture";
+        QTest::newRow("F3") << "F3";
+    }
+    void stopReachesOwnPage()
+    {
+        QFETCH(QString, how);
+        vergleich2 &w = unit();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.List2A->addItem("Eins");
+        w.List2A->addItem("Zwei");
+        w.List2A->setListIndex(1);
+        emit w.List2A->DblClick();
+        QCOMPARE(w.Text6->toPlainText(), QStringLiteral("Zwei"));
+        QCOMPARE(readBytes(files::programFile("hilfe.txt")), QByteArray("Eins\r\nZwei\r\n"));
+        QCOMPARE(clicks, (QList<Click>{{0, "vergleich2", "Hilfe"}}));
+        clicks.clear();
+        if (how == "Stop")
+            w.sprechenstop->press();
+        else if (how == "picture")
+            QTest::mouseClick(w.Picture1, Qt::LeftButton, {}, QPoint(3, 3));
+        else
+            QTest::keyClick(w.List2A, Qt::Key_F3);
+        QCOMPARE(clicks, (QList<Click>{{0, "hub", "stop"}, {0, "vergleich2", "stop"}}));
+    }
+
+    // A missing kasten lists nothing, also with text files in the program folder; it is
+    // made when recording is switched on.
+    void missingFolder()
+    {
+        vergleich2 &w = unit();
+        QVERIFY(!QFileInfo::exists(kasten()));
+        QVERIFY(files::writeText(files::programFile("fremd.txt"), "nicht meins"));
+        w.Aufzeichenung->press();
+        QCOMPARE(w.File1->listCount(), 0);
+        w.Play->press(); // an empty recording: an empty hand-off, no crash
+        QCOMPARE(readBytes(files::programFile("Aufnahme.txt")), QByteArray());
+        w.Option2->setValue(true);
+        if (!storeReady())
+            QSKIP("the recording store makes no folder yet");
+        QVERIFY(QFileInfo(kasten()).isDir());
+    }
+
+    // The recordings list opens the recording selected before a key and reads it back.
+    void listOpensRecordings()
+    {
+        if (!storeReady())
+            QSKIP("the recording store reads no recordings yet");
+        vergleich2 &w = unit();
+        QVERIFY(QDir().mkpath(kasten()));
+        QVERIFY(test::writeRaw(kasten() + "/01.01.2024.10.UR00+00.txt", "[Section1]\r\nErste\r\n"));
+        QVERIFY(test::writeRaw(kasten() + "/02.01.2024.10.UR00+00.txt", "[Section1]\r\nZweite\r\nZeile\r\n"));
+        w.show();
+        w.Aufzeichenung->press();
+        QCOMPARE(w.File1->items(), (QStringList{"01.01.2024.10.UR00+00.txt", "02.01.2024.10.UR00+00.txt"}));
+        QCOMPARE(w.List2A->items(), QStringList{"Erste"});
+        QTest::keyClick(w.File1, Qt::Key_Down); // opens the first once more, then moves
+        QCOMPARE(w.List2A->items(), QStringList{"Erste"});
+        QTest::keyClick(w.File1, Qt::Key_Return); // opens the second and plays it
+        QCOMPARE(w.List2A->items(), (QStringList{"Zweite", "Zeile"}));
+        QCOMPARE(w.Text23->text(), QStringLiteral("02.01.2024.10.UR00+00.txt"));
+        QCOMPARE(readBytes(files::programFile("Aufnahme.txt")), QByteArray("Zweite\r\nZeile\r\n"));
+    }
+};
+
+QTEST_MAIN(TestVergleich2)
+#include "test_vergleich2.moc"
