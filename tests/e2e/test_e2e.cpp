@@ -14,7 +14,6 @@
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
-#include "receive/RecordingStore.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceTags.h"
 
@@ -266,12 +265,6 @@ private slots:
         QCOMPARE(spoken->details.toLatin1(), onServer + "\r\n");
         QVERIFY2(recorder.waitFor("SPEAK", text, deadline), qPrintable(both()));
 
-        QTemporaryDir probe;
-        if (talvek::receive::RecordingStore(probe.path()).write(QStringLiteral("x"), QDateTime::currentDateTime()).isEmpty()) {
-            sender.quit();
-            recorder.quit();
-            QSKIP("the recording store writes no recordings yet");
-        }
         const auto recorded = recorder.waitFor("RECORDED", text, deadline);
         QVERIFY2(recorded, qPrintable(both()));
         const QString name = recorded->details.section(u' ', 0, 0);

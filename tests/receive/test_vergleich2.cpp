@@ -1,9 +1,6 @@
 // The recording unit vergleich2 with channels 3 and 4, against the real local message
 // server, on the virtual clock: recordings of channel 3's new texts, roles, start and
 // stop, the recordings browser's reading aloud, the layouts.
-//
-// Assertions on recording files need the recording store (RecordingStore); where it does
-// not yet name a file the tests that write or read recordings skip with a note.
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowTestEnv.h"
@@ -12,6 +9,7 @@
 #include "desktop/Sound.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "forms/PopupMenus.h"
 #include "net/AsyncFetch.h"
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
@@ -61,12 +59,6 @@ class TestVergleich2 : public QObject {
 
     TestClock &vclock() { return env->clock.clock; }
     QString kasten() const { return RecordingStore().folder(); }
-    // Whether the store writes recordings yet (it is built beside this window).
-    static bool storeReady()
-    {
-        QTemporaryDir dir;
-        return !RecordingStore(dir.path()).write(QStringLiteral("x"), kWall).isEmpty();
-    }
     QStringList cues() const
     {
         QStringList out;
@@ -260,8 +252,6 @@ private slots:
         message("Zweiter Text");
         vclock().advance(3000); // 6000: new, written at 7000
         vclock().advance(3000); // 9000: unchanged, nothing more
-        if (!storeReady())
-            QSKIP("the recording store names no files yet");
         const QMap<QString, QByteArray> expected{
             {"10.12.2024.15.UR42+04.txt", "[Section1]\r\nHallo\r\nzweite Zeile\r\n"},
             {"10.12.2024.15.UR42+07.txt", "[Section1]\r\nZweiter Text\r\n"},
@@ -298,8 +288,6 @@ private slots:
         vclock().advance(5000);
         QVERIFY(!w.Timer9->isEnabled());
         QCOMPARE(speechClicks().isEmpty(), stopChannel);
-        if (!storeReady())
-            QSKIP("the recording store names no files yet");
         QCOMPARE(recordings(), (QMap<QString, QByteArray>{{"10.12.2024.15.UR42+04.txt", "[Section1]\r\nEilig\r\n"}}));
     }
 
@@ -415,16 +403,12 @@ private slots:
         w.Play->press(); // an empty recording: an empty hand-off, no crash
         QCOMPARE(readBytes(files::programFile("Aufnahme.txt")), QByteArray());
         w.Option2->setValue(true);
-        if (!storeReady())
-            QSKIP("the recording store makes no folder yet");
         QVERIFY(QFileInfo(kasten()).isDir());
     }
 
     // The recordings list opens the recording selected before a key and reads it back.
     void listOpensRecordings()
     {
-        if (!storeReady())
-            QSKIP("the recording store reads no recordings yet");
         vergleich2 &w = unit();
         QVERIFY(QDir().mkpath(kasten()));
         QVERIFY(test::writeRaw(kasten() + "/01.01.2024.10.UR00+00.txt", "[Section1]\r\nErste\r\n"));
@@ -439,6 +423,26 @@ private slots:
         QCOMPARE(w.List2A->items(), (QStringList{"Zweite", "Zeile"}));
         QCOMPARE(w.Text23->text(), QStringLiteral("02.01.2024.10.UR00+00.txt"));
         QCOMPARE(readBytes(files::programFile("Aufnahme.txt")), QByteArray("Zweite\r\nZeile\r\n"));
+    }
+
+    // "&Menü" offers the file menu of the selected recording, and its commands act on
+    // that file (here its properties, which name it).
+    void menuOfTheSelectedRecording()
+    {
+        vergleich2 &w = unit();
+        QVERIFY(QDir().mkpath(kasten()));
+        QVERIFY(test::writeRaw(kasten() + "/01.01.2024.10.UR00+00.txt", "[Section1]\r\nErste\r\n"));
+        w.show();
+        w.Aufzeichenung->press();
+        QCOMPARE(w.File1->text(), QStringLiteral("01.01.2024.10.UR00+00.txt"));
+        env->popupMenus.m.choices.enqueue(forms::PopupChoice::caption(QStringLiteral("Eigenschaften")));
+        w.loeschtxt->press();
+        QCOMPARE(env->popupMenus.m.shown.size(), 1);
+        QVERIFY(env->popupMenus.m.shown[0].captions().contains(QStringLiteral("In den &Papierkorb")));
+        QCOMPARE(env->dialogs.d.boxes.size(), 1);
+        QVERIFY(env->dialogs.d.boxes[0].text.contains(QStringLiteral("01.01.2024.10.UR00+00.txt")));
+        QVERIFY(QFile::exists(kasten() + "/01.01.2024.10.UR00+00.txt"));
+        QCOMPARE(w.List2A->items(), QStringList{"Erste"});
     }
 };
 
