@@ -11,6 +11,7 @@
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
 #include "receive/Channel.h"
+#include "receive/ChannelControls.h"
 #include "receive/ChannelTable.h"
 #include "receive/Doorbell.h"
 #include "receive/DropHeight.h"
@@ -446,8 +447,8 @@ vergleich::vergleich()
 
 void vergleich::wireChannels()
 {
-    wireChannel(channel1, Text2, Text1, Picture3, Picture8);
-    wireChannel(channel2, Text3, Text4, Picture4, Picture7);
+    wireChannelPair(this, channel1, {Text2, Text1, Picture3, Picture8, LADE, Command1, speicher1, Sprich1, Command2, HINZU1, loes1},
+                    channel2, {Text3, Text4, Picture4, Picture7, Lade2, Command3, speicher2, Sprich2, Command4, HINZU2, loes2});
     on(Text5, &TextBox::Change, [this] { doorbell->setCode(Text5->text()); });
     on(GA, &CommandButton::Click, [this] { doorbell->check(); });
 
@@ -455,20 +456,6 @@ void vergleich::wireChannels()
     on(channel1, &Channel::speakRequested, [](const QString &element) { common::ClickSpeechPageElement(element); });
     on(channel2, &Channel::speakRequested, [this](const QString &element) { ClickPageElement(Browser, element); });
 
-    on(LADE, &CommandButton::Click, [this] { channel1->fetch(); });
-    on(Command1, &CommandButton::Click, [this] { channel1->compare(); });
-    on(speicher1, &CommandButton::Click, [this] { channel1->store(); });
-    on(Sprich1, &CommandButton::Click, [this] { channel1->speak(); });
-    on(Command2, &CommandButton::Click, [this] { channel1->fetchAndCompare(); });
-    on(HINZU1, &CommandButton::Click, [this] { channel1->addToCompareList(); });
-    on(loes1, &CommandButton::Click, [this] { channel1->clearCompareList(); });
-    on(Lade2, &CommandButton::Click, [this] { channel2->fetch(); });
-    on(Command3, &CommandButton::Click, [this] { channel2->compare(); });
-    on(speicher2, &CommandButton::Click, [this] { channel2->store(); });
-    on(Sprich2, &CommandButton::Click, [this] { channel2->speak(); });
-    on(Command4, &CommandButton::Click, [this] { channel2->fetchAndCompare(); });
-    on(HINZU2, &CommandButton::Click, [this] { channel2->addToCompareList(); });
-    on(loes2, &CommandButton::Click, [this] { channel2->clearCompareList(); });
     on(Command7, &CommandButton::Click, [this] { channel1->stopStoreTimer(); });
 
     // ---- start and stop ----
@@ -594,23 +581,6 @@ void vergleich::wireChannels()
     on(zeitalle, &CommandButton::LostFocus, [this] { forms::setBackColor(Labellese12, forms::colors::White); });
     on(zeitstopalle, &CommandButton::GotFocus, [this] { forms::setForeColor(LabelStop, forms::colors::LightYellow); });
     on(zeitstopalle, &CommandButton::LostFocus, [this] { forms::setForeColor(LabelStop, forms::colors::White); });
-}
-
-void vergleich::wireChannel(Channel *ch, TextBox *url, TextBox *text, PictureBox *running, PictureBox *marker)
-{
-    // The URL holder is what the fetch reads, whoever wrote it.
-    on(url, &TextBox::Change, [ch, url] { ch->setUrl(url->text()); });
-    on(ch, &Channel::textChanged, [text](const QString &t) { text->setText(t); });
-    on(ch, &Channel::runningChanged, [running](bool on) { running->setVisible(on); });
-    on(ch, &Channel::markerChanged, [marker](bool on) { marker->setVisible(on); });
-    on(ch, &Channel::stopped, [] { common::PlaySoundFile(QStringLiteral("Pssst")); });
-    // The hourglass shows while either channel's fetch is pending.
-    on(ch, &Channel::busyChanged, [this] {
-        if (channel1->isFetching() || channel2->isFetching())
-            setCursor(Qt::WaitCursor);
-        else
-            unsetCursor();
-    });
 }
 
 void vergleich::load()

@@ -219,8 +219,6 @@ private:
     void scan(const QString &text, forms::ListBox *list, forms::TextBox *scanBox);
     void scanBoxChanged(forms::TextBox *scanBox);
     void stopSpeakerPage();
-    void wireChannel(Channel *ch, forms::TextBox *url, forms::TextBox *text, forms::PictureBox *running,
-                     forms::PictureBox *marker);
 
     // The speaker panel open or closed.
     void openPanel();

@@ -11,6 +11,7 @@
 #include "forms/Dialogs.h"
 #include "pages/PageHost.h"
 #include "receive/Channel.h"
+#include "receive/ChannelControls.h"
 #include "receive/RecordingStore.h"
 #include "receive/vergleich.h"
 
@@ -29,22 +30,11 @@ bool isEnter(const KeyArgs &k) { return k.key == Qt::Key_Return || k.key == Qt::
 
 void vergleich2::wireChannels()
 {
-    const auto wire = [this](Channel *ch, TextBox *url, TextBox *text, PictureBox *running) {
-        on(url, &TextBox::Change, [ch, url] { ch->setUrl(url->text()); });
-        on(ch, &Channel::textChanged, [text](const QString &t) { text->setText(t); });
-        on(ch, &Channel::runningChanged, [running](bool on) { running->setVisible(on); });
-        on(ch, &Channel::stopped, [] { common::PlaySoundFile(QStringLiteral("Pssst")); });
-        // Both channels speak on the hub's speech page.
+    wireChannelPair(this, channel3, {Combo1, Text1, Picture3, nullptr, LADE, Command1, speicher1, Sprich1, Command2, HINZU1, loes1},
+                    channel4, {Combo2, Text4, Picture4, nullptr, Lade2, Command3, speicher2, Sprich2, Command4, HINZU2, loes2});
+    // Both channels speak on the hub's speech page.
+    for (Channel *ch : {channel3, channel4})
         on(ch, &Channel::speakRequested, [](const QString &element) { common::ClickSpeechPageElement(element); });
-        on(ch, &Channel::busyChanged, [this] {
-            if (channel3->isFetching() || channel4->isFetching())
-                setCursor(Qt::WaitCursor);
-            else
-                unsetCursor();
-        });
-    };
-    wire(channel3, Combo1, Text1, Picture3);
-    wire(channel4, Combo2, Text4, Picture4);
 
     // Channel 3's compare step: a new text is stored (by the engine) and then offered to
     // the recording; an unchanged one ends an armed recording.
@@ -55,20 +45,6 @@ void vergleich2::wireChannels()
         m_armedText.clear();
     });
 
-    on(LADE, &CommandButton::Click, [this] { channel3->fetch(); });
-    on(Command1, &CommandButton::Click, [this] { channel3->compare(); });
-    on(speicher1, &CommandButton::Click, [this] { channel3->store(); });
-    on(Sprich1, &CommandButton::Click, [this] { channel3->speak(); });
-    on(Command2, &CommandButton::Click, [this] { channel3->fetchAndCompare(); });
-    on(HINZU1, &CommandButton::Click, [this] { channel3->addToCompareList(); });
-    on(loes1, &CommandButton::Click, [this] { channel3->clearCompareList(); });
-    on(Lade2, &CommandButton::Click, [this] { channel4->fetch(); });
-    on(Command3, &CommandButton::Click, [this] { channel4->compare(); });
-    on(speicher2, &CommandButton::Click, [this] { channel4->store(); });
-    on(Sprich2, &CommandButton::Click, [this] { channel4->speak(); });
-    on(Command4, &CommandButton::Click, [this] { channel4->fetchAndCompare(); });
-    on(HINZU2, &CommandButton::Click, [this] { channel4->addToCompareList(); });
-    on(loes2, &CommandButton::Click, [this] { channel4->clearCompareList(); });
     on(Command7, &CommandButton::Click, [this] { channel3->stopStoreTimer(); });
     on(loeschList3, &CommandButton::Click, [this] { List1->clear(); });
 
