@@ -9,6 +9,7 @@
 #include "desktop/DesktopIcons.h"
 #include "forms/Look.h"
 #include "receive/vergleich.h"
+#include "receive/vergleich2.h"
 #include "send/Gast1.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
@@ -30,7 +31,7 @@ using namespace talvek::forms;
 
 namespace {
 
-enum class MainWindow { Hub, HubOptions, Help, Central, Send };
+enum class MainWindow { Hub, HubOptions, Help, Central, Recording, Send };
 
 // The bounding shape the X server keeps for the window, in the window's coordinates; empty
 // when the window has none (a plain rectangle).
@@ -111,6 +112,8 @@ private slots:
             << MainWindow::HubOptions << "Form3-options" << QSize(8385, 4995) << qRgb(0, 0, 128);
         QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2205) << colors::Black;
         QTest::newRow("central vergleich") << MainWindow::Central << "vergleich" << QSize(8415, 5805) << colors::Black;
+        QTest::newRow("recording vergleich2")
+            << MainWindow::Recording << "vergleich2" << QSize(10245, receive::vergleich2::kShortHeight) << colors::Black;
         // Below the menu bar, whose height is the desktop's.
         QTest::newRow("send Gast1") << MainWindow::Send << "Gast1" << QSize(8355, 2010) << colors::Black;
     }
@@ -139,6 +142,10 @@ private slots:
         case MainWindow::Central:
             form<shell::zeichen>().privat->trigger();
             w = &form<receive::vergleich>();
+            break;
+        case MainWindow::Recording:
+            form<shell::zeichen>().Aufnahme->trigger();
+            w = &form<receive::vergleich2>();
             break;
         case MainWindow::Send: {
             form<shell::zeichen>().gast->trigger();
