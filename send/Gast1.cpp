@@ -8,12 +8,16 @@
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "net/ServerSettings.h"
+#include "receive/DropHeight.h"
 #include "send/FtpSession.h"
 
 #include <algorithm>
 #include <optional>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -30,6 +34,10 @@ const QString Gast1::kCaption =
 const QString Gast1::kDefaultVoicePattern = QStringLiteral("# Standart Sprecher  1#");
 const QString Gast1::kAddressPrompt = QStringLiteral("         Sende-Adresse:  Auswahl > > >");
 const QString Gast1::kDoorbellWord = QStringLiteral("dingdong");
+
+const QString Gast1::kPhotoSending = QStringLiteral("Foto wird übertragen....");
+const QString Gast1::kPhotoMissing =
+    QStringLiteral("Kein Foto zum Senden! Bitte zuerst mit dem Fotoapparat ein Bildschirmfoto speichern.");
 
 QString Gast1::doorbellCode(const QString &word) { return u'#' + word + u'#'; }
 
@@ -133,6 +141,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     herstellen = verbindung->addAction(QStringLiteral("&Herstellen"));
     abbrechen = verbindung->addAction(QStringLiteral("&Abbrechen"));
     QMenu *senden = menuBar->addMenu(QStringLiteral("&Senden"));
+    URLsenden = senden->addAction(QStringLiteral("Gast-&Link-Abschicken"));
     textabschicken = senden->addAction(QStringLiteral("Gast-&Text-Abschicken"));
     QMenu *extras = menuBar->addMenu(QStringLiteral("&Extras"));
     Klingel1 = extras->addAction(QStringLiteral("&Klingelton  abschicken !"));
@@ -202,6 +211,27 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     abbr = addButton(QStringLiteral("abbr"), QStringLiteral("Ex&it"), {240, 1560, 975, 315},
                      {.tab = 11, .help = QStringLiteral("Kontakt abbrechen."), .in = Picture1M, .visible = false});
 
+    uebersetzen = addButton(QStringLiteral("uebersetzen"), QStringLiteral("Worte-&Übersetzen"), {1320, 1560, 1935, 315},
+                            {.tab = 12,
+                             .help = QStringLiteral("Ihr geschriebener Text in eine andere Sprache übersetzen."),
+                             .in = Picture1M});
+    Fotoauf = addButton(QStringLiteral("Fotoauf"), QStringLiteral("&Fotoapparat"), {3360, 1560, 1455, 315},
+                        {.tab = 13, .help = QStringLiteral("Bildschirmfoto - Apparat öffnen."), .in = Picture1M});
+    Fot1 = addButton(QStringLiteral("Fot1"), QStringLiteral("&Bildschirmfoto senden"), {4920, 1560, 2295, 315},
+                     {.tab = 14, .in = Picture1M});
+    hilfeL1 = addButton(QStringLiteral("hilfeL1"), QStringLiteral("?"), {8040, 1080, 255, 255},
+                        {.tab = 15, .tip = QStringLiteral("Hilfe"), .help = QStringLiteral("Hilfefenster."),
+                         .in = Picture1M});
+    z = addButton(QStringLiteral("z"), QStringLiteral("&Z"), {8040, 1320, 255, 255},
+                  {.tab = 16, .help = QStringLiteral("Zentrale."), .in = Picture1M});
+    beende3 = addButton(QStringLiteral("beende3"), QStringLiteral("&X"), {8040, 1600, 255, 255},
+                        {.tab = 17, .tip = QStringLiteral("Beende"), .help = QStringLiteral("Fenster schließen."),
+                         .in = Picture1M});
+    setBackColor(uebersetzen, bgr(0x0080C0FF));
+    setBackColor(Fotoauf, bgr(0x00009FFF));
+    setBackColor(Fot1, bgr(0x000080FF));
+    setBackColor(beende3, colors::Red);
+
     // Hidden helpers below the visible area.
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 2040, 8655, 375}, {.in = client});
     setForeColor(Label1, colors::Red);
@@ -230,6 +260,9 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     hinzuStim1 = hiddenButton(QStringLiteral("hinzuStim1"), QStringLiteral("hinzuStim1"), 11);
     h3 = hiddenButton(QStringLiteral("h3"), QStringLiteral("h3"), 12);
     Timer1 = addTimer(QStringLiteral("Timer1"), 2000, false);
+    Timer3 = addTimer(QStringLiteral("Timer3"), kPhotoBackToGastMs, false);
+    comb1 = addLabel(QStringLiteral("comb1"), QString::number(kWantedDropHeightPx), {3200, 2900, 800, 255},
+                     {.in = client});
 
     // The FTP panel, below the visible area.
     addLabel(QStringLiteral("ServerNameCaption"), QStringLiteral("FTP Server Name:"), {0, 4450, 2500, 255},
@@ -334,6 +367,26 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(textabschicken, &QAction::triggered, [this] { runRecipe(kGuestTextSend); });
     on(KL1, &CommandButton::Click, [this] { doorbellSend(); });
     on(Klingel1, &QAction::triggered, [this] { doorbellSend(); });
+    on(URLsenden, &QAction::triggered, [this] { linkSend(); });
+    on(Fot1, &CommandButton::Click, [this] { photoSend(); });
+    on(ImageG, &Image::Click, [this] { pasteClipboard(0); });
+    on(Image1, &Image::Click, [this] { pasteClipboard(1); });
+    on(Image2, &Image::Click, [this] { pasteClipboard(2); });
+    on(beende3, &CommandButton::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("Tschuess"));
+        close();
+    });
+    on(beenden, &QAction::triggered, [this] {
+        common::PlaySoundFile(QStringLiteral("Tschuess"));
+        close();
+    });
+    on(Timer3, &talvek::Timer::timeout, [this] {
+        Timer3->setEnabled(false);
+        chooseRole(SenderRole::Gast);
+        // A photo that did not go out keeps its failure in the status line.
+        if (m_photoUploaded)
+            showStatus(QStringLiteral("OK"));
+    });
 
     // One queue operation, file writer and role choice for each role.
     for (const SenderRole role : kRoles) {
@@ -456,9 +509,17 @@ Gast1::~Gast1() = default;
 
 void Gast1::keyDown(KeyArgs &k)
 {
-    // F2 speaks the current help sentence; the window's other keys come with the window.
-    if (k.key == Qt::Key_F2)
+    // F2 speaks the current help sentence; Esc closes as "&X" does.
+    if (k.key == Qt::Key_F2) {
         common::SpeakHelpText();
+    } else if (k.key == Qt::Key_Escape) {
+        common::PlaySoundFile(QStringLiteral("Tschuess"));
+        close();
+    } else if (k.key == Qt::Key_F10) {
+        common::ReleaseCursor();
+    } else if (k.key == Qt::Key_F12) {
+        common::ConfineCursor(Picture1M);
+    }
 }
 
 Gast1::Busy::~Busy()
@@ -489,6 +550,11 @@ void Gast1::load()
         Label13->setCaption(settings.user);
         Label14->setCaption(QString(settings.password.size(), u'*'));
         Combo1->addItem(settings.host + u'/' + settings.hostFolder + QStringLiteral("/z/"));
+    });
+    step([&] {
+        bool ok = false;
+        const int px = std::abs(comb1->caption().toInt(&ok));
+        receive::SetComboDropHeight({Combo2}, ok ? px : 0);
     });
     step([&] { Option1[0]->setValue(true); });
     Command1->setEnabled(false);
@@ -775,6 +841,87 @@ void Gast1::doorbellSend()
         setMark(name);
         upload();
     });
+}
+
+void Gast1::linkSend()
+{
+    runSend([this] {
+        const QString name = roleFile(SenderRole::Gast);
+        const QString taken = TextS->text();
+        List2->clear();
+        queueField(TextS);
+        const bool written = files::writeLines(files::programFile(name), List2->items());
+        reseedSendList();
+        if (!written) {
+            // The old "Gast.txt" is never sent in place of the link; the link stays typed.
+            step([&] { msgBox(writeProtectedMessage(name)); });
+            showStatus(kStatusFailed);
+            restoreField(TextS, taken);
+            return;
+        }
+        sendFolderRefresh();
+        setMark(name);
+        upload();
+    });
+}
+
+namespace {
+
+// A photo worth sending: a non-empty file whose content is a picture.
+bool isSendablePhoto(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= 0)
+        return false;
+    QImageReader reader(path);
+    return reader.canRead();
+}
+
+} // namespace
+
+void Gast1::photoSend()
+{
+    runSend([this] {
+        const QString name = QStringLiteral("Foto.bmp");
+        Fot1->setCursor(Qt::WaitCursor);
+        readLocalFiles();
+        sendFolderRefresh();
+        if (!isSendablePhoto(files::programFile(name))) {
+            // Nothing goes out: neither a stale mark nor an "OK" that was never true.
+            m_photoUploaded = false;
+            showStatus(QStringLiteral("Kein Foto gesendet"));
+            step([&] { msgBox(kPhotoMissing); });
+            Fot1->unsetCursor();
+            return;
+        }
+        setMark(name);
+        m_photoUploaded = false;
+        QString last;
+        const auto watch = connect(m_session, &FtpSession::statusChanged, this, [&last](const QString &t) { last = t; });
+        upload();
+        disconnect(watch);
+        m_photoUploaded = last == QStringLiteral("OK");
+        if (m_photoUploaded)
+            showStatus(kPhotoSending);
+        Timer3->setEnabled(false);
+        Timer3->setEnabled(true);
+        Fot1->unsetCursor();
+    });
+}
+
+void Gast1::pasteClipboard(int which)
+{
+    TextBox *fields[] = {TextS, Text6, Text7};
+    const QClipboard *cb = QGuiApplication::clipboard();
+    const QString text = cb ? cb->text().left(32767) : QString();
+    // Only the clicked picture's field takes the text (and, with "..", sends it); the other
+    // two role fields are emptied.
+    for (int i = 0; i < 3; ++i) {
+        if (i != which)
+            restoreField(fields[i], QString());
+    }
+    if (!text.isEmpty())
+        fields[which]->setText(text);
 }
 
 // ------------------------------------------------------------------ session and panel

@@ -66,6 +66,21 @@ public:
     // The doorbell (KL1, menu "&Klingelton  abschicken !"): cue "Klingel1", "Gast.txt" holding
     // the doorbell code line alone, uploaded to the address of Combo2. Role and frames stay.
     void doorbellSend();
+    // The link send (menu "Gast-&Link-Abschicken"): "Gast.txt" holds the text of TextS alone,
+    // without the voice pattern, so a receiver can open it as an address.
+    void linkSend();
+    // The photo send (Fot1): "Foto.bmp" of the program folder into the address folder; 7000 ms
+    // later the window is back in the Gast role. A missing, empty or unreadable photo is
+    // reported and nothing is uploaded.
+    void photoSend();
+    // Clipboard text into the role field of the clicked picture (0 Gast, 1 User 1, 2 User 2);
+    // the other two role fields are emptied.
+    void pasteClipboard(int which);
+    // The status line while the photo goes out, and the message of a photo that cannot be sent.
+    static const QString kPhotoSending;   // "Foto wird übertragen...."
+    static const QString kPhotoMissing;
+    static constexpr int kPhotoBackToGastMs = 7000;
+    static constexpr int kWantedDropHeightPx = 700;
 
     // Visible controls (on the top panel, except the user frames).
     forms::PictureBox *Picture1M;
@@ -81,6 +96,8 @@ public:
     forms::ComboBox *Combo2; // "Sende-Adresse"
     forms::CommandButton *KL1;
     forms::CommandButton *kontakt, *abbr;
+    forms::CommandButton *uebersetzen, *Fotoauf, *Fot1;
+    forms::CommandButton *hilfeL1, *z, *beende3;
 
     // Hidden helpers of the sending core.
     forms::ListBox *List2;  // the send list
@@ -93,6 +110,8 @@ public:
     forms::CommandButton *hinzuT, *QueueUser1Text, *QueueUser2Text, *QueueNetworkText;
     forms::CommandButton *speicher1, *U1S, *U2S, *hinzuStim1, *h3;
     talvek::Timer *Timer1; // focus into TextS 2000 ms after connecting
+    talvek::Timer *Timer3; // back to the Gast role 7000 ms after a photo send
+    forms::Label *comb1;   // the wanted drop-down height of Combo2 ("700")
 
     // The FTP panel, outside the visible area.
     forms::Label *Label10, *Label13, *Label14; // server name, user name, password (masked)
@@ -111,6 +130,7 @@ public:
     QMenuBar *menuBar;
     QAction *beenden, *herstellen, *abbrechen, *textabschicken;
     QAction *Klingel1; // "&Extras" / "&Klingelton  abschicken !"
+    QAction *URLsenden; // "&Senden" / "Gast-&Link-Abschicken"
 
 protected:
     void load() override;
@@ -176,6 +196,7 @@ private:
     int m_busyDepth = 0;
     bool m_deletePending = false;
     std::deque<std::function<void()>> m_pending;
+    bool m_photoUploaded = false;
 };
 
 } // namespace talvek::send

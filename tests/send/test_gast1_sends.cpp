@@ -1,0 +1,253 @@
+// The send window's doorbell, link and photo sends and its clipboard pictures against the
+// local message server, and the address box's drop-down height.
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
+#include "LocalServer.h"
+#include "files/ProgramFolder.h"
+#include "net/ServerSettings.h"
+#include "receive/DropHeight.h"
+#include "send/FtpSession.h"
+#include "send/Gast1.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using namespace talvek::send;
+using talvek::testing::LocalServer;
+using talvek::test::writeRaw;
+
+namespace {
+
+QByteArray readAll(const QString &path) { return test::readBytes(path); }
+
+// A real picture in BMP format whose bytes include CR LF pairs and lone LFs, so a text
+// transfer would change them.
+QByteArray bmpBytes()
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(13, 10, (x * y) & 0xff));
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "BMP");
+    return out;
+}
+
+} // namespace
+
+class TestGast1Sends : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+
+    QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-gast1-sends"), stem); }
+    QString onServer(const QString &address, const QString &name) const { return server.onServer(address, name); }
+    Gast1 &connected(const QString &address)
+    {
+        Gast1 &w = form<Gast1>();
+        w.session().setOptions({3000, 20000});
+        w.Combo2->setText(address);
+        w.kontakt->press();
+        return w;
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
+            out << b.text;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        for (const char *name : {"Gast.txt", "user1.txt", "user2.txt"})
+            QVERIFY(writeRaw(files::programFile(QString::fromLatin1(name)), QByteArray()));
+        QFile::remove(files::programFile("Foto.bmp"));
+    }
+    void cleanup() { m_env.reset(); }
+
+    // A changed doorbell word: the code is "#" + word + "#" whatever its length, the word box
+    // is back at "dingdong" afterwards, and the next ring is the plain doorbell again.
+    void doorbellWordChanged_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("500 characters") << QString(500, u'a');
+    }
+    void doorbellWordChanged()
+    {
+        QFETCH(QString, word);
+        const QString address = freshAddress("klingel-wort");
+        Gast1 &w = connected(address);
+        w.Text3->setText(word);
+        QVERIFY(w.KL1->press());
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), ('#' + word + "#\n").toLatin1());
+        QCOMPARE(w.Text3->text(), QStringLiteral("dingdong"));
+        QVERIFY(w.KL1->press());
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("#dingdong#\n"));
+    }
+
+    // The link send: the text alone, without the voice pattern; an empty field uploads an
+    // empty "Gast.txt"; the next Enter writes the voice pattern first again.
+    void linkSend()
+    {
+        const QString address = freshAddress("link");
+        Gast1 &w = connected(address);
+        w.TextS->setText(QStringLiteral("www.example.org"));
+        w.URLsenden->trigger();
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("www.example.org\n"));
+        QCOMPARE(w.TextS->text(), QString());
+        w.URLsenden->trigger();
+        QVERIFY(QFile::exists(onServer(address, "Gast.txt")));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray());
+        QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
+        w.TextS->setText(QStringLiteral("Hallo"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), (Gast1::kDefaultVoicePattern + "\nHallo\n").toLatin1());
+    }
+
+    // A "Gast.txt" that cannot be written: the message, and the old file is not sent as the link.
+    void linkSendWriteProtected()
+    {
+        const QString address = freshAddress("link-ro");
+        Gast1 &w = connected(address);
+        const QString path = files::programFile("Gast.txt");
+        QVERIFY(writeRaw(path, "alte Nachricht\r\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        w.TextS->setText(QStringLiteral("www.example.org"));
+        w.URLsenden->trigger();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(boxes(), QStringList({Gast1::writeProtectedMessage("Gast.txt")}));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler"));
+        QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
+        QCOMPARE(w.TextS->text(), QStringLiteral("www.example.org"));
+    }
+
+    // The photo send while User 2 is current: the bytes arrive unchanged; 7000 ms later
+    // (virtual) the window is in the Gast role with "OK".
+    void photoSendFromUser2()
+    {
+        const QString address = freshAddress("foto");
+        Gast1 &w = connected(address);
+        QVERIFY(w.user2->press());
+        const QByteArray bytes = bmpBytes();
+        QVERIFY(bytes.contains('\n'));
+        QVERIFY(writeRaw(files::programFile("Foto.bmp"), bytes));
+        QVERIFY(w.Fot1->press());
+        QCOMPARE(readAll(onServer(address, "Foto.bmp")), bytes);
+        QCOMPARE(w.Label9->caption(), Gast1::kPhotoSending);
+        QCOMPARE(w.outgoingMark(), QStringLiteral("Foto.bmp"));
+        QCOMPARE(w.currentRole(), SenderRole::User2);
+        m_env->clock.clock.advance(Gast1::kPhotoBackToGastMs - 1);
+        QCOMPARE(w.currentRole(), SenderRole::User2);
+        m_env->clock.clock.advance(1);
+        QCOMPARE(w.currentRole(), SenderRole::Gast);
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        QVERIFY(!w.GastM->isEnabled());
+        QVERIFY(w.KL1->visibleFlag());
+        QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
+    }
+
+    // No photo to send: missing, empty, not a picture. The failure is shown, nothing goes
+    // out, and no "OK" follows.
+    void photoNotSendable_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("0 bytes") << true << QByteArray();
+        QTest::newRow("not a picture") << true << QByteArray("Hallo, kein Bild\r\n");
+    }
+    void photoNotSendable()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        const QString address = freshAddress("foto-fehlt");
+        Gast1 &w = connected(address);
+        if (exists)
+            QVERIFY(writeRaw(files::programFile("Foto.bmp"), content));
+        QVERIFY(w.Fot1->press());
+        QVERIFY(!QFile::exists(onServer(address, "Foto.bmp")));
+        QCOMPARE(boxes(), QStringList({Gast1::kPhotoMissing}));
+        QVERIFY(w.Label9->caption() != Gast1::kPhotoSending);
+        m_env->clock.clock.advance(Gast1::kPhotoBackToGastMs);
+        QVERIFY(w.Label9->caption() != QStringLiteral("OK"));
+    }
+
+    // A 40 MB picture goes out whole.
+    void largePhoto()
+    {
+        const QString address = freshAddress("foto-gross");
+        Gast1 &w = connected(address);
+        QByteArray bytes = bmpBytes();
+        bytes.append(QByteArray(40 * 1024 * 1024 - bytes.size(), '\n'));
+        QVERIFY(writeRaw(files::programFile("Foto.bmp"), bytes));
+        QVERIFY(w.Fot1->press());
+        QCOMPARE(QFileInfo(onServer(address, "Foto.bmp")).size(), qint64(bytes.size()));
+        QVERIFY(readAll(onServer(address, "Foto.bmp")) == bytes);
+    }
+
+    // A clipboard text with ".." through each picture: only that picture's role sends it.
+    void pasteSendsOnlyItsRole_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("ImageG") << 0 << "Gast.txt";
+        QTest::newRow("Image1") << 1 << "user1.txt";
+        QTest::newRow("Image2") << 2 << "user2.txt";
+    }
+    void pasteSendsOnlyItsRole()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, file);
+        const QString address = freshAddress("paste");
+        Gast1 &w = connected(address);
+        w.TextS->setText(QStringLiteral("g"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Aus der Ablage.."));
+        Image *pictures[] = {w.ImageG, w.Image1, w.Image2};
+        QTest::mouseClick(pictures[which], Qt::LeftButton);
+        const QStringList sent = QDir(server.webRoot + "/z/" + address).entryList(QDir::Files);
+        QCOMPARE(sent, QStringList({file}));
+        QVERIFY(readAll(onServer(address, file)).contains("Aus der Ablage.."));
+    }
+
+    // At most 700 pixels and at most half the screen.
+    void dropHeight()
+    {
+        QCOMPARE(receive::comboDropHeight(1024, Gast1::kWantedDropHeightPx), 512);
+        QCOMPARE(receive::comboDropHeight(1600, Gast1::kWantedDropHeightPx), 700);
+        // The window's address box got the height for the screen it is on.
+        Gast1 &w = form<Gast1>();
+        QCOMPARE(w.comb1->caption(), QStringLiteral("700"));
+        const int screen = w.Combo2->screen()->geometry().height();
+        QCOMPARE(w.Combo2->dropDownHeight(), receive::comboDropHeight(screen, 700));
+    }
+};
+
+QTEST_MAIN(TestGast1Sends)
+#include "test_gast1_sends.moc"
