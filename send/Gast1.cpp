@@ -8,7 +8,14 @@
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "net/ServerSettings.h"
+#include "browser/Browser1B.h"
+#include "pages/PageHost.h"
 #include "receive/DropHeight.h"
+#include "receive/vergleich.h"
+#include "shared/FotoF.h"
+#include "shell/Form3.h"
+#include "shell/hilfe1.h"
+#include "translate/uebersetzer.h"
 #include "send/FtpSession.h"
 
 #include <algorithm>
@@ -143,8 +150,23 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     QMenu *senden = menuBar->addMenu(QStringLiteral("&Senden"));
     URLsenden = senden->addAction(QStringLiteral("Gast-&Link-Abschicken"));
     textabschicken = senden->addAction(QStringLiteral("Gast-&Text-Abschicken"));
+    QMenu *stimme = menuBar->addMenu(QStringLiteral("Stim&me"));
+    Play = stimme->addAction(QStringLiteral("&Play"));
+    Stop = stimme->addAction(QStringLiteral("&Stop"));
+    Pause = stimme->addAction(QStringLiteral("P&ause"));
+    Weiter = stimme->addAction(QStringLiteral("&Weiter"));
+    Nochmal = stimme->addAction(QStringLiteral("&Nochmal"));
+    URLLesen = menuBar->addAction(QStringLiteral("&Zentrale"));
     QMenu *extras = menuBar->addMenu(QStringLiteral("&Extras"));
     Klingel1 = extras->addAction(QStringLiteral("&Klingelton  abschicken !"));
+    FO = extras->addAction(QStringLiteral("Bildschirmfoto - Apparat  "));
+    focus2 = extras->addAction(QStringLiteral("Focus Textfeld Gast  Senden [ Alt+&1 ]"));
+    focus1 = extras->addAction(QStringLiteral("Focus Textfeld 2.  Adresse [ Alt+&2 ]"));
+    Auswahl = menuBar->addAction(QStringLiteral("Empfan&g"));
+    br = menuBar->addAction(QStringLiteral("     B&rowser"));
+    QMenu *texte = menuBar->addMenu(QStringLiteral("  [ Text ]"));
+    text1B = texte->addAction(QStringLiteral("Text 1.Fenster"));
+    textB2 = texte->addAction(QStringLiteral("Text 2.Fenster"));
     const int menuHeight = toTwips(menuBar->sizeHint().height());
     menuBar->setGeometry(0, 0, twips(kClientWidth), menuBar->sizeHint().height());
 
@@ -259,6 +281,12 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     U2S = hiddenButton(QStringLiteral("U2S"), QStringLiteral("U2S"), 10);
     hinzuStim1 = hiddenButton(QStringLiteral("hinzuStim1"), QStringLiteral("hinzuStim1"), 11);
     h3 = hiddenButton(QStringLiteral("h3"), QStringLiteral("h3"), 12);
+    foc1 = hiddenButton(QStringLiteral("foc1"), QStringLiteral("foc&1"), 13);
+    foc2 = hiddenButton(QStringLiteral("foc2"), QStringLiteral("foc&2"), 14);
+    // Alt+1 and Alt+2 belong to the role buttons the user sees; the hidden focus buttons
+    // are reached by the "&Extras" entries.
+    for (CommandButton *b : {foc1, foc2})
+        b->setShortcut(QKeySequence());
     Timer1 = addTimer(QStringLiteral("Timer1"), 2000, false);
     Timer3 = addTimer(QStringLiteral("Timer3"), kPhotoBackToGastMs, false);
     comb1 = addLabel(QStringLiteral("comb1"), QString::number(kWantedDropHeightPx), {3200, 2900, 800, 255},
@@ -372,14 +400,45 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(ImageG, &Image::Click, [this] { pasteClipboard(0); });
     on(Image1, &Image::Click, [this] { pasteClipboard(1); });
     on(Image2, &Image::Click, [this] { pasteClipboard(2); });
-    on(beende3, &CommandButton::Click, [this] {
-        common::PlaySoundFile(QStringLiteral("Tschuess"));
-        close();
+    on(beende3, &CommandButton::Click, [this] { closeWithCue(); });
+    on(beenden, &QAction::triggered, [this] { closeWithCue(); });
+    on(Check2, &CheckBox::Click, [this] { alwaysOnTopClicked(); });
+    on(Label19, &Label::Click, [this] {
+        Combo2->setText(QStringLiteral("soz/tausch"));
+        if (isVisible())
+            Combo2->setFocus();
     });
-    on(beenden, &QAction::triggered, [this] {
-        common::PlaySoundFile(QStringLiteral("Tschuess"));
-        close();
-    });
+    on(foc1, &CommandButton::Click, [this] { TextS->setFocus(); });
+    on(foc2, &CommandButton::Click, [this] { Combo2->setFocus(); });
+    on(focus2, &QAction::triggered, [this] { foc1->press(); });
+    on(focus1, &QAction::triggered, [this] { foc2->press(); });
+    on(Fotoauf, &CommandButton::Click, [] { step([] { forms::show<send::FotoF>(); }); });
+    on(FO, &QAction::triggered, [] { step([] { forms::show<send::FotoF>(); }); });
+    on(uebersetzen, &CommandButton::Click, [] { step([] { forms::show<translate::uebersetzer>(); }); });
+    on(z, &CommandButton::Click, [] { step([] { forms::show<receive::vergleich>(); }); });
+    on(URLLesen, &QAction::triggered, [] { step([] { forms::show<receive::vergleich>(); }); });
+    on(hilfeL1, &CommandButton::Click, [] { step([] { forms::show<shell::hilfe1>(); }); });
+    on(Auswahl, &QAction::triggered, [] { step([] { forms::show<shell::Form3>(); }); });
+    on(br, &QAction::triggered, [] { step([] { forms::show<browser::Browser1B>(); }); });
+    on(text1B, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF1->press(); }); });
+    on(textB2, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF2->press(); }); });
+    // The speech menu clicks an element of the central unit's speaker page.
+    const std::pair<QAction *, const char *> speech[] = {
+        {Play, "user2"}, {Stop, "stop"}, {Pause, "Pause"}, {Weiter, "Weiter"}, {Nochmal, "Nochmal"}};
+    for (const auto &[action, element] : speech) {
+        const QString name = QString::fromLatin1(element);
+        on(action, &QAction::triggered,
+           [name] { step([&] { ClickPageElement(form<receive::vergleich>().Browser, name); }); });
+    }
+    // The photo, camera and translator buttons turn light yellow while they hold the focus.
+    const std::pair<CommandButton *, QRgb> focusColours[] = {
+        {Fot1, bgr(0x000080FF)}, {Fotoauf, bgr(0x00009FFF)}, {uebersetzen, bgr(0x0080C0FF)}};
+    for (const auto &[button, normal] : focusColours) {
+        CommandButton *b = button;
+        const QRgb back = normal;
+        on(b, &CommandButton::GotFocus, [b] { setBackColor(b, bgr(0x0080FFFF)); });
+        on(b, &CommandButton::LostFocus, [b, back] { setBackColor(b, back); });
+    }
     on(Timer3, &talvek::Timer::timeout, [this] {
         Timer3->setEnabled(false);
         chooseRole(SenderRole::Gast);
@@ -487,7 +546,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     };
     for (const auto &[control, sentence] : sentences)
         control->setHelp(QString::fromUtf8(sentence));
-    for (CommandButton *b : {GastM, user1, user2, kontakt, abbr, KL1})
+    for (CommandButton *b : {GastM, user1, user2, kontakt, abbr, KL1, uebersetzen, Fotoauf, hilfeL1, z, beende3})
         common::ShowHelpOnMouseMove(b);
     for (TextBox *t : {Text6, Text7})
         common::ShowHelpOnMouseMove(t);
@@ -513,13 +572,39 @@ void Gast1::keyDown(KeyArgs &k)
     if (k.key == Qt::Key_F2) {
         common::SpeakHelpText();
     } else if (k.key == Qt::Key_Escape) {
-        common::PlaySoundFile(QStringLiteral("Tschuess"));
-        close();
+        closeWithCue();
+    } else if (k.key == Qt::Key_F1) {
+        step([] { forms::show<shell::hilfe1>(); });
+    } else if (k.key == Qt::Key_F3) {
+        step([] { ClickPageElement(form<shell::Form3>().Browser, QStringLiteral("stop")); });
     } else if (k.key == Qt::Key_F10) {
         common::ReleaseCursor();
     } else if (k.key == Qt::Key_F12) {
         common::ConfineCursor(Picture1M);
     }
+}
+
+void Gast1::closeWithCue()
+{
+    common::PlaySoundFile(QStringLiteral("Tschuess"));
+    step([] { forms::show<receive::vergleich>(); });
+    close();
+}
+
+bool Gast1::queryUnload(UnloadReason reason)
+{
+    // The paths with the cue have shown the central unit already.
+    if (reason == UnloadReason::User)
+        step([] { forms::show<receive::vergleich>(); });
+    return true;
+}
+
+void Gast1::alwaysOnTopClicked()
+{
+    // The window stays where it is; only its layer changes.
+    const bool onTop = Check2->value() == 1;
+    common::SetTopmost(this, onTop ? -1 : 0);
+    common::PlaySoundFile(onTop ? QStringLiteral("Vordergrund") : QStringLiteral("Hintergrund"));
 }
 
 Gast1::Busy::~Busy()

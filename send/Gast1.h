@@ -98,6 +98,7 @@ public:
     forms::CommandButton *kontakt, *abbr;
     forms::CommandButton *uebersetzen, *Fotoauf, *Fot1;
     forms::CommandButton *hilfeL1, *z, *beende3;
+    forms::CommandButton *foc1, *foc2; // hidden: focus into TextS / Combo2 (Alt+1, Alt+2)
 
     // Hidden helpers of the sending core.
     forms::ListBox *List2;  // the send list
@@ -131,11 +132,19 @@ public:
     QAction *beenden, *herstellen, *abbrechen, *textabschicken;
     QAction *Klingel1; // "&Extras" / "&Klingelton  abschicken !"
     QAction *URLsenden; // "&Senden" / "Gast-&Link-Abschicken"
+    // "Stim&me": the entries that work the central unit's speaker page.
+    QAction *Play, *Stop, *Pause, *Weiter, *Nochmal;
+    QAction *URLLesen;               // "&Zentrale"
+    QAction *FO, *focus2, *focus1;   // "&Extras": photo window, focus into TextS / Combo2
+    QAction *Auswahl, *br;           // "Empfan&g" (the hub), "     B&rowser"
+    QAction *text1B, *textB2;        // "  [ Text ]": the text windows of channel 1 / 2
 
 protected:
     void load() override;
     void unloadStep() override;
     void keyDown(forms::KeyArgs &k) override;
+    // The close box: the central unit comes up before the window goes.
+    bool queryUnload(forms::UnloadReason reason) override;
     // A window closed while a send or a session step is on its way (the close handled
     // while the transfer yields) goes only when that has ended.
     bool event(QEvent *e) override;
@@ -154,6 +163,9 @@ private:
     };
 
     void showStatus(const QString &text);
+    // "&X", Esc, "B&eenden": the cue "Tschuess", the central unit shown, the window closed.
+    void closeWithCue();
+    void alwaysOnTopClicked();
     void sendFolderRefresh();
     void syncFolderLabel();
     void chooseRole(SenderRole role);

@@ -7,6 +7,7 @@
 #include "files/ProgramFolder.h"
 #include "net/ServerSettings.h"
 #include "receive/DropHeight.h"
+#include "receive/vergleich.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
 
@@ -44,6 +45,14 @@ QByteArray bmpBytes()
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "BMP");
     return out;
+}
+
+// A close as the user or the window system makes it (a spontaneous close event).
+void closeAsUser(QWidget *w)
+{
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
 }
 
 } // namespace
@@ -234,6 +243,55 @@ private slots:
         const QStringList sent = QDir(server.webRoot + "/z/" + address).entryList(QDir::Files);
         QCOMPARE(sent, QStringList({file}));
         QVERIFY(readAll(onServer(address, file)).contains("Aus der Ablage.."));
+    }
+
+    // Every close path with a cue plays "Tschuess", brings up the central unit and unloads
+    // the window; the close box does the same without the cue.
+    void closePaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("cue");
+        QTest::newRow("X") << "X" << true;
+        QTest::newRow("Esc") << "Esc" << true;
+        QTest::newRow("Beenden") << "Beenden" << true;
+        QTest::newRow("close box") << "box" << false;
+    }
+    void closePaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, cue);
+        Gast1 &w = show<Gast1>();
+        QVERIFY(!isLoaded<receive::vergleich>() || !form<receive::vergleich>().isVisible());
+        if (path == "X")
+            QVERIFY(w.beende3->press());
+        else if (path == "Esc")
+            QTest::keyClick(w.TextS, Qt::Key_Escape);
+        else if (path == "Beenden")
+            w.beenden->trigger();
+        else
+            closeAsUser(&w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(form<receive::vergleich>().isVisible());
+        QCOMPARE(m_env->sound.player.played.size(), cue ? 1 : 0);
+        if (cue)
+            QVERIFY(m_env->sound.player.played.last().endsWith("/Sounds/Tschuess.wav"));
+    }
+
+    // Ticking and unticking the box: topmost on and off with their cues, the window stays put.
+    void alwaysOnTop()
+    {
+        Gast1 &w = show<Gast1>();
+        const QPoint at = w.pos();
+        w.Check2->setValue(1);
+        w.Check2->setValue(0);
+        QCOMPARE(m_env->windowOps.ops.topmostCalls.size(), 2);
+        QCOMPARE(m_env->windowOps.ops.topmostCalls[0].state, -1);
+        QCOMPARE(m_env->windowOps.ops.topmostCalls[1].state, 0);
+        QCOMPARE(m_env->sound.player.played.size(), 2);
+        QVERIFY(m_env->sound.player.played[0].endsWith("/Sounds/Vordergrund.wav"));
+        QVERIFY(m_env->sound.player.played[1].endsWith("/Sounds/Hintergrund.wav"));
+        QCOMPARE(w.pos(), at);
     }
 
     // At most 700 pixels and at most half the screen.
