@@ -626,6 +626,12 @@ bool Gast1::event(QEvent *e)
 
 void Gast1::load()
 {
+    // The address list drops down at most comb1's pixels and at most half the screen.
+    step([&] {
+        bool ok = false;
+        const int px = std::abs(comb1->caption().toInt(&ok));
+        receive::SetComboDropHeight({Combo2}, ok ? px : 0);
+    });
     // The address splash fills Combo2 with the category directory when this creates it.
     step([] { addresses::Adressen::showForUnit(); });
     step([&] {
@@ -635,11 +641,6 @@ void Gast1::load()
         Label13->setCaption(settings.user);
         Label14->setCaption(QString(settings.password.size(), u'*'));
         Combo1->addItem(settings.host + u'/' + settings.hostFolder + QStringLiteral("/z/"));
-    });
-    step([&] {
-        bool ok = false;
-        const int px = std::abs(comb1->caption().toInt(&ok));
-        receive::SetComboDropHeight({Combo2}, ok ? px : 0);
     });
     step([&] { Option1[0]->setValue(true); });
     Command1->setEnabled(false);
