@@ -10,6 +10,8 @@
 #include "receive/vergleich.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
+#include "common/Helpers.h"
+#include "shell/hilfe1.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -292,6 +294,21 @@ private slots:
         QVERIFY(m_env->sound.player.played[0].endsWith("/Sounds/Vordergrund.wav"));
         QVERIFY(m_env->sound.player.played[1].endsWith("/Sounds/Hintergrund.wav"));
         QCOMPARE(w.pos(), at);
+    }
+
+    // F12 keeps the pointer on the top panel, F10 frees it; F1 brings the help window; F3
+    // with no speech element to click does nothing visible.
+    void functionKeys()
+    {
+        Gast1 &w = show<Gast1>();
+        QTest::keyClick(w.TextS, Qt::Key_F12);
+        QVERIFY(common::CursorConfinedBy(&w));
+        QTest::keyClick(w.TextS, Qt::Key_F10);
+        QVERIFY(!common::CursorConfinedBy(&w));
+        QTest::keyClick(w.TextS, Qt::Key_F1);
+        QVERIFY(form<shell::hilfe1>().isVisible());
+        QTest::keyClick(w.TextS, Qt::Key_F3);
+        QVERIFY(isLoaded<Gast1>());
     }
 
     // At most 700 pixels and at most half the screen.
