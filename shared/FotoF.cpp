@@ -10,6 +10,7 @@
 #include "forms/Look.h"
 #include "forms/Region.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -152,6 +153,11 @@ bool FotoF::Snapshot(Target target)
         // lies under the window, never the window itself.
         hide();
         yieldEvents();
+        // The program's own windows beneath are painted at once; other programs repaint
+        // on the expose events that the yield let through.
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other != this && other->isVisible() && other->frameGeometry().intersects(rect))
+                other->repaint();
         const QRect local = rect.translated(-scr->geometry().topLeft());
         const QImage shot =
             scr->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
