@@ -5,9 +5,11 @@
 #include "common/PhotoActions.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
+#include "receive/vergleich.h"
 #include "shared/FotoF.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QtTest>
 #include <memory>
@@ -106,6 +108,37 @@ private slots:
         QCOMPARE(w.lblDrag->text(), QStringLiteral("Bildschirmfoto= OK"));
         QVERIFY(w.isVisible());
         QCOMPARE(w.picSnap->geometry(), QRect(3000, 3000, 105, 105));
+
+        // Enter is "&OK" wherever the focus is; Esc closes the window
+        QTest::keyClick(w.gast, Qt::Key_Return);
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 4);
+        QPointer<send::FotoF> alive(&w);
+        QTest::keyClick(w.gast, Qt::Key_Escape);
+        QVERIFY(alive.isNull() || alive->isUnloading());
+    }
+
+    // talvek's photo actions: the central unit shows the stored guest picture through its
+    // picture name and "Bild-hole&n", and the own photo through "&Bildschirmfoto".
+    void talvekShowsStoredPhotosInCentralUnit()
+    {
+        QImage guest(120, 151, QImage::Format_RGB32);
+        guest.fill(Qt::green);
+        QVERIFY(guest.save(files::programFile(QStringLiteral("Gast.bmp")), "BMP"));
+        QImage own(120, 151, QImage::Format_RGB32);
+        own.fill(Qt::blue);
+        QVERIFY(own.save(files::programFile(QStringLiteral("Foto.bmp")), "BMP"));
+        QVERIFY(QDir::setCurrent(m_env->outside()));
+
+        receive::vergleich &v = form<receive::vergleich>();
+        v.Text7->setText(QStringLiteral("anders.bmp"));
+        QVERIFY(common::photoActions().guestPhoto && common::photoActions().ownPhoto);
+        common::photoActions().guestPhoto();
+        QCOMPARE(v.Text7->text(), QStringLiteral("Gast.bmp"));
+        QVERIFY(!v.Picture6->isHidden());
+        QVERIFY(!v.Picture6->picture().isNull());
+        common::photoActions().ownPhoto();
+        QVERIFY(!v.Picture5->picture().isNull());
+        QCOMPARE(v.Picture5->picture().pixelColor(v.Picture5->picture().rect().center()), QColor(Qt::blue));
     }
 };
 
