@@ -124,6 +124,9 @@ void FotoF::keyDown(KeyArgs &k)
         k.swallow = true;
         Zu->press();
         break;
+    case Qt::Key_F1:
+        common::ShowHelpWindow();
+        break;
     case Qt::Key_F2:
         common::SpeakHelpText();
         break;

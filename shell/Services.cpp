@@ -18,6 +18,7 @@ class HelpWindowSink : public common::HelpSink {
 public:
     void show(const QString &sentence) override { ShowHelpText(sentence); }
     void speak() override { SpeakHelpText(); }
+    void showWindow() override { forms::show<hilfe1>(); }
 };
 
 class HubSpeechPage : public common::SpeechPage {

@@ -7,6 +7,7 @@
 #include "forms/Dialogs.h"
 #include "receive/vergleich.h"
 #include "shared/FotoF.h"
+#include "shell/hilfe1.h"
 
 #include <QDir>
 #include <QPointer>
@@ -108,6 +109,11 @@ private slots:
         QCOMPARE(w.lblDrag->text(), QStringLiteral("Bildschirmfoto= OK"));
         QVERIFY(w.isVisible());
         QCOMPARE(w.picSnap->geometry(), QRect(3000, 3000, 105, 105));
+
+        // F1 shows talvek's help window
+        QTest::keyClick(w.gast, Qt::Key_F1);
+        QVERIFY(isLoaded<shell::hilfe1>() && form<shell::hilfe1>().isVisible());
+        w.activateWindow();
 
         // Enter is "&OK" wherever the focus is; Esc closes the window
         QTest::keyClick(w.gast, Qt::Key_Return);
