@@ -19,6 +19,8 @@ public:
     virtual void show(const QString &sentence) = 0;
     // Speaks the current help sentence.
     virtual void speak() = 0;
+    // Shows the program's help window (F1); nothing where the program has none.
+    virtual void showWindow() {}
 
     // Where nothing is installed (Seam<>::current()).
     static HelpSink &real();
@@ -33,6 +35,12 @@ inline void ShowHelpText(const QString &sentence)
 inline void SpeakHelpText()
 {
     forms::step([] { HelpSink::current().speak(); });
+}
+
+// Shows the program's help window (F1).
+inline void ShowHelpWindow()
+{
+    forms::step([] { HelpSink::current().showWindow(); });
 }
 
 // Has control write its help sentence, the one its window gave it as its accessible

@@ -62,3 +62,13 @@ void leaveProcess()
 }
 
 } // namespace talvek::common
+
+#include "common/PhotoActions.h"
+
+namespace talvek::common {
+namespace {
+PhotoActions g_photoActions;
+}
+void installPhotoActions(PhotoActions actions) { g_photoActions = std::move(actions); }
+const PhotoActions &photoActions() { return g_photoActions; }
+} // namespace talvek::common

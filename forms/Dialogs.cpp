@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,7 +90,9 @@ public:
             start = QDir(r.folder).filePath(r.fileName);
         const QString filter = qtFilter(r.filter);
         QWidget *parent = QApplication::activeWindow();
-        return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter)
+        const QFileDialog::Options options =
+            r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+        return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter, nullptr, options)
                       : QFileDialog::getOpenFileName(parent, r.title, start, filter);
     }
 
@@ -157,6 +160,20 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, const QString &title, 
 QString saveFileName(const QString &proposedName, const QString &filter, const QString &title, const QString &folder)
 {
     return Dialogs::current().fileName(FileDialogRequest{true, title, filter, proposedName, folder});
+}
+
+QString showSaveFileDialog(const QString &proposedName)
+{
+    FileDialogRequest r{true, {}, QStringLiteral("Alle Dateien (*.*)|*.*"), proposedName.left(kMaxSavePath), {}};
+    r.confirmOverwrite = false;
+    const QString chosen = Dialogs::current().fileName(r);
+    if (chosen.isEmpty() || chosen.size() > kMaxSavePath)
+        return {};
+    const QFileInfo info(QDir::current().absoluteFilePath(chosen));
+    if (info.fileName().isEmpty() || !info.dir().exists() || info.isDir())
+        return {};
+    QDir::setCurrent(info.absolutePath());
+    return info.absoluteFilePath();
 }
 
 QString openFileName(const QString &filter, const QString &title, const QString &folder, const QString &fileName)

@@ -28,6 +28,7 @@ struct FileDialogRequest {
     QString filter;
     QString fileName; // proposed name (may hold a folder)
     QString folder;   // starting folder; empty: the current folder
+    bool confirmOverwrite = true; // save: ask before an existing file is chosen
 };
 
 // A line of text asked of the user.
@@ -69,6 +70,13 @@ QString saveFileName(const QString &proposedName, const QString &filter = QStrin
                      const QString &title = {}, const QString &folder = {});
 QString openFileName(const QString &filter, const QString &title = {}, const QString &folder = {},
                      const QString &fileName = {});
+// The save dialog of the screen photos and picture saves: one filter "Alle Dateien (*.*)",
+// no question before an existing file is chosen, no extension added, proposedName cut to
+// kMaxSavePath characters. The result is the chosen full path, or "" when the user
+// cancelled, the path is longer than kMaxSavePath characters, or its folder does not
+// exist. After a choice the chosen folder is the current folder.
+constexpr int kMaxSavePath = 127;
+QString showSaveFileDialog(const QString &proposedName);
 // Asks for a line of text, proposing text; "" when cancelled. An empty title stands for
 // the program's title.
 QString inputBox(const QString &prompt, const QString &title = {}, const QString &text = {});

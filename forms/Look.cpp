@@ -30,6 +30,11 @@ QStringList registerWindowFonts()
             if (!families.contains(name))
                 QFont::insertSubstitutions(name, narrowSans);
         }
+        // "Times New Roman" (the photo window's drag bar) is narrow too; where no face of its
+        // metrics is installed a condensed serif stands in.
+        if (!QFontDatabase::families().contains(QStringLiteral("Times New Roman")))
+            QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                                       {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif Condensed")});
         // "Microsoft Sans Serif" is the same face by its newer name
         if (families.contains(QStringLiteral("MS Sans Serif")))
             QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"));

@@ -52,3 +52,36 @@ QRegion RegionFromPicture(const QImage &picture)
 }
 
 } // namespace talvek::forms
+
+#include "forms/Controls.h"
+#include "forms/Form.h"
+
+namespace talvek::forms {
+
+QRegion GlassRegion(const Form &window)
+{
+    // A frameless Qt window's region covers its client area only, so the ring is the
+    // client area's offset inside the window (a menu bar above it counts as frame).
+    const QWidget *client = window.clientArea();
+    const QPoint off = client->mapTo(&window, QPoint(0, 0));
+    QRegion r;
+    for (QObject *o : client->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || !Control::of(w))
+            continue;
+        r += w->geometry().translated(off);
+    }
+    if (off != QPoint(0, 0))
+        r += QRegion(0, 0, window.width(), off.y());
+    return r;
+}
+
+void GlassForm(Form &window)
+{
+    if (window.isMinimized())
+        return;
+    window.setMask(GlassRegion(window));
+    window.update();
+}
+
+} // namespace talvek::forms

@@ -13,3 +13,15 @@ namespace talvek::forms {
 QRegion RegionFromPicture(const QImage &picture);
 
 } // namespace talvek::forms
+
+namespace talvek::forms {
+class Form;
+// The region of a see-through window: its frame ring (empty for a borderless window) plus
+// the rectangles of the controls placed directly on it (controls inside a frame or a
+// picture box add nothing; hidden controls count all the same), in the window's pixel
+// coordinates.
+QRegion GlassRegion(const Form &window);
+// Makes GlassRegion the window's shape: everything else lets the screen and the mouse
+// through. A minimised window is left alone.
+void GlassForm(Form &window);
+} // namespace talvek::forms

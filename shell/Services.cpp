@@ -1,9 +1,11 @@
 #include "shell/Services.h"
 
 #include "common/HelpSink.h"
+#include "common/PhotoActions.h"
 #include "common/ProgramEnd.h"
 #include "common/SpeechPage.h"
 #include "forms/Form.h"
+#include "receive/vergleich.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/hilfe1.h"
@@ -16,6 +18,7 @@ class HelpWindowSink : public common::HelpSink {
 public:
     void show(const QString &sentence) override { ShowHelpText(sentence); }
     void speak() override { SpeakHelpText(); }
+    void showWindow() override { forms::show<hilfe1>(); }
 };
 
 class HubSpeechPage : public common::SpeechPage {
@@ -43,6 +46,14 @@ void installTalvekServices()
     common::HelpSink::install(&g_help);
     common::SpeechPage::install(&g_page);
     common::ProgramEnd::install(&g_end);
+    // A stored screen photo is shown by the central unit: the guest picture through its
+    // guest picture name and "Bild-hole&n", the own photo through "&Bildschirmfoto".
+    common::installPhotoActions({[] {
+                                     receive::vergleich &v = forms::form<receive::vergleich>();
+                                     v.Text7->setText(QStringLiteral("Gast.bmp"));
+                                     v.auf->press();
+                                 },
+                                 [] { forms::form<receive::vergleich>().LADE1->press(); }});
 }
 
 void removeTalvekServices()
@@ -50,6 +61,7 @@ void removeTalvekServices()
     common::HelpSink::install(nullptr);
     common::SpeechPage::install(nullptr);
     common::ProgramEnd::install(nullptr);
+    common::installPhotoActions({});
 }
 
 } // namespace talvek::shell

@@ -99,6 +99,11 @@ const KnownException kExceptions[] = {
                          "pixel row of the descender of \"g\"; the window is sizable"},
     {"hilfe1", "Label5", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
                          "pixel row of the descender of \"p\"; the window is sizable"},
+    {"FotoF", "Label1", "the mouth marker is 135 twips (9 px) high, less than one line of Tahoma 6.75: a red mark in the "
+                        "viewfinder whose caption the edge clips by design"},
+    {"FotoF", "ok", "221 twips high: Tahoma 8.25 fits, the narrow stand-ins need one pixel row more"},
+    {"FotoF", "gast", "221 twips high: Tahoma 8.25 fits, the narrow stand-ins need one pixel row more"},
+    {"FotoF", "Command1", "255 twips high: Tahoma 9 bold fits, the narrow stand-ins need two pixel rows more"},
 };
 
 const KnownException *exceptionFor(const QString &window, const QString &control)
