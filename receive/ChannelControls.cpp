@@ -1,8 +1,10 @@
 #include "receive/ChannelControls.h"
 
 #include "common/Helpers.h"
+#include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "receive/Channel.h"
+#include "receive/vergleich.h"
 
 namespace talvek::receive {
 
@@ -31,6 +33,24 @@ void wireOne(Form *w, Channel *ch, const ChannelControls &c)
 }
 
 } // namespace
+
+void scanChannelText(const QString &text, ListBox *list, TextBox *scanBox)
+{
+    constexpr int kMaxScanWords = 501; // words 0 to 500
+    scanBox->setText(QString());
+    list->clear();
+    bool tooMany = false;
+    const QStringList words = vergleich::scanWords(text, kMaxScanWords, &tooMany);
+    if (tooMany) {
+        forms::msgBox(QStringLiteral("Zu viele Befehle!"), MsgButtons::OK);
+        return;
+    }
+    for (const QString &w : words)
+        list->addItem(w);
+    list->setListIndex(0);
+}
+
+bool isErrorPageMark(const QString &scanBoxText) { return scanBoxText == QLatin1String("<?xml"); }
 
 void wireChannelPair(Form *w, Channel *first, const ChannelControls &firstControls, Channel *second,
                      const ChannelControls &secondControls)

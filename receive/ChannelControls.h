@@ -10,7 +10,10 @@ class Form;
 class TextBox;
 class PictureBox;
 class CommandButton;
+class ListBox;
 } // namespace talvek::forms
+
+class QString;
 
 namespace talvek::receive {
 
@@ -23,6 +26,13 @@ struct ChannelControls {
     forms::PictureBox *marker; // null: the channel shows no marker
     forms::CommandButton *fetch, *compare, *store, *speak, *fetchAndCompare, *add, *clear;
 };
+
+// The invalid-address scan of a channel's text at its start: the scan box emptied, the
+// text's words (blanks alone separate) listed and the first selected, which copies it into
+// the scan box; more than 501 words give "Zu viele Befehle!" and no list.
+void scanChannelText(const QString &text, forms::ListBox *list, forms::TextBox *scanBox);
+// True when a scan box holds the mark of a server's error page ("<?xml", as a whole).
+bool isErrorPageMark(const QString &scanBoxText);
 
 void wireChannelPair(forms::Form *window, Channel *first, const ChannelControls &firstControls, Channel *second,
                      const ChannelControls &secondControls);

@@ -33,8 +33,6 @@ const QString vergleich::kBanner = QStringLiteral("Adresse ist nicht gültig!");
 
 namespace {
 
-const QString kScanMark = QStringLiteral("<?xml");
-constexpr int kMaxScanWords = 501; // words 0 to 500
 
 constexpr QRgb kComboBack = bgr(0x0080C0FF);
 constexpr QRgb kRoleGreen = bgr(0x0080FF80);
@@ -665,24 +663,11 @@ void vergleich::startChannel(int number)
         scan(channel1->text(), Listscan1, TextscannK1);
 }
 
-void vergleich::scan(const QString &text, ListBox *list, TextBox *scanBox)
-{
-    scanBox->setText(QString());
-    list->clear();
-    bool tooMany = false;
-    const QStringList words = scanWords(text, kMaxScanWords, &tooMany);
-    if (tooMany) {
-        forms::msgBox(QStringLiteral("Zu viele Befehle!"), MsgButtons::OK);
-        return;
-    }
-    for (const QString &w : words)
-        list->addItem(w);
-    list->setListIndex(0);
-}
+void vergleich::scan(const QString &text, ListBox *list, TextBox *scanBox) { scanChannelText(text, list, scanBox); }
 
 void vergleich::scanBoxChanged(TextBox *scanBox)
 {
-    if (scanBox->text() != kScanMark)
+    if (!isErrorPageMark(scanBox->text()))
         return;
     stopSpeakerPage();
     Picture28->show();

@@ -21,8 +21,6 @@ using namespace talvek::forms;
 using common::ShowHelpText;
 
 namespace {
-const QString kScanMark = QStringLiteral("<?xml");
-constexpr int kMaxScanWords = 501;
 constexpr int kRecordDelayMs = 1000;
 
 bool isEnter(const KeyArgs &k) { return k.key == Qt::Key_Return || k.key == Qt::Key_Enter; }
@@ -220,24 +218,11 @@ void vergleich2::startChannel(int number)
         scan(channel3->text(), Listscan1, TextscannK1);
 }
 
-void vergleich2::scan(const QString &text, ListBox *list, TextBox *scanBox)
-{
-    scanBox->setText(QString());
-    list->clear();
-    bool tooMany = false;
-    const QStringList words = vergleich::scanWords(text, kMaxScanWords, &tooMany);
-    if (tooMany) {
-        forms::msgBox(QStringLiteral("Zu viele Befehle!"), MsgButtons::OK);
-        return;
-    }
-    for (const QString &w : words)
-        list->addItem(w);
-    list->setListIndex(0);
-}
+void vergleich2::scan(const QString &text, ListBox *list, TextBox *scanBox) { scanChannelText(text, list, scanBox); }
 
 void vergleich2::scanBoxChanged(TextBox *scanBox)
 {
-    if (scanBox->text() != kScanMark)
+    if (!isErrorPageMark(scanBox->text()))
         return;
     common::ClickSpeechPageElement(QStringLiteral("stop"));
     Picture28->show();

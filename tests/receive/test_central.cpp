@@ -4,6 +4,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/PointerReach.h"
+#include "tests/support/FetchSettling.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "RawServer.h"
@@ -153,7 +154,7 @@ private slots:
         env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(env->error(), QString());
         // each poll's answer is in before the next tick runs
-        vclock().setAfterTick([] { QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000); });
+        test::answerEachTick(vclock());
         clicks.clear();
         address = QStringLiteral("test-central/%1").arg(QTest::currentTestFunction());
         if (QTest::currentDataTag())

@@ -1,5 +1,6 @@
 // The channel engine on the virtual clock, polling the real local message server.
 
+#include "tests/support/FetchSettling.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -70,13 +71,7 @@ struct HelpRecord : common::HelpSink {
     void speak() override {}
 };
 
-// Waits until no fetch can answer any more; what was answered is handled by then.
-bool settled()
-{
-    const bool idle = QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000);
-    QCoreApplication::processEvents();
-    return idle;
-}
+using test::settleFetches;
 
 QString urlAt(int port) { return QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(port); }
 
@@ -127,7 +122,7 @@ private slots:
     {
         guard = std::make_unique<TestClockGuard>();
         // Each tick is over, its fetch's answer handled, before the next one runs.
-        vclock().setAfterTick([] { settled(); });
+        test::answerEachTick(vclock());
         address = QStringLiteral("test-receive/%1").arg(QTest::currentTestFunction());
         for (const QString &name : QDir(home.path()).entryList({"K*.txt"}, QDir::Files)) {
             QFile(home.path() + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -138,7 +133,7 @@ private slots:
     void cleanup()
     {
         channel.reset();
-        QVERIFY(settled());
+        QVERIFY(settleFetches());
         guard.reset();
         net::setDefaultFetchOptions(fetchDefaults);
     }
@@ -308,7 +303,7 @@ private slots:
         vclock().advance(1); // the poll starts its fetch, the stop comes before the answer
         QCOMPARE(rec.stopped, 1);
         QVERIFY(!ch->isFetching());
-        QVERIFY(settled());
+        QVERIFY(settleFetches());
         QVERIFY(rec.newTexts.isEmpty());
         QVERIFY(rec.failures.isEmpty());
         QCOMPARE(ch->text(), QStringLiteral("Text Kanal 2"));
@@ -440,7 +435,7 @@ private slots:
         QVERIFY(!vclock().isArmed(ch->speakTimer()));
         QVERIFY(!ch->isMarkerShown());
 
-        vclock().setAfterTick([] { settled(); });
+        test::answerEachTick(vclock());
         ch->setUrl(good);
         vclock().advance(15000 - 12500); // t = 15000: the next poll, unchanged
         QCOMPARE(rec.unchanged, 1);
@@ -473,7 +468,7 @@ private slots:
         QCOMPARE(ch->text(), QStringLiteral("Text Kanal 1"));
         QCOMPARE(rec.busy, (QList<bool>{true, false}));
         QTRY_COMPARE(silent.closedByClients(), 1);
-        QVERIFY(settled());
+        QVERIFY(settleFetches());
         QVERIFY(rec.failures.isEmpty());
         QVERIFY(rec.newTexts.isEmpty());
         QVERIFY(!QFile::exists(ch->storeFilePath()));
@@ -502,7 +497,7 @@ private slots:
             if (silentServer)
                 QTRY_COMPARE(silent.accepted(), 1);
             channel.reset();
-            QVERIFY(settled());
+            QVERIFY(settleFetches());
             if (silentServer)
                 QCOMPARE(silent.closedByClients(), 1);
             QVERIFY(!QFile::exists(home.path() + "/K1.txt"));

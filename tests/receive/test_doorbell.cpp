@@ -1,6 +1,7 @@
 // The doorbell window Klingel1 and the doorbell check of channel 1, on the virtual clock;
 // the check also against the real local message server.
 
+#include "tests/support/FetchSettling.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "clock/TestClock.h"
@@ -136,7 +137,7 @@ private slots:
         env = std::make_unique<Env>();
         QCOMPARE(env->error(), QString());
         // each poll's answer is in before the next tick runs
-        vclock().setAfterTick([] { QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000); });
+        test::answerEachTick(vclock());
         QVERIFY(QFileInfo::exists(gastCue()));
         address = QStringLiteral("test-doorbell/%1").arg(QTest::currentTestFunction());
     }

@@ -3,6 +3,7 @@
 // stop, the recordings browser's reading aloud, the layouts.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/FetchSettling.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "clock/TestClock.h"
@@ -128,7 +129,7 @@ private slots:
     {
         env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(env->error(), QString());
-        vclock().setAfterTick([] { QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000); });
+        test::answerEachTick(vclock());
         vclock().setLocalDateTime(kWall);
         clicks.clear();
         address = QStringLiteral("test-vergleich2/%1").arg(QTest::currentTestFunction());
