@@ -1,0 +1,78 @@
+#pragma once
+// The contact window's reading: while reading is on it fetches the number folder's
+// "Gast.txt" every 2000 ms (agent "Talvek-NR", no cache, at most 50000 bytes) and runs the
+// new-text test twice per tick. A new text is stored (the compare list and "K1.txt" in the
+// program folder), handed to the speak step and to the doorbell test; the second test of
+// the tick finds it and shows it. No window here: the contact window connects the signals
+// (indicator, speak step, shown text, banner) and presses the slots from its buttons.
+//
+// A fetch that fails and an empty file are no text: nothing is stored, spoken or shown,
+// and "K1.txt" and the compare list stay as they were (the same rule as talvek's
+// channels). A reply holding "<?xml" marks the address as invalid and is dropped as well.
+//
+// Nothing waits for the network on the window thread: the fetch runs off it
+// (net::startFetch), the tick's two tests run when the answer is in, no second fetch starts
+// while one is pending, and a stop drops a pending answer.
+
+#include "clock/Timer.h"
+#include "receive/Channel.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace talvek::contact {
+
+// The words of text as the word scan lists them: only the blank separates words, a blank
+// that ends the text or is followed by another blank is skipped; at most 501 words.
+// tooMany is set (and the list empty) when the text has more ("Zu viele Befehle!").
+QStringList scanWords(const QString &text, bool *tooMany);
+
+class ContactReceiver : public QObject {
+    Q_OBJECT
+public:
+    explicit ContactReceiver(QObject *parent = nullptr);
+    ~ContactReceiver() override;
+
+    // The poll URL (Text6), read at every fetch; empty: nothing is fetched.
+    QString url() const;
+    void setUrl(const QString &url);
+
+    // The last fetched text (Text4); empty while a fetch runs.
+    QString text() const;
+    // The last stored text (List5): one entry or none.
+    QStringList stored() const;
+    // "K1.txt" in the program folder.
+    QString storeFilePath() const;
+
+    bool isRunning() const;
+    bool isFetching() const;
+
+    // Replaces the fetch (tests); an empty one brings the default back.
+    void setFetcher(receive::Fetcher fetcher);
+
+    Timer *pollTimer() const;  // Timer41, 2000 ms
+    Timer *storeTimer() const; // Timer52, 1000 ms
+    Timer *speakTimer() const; // Timer63, 1000 ms
+
+public slots:
+    void start();             // start1: poll timer on (first tick 2000 ms later)
+    void stop();              // stoplesen: indicator off, three timers off, pending fetch dropped
+    void fetch();             // lade: fetch into text(), then test()
+    void test();              // Command8: the new-text test
+    void store();             // spechervergleich: store step (speaks)
+    void speak();             // Sprich1: speak step
+    void addToStored();       // HINZU1
+    void clearStored();       // loesch1
+    void addMarker777();      // Command9: appends "777" to the compare list
+
+signals:
+    void readingChanged(bool active);   // "Lesen Aktiv" shown (from the first tick) / hidden
+    void busyChanged(bool busy);        // hourglass while a fetch is pending
+    void textChanged(const QString &text);     // Text4 changed
+    void showText(const QString &text);        // put into Text7 (found branch of the test)
+    void newText(const QString &text);         // a new text was stored: the doorbell test
+    void speakStep();                          // run the "sprech" step (click user1 when ticked)
+    void invalidAddress();                     // a reply held "<?xml": banner, Stop twice
+};
+
+} // namespace talvek::contact

@@ -1,0 +1,72 @@
+#pragma once
+// The contact window's sending: the FTP session (agent "Talvek-Private") to the message
+// server's one account, the message file "Gast.txt" in the program folder and its upload
+// into the number folder of the chosen address. No window here: the contact window keeps
+// the send field and the send list, connects the signals (status line, message boxes,
+// hourglass, "K&ontakt"/"Ex&it") and calls these steps in the order of its commands.
+//
+// The sender knows the current address: connecting points the folder label at the
+// account's root and then at the current address's number folder again, so a message
+// never lands in the root. With no valid address chosen a send is refused with a German
+// message and nothing is uploaded. A connect while connected closes the old session first.
+
+#include "net/ServerSettings.h"
+#include "send/FtpSession.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace talvek::contact {
+
+// "Achtung : Schreibschutz entfernen [Gast.txt]!"
+extern const QString kWriteProtected;
+// The refusal of a send without a valid address.
+extern const QString kNoAddress;
+
+class ContactSender : public QObject {
+    Q_OBJECT
+public:
+    explicit ContactSender(QObject *parent = nullptr);
+    ~ContactSender() override;
+
+    void setSettings(const net::ServerSettings &settings);
+    const net::ServerSettings &settings() const;
+    send::FtpSession &session() const;
+
+    // The address the folder label follows (h3); an invalid one gives a refused label.
+    void setAddress(const QString &address);
+    QString address() const;
+    // The folder label (Label1).
+    QString folderLabel() const;
+    // raumhinzu2: the folder label set to a label as it stands (the base combo's text).
+    void setFolderLabel(const QString &label);
+
+    // "Gast.txt" in the program folder.
+    QString messageFilePath() const;
+    // speicher1: replaces "Gast.txt" with entries, one line each, CR LF, Windows-1252.
+    // False when it cannot be written (the file stays as it was).
+    bool writeMessage(const QStringList &entries);
+
+    // The local list's marked entry ("Gast.txt" after a connect; "Foto.bmp" for a photo).
+    QString marked() const;
+    void setMarked(const QString &name);
+
+    bool isOpen() const;
+    // Command5: connect (closing an open session first). connectFinished follows.
+    void open();
+    // Command4: disconnect; nothing without a session.
+    void close();
+    // Command1: uploads the marked file into the number folder; refused (kNoAddress) when
+    // no valid address is chosen. Returns when the upload has ended.
+    void upload();
+
+signals:
+    void statusChanged(const QString &text);
+    void messageBox(const QString &text);
+    void busyChanged(bool busy);
+    void openChanged(bool open);
+    void connectFinished(bool ok);
+    void uploadFinished(bool ok);
+};
+
+} // namespace talvek::contact

@@ -1,0 +1,45 @@
+#pragma once
+// The contact programs' hint window "Hilfe-Fenster": every control and menu item of the
+// contact programs puts its help sentence here (ShowHelpText through the program's help
+// sink); the window shows it and, while its automatic reading is on, has it spoken through
+// the contact window's speech page (hand-off file "Hilfe.txt", element "Hilfe").
+
+#include "forms/Form.h"
+
+class QWidget;
+
+namespace talvek::contact {
+
+class Hilfe2 : public forms::Form {
+public:
+    Hilfe2();
+    ~Hilfe2() override;
+
+    static const QString kCaption; // "Hilfe-Fenster"
+
+    // The contact window and its send field, for the placement timer (Timer1): the hint
+    // window goes above the contact window and the focus into the send field, the latter
+    // only while the contact window is the active window.
+    static void setHome(QWidget *contactWindow, QWidget *sendField);
+    // The address-number book and its number field, for Timer2.
+    static void setBook(QWidget *bookWindow, QWidget *numberField);
+
+    // ShowHelpText: a sentence equal to the current one changes nothing.
+    void showSentence(const QString &sentence);
+    QString sentence() const;
+    // SpeakHelpText.
+    void speakSentence();
+    bool autoRead() const;          // Check1
+    void setAutoRead(bool on);      // Check1 set (speaks when ticked)
+    // The menu "Hilfe" of the contact window: placement 500 ms later (Timer1).
+    void armHomePlacement();
+    // The address book's menu "Hilfe" (Timer2).
+    void armBookPlacement();
+};
+
+// The contact programs' help sink: sentences into Hilfe2 (created hidden on first use).
+// Installed by the contact programs at start (installContactServices, contact/ContactServices.h).
+void installHilfe2Sink();
+void removeHilfe2Sink();
+
+} // namespace talvek::contact
