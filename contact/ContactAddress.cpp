@@ -1,11 +1,72 @@
-// Placeholder until the address rules are in.
 #include "contact/ContactAddress.h"
+
+#include "net/Address.h"
+#include "net/Fetch.h"
+#include "send/FtpSession.h"
+
 namespace talvek::contact {
+
 const QString kAddressPrompt = QStringLiteral(" Adresse  eingeben [T-Nr:]");
-QStringList builtInAddresses() { return {"hilfe", "test", "info", "erklaerung", "d-bw-001"}; }
-bool isValidAddress(const QString &) { return false; }
-QString folderLabelFor(const net::ServerSettings &, const QString &) { return {}; }
-QString baseFolderLabel(const net::ServerSettings &) { return {}; }
-QString pollUrlFor(const net::ServerSettings &, const QString &) { return {}; }
-QString photoUrlFor(const net::ServerSettings &, const QString &) { return {}; }
+
+QStringList builtInAddresses()
+{
+    return {QStringLiteral("hilfe"), QStringLiteral("test"), QStringLiteral("info"), QStringLiteral("erklaerung"),
+            QStringLiteral("d-bw-001")};
+}
+
+bool isValidAddress(const QString &address)
+{
+    // One folder name: the suite's address rule (no "..", no '\', no control or format
+    // characters, no blank at either end) and no '/' either, since the number folder is a
+    // single folder below "/p/private/". 80 UTF-16 units stay below the 255 bytes a folder
+    // name may have on the server in UTF-8.
+    return address.size() <= kMaxAddressLength && !address.contains(u'/') && net::isSafeAddress(address);
+}
+
+QString baseFolderLabel(const net::ServerSettings &settings)
+{
+    return settings.host + u'/' + settings.hostFolder + QString::fromLatin1(net::kPrivateFolder);
+}
+
+QString folderLabelFor(const net::ServerSettings &settings, const QString &address)
+{
+    // The server name alone leaves no folder path: the FTP session refuses to enter it.
+    if (!isValidAddress(address))
+        return settings.host;
+    const QString path = send::privateFolderPath(settings.hostFolder, address);
+    return path.isEmpty() ? settings.host : settings.host + path;
+}
+
+QString numberOfFolderLabel(const net::ServerSettings &settings, const QString &label)
+{
+    const QString base = baseFolderLabel(settings);
+    if (!label.startsWith(base))
+        return {};
+    const QString number = label.mid(base.size());
+    if (!isValidAddress(number) || folderLabelFor(settings, number) != label)
+        return {};
+    return number;
+}
+
+namespace {
+QString locationUrl(const net::ServerSettings &settings, const QString &address, const QString &fileName)
+{
+    if (!isValidAddress(address))
+        return {};
+    // Blanks, umlauts and the other characters a URL cannot carry as they stand are
+    // percent-encoded (umlauts as UTF-8, as the FTP upload names the folder).
+    return QString::fromLatin1(net::encodeUrl(net::messageUrl(settings, net::kPrivateFolder, address, fileName)));
+}
+} // namespace
+
+QString pollUrlFor(const net::ServerSettings &settings, const QString &address)
+{
+    return locationUrl(settings, address, QStringLiteral("Gast.txt"));
+}
+
+QString photoUrlFor(const net::ServerSettings &settings, const QString &address)
+{
+    return locationUrl(settings, address, QStringLiteral("Foto.bmp"));
+}
+
 } // namespace talvek::contact

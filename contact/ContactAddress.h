@@ -4,9 +4,11 @@
 // of the message file it polls and the URL of the partner's photo. No window here.
 //
 // An address names one folder below "/p/private/" of the message server. Only a safe
-// address ever becomes a location: an empty one, one with "/", "\", "..", or control
-// characters gives an empty location (nothing is uploaded, nothing polled). URLs carry the
-// address percent-encoded, so blanks and umlauts reach the folder the upload made.
+// address ever becomes a location: an empty one, one with "/", "\", "..", control
+// characters (NUL, CR, LF ...), a blank at either end or more than kMaxAddressLength
+// characters gives an empty location (nothing is uploaded, nothing polled). A blank inside
+// and umlauts are allowed. URLs carry the address percent-encoded (UTF-8), so blanks and
+// umlauts reach the folder the upload made.
 
 #include "net/ServerSettings.h"
 
@@ -20,6 +22,9 @@ extern const QString kAddressPrompt;
 // The built-in addresses, in list order: "hilfe", "test", "info", "erklaerung", "d-bw-001".
 QStringList builtInAddresses();
 
+// The longest address: 80 characters stay below the 255 bytes of a folder name in UTF-8.
+inline constexpr int kMaxAddressLength = 80;
+
 // True when address may name a number folder.
 bool isValidAddress(const QString &address);
 
@@ -28,6 +33,9 @@ bool isValidAddress(const QString &address);
 QString folderLabelFor(const net::ServerSettings &settings, const QString &address);
 // The FTP base folder of the window's hidden base combo: host + "/" + HostFolder + "/p/private/".
 QString baseFolderLabel(const net::ServerSettings &settings);
+// The address whose number folder label names; empty when label names no number folder
+// (the account's root, the base folder, an empty or refused label).
+QString numberOfFolderLabel(const net::ServerSettings &settings, const QString &label);
 // "http://" + server + "/p/private/" + address + "/Gast.txt"; empty when not valid.
 QString pollUrlFor(const net::ServerSettings &settings, const QString &address);
 // "http://" + server + "/p/private/" + address + "/Foto.bmp"; empty when not valid.

@@ -1,28 +1,243 @@
-// Placeholder until the reading is in.
 #include "contact/ContactReceiver.h"
+
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+
 namespace talvek::contact {
-QStringList scanWords(const QString &, bool *tooMany) { if (tooMany) *tooMany = false; return {}; }
-namespace { Timer *stubTimer(QObject *p) { static Timer *t = nullptr; if (!t) t = new Timer(p, 0, false); return t; } }
-ContactReceiver::ContactReceiver(QObject *parent) : QObject(parent) {}
-ContactReceiver::~ContactReceiver() = default;
-QString ContactReceiver::url() const { return {}; }
-void ContactReceiver::setUrl(const QString &) {}
-QString ContactReceiver::text() const { return {}; }
-QStringList ContactReceiver::stored() const { return {}; }
-QString ContactReceiver::storeFilePath() const { return {}; }
-bool ContactReceiver::isRunning() const { return false; }
-bool ContactReceiver::isFetching() const { return false; }
-void ContactReceiver::setFetcher(receive::Fetcher) {}
-Timer *ContactReceiver::pollTimer() const { return stubTimer(const_cast<ContactReceiver *>(this)); }
-Timer *ContactReceiver::storeTimer() const { return stubTimer(const_cast<ContactReceiver *>(this)); }
-Timer *ContactReceiver::speakTimer() const { return stubTimer(const_cast<ContactReceiver *>(this)); }
-void ContactReceiver::start() {}
-void ContactReceiver::stop() {}
-void ContactReceiver::fetch() {}
-void ContactReceiver::test() {}
-void ContactReceiver::store() {}
-void ContactReceiver::speak() {}
-void ContactReceiver::addToStored() {}
-void ContactReceiver::clearStored() {}
-void ContactReceiver::addMarker777() {}
+
+QStringList scanWords(const QString &text, bool *tooMany)
+{
+    if (tooMany)
+        *tooMany = false;
+    QStringList words{QString()};
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u' ') {
+            words.last().append(c);
+            continue;
+        }
+        if (i + 1 == n || text.at(i + 1) == u' ')
+            continue; // a blank at the end or before another blank
+        if (words.size() == kMaxScanWords) {
+            if (tooMany)
+                *tooMany = true;
+            return {};
+        }
+        words.append(QString());
+    }
+    return words;
+}
+
+ContactReceiver::ContactReceiver(QObject *parent)
+    : QObject(parent),
+      m_fetcher(receive::defaultFetcher()),
+      // inert until a step gives them an interval
+      m_pollTimer(new Timer(this)),
+      m_storeTimer(new Timer(this)),
+      m_speakTimer(new Timer(this))
+{
+    connect(m_pollTimer, &Timer::timeout, this, &ContactReceiver::pollTick);
+    connect(m_storeTimer, &Timer::timeout, this, &ContactReceiver::storeTick);
+    connect(m_speakTimer, &Timer::timeout, this, &ContactReceiver::speakTick);
+}
+
+// The transfer is broken off; an answer posted already goes with this object.
+ContactReceiver::~ContactReceiver() { m_pending.cancel(); }
+
+QString ContactReceiver::url() const { return m_url; }
+void ContactReceiver::setUrl(const QString &url) { m_url = url; }
+QString ContactReceiver::text() const { return m_text; }
+QStringList ContactReceiver::stored() const { return m_stored; }
+QString ContactReceiver::storeFilePath() const { return files::programFile(kStoreFileName); }
+bool ContactReceiver::isRunning() const { return m_running; }
+bool ContactReceiver::isFetching() const { return m_fetching; }
+
+void ContactReceiver::setFetcher(receive::Fetcher fetcher)
+{
+    m_fetcher = fetcher ? std::move(fetcher) : receive::defaultFetcher();
+}
+
+Timer *ContactReceiver::pollTimer() const { return m_pollTimer; }
+Timer *ContactReceiver::storeTimer() const { return m_storeTimer; }
+Timer *ContactReceiver::speakTimer() const { return m_speakTimer; }
+
+void ContactReceiver::setText(const QString &text)
+{
+    if (text == m_text)
+        return; // the same text is no change
+    m_text = text;
+    emit textChanged(m_text);
+    // The invalid-address test of every change: the server's page of a missing file.
+    if (m_text.contains(QLatin1String("<?xml"))) {
+        emit invalidAddress();
+        setText(QString());
+    }
+}
+
+void ContactReceiver::setIndicator(bool on)
+{
+    if (m_indicator == on)
+        return;
+    m_indicator = on;
+    emit readingChanged(on);
+}
+
+void ContactReceiver::disarmRepeats()
+{
+    m_storeTimer->setEnabled(false);
+    m_speakTimer->setEnabled(false);
+}
+
+void ContactReceiver::start()
+{
+    m_running = true;
+    m_pollTimer->setEnabled(true);
+    m_pollTimer->setInterval(kPollIntervalMs);
+}
+
+void ContactReceiver::stop()
+{
+    m_running = false;
+    setIndicator(false);
+    m_pollTimer->setEnabled(false);
+    disarmRepeats();
+    if (m_fetching) {
+        // The pending answer is dropped: nothing of it is stored, spoken or shown.
+        m_pending.cancel();
+        m_pending = {};
+        m_fetching = false;
+        setText(m_textBeforeFetch);
+        emit busyChanged(false);
+    }
+}
+
+void ContactReceiver::pollTick()
+{
+    setIndicator(true);
+    if (m_fetching)
+        return; // the last tick's answer is not in yet: no second fetch
+    m_speakTimer->setEnabled(true);
+    m_storeTimer->setEnabled(true);
+    m_storeTimer->setInterval(kRepeatIntervalMs);
+    startFetching(AfterFetch::PollTick);
+}
+
+void ContactReceiver::fetch() { startFetching(AfterFetch::TestOnce); }
+
+void ContactReceiver::startFetching(AfterFetch after)
+{
+    if (m_fetching)
+        return; // one fetch at a time
+    if (m_url.isEmpty()) {
+        // No address yet: nothing is fetched, and so there is no text.
+        if (after == AfterFetch::PollTick)
+            disarmRepeats();
+        return;
+    }
+    m_fetching = true;
+    m_after = after;
+    m_textBeforeFetch = m_text;
+    setText(QString());
+    emit busyChanged(true);
+    if (!m_fetching)
+        return; // stopped by what the signals set off
+    net::PendingFetch pending =
+        m_fetcher(m_url, kPollAgent, this, [this](const net::FetchResult &r) { answerIn(r); });
+    if (m_fetching)
+        m_pending = std::move(pending); // (a fetcher may have answered at once)
+}
+
+void ContactReceiver::answerIn(const net::FetchResult &result)
+{
+    if (!m_fetching)
+        return;
+    m_pending = {};
+    m_fetching = false;
+    const AfterFetch after = m_after;
+    if (!result.ok) {
+        // No text came: the text stays as it was before the fetch, nothing else happens.
+        setText(m_textBeforeFetch);
+        disarmRepeats();
+        emit busyChanged(false);
+        return;
+    }
+    QString text = files::fromAnsi(result.body);
+    text.replace(QChar(u'\0'), QChar(u' '));
+    setText(text);
+    emit busyChanged(false);
+    if (after == AfterFetch::Nothing)
+        return;
+    test();
+    if (after == AfterFetch::PollTick)
+        test();
+}
+
+void ContactReceiver::test()
+{
+    if (m_text.isEmpty()) {
+        // An empty text (empty file, failed fetch, invalid address) is no message.
+        disarmRepeats();
+        return;
+    }
+    if (!receive::IsNewMessage(m_text, m_stored)) {
+        disarmRepeats();
+        emit showText(m_text);
+        return;
+    }
+    if (storeStep())
+        emit newText(m_text);
+}
+
+void ContactReceiver::store() { storeStep(); }
+
+bool ContactReceiver::storeStep()
+{
+    if (!files::writeLines(storeFilePath(), {m_text})) {
+        // "K1.txt" still holds the previous message: nothing is spoken, the compare list
+        // stays, and the next poll finds the text new and tries again.
+        disarmRepeats();
+        if (!m_storeFailing) {
+            m_storeFailing = true;
+            emit storeFailed();
+        }
+        return false;
+    }
+    m_storeFailing = false;
+    m_stored = QStringList{m_text};
+    if (m_running) {
+        m_storeTimer->setEnabled(false);
+        m_storeTimer->setEnabled(true);
+    }
+    m_speakTimer->setInterval(kRepeatIntervalMs);
+    speak();
+    return true;
+}
+
+void ContactReceiver::speak()
+{
+    emit speakStep();
+    m_speakTimer->setEnabled(false);
+}
+
+void ContactReceiver::storeTick()
+{
+    if (!m_fetching && !m_text.isEmpty()) // Text4 is empty while a fetch runs: nothing to store
+        storeStep();
+    else
+        m_storeTimer->setEnabled(false);
+}
+
+void ContactReceiver::speakTick()
+{
+    // During a poll's fetch the speak timer waits for the test, which settles it.
+    if (!(m_fetching && m_after == AfterFetch::PollTick))
+        speak();
+}
+
+void ContactReceiver::addToStored() { m_stored.append(m_text); }
+void ContactReceiver::clearStored() { m_stored.clear(); }
+void ContactReceiver::addMarker777() { m_stored.append(QStringLiteral("777")); }
+
 } // namespace talvek::contact

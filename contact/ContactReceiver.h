@@ -7,8 +7,12 @@
 // (indicator, speak step, shown text, banner) and presses the slots from its buttons.
 //
 // A fetch that fails and an empty file are no text: nothing is stored, spoken or shown,
-// and "K1.txt" and the compare list stay as they were (the same rule as talvek's
-// channels). A reply holding "<?xml" marks the address as invalid and is dropped as well.
+// "K1.txt" and the compare list stay as they were and the store and speak timers are
+// disarmed (the same rule as talvek's channels). A reply holding "<?xml" marks the address
+// as invalid and is dropped as well. A store that fails (write protected "K1.txt", full
+// disk) speaks nothing, keeps the compare list and reports storeFailed once per streak,
+// so the next poll tries again. NUL characters of a fetched text become blanks, so that
+// nothing after them is cut off in the shown, stored or spoken text.
 //
 // Nothing waits for the network on the window thread: the fetch runs off it
 // (net::startFetch), the tick's two tests run when the answer is in, no second fetch starts
@@ -21,6 +25,16 @@
 #include <QStringList>
 
 namespace talvek::contact {
+
+// The agent of the poll.
+inline const QString kPollAgent = QStringLiteral("Talvek-NR");
+// "K1.txt"
+inline const QString kStoreFileName = QStringLiteral("K1.txt");
+// Intervals of the poll timer (Timer41) and of the store and speak timers (Timer52, Timer63).
+inline constexpr int kPollIntervalMs = 2000;
+inline constexpr int kRepeatIntervalMs = 1000;
+// The most words the word scan lists.
+inline constexpr int kMaxScanWords = 501;
 
 // The words of text as the word scan lists them: only the blank separates words, a blank
 // that ends the text or is followed by another blank is skipped; at most 501 words.
@@ -73,6 +87,34 @@ signals:
     void newText(const QString &text);         // a new text was stored: the doorbell test
     void speakStep();                          // run the "sprech" step (click user1 when ticked)
     void invalidAddress();                     // a reply held "<?xml": banner, Stop twice
+    void storeFailed();                        // "K1.txt" could not be written (once per streak)
+
+private:
+    enum class AfterFetch { Nothing, TestOnce, PollTick };
+    void startFetching(AfterFetch after);
+    void answerIn(const net::FetchResult &result);
+    void setText(const QString &text);
+    void setIndicator(bool on);
+    void disarmRepeats();
+    bool storeStep();
+    void pollTick();
+    void storeTick();
+    void speakTick();
+
+    QString m_url;
+    QString m_text;
+    QStringList m_stored;
+    bool m_running = false;
+    bool m_indicator = false;
+    bool m_fetching = false;
+    bool m_storeFailing = false;
+    AfterFetch m_after = AfterFetch::Nothing;
+    QString m_textBeforeFetch;
+    receive::Fetcher m_fetcher;
+    net::PendingFetch m_pending;
+    Timer *m_pollTimer;
+    Timer *m_storeTimer;
+    Timer *m_speakTimer;
 };
 
 } // namespace talvek::contact

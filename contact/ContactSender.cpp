@@ -1,24 +1,125 @@
-// Placeholder until the sending is in.
 #include "contact/ContactSender.h"
+
+#include "contact/ContactAddress.h"
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+
 namespace talvek::contact {
+
 const QString kWriteProtected = QStringLiteral("Achtung : Schreibschutz entfernen [Gast.txt]!");
 const QString kNoAddress = QStringLiteral("Sie haben keine Empfänger Adresse angegeben!");
-namespace { send::FtpSession *stubSession() { static send::FtpSession s; return &s; } net::ServerSettings g_settings; }
-ContactSender::ContactSender(QObject *parent) : QObject(parent) {}
+
+namespace {
+const QString kMessageFileName = QStringLiteral("Gast.txt");
+} // namespace
+
+ContactSender::ContactSender(QObject *parent)
+    : QObject(parent), m_settings(net::ServerSettings::load()), m_session(new send::FtpSession(this))
+{
+    m_session->setSettings(m_settings);
+    connect(m_session, &send::FtpSession::statusChanged, this, &ContactSender::statusChanged);
+    connect(m_session, &send::FtpSession::messageBox, this, &ContactSender::messageBox);
+    connect(m_session, &send::FtpSession::busyChanged, this, &ContactSender::busyChanged);
+    connect(m_session, &send::FtpSession::openChanged, this, &ContactSender::openChanged);
+    connect(m_session, &send::FtpSession::connectFinished, this, &ContactSender::connectDone);
+    connect(m_session, &send::FtpSession::uploadFinished, this, &ContactSender::uploadFinished);
+    applyAddress();
+}
+
 ContactSender::~ContactSender() = default;
-void ContactSender::setSettings(const net::ServerSettings &s) { g_settings = s; }
-const net::ServerSettings &ContactSender::settings() const { return g_settings; }
-send::FtpSession &ContactSender::session() const { return *stubSession(); }
-void ContactSender::setAddress(const QString &) {}
-QString ContactSender::address() const { return {}; }
-QString ContactSender::folderLabel() const { return {}; }
-void ContactSender::setFolderLabel(const QString &) {}
-QString ContactSender::messageFilePath() const { return {}; }
-bool ContactSender::writeMessage(const QStringList &) { return false; }
-QString ContactSender::marked() const { return {}; }
-void ContactSender::setMarked(const QString &) {}
-bool ContactSender::isOpen() const { return false; }
-void ContactSender::open() {}
-void ContactSender::close() {}
-void ContactSender::upload() {}
+
+void ContactSender::setSettings(const net::ServerSettings &settings)
+{
+    m_settings = settings;
+    m_session->setSettings(settings);
+    applyAddress();
+}
+
+const net::ServerSettings &ContactSender::settings() const { return m_settings; }
+send::FtpSession &ContactSender::session() const { return *m_session; }
+
+void ContactSender::setAddress(const QString &address)
+{
+    m_address = address;
+    applyAddress();
+}
+
+QString ContactSender::address() const { return m_address; }
+
+void ContactSender::applyAddress() { m_session->setFolderLabel(folderLabelFor(m_settings, m_address)); }
+
+QString ContactSender::folderLabel() const { return m_session->folderLabel(); }
+void ContactSender::setFolderLabel(const QString &label) { m_session->setFolderLabel(label); }
+
+QString ContactSender::messageFilePath() const { return files::programFile(kMessageFileName); }
+
+bool ContactSender::writeMessage(const QStringList &entries)
+{
+    QString replaced; // each replaced character once
+    QStringList lines;
+    for (const QString &entry : entries) {
+        QString line;
+        for (qsizetype i = 0; i < entry.size(); ++i) {
+            QString ch(entry.at(i));
+            if (entry.at(i).isHighSurrogate() && i + 1 < entry.size() && entry.at(i + 1).isLowSurrogate())
+                ch += entry.at(++i);
+            const bool nul = ch == QChar(u'\0');
+            if ((nul || !files::ansiCanHold(ch)) && !replaced.contains(ch))
+                replaced += ch;
+            line += nul ? QStringLiteral(" ") : ch; // files::writeLines writes the others as '?'
+        }
+        lines << line;
+    }
+    // The file is replaced whole or not at all (files::writeLines writes a temporary file
+    // and renames it): when it cannot be written the old message stays.
+    if (!files::writeLines(messageFilePath(), lines))
+        return false;
+    if (!replaced.isEmpty())
+        emit charactersReplaced(replaced);
+    return true;
+}
+
+QString ContactSender::marked() const { return m_marked; }
+void ContactSender::setMarked(const QString &name) { m_marked = name; }
+
+bool ContactSender::isOpen() const { return m_session->isOpen(); }
+
+void ContactSender::open()
+{
+    if (m_session->isOpen())
+        m_session->close(); // the old session ends before the new one begins
+    m_session->open();
+}
+
+void ContactSender::connectDone(bool ok)
+{
+    if (ok) {
+        // Connecting listed the account's root; the sends go to the number folder again.
+        m_marked = kMessageFileName;
+        applyAddress();
+    }
+    emit connectFinished(ok);
+}
+
+void ContactSender::close() { m_session->close(); }
+
+void ContactSender::upload()
+{
+    if (!isValidAddress(m_address)) {
+        emit messageBox(kNoAddress);
+        emit uploadFinished(false);
+        return;
+    }
+    if (numberOfFolderLabel(m_settings, m_session->folderLabel()).isEmpty()) {
+        // An empty label (after a disconnect), the root or the base folder: no number
+        // folder, so nothing is sent anywhere.
+        emit statusChanged(send::ftptext::kNoContact);
+        emit messageBox(send::ftptext::kNoContact);
+        emit uploadFinished(false);
+        return;
+    }
+    m_session->uploadMarkedFiles(files::programFolder(), m_marked.isEmpty() ? QStringList() : QStringList{m_marked});
+}
+
 } // namespace talvek::contact

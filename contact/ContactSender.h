@@ -8,7 +8,17 @@
 // The sender knows the current address: connecting points the folder label at the
 // account's root and then at the current address's number folder again, so a message
 // never lands in the root. With no valid address chosen a send is refused with a German
-// message and nothing is uploaded. A connect while connected closes the old session first.
+// message and nothing is uploaded. An upload goes only into a number folder: a folder
+// label that names none (empty after a disconnect, the root, the base folder) is refused
+// with "Kein Kontakt möglich ! Falsche Adresse ?", and a number folder that does not exist
+// on the server is never made (the folder change fails with the same message). A connect
+// while connected closes the old session first. The user name and password are the
+// server settings' (net::ServerSettings). The FTP protocol carries no agent name, so the
+// connection's name "Talvek-Private" goes nowhere on the wire.
+//
+// The message file is Windows-1252 with CR LF lines, as the partners read it. A character
+// that code page cannot hold is written as '?' and a NUL as a blank; writeMessage then
+// reports the characters it replaced (charactersReplaced), so nothing is dropped unseen.
 
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
@@ -67,6 +77,17 @@ signals:
     void openChanged(bool open);
     void connectFinished(bool ok);
     void uploadFinished(bool ok);
+    // writeMessage wrote these characters as '?' (NUL as a blank); each listed once.
+    void charactersReplaced(const QString &characters);
+
+private:
+    void applyAddress();
+    void connectDone(bool ok);
+
+    net::ServerSettings m_settings;
+    send::FtpSession *m_session;
+    QString m_address;
+    QString m_marked = QStringLiteral("Gast.txt");
 };
 
 } // namespace talvek::contact

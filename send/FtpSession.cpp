@@ -525,6 +525,7 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
     const QStringList names = localFiles(localFolder);
     if (names.isEmpty()) {
         showStatus(ftptext::kUploadDone);
+        emit uploadFinished(true);
         return;
     }
     QString failure;
@@ -568,6 +569,7 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
         sortListing();
     }
     showStatus(failure.isEmpty() ? ftptext::kUploadDone : failure);
+    emit uploadFinished(failure.isEmpty());
 }
 
 namespace {

@@ -179,6 +179,9 @@ signals:
     void localFilesChanged();
     // Bytes of the current upload handed to the connection so far.
     void uploadProgress(qint64 sent, qint64 total);
+    // An uploadMarkedFiles has ended (also one that waited for another operation): ok
+    // when nothing failed.
+    void uploadFinished(bool ok);
 
 public:
     struct Call; // one request to the server (used by the transfer callbacks)
