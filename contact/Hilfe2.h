@@ -35,6 +35,32 @@ public:
     void armHomePlacement();
     // The address book's menu "Hilfe" (Timer2).
     void armBookPlacement();
+
+    // The window's outer width (its client area and the single border around it) in the
+    // normal view and while the enlarged copy is shown.
+    static constexpr int kNormalWidth = 7875;
+    static constexpr int kWideWidth = 11415;
+    // The outer width the window has now, in twips.
+    int outerWidth() const;
+
+    forms::Label *Label1;    // the current sentence
+    forms::Label *Label2;    // the enlarged copy (double click on Label1)
+    forms::CheckBox *Check1; // automatic reading
+    // Hidden, used by code.
+    forms::ListBox *List1; // the text to be spoken
+    forms::CommandButton *Play, *speichern, *beende;
+    talvek::Timer *Timer1; // placement above the contact window
+    talvek::Timer *Timer2; // placement above the address-number book
+
+protected:
+    void load() override;
+    void keyDown(forms::KeyArgs &k) override;
+
+private:
+    // Sets the outer width in twips.
+    void setOuterWidth(int outer);
+    // Puts the window above home (2100 twips higher, same left) and the focus into field.
+    void placeAbove(QWidget *home, QWidget *field);
 };
 
 // The contact programs' help sink: sentences into Hilfe2 (created hidden on first use).

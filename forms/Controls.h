@@ -138,7 +138,10 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         W::mousePressEvent(e);
-        onMouse(e, e->position().toPoint());
+        // QWidget's double click handler passes the double click on here as a press: it is
+        // reported once, by mouseDoubleClickEvent.
+        if (e->type() != QEvent::MouseButtonDblClick)
+            onMouse(e, e->position().toPoint());
         e->accept();
     }
     void mouseReleaseEvent(QMouseEvent *e) override

@@ -17,6 +17,7 @@
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
 #include "browser/tast.h"
+#include "contact/Hilfe2.h"
 #include "desktop/DesktopIcons.h"
 #include "forms/Captions.h"
 #include "forms/Look.h"
@@ -85,6 +86,7 @@ const WindowClass kWindows[] = {
     {"tast", create<browser::tast>},
     {"BuchAA", create<addresses::BuchAA>},
     {"FotoF", create<send::FotoF>},
+    {"Hilfe2", create<contact::Hilfe2>},
 };
 
 // Controls whose caption is larger than their room on purpose: window, control, why.

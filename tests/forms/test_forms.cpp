@@ -8,8 +8,10 @@
 #include "forms/TestPrinter.h"
 #include "tests/support/PdfText.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <stdexcept>
@@ -482,6 +484,28 @@ private slots:
         QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
         QCOMPARE(chk->value(), 0);
         QCOMPARE(ev.count("Check1_Click"), 4);
+    }
+
+    // A double click as the window system delivers it (press, release, double click,
+    // release) gives MouseDown, MouseUp, Click, DblClick, MouseUp: one DblClick, one Click.
+    void doubleClickEventsComeOnce()
+    {
+        Form f;
+        f.setPlace({0, 0, 3000, 3000});
+        auto *lab = f.addLabel("Label1", "x", {0, 0, 1500, 300});
+        QStringList ev;
+        QObject::connect(lab, &Label::MouseDown, [&] { ev << "MouseDown"; });
+        QObject::connect(lab, &Label::MouseUp, [&] { ev << "MouseUp"; });
+        QObject::connect(lab, &Label::Click, [&] { ev << "Click"; });
+        QObject::connect(lab, &Label::DblClick, [&] { ev << "DblClick"; });
+        f.show();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(2, 2), lab->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(lab, &e);
+        }
+        QCOMPARE(ev, (QStringList{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"}));
     }
 
     void optionGroupsHoldAtMostOneAndAllowNone()
