@@ -65,6 +65,7 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Check3 = addCheckBox(QStringLiteral("Check3"), QStringLiteral("sprech"), {1920, 0, 855, 255},
                          {.tab = 1, .help = QStringLiteral(" Empfangener Text automatisch lesen Ein-Aus [Strg+O]"),
                           .in = FrameGA});
+    Check3->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
     setAreaColor(Check3, colors::Black);
     setForeColor(Check3, colors::White);
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("1.[Kontakt] 2.[Adresse] 3.[Textfeld]"),
@@ -72,6 +73,8 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
                        {.help = QStringLiteral(" Erstens.[Kontakt herstellen]... Zweitens.[Adresse auswählen]... "
                                                "Drittens.[In Textfeld schreiben] ...Viertens.[Enter-Taste]!"),
                         .in = FrameGA});
+    Label16->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
+    Label16->setWordWrap(false);
     setAreaColor(Label16, colors::Black);
     setForeColor(Label16, colors::White);
     ImageG = addImage(QStringLiteral("ImageG"), {7320, 360, 480, 480},

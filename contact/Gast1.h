@@ -126,6 +126,7 @@ private:
     void setClientHeight(int heightTwips);
     void openLink(const QString &text);
     void alwaysOnTopClicked();
+    void applyTopmost();
     void clickSpeech(const QString &element);
     // Gast1Send.cpp
     void wireTraffic();
@@ -150,6 +151,7 @@ private:
 
     ContactSender *m_sender;
     ContactReceiver *m_receiver;
+    int m_topmostState = 0; // the band last applied: -1 topmost, 0 normal
 };
 
 } // namespace talvek::contact

@@ -185,15 +185,23 @@ void Gast1::alwaysOnTopClicked()
     setPlace(p);
     if (shown)
         show();
-    common::SetTopmost(this, Check2->value() == 1 ? -1 : 0);
+    applyTopmost();
+}
+
+void Gast1::applyTopmost()
+{
+    const int state = Check2->value() == 1 ? -1 : 0;
+    if (state == m_topmostState)
+        return;
+    m_topmostState = state;
+    common::SetTopmost(this, state);
 }
 
 void Gast1::paintEvent(QPaintEvent *e)
 {
     Form::paintEvent(e);
-    const bool onTop = Check2->value() == 1;
-    if (onTop != isTopmost())
-        common::SetTopmost(this, onTop ? -1 : 0);
+    // Each repaint keeps the window in the band that "Fenster &in Vordergrund" asks for.
+    applyTopmost();
 }
 
 void Gast1::wireMenus()
@@ -331,7 +339,7 @@ void Gast1::keyDown(KeyArgs &k)
     case Qt::Key_F8: hilfetex->press(); break;
     case Qt::Key_F10: common::ReleaseCursor(); break;
     case Qt::Key_F12: common::ConfineCursor(Picture1M); break;
-    case Qt::Key_Insert: Command1->press(); break;
+    case Qt::Key_Insert: upload(); break; // the upload of "<--Senden-&ü", enabled or not
     default: return;
     }
     k.swallow = true;
