@@ -2,6 +2,8 @@
 // links, end, send failures, automatic reading, word scan and banner; sending and polling
 // against the local message server.
 #include "common/HelpSink.h"
+#include "common/ProgramEnd.h"
+#include "common/SpeechPage.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
@@ -367,6 +369,22 @@ private slots:
         QCOMPARE(m_env->shellOpen.shell.calls[0].parent.data(), &w);
         QVERIFY(m_env->shellOpen.shell.calls[1].target.startsWith(QLatin1String("http")));
         QVERIFY(!w.site1->caption().isEmpty());
+    }
+
+    void programServicesAreTheContactWindows()
+    {
+        // Without the contact window there is no speech page, and asking makes none.
+        QVERIFY(!common::SpeechPage::current().host());
+        QVERIFY(!isLoaded<Gast1>());
+        Gast1 &w = shown();
+        QCOMPARE(common::SpeechPage::current().host(), w.WebBrowser1);
+        common::ClickSpeechPageElement(QStringLiteral("Pause"));
+        QCOMPARE(m_clicked, QStringList{"pause"});
+        // The program's end is the contact window's end.
+        w.Command14->press();
+        common::EndProgram();
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(!isLoaded<send::FotoF>());
     }
 
     // ---- the end
