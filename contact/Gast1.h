@@ -114,6 +114,8 @@ protected:
     void unloadStep() override;
     void keyDown(forms::KeyArgs &k) override;
     void paintEvent(QPaintEvent *e) override;
+    // The pointer over the window's free area.
+    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     // Gast1Menus.cpp

@@ -11,6 +11,7 @@
 #include "shared/FotoF.h"
 
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -204,6 +205,14 @@ void Gast1::paintEvent(QPaintEvent *e)
     applyTopmost();
 }
 
+void Gast1::mouseMoveEvent(QMouseEvent *e)
+{
+    // Over the free area the photo row shows its own colour again.
+    for (CommandButton *b : {Command11, Command14, Fot1, Command13, bildlokal})
+        setBackColor(b, kRowColour);
+    Form::mouseMoveEvent(e);
+}
+
 void Gast1::wireMenus()
 {
     on(beenden, &MenuItem::Click, [this] { unload(); });
@@ -347,6 +356,9 @@ void Gast1::keyDown(KeyArgs &k)
 
 void Gast1::wireLooks()
 {
+    setMouseTracking(true);
+    clientArea()->setMouseTracking(true);
+
     // Help sentences on mouse move and focus.
     for (CommandButton *b : {kontakt, abbr, beende3})
         common::ShowHelpOnMouseMove(b), common::ShowHelpOnFocus(b);

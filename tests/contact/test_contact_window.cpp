@@ -327,6 +327,27 @@ private slots:
                                          "nochmal"}));
     }
 
+    void hoverAndFocusColours()
+    {
+        Gast1 &w = shown();
+        const QRgb row = bgr(0x00FFCF00), red = bgr(0x008080FF), light = bgr(0x0080FFFF);
+        QTest::mouseMove(w.beende3);
+        QCOMPARE(backColor(w.beende3), colors::Red);
+        QTest::mouseMove(w.Command11);
+        QCOMPARE(backColor(w.Command11), light);
+        // Back over the upper panel and the free area.
+        QTest::mouseMove(w.Picture1M, QPoint(5, twips(1800)));
+        QCOMPARE(backColor(w.beende3), red);
+        QTest::mouseMove(&w, QPoint(twips(4000), twips(2685) - 1) + w.clientArea()->pos()); // below the photo row
+        QCOMPARE(backColor(w.Command11), row);
+        w.kontakt->setFocus();
+        QCOMPARE(backColor(w.kontakt), light);
+        w.TextS->setFocus();
+        QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Kontakt herstellen!")));
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Programm beenden!")));
+    }
+
     // ---- links
 
     void onlyWebAddressesGoToTheShell_data()
