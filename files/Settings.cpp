@@ -21,6 +21,13 @@ ProgramSettings ProgramSettings::load(const QString &iniPath)
     // A caption is one line: a line break in the file would break the window's title.
     s.makerWebAddress = ini.value(QStringLiteral("MakerWebAddress")).toString().simplified();
     s.contactAddress = ini.value(QStringLiteral("ContactAddress")).toString().simplified();
+    const auto site = [&](const char *key, QString &value) {
+        value = ini.value(QLatin1String(key), value).toString().simplified();
+    };
+    site("MakerSite", s.makerSite);
+    site("SpeechFontSite", s.speechFontSite);
+    site("AuctionSite", s.auctionSite);
+    site("SearchSite", s.searchSite);
     return s;
 }
 
@@ -30,6 +37,10 @@ bool ProgramSettings::save(const QString &iniPath) const
     ini.beginGroup(QStringLiteral("Program"));
     ini.setValue(QStringLiteral("MakerWebAddress"), makerWebAddress);
     ini.setValue(QStringLiteral("ContactAddress"), contactAddress);
+    ini.setValue(QStringLiteral("MakerSite"), makerSite);
+    ini.setValue(QStringLiteral("SpeechFontSite"), speechFontSite);
+    ini.setValue(QStringLiteral("AuctionSite"), auctionSite);
+    ini.setValue(QStringLiteral("SearchSite"), searchSite);
     ini.endGroup();
     ini.sync();
     return ini.status() == QSettings::NoError;

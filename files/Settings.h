@@ -7,6 +7,7 @@
 //   [Program]
 //   MakerWebAddress=www.example.org   the maker's web address that window captions carry
 //   ContactAddress=info@example.org   the maker's e-mail address, behind the hub's mail link
+//   MakerSite, SpeechFontSite, AuctionSite, SearchSite   the sites of the contact window's "Links"
 //
 // A missing file or key gives the default.
 
@@ -19,6 +20,12 @@ QString settingsFilePath();
 struct ProgramSettings {
     QString makerWebAddress; // none by default
     QString contactAddress;  // none by default
+    // The outside sites of the contact window's menu "Links": the maker's web site, a site
+    // for speech voices, an auction site and a search engine.
+    QString makerSite = QStringLiteral("https://www.example.org");
+    QString speechFontSite = QStringLiteral("https://github.com/espeak-ng/espeak-ng");
+    QString auctionSite = QStringLiteral("https://www.ebay.de");
+    QString searchSite = QStringLiteral("https://duckduckgo.com");
 
     // The [Program] group of the programs' settings file.
     static ProgramSettings load();

@@ -28,6 +28,7 @@
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
+#include "contact/Gast1.h"
 #include "shared/FotoF.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
@@ -86,6 +87,7 @@ const WindowClass kWindows[] = {
     {"tast", create<browser::tast>},
     {"BuchAA", create<addresses::BuchAA>},
     {"FotoF", create<send::FotoF>},
+    {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
     {"Hilfe2", create<contact::Hilfe2>},
 };
 

@@ -1,0 +1,159 @@
+#pragma once
+// The contact window "     Talvek-NR:", the main window of Talvek-NR. It sends what the
+// user writes to one address number on the message server and reads that number's message
+// file back, speaks what arrives through its own speech page "sp" (WebBrowser1) and shows
+// it in Text7. While it is open the program runs; its end closes the program's other
+// windows that are open (and opens none to close it).
+//
+// The window keeps no network state of its own: the sending (FTP session, "Gast.txt") is
+// ContactSender's, the polling ContactReceiver's, the address rules ContactAddress's. The
+// window wires its controls to them and shows what they report; nothing waits on the
+// network on the window thread.
+//
+// Files: Gast1.cpp (controls, load), Gast1Menus.cpp (menu bar, keys, layout, links, looks),
+// Gast1Send.cpp (connection, sending, reading, addresses), Gast1End.cpp (the end).
+#include "forms/Form.h"
+
+#include <QStringList>
+
+namespace talvek::pages {
+class PageHost;
+}
+
+namespace talvek::contact {
+
+class ContactSender;
+class ContactReceiver;
+
+class Gast1 : public forms::Form {
+public:
+    Gast1();
+    ~Gast1() override;
+
+    static const QString kCaption;          // "     Talvek-NR:"
+    static const QString kClickConnect;     // "Klicke-Kontakt-Herstellen"
+    static const QString kTooManyWords;     // "Zu viele Befehle!"
+    static const QString kReadOnCaption;    // "Empfangener  Text nicht automatisch lesen"
+    static const QString kReadOffCaption;   // "Empfangener Text automatisch lesen"
+    static constexpr int kPasteLimit = 32767;
+
+    // True for a text the window may hand to the shell as a web address: after trimming,
+    // an "http://", "https://" or "www." address without blanks or control characters.
+    static bool isOpenableLink(const QString &text);
+
+    ContactSender &sender() const { return *m_sender; }
+    ContactReceiver &receiver() const { return *m_receiver; }
+
+    // ---- visible controls
+    forms::PictureBox *Picture1M;
+    forms::Frame *FrameGA;
+    forms::TextBox *TextS;
+    forms::CheckBox *Check3; // "sprech"
+    forms::Label *Label16;
+    forms::Image *ImageG;
+    forms::ComboBox *Combo2; // the address box
+    forms::CommandButton *kontakt, *abbr, *KL1;
+    forms::CheckBox *Check2; // "Fenster &in Vordergrund"
+    forms::Label *Label9;    // status line
+    forms::PictureBox *PicturePlay, *PictureStop, *PicturePause, *PictureWeiter;
+    forms::CommandButton *beende3;
+    forms::PictureBox *Picture4, *Picture3; // "Lesen Aktiv", "Lesen nicht Aktiv"
+    forms::PictureBox *Picture28;           // the banner "Adresse ist nicht gültig!"
+    forms::Label *LabelAdresse;
+    forms::CommandButton *Menuee; // "Menü öffnen"
+    forms::Frame *Frame1;
+    pages::PageHost *WebBrowser1; // the speech page "sp"
+    forms::MultiLineTextBox *Text7;
+    forms::PictureBox *Picture2;
+    forms::CommandButton *Command11, *Command14, *Fot1, *Command13, *bildlokal;
+    forms::PictureBox *Picture1;
+    forms::Frame *Frame3, *Frame2;
+    pages::PageHost *WebBrowser2;
+
+    // ---- hidden helpers
+    forms::CommandButton *foc1, *foc2, *Command12;
+    forms::CommandButton *start1, *stoplesen, *ParsingK1;
+    forms::CommandButton *hinzuT, *speicher1, *Commandsend, *g1S, *h3, *Command19, *Command10;
+    forms::ListBox *List2;     // the send list
+    forms::ListBox *Listscan1; // the words of the fetched text
+    forms::TextBox *TextscannK1;
+    forms::TextBox *Text4; // the last fetched text
+    forms::TextBox *Text6; // the poll address
+    forms::TextBox *Text8; // the photo address
+    forms::Label *comb1;   // wanted drop-down height ("700")
+
+    // ---- the FTP panel, outside the visible area
+    forms::Label *Label10, *Label13, *Label14, *Label1, *Label5;
+    forms::ListBox *File1, *List1;
+    forms::TextBox *Text1;
+    QList<forms::OptionButton *> Option1;
+    forms::CheckBox *Check1;
+    forms::ComboBox *Combo1;
+    forms::CommandButton *Command5, *Command4, *Command1, *Command2;
+
+    talvek::Timer *Timer7, *Timer5, *Timer4;
+
+    // ---- menus
+    forms::MenuItem *Dateim, *beenden;
+    forms::MenuItem *verbindung, *Lesen1, *LesenStop1, *herstellen, *abbrechen;
+    forms::MenuItem *senden, *hilfetex, *URLsenden, *textabschicken, *Fotoapparat, *automatischlesen1;
+    forms::MenuItem *Play, *Stop, *Pause, *Weiter, *Nochmal;
+    forms::MenuItem *Klingelton, *KlingelCode, *Klingelfenster, *Ausdruckcode, *focus2, *focus1;
+    forms::MenuItem *fenster, *TextAnzeigen, *SprecherAnzeigen, *FotoAnzeigen, *TextAusblenden,
+        *SprecherAusblenden, *menuezu;
+    forms::MenuItem *leer7, *sendengast, *Bildschirmfotosenden;
+    forms::MenuItem *links1, *linkmenue, *site1, *site2, *site3, *site4;
+    forms::MenuItem *Adressbuch1, *Beschreibung1, *Hilfe22;
+
+    // The menus that "Fenster minimieren" hides and "Menü öffnen" shows again.
+    QList<forms::MenuItem *> compactMenus() const;
+
+protected:
+    void load() override;
+    bool queryUnload(forms::UnloadReason reason) override;
+    void unloadStep() override;
+    void keyDown(forms::KeyArgs &k) override;
+    void paintEvent(QPaintEvent *e) override;
+    // The pointer over the window's free area.
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    // Gast1Menus.cpp
+    void buildMenus();
+    void wireMenus();
+    void wireLooks();
+    bool menuShortcut(const forms::KeyArgs &k);
+    void setClientSize(int widthTwips, int heightTwips);
+    void setClientWidth(int widthTwips);
+    void setClientHeight(int heightTwips);
+    void openLink(const QString &text);
+    void alwaysOnTopClicked();
+    void applyTopmost();
+    void clickSpeech(const QString &element);
+    // Gast1Send.cpp
+    void wireTraffic();
+    void showStatus(const QString &text);
+    void connectSession();
+    void disconnectSession();
+    void queueText();
+    bool writeMessage();
+    void sendChain();
+    void upload();
+    void linkSend();
+    void pasteClipboard();
+    void speakStep();
+    void switchAutoRead();
+    void wordScan();
+    void onInvalidAddress();
+    void bannerClick();
+    void pollAddress();
+    void readLocalFiles();
+    // Gast1End.cpp
+    void endWithOthers();
+
+    ContactSender *m_sender;
+    ContactReceiver *m_receiver;
+    int m_topmostState = 0; // the band last applied: -1 topmost, 0 normal
+};
+
+} // namespace talvek::contact

@@ -1,0 +1,51 @@
+// The end of the contact window, and with it of the program: the program's other windows
+// are closed through their own close steps, and only those that are open.
+#include "contact/Gast1.h"
+
+#include "contact/ContactReceiver.h"
+#include "contact/ContactSender.h"
+#include "contact/Hilfe2.h"
+#include "contact/MenuSelect.h"
+#include "shared/FotoF.h"
+
+namespace talvek::contact {
+
+using namespace talvek::forms;
+
+namespace {
+template <class W>
+void closeIfOpen()
+{
+    if (isLoaded<W>())
+        step([] { form<W>().unload(); });
+}
+} // namespace
+
+void Gast1::endWithOthers()
+{
+    // "&Beenden" and Esc: the photo window first (its "&X"), then this window.
+    closeIfOpen<send::FotoF>();
+    unload();
+}
+
+bool Gast1::queryUnload(UnloadReason)
+{
+    closeIfOpen<Hilfe2>();
+    closeIfOpen<send::FotoF>();
+    return true;
+}
+
+void Gast1::unloadStep()
+{
+    // The session ends without the "Log off..." status; reading stops.
+    step([&] { m_receiver->stop(); });
+    step([&] {
+        const QSignalBlocker quiet(m_sender);
+        m_sender->close();
+    });
+    step([&] { UnhookMenuSelect(this); });
+    closeIfOpen<Hilfe2>();
+    closeIfOpen<send::FotoF>();
+}
+
+} // namespace talvek::contact

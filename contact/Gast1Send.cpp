@@ -1,0 +1,342 @@
+// The contact window's connection, sending, reading and address box. The network steps
+// are ContactSender's and ContactReceiver's; the window runs them in the order of its
+// commands and shows what they report.
+#include "contact/Gast1.h"
+
+#include "common/HelpSink.h"
+#include "common/Helpers.h"
+#include "contact/ContactAddress.h"
+#include "contact/ContactReceiver.h"
+#include "contact/ContactSender.h"
+#include "files/ProgramFolder.h"
+#include "forms/Dialogs.h"
+#include "forms/Look.h"
+#include "pages/PageHost.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace talvek::contact {
+
+using namespace talvek::forms;
+
+namespace {
+const QString kStatusFailed = QStringLiteral("Fehler");
+constexpr QRgb kAddressColour = bgr(0x0080C0FF);
+} // namespace
+
+void Gast1::showStatus(const QString &text)
+{
+    Label9->setCaption(text);
+    Label9->repaint();
+}
+
+void Gast1::readLocalFiles()
+{
+    // The program folder's message file and photo, "Foto.bmp" before "Gast.txt".
+    File1->clear();
+    const QDir dir(files::programFolder());
+    for (const QString &name : dir.entryList({QStringLiteral("Gast.txt"), QStringLiteral("Foto.bmp")},
+                                             QDir::Files, QDir::Name | QDir::IgnoreCase))
+        File1->addItem(name);
+    const QString marked = m_sender->marked().isEmpty() ? QStringLiteral("Gast.txt") : m_sender->marked();
+    for (int i = 0; i < File1->count(); ++i)
+        if (File1->itemText(i).compare(marked, Qt::CaseInsensitive) == 0)
+            File1->setListIndex(i);
+}
+
+void Gast1::connectSession()
+{
+    step([&] { m_sender->open(); });
+}
+
+void Gast1::disconnectSession()
+{
+    step([&] { m_sender->close(); });
+}
+
+void Gast1::queueText()
+{
+    if (!TextS->text().isEmpty()) {
+        List2->addItem(TextS->text());
+        TextS->setText(QString());
+    }
+    if (isVisible())
+        TextS->setFocus();
+}
+
+bool Gast1::writeMessage()
+{
+    QStringList entries;
+    for (int i = 0; i < List2->count(); ++i)
+        entries << List2->itemText(i);
+    List2->clear();
+    if (!m_sender->writeMessage(entries)) {
+        // The text did not reach the file: it goes back into the send field rather than
+        // being lost, and the file that is there is not sent in its place.
+        if (!entries.isEmpty() && TextS->text().isEmpty())
+            TextS->setText(entries.join(u' '));
+        msgBox(kWriteProtected);
+        showStatus(kStatusFailed);
+        return false;
+    }
+    showStatus(QStringLiteral("Sende-Text"));
+    return true;
+}
+
+void Gast1::upload()
+{
+    step([&] { m_sender->upload(); });
+}
+
+void Gast1::sendChain()
+{
+    queueText();
+    if (writeMessage())
+        upload();
+    if (isVisible())
+        TextS->setFocus();
+}
+
+void Gast1::linkSend()
+{
+    // The link goes out as the message: one line holding the send field's text. It shows
+    // no "Sende-Text"; a file that cannot be written stops it as any send.
+    List2->clear();
+    queueText();
+    QStringList entries;
+    for (int i = 0; i < List2->count(); ++i)
+        entries << List2->itemText(i);
+    List2->clear();
+    if (!m_sender->writeMessage(entries)) {
+        if (!entries.isEmpty() && TextS->text().isEmpty())
+            TextS->setText(entries.join(u' '));
+        msgBox(kWriteProtected);
+        showStatus(kStatusFailed);
+        return;
+    }
+    upload();
+}
+
+void Gast1::pasteClipboard()
+{
+    const QClipboard *clip = QGuiApplication::clipboard();
+    const QMimeData *data = clip ? clip->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return;
+    TextS->setText(data->text().left(kPasteLimit));
+}
+
+void Gast1::speakStep()
+{
+    if (Check3->value() == 1) {
+        step([&] { ClickPageElement(WebBrowser1, QStringLiteral("user1")); });
+        setForeColor(Check3, colors::White);
+        common::ShowHelpText(QStringLiteral(" Empfangener Text automatisch lesen Ein [Strg+O]"));
+    } else {
+        setForeColor(Check3, bgr(0x0080FFFF));
+        common::ShowHelpText(QStringLiteral(" Empfangener Text automatisch lesen Aus [Strg+O]"));
+    }
+}
+
+void Gast1::switchAutoRead()
+{
+    if (!automatischlesen1->isChecked()) {
+        automatischlesen1->setChecked(true);
+        Check3->setValue(0);
+        automatischlesen1->setCaption(kReadOffCaption);
+    } else {
+        automatischlesen1->setChecked(false);
+        automatischlesen1->setCaption(kReadOnCaption);
+        Check3->setValue(1);
+    }
+}
+
+void Gast1::wordScan()
+{
+    Picture28->hide();
+    bool tooMany = false;
+    const QStringList words = scanWords(Text4->text(), &tooMany);
+    Listscan1->clear();
+    if (tooMany) {
+        msgBox(kTooManyWords);
+        return;
+    }
+    for (const QString &w : words)
+        Listscan1->addItem(w);
+    if (isVisible())
+        TextS->setFocus();
+}
+
+void Gast1::bannerClick()
+{
+    if (isVisible())
+        Combo2->setFocus();
+    if (QLineEdit *edit = Combo2->lineEdit())
+        edit->end(false);
+}
+
+void Gast1::onInvalidAddress()
+{
+    bannerClick();
+    Picture28->show();
+    ClickPageElement(WebBrowser1, QStringLiteral("Stop"));
+    ClickPageElement(WebBrowser1, QStringLiteral("Stop"));
+    Text4->setText(QString());
+    Picture28->show();
+}
+
+void Gast1::pollAddress()
+{
+    const QString url = pollUrlFor(m_sender->settings(), Combo2->text());
+    Text6->setText(url);
+    m_receiver->setUrl(url);
+}
+
+void Gast1::wireTraffic()
+{
+    // ---- the engine's reports
+    connect(m_sender, &ContactSender::statusChanged, this, [this](const QString &t) { showStatus(t); });
+    connect(m_sender, &ContactSender::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
+    connect(m_sender, &ContactSender::busyChanged, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    });
+    connect(m_sender, &ContactSender::openChanged, this, [this](bool open) {
+        Command1->setEnabled(open);
+        Command2->setEnabled(open);
+        Command4->setEnabled(open);
+        Command5->setEnabled(!open);
+        Check1->setEnabled(!open);
+        if (!open)
+            Label1->setCaption(QString());
+    });
+    connect(m_sender, &ContactSender::connectFinished, this, [this](bool) {
+        Label1->setCaption(m_sender->folderLabel());
+        readLocalFiles();
+    });
+    connect(m_receiver, &ContactReceiver::readingChanged, this, [this](bool active) {
+        Picture4->setVisible(active);
+        Picture3->setVisible(!active);
+    });
+    connect(m_receiver, &ContactReceiver::busyChanged, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    });
+    connect(m_receiver, &ContactReceiver::textChanged, this, [this](const QString &t) { Text4->setText(t); });
+    connect(m_receiver, &ContactReceiver::showText, this, [this](const QString &t) { Text7->setText(t); });
+    connect(m_receiver, &ContactReceiver::speakStep, this, [this] { speakStep(); });
+    connect(m_receiver, &ContactReceiver::invalidAddress, this, [this] { onInvalidAddress(); });
+    // A new fetched text takes the banner away.
+    on(Text4, &TextBox::Change, [this] {
+        if (!Text4->text().contains(QStringLiteral("<?xml")))
+            Picture28->hide();
+    });
+
+    // ---- connection
+    on(Command5, &CommandButton::Click, [this] { connectSession(); });
+    on(Command4, &CommandButton::Click, [this] { disconnectSession(); });
+    on(Command1, &CommandButton::Click, [this] { upload(); });
+    on(kontakt, &CommandButton::Click, [this] {
+        herstellen->press();
+        kontakt->hide();
+        abbr->show();
+    });
+    on(abbr, &CommandButton::Click, [this] {
+        step([&] { Command4->press(); });
+        abbr->hide();
+        kontakt->show();
+        showStatus(kClickConnect);
+        step([&] { stoplesen->press(); });
+    });
+    on(Option1[0], &OptionButton::Click, [this] { m_sender->session().setTransferType(send::TransferType::Ascii); });
+    on(Option1[1], &OptionButton::Click, [this] { m_sender->session().setTransferType(send::TransferType::Binary); });
+    on(Check1, &CheckBox::Click, [this] { m_sender->session().setPassive(Check1->value() == 1); });
+    on(File1, &ListBox::Click, [this] {
+        m_sender->setMarked(File1->text());
+        Label5->setCaption(files::programFolder() + u'/' + File1->text());
+    });
+    on(Combo1, &ComboBox::Change, [this] { m_sender->setFolderLabel(Combo1->text()); });
+    on(Combo1, &ComboBox::Click, [this] { m_sender->setFolderLabel(Combo1->text()); });
+
+    // ---- sending
+    on(TextS, &TextBox::KeyDown, [this](KeyArgs &k) {
+        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+            k.swallow = true;
+            sendChain();
+        }
+    });
+    on(hinzuT, &CommandButton::Click, [this] { queueText(); });
+    on(speicher1, &CommandButton::Click, [this] { writeMessage(); });
+    on(Commandsend, &CommandButton::Click, [this] { sendChain(); });
+    on(g1S, &CommandButton::Click, [this] { sendChain(); });
+    on(sendengast, &MenuItem::Click, [this] { upload(); });
+    on(ImageG, &Image::Click, [this] { pasteClipboard(); });
+
+    // ---- reading
+    on(start1, &CommandButton::Click, [this] { m_receiver->start(); });
+    on(stoplesen, &CommandButton::Click, [this] {
+        m_receiver->stop();
+        Picture3->show();
+        Picture4->hide();
+    });
+    on(Picture3, &PictureBox::DblClick, [this] { start1->press(); });
+    on(Picture4, &PictureBox::DblClick, [this] { stoplesen->press(); });
+    on(Check3, &CheckBox::Click, [this] { speakStep(); });
+    on(ParsingK1, &CommandButton::Click, [this] { wordScan(); });
+    on(Listscan1, &ListBox::Click, [this] { TextscannK1->setText(Listscan1->text()); });
+
+    // ---- the address box
+    on(h3, &CommandButton::Click, [this] {
+        m_sender->setAddress(Combo2->text());
+        Label1->setCaption(m_sender->folderLabel());
+    });
+    on(Command19, &CommandButton::Click, [this] {
+        h3->press();
+        pollAddress();
+    });
+    on(Command10, &CommandButton::Click, [this] { pollAddress(); });
+    on(Command10, &CommandButton::GotFocus, [this] { pollAddress(); });
+    on(Combo2, &ComboBox::Click, [this] {
+        h3->press();
+        pollAddress();
+    });
+    on(Combo2, &ComboBox::Change, [this] {
+        Timer4->setEnabled(false);
+        Timer4->setInterval(1500);
+        Timer4->setEnabled(true);
+    });
+    on(Combo2, &ComboBox::KeyDown, [this](KeyArgs &k) {
+        if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
+            return;
+        k.swallow = true;
+        pollAddress();
+        Picture28->hide();
+        ParsingK1->press();
+        h3->press();
+        start1->press();
+    });
+    on(Combo2, &ComboBox::GotFocus, [this] { setBackColor(Combo2, colors::LightYellow); });
+    on(Combo2, &ComboBox::LostFocus, [this] { setBackColor(Combo2, kAddressColour); });
+    on(Picture28, &PictureBox::Click, [this] { bannerClick(); });
+    on(LabelAdresse, &Label::Click, [this] { bannerClick(); });
+
+    // ---- timers
+    on(Timer7, &talvek::Timer::timeout, [] {});
+    on(Timer4, &talvek::Timer::timeout, [this] { Timer4->setEnabled(false); });
+    on(Timer5, &talvek::Timer::timeout, [this] {
+        Timer5->setEnabled(false);
+        Frame2->show();
+        WebBrowser2->show();
+        if (!Text8->text().isEmpty())
+            step([&] { WebBrowser2->load(Text8->text()); });
+    });
+}
+
+} // namespace talvek::contact

@@ -1,0 +1,606 @@
+// The contact window of Talvek-NR: its start, layout toggles, menu shortcuts and key table,
+// links, end, send failures, automatic reading, word scan and banner; sending and polling
+// against the local message server.
+#include "common/HelpSink.h"
+#include "common/ProgramEnd.h"
+#include "common/SpeechPage.h"
+#include "contact/ContactAddress.h"
+#include "contact/ContactReceiver.h"
+#include "contact/ContactSender.h"
+#include "contact/ContactServices.h"
+#include "contact/Gast1.h"
+#include "contact/Hilfe2.h"
+#include "files/ProgramFolder.h"
+#include "files/Ansi.h"
+#include "forms/Form.h"
+#include "forms/Look.h"
+#include "forms/Menus.h"
+#include "net/ServerSettings.h"
+#include "pages/PageHost.h"
+#include "shared/FotoF.h"
+#include "tests/net/LocalServer.h"
+#include "tests/support/WindowTestEnv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using contact::Gast1;
+
+namespace {
+
+// The help sink of the program, recording the sentences.
+class RecordingHelp : public common::HelpSink {
+public:
+    void show(const QString &sentence) override { shown << sentence; }
+    void speak() override { ++spoken; }
+    QStringList shown;
+    int spoken = 0;
+};
+
+QStringList visibleMenus(const Gast1 &w)
+{
+    QStringList out;
+    for (QAction *a : w.menuBar()->actions())
+        if (a->isVisible() && !a->isSeparator())
+            out << a->text();
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestContactWindow : public QObject {
+    Q_OBJECT
+    testing::LocalServer server;
+    QTemporaryDir config;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<contact::ContactServicesGuard> m_services;
+    std::unique_ptr<RecordingHelp> m_help;
+    std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
+    QStringList m_clicked; // elements clicked on the window's speech page, in small letters
+
+    Gast1 &window()
+    {
+        const bool fresh = !isLoaded<Gast1>();
+        Gast1 &w = form<Gast1>();
+        if (fresh)
+            connect(w.WebBrowser1, &pages::PageHost::elementClicked, this,
+                    [this](const QString &e) { m_clicked << e.toLower(); });
+        return w;
+    }
+    Gast1 &shown()
+    {
+        Gast1 &w = window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
+            out << b.text;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        m_services = std::make_unique<contact::ContactServicesGuard>();
+        m_help = std::make_unique<RecordingHelp>();
+        m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
+        m_clicked.clear();
+    }
+    void cleanup()
+    {
+        destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_helpInstall.reset();
+        m_help.reset();
+        m_services.reset();
+        m_env.reset();
+    }
+
+    // ---- start
+
+    void startLeavesTheWindowReadyWithoutAConnection()
+    {
+        Gast1 &w = window();
+        QCOMPARE(w.caption(), QStringLiteral("     Talvek-NR:"));
+        QCOMPARE(w.place().width, 11325);
+        QCOMPARE(w.place().height, 2685);
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Klicke-Kontakt-Herstellen"));
+        const QString base = contact::baseFolderLabel(net::ServerSettings::load());
+        QCOMPARE(w.Combo1->count(), 2);
+        QCOMPARE(w.Combo1->itemText(0), base);
+        QCOMPARE(w.Combo1->itemText(1), base);
+        QStringList addresses;
+        for (int i = 0; i < w.Combo2->count(); ++i)
+            addresses << w.Combo2->itemText(i);
+        QCOMPARE(addresses, contact::builtInAddresses());
+        QCOMPARE(w.Combo2->text(), contact::kAddressPrompt);
+        QVERIFY(w.Text6->text().isEmpty());
+        QVERIFY(w.Option1[0]->value());
+        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(w.Command5->isEnabled());
+        // Nothing polled, nothing connected.
+        QVERIFY(!w.receiver().pollTimer() || !w.receiver().pollTimer()->isEnabled());
+        QVERIFY(!w.receiver().isRunning());
+        QVERIFY(!w.sender().isOpen());
+        QVERIFY(w.Check3->value() == 1);
+        QVERIFY(m_clicked.isEmpty()); // ticking "sprech" at start speaks nothing
+        QVERIFY(w.Picture28->isHidden());
+        QVERIFY(w.Picture2->isHidden());
+        QVERIFY(w.Menuee->isHidden());
+        QVERIFY(w.Picture4->isHidden());
+        QVERIFY(!w.Picture3->isHidden());
+        QVERIFY(!w.kontakt->isHidden());
+        QVERIFY(w.Timer7->isEnabled());
+        QVERIFY(!isLoaded<contact::Hilfe2>() || !form<contact::Hilfe2>().isVisible());
+        QVERIFY(w.WebBrowser1->hasForm());
+        const QFileInfo gast(QDir(files::programFolder()).filePath(QStringLiteral("Gast.txt")));
+        QVERIFY(gast.exists());
+        QCOMPARE(gast.size(), 0);
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // ---- layout
+
+    void layoutTogglesSetTheirSizes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QStringList>("menus");
+        const QStringList all{"&Datei", "&Verbindung", "&Extras", "&Fenster", "Senden", "Links",
+                              "Adressbuch", "Beschreibun&g", "Hilfe"};
+        const QStringList compact{"Adressbuch", "Beschreibun&g", "Hilfe"};
+        QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 2685 << all;
+        QTest::newRow("Fenster minimieren") << QStringList{"menuezu"} << 7875 << 2400 << compact;
+        QTest::newRow("Sprecher-Anzeigen") << QStringList{"SprecherAusblenden", "SprecherAnzeigen"} << 9525 << 2685
+                                           << all;
+        QTest::newRow("Text-Anzeigen") << QStringList{"TextAnzeigen"} << 11325 << 3360 << all;
+        QTest::newRow("Text-Ausblenden") << QStringList{"TextAusblenden"} << 11325 << 2430 << all;
+        QTest::newRow("Menü öffnen after minimieren") << QStringList{"menuezu", "Menuee"} << 7875 << 3360 << all;
+        QTest::newRow("last one decides") << QStringList{"menuezu", "SprecherAnzeigen", "TextAusblenden"} << 9525
+                                          << 2430 << compact;
+    }
+    void layoutTogglesSetTheirSizes()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QStringList, menus);
+        Gast1 &w = shown();
+        for (const QString &s : steps) {
+            if (s == QLatin1String("Menuee"))
+                w.Menuee->press();
+            else
+                QVERIFY(w.menuItem(s)->press());
+        }
+        QCOMPARE(w.place().width, width);
+        QCOMPARE(w.place().height, height);
+        QCOMPARE(visibleMenus(w), menus);
+        QCOMPARE(w.Menuee->isHidden(), menus.size() != 3);
+    }
+
+    void speakerToggleSetsTheReceivedTextWidth()
+    {
+        Gast1 &w = shown();
+        w.SprecherAusblenden->press();
+        QCOMPARE(toTwips(w.Text7->width()), 7620);
+        w.SprecherAnzeigen->press();
+        QCOMPARE(toTwips(w.Text7->width()), 9255);
+        w.TextAusblenden->press();
+        QVERIFY(w.Picture2->isVisible());
+        w.TextAnzeigen->press();
+        QVERIFY(w.Picture2->isHidden());
+    }
+
+    void alwaysOnTopTickAndUntickLeaveThePlace()
+    {
+        Gast1 &w = shown();
+        const Place before = w.place();
+        const auto &calls = m_env->windowOps.ops.topmostCalls;
+        w.Check2->setValue(1);
+        QVERIFY(w.isVisible());
+        QVERIFY(!calls.isEmpty());
+        QCOMPARE(calls.last().state, -1);
+        w.Check2->setValue(0);
+        QCOMPARE(calls.last().state, 0);
+        QCOMPARE(w.place().left, before.left);
+        QCOMPARE(w.place().top, before.top);
+        QVERIFY(w.isVisible());
+    }
+
+    // ---- keys
+
+    void menuShortcutsRunTheirEntries_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("item");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H) << ctrl << "herstellen";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "abbrechen";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << "hilfetex";
+        QTest::newRow("Ctrl+L") << int(Qt::Key_L) << ctrl << "URLsenden";
+        QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << "textabschicken";
+        QTest::newRow("F7") << int(Qt::Key_F7) << 0 << "Fotoapparat";
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << "automatischlesen1";
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << "Play";
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << "Klingelton";
+        QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "KlingelCode";
+        QTest::newRow("F12") << int(Qt::Key_F12) << 0 << "Klingelfenster";
+        QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "Ausdruckcode";
+        QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << "focus2";
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "focus1";
+        QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << "TextAnzeigen";
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << "SprecherAnzeigen";
+        QTest::newRow("F11") << int(Qt::Key_F11) << 0 << "FotoAnzeigen";
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << "TextAusblenden";
+        QTest::newRow("Ctrl+U") << int(Qt::Key_U) << ctrl << "SprecherAusblenden";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << "sendengast";
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << "Bildschirmfotosenden";
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << "linkmenue";
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "beenden";
+    }
+    void menuShortcutsRunTheirEntries()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, item);
+        Gast1 &w = shown();
+        MenuItem *entry = w.menuItem(item);
+        QVERIFY(entry);
+        QStringList ran;
+        for (MenuItem *m : w.findChildren<MenuItem *>())
+            connect(m, &MenuItem::Click, this, [&ran, m] { ran << m->name(); });
+        // Also while the menus are hidden: the keys work the same.
+        w.menuezu->press();
+        ran.clear();
+        QTest::keyClick(w.TextS, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QCOMPARE(ran, QStringList{item});
+    }
+
+    void keyTableActs()
+    {
+        Gast1 &w = shown();
+        QTest::keyClick(w.TextS, Qt::Key_F3);
+        QCOMPARE(m_clicked, QStringList{"stop"});
+        QTest::keyClick(w.TextS, Qt::Key_F4);
+        QTest::keyClick(w.TextS, Qt::Key_F5);
+        QCOMPARE(m_clicked, (QStringList{"stop", "nochmal", "weiter"}));
+        QTest::keyClick(w.TextS, Qt::Key_F8);
+        QVERIFY(w.hilfetex->isChecked());
+        QTest::keyClick(w.TextS, Qt::Key_F1);
+        QVERIFY(!w.hilfetex->isChecked());
+        QVERIFY(form<contact::Hilfe2>().isVisible());
+        QVERIFY(!isLoaded<send::FotoF>());
+        QTest::keyClick(w.TextS, Qt::Key_F7);
+        QVERIFY(isLoaded<send::FotoF>() && form<send::FotoF>().isVisible());
+        // Insert sends the message file again, also while the session is closed (then the
+        // upload ends without sending).
+        int uploads = 0;
+        connect(&w.sender(), &contact::ContactSender::uploadFinished, this, [&uploads] { ++uploads; });
+        QTest::keyClick(w.TextS, Qt::Key_Insert);
+        QTRY_COMPARE(uploads, 1);
+    }
+
+    void speechButtonsClickTheirElements()
+    {
+        Gast1 &w = shown();
+        for (PictureBox *p : {w.PicturePlay, w.PictureStop, w.PicturePause, w.PictureWeiter})
+            emit p->Click();
+        for (MenuItem *m : {w.Play, w.Stop, w.Pause, w.Weiter, w.Nochmal})
+            m->press();
+        QCOMPARE(m_clicked, (QStringList{"user1", "stop", "pause", "weiter", "user1", "stop", "pause", "weiter",
+                                         "nochmal"}));
+    }
+
+    void hoverAndFocusColours()
+    {
+        Gast1 &w = shown();
+        const QRgb row = bgr(0x00FFCF00), red = bgr(0x008080FF), light = bgr(0x0080FFFF);
+        QTest::mouseMove(w.beende3);
+        QCOMPARE(backColor(w.beende3), colors::Red);
+        QTest::mouseMove(w.Command11);
+        QCOMPARE(backColor(w.Command11), light);
+        // Back over the upper panel and the free area.
+        QTest::mouseMove(w.Picture1M, QPoint(5, twips(1800)));
+        QCOMPARE(backColor(w.beende3), red);
+        QTest::mouseMove(&w, QPoint(twips(4000), twips(2685) - 1) + w.clientArea()->pos()); // below the photo row
+        QCOMPARE(backColor(w.Command11), row);
+        w.kontakt->setFocus();
+        QCOMPARE(backColor(w.kontakt), light);
+        w.TextS->setFocus();
+        QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Kontakt herstellen!")));
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Programm beenden!")));
+    }
+
+    // ---- links
+
+    void onlyWebAddressesGoToTheShell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("http") << "http://example.org/a" << "http://example.org/a";
+        QTest::newRow("https, blanks around") << "  https://example.org \r\n" << "https://example.org";
+        QTest::newRow("www") << "www.example.org" << "http://www.example.org";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("path") << "/usr/bin/xterm" << "";
+        QTest::newRow("program") << "Talvek-NR.exe" << "";
+        QTest::newRow("plain text") << "Hallo wie geht es" << "";
+        QTest::newRow("two words") << "http://a.org rm" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("scheme only") << "http://" << "";
+    }
+    void onlyWebAddressesGoToTheShell()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, opened);
+        Gast1 &w = shown();
+        w.Text7->setText(text);
+        w.Command11->press();
+        w.linkmenue->press();
+        QStringList calls;
+        for (const auto &c : m_env->shellOpen.shell.calls)
+            calls << c.target;
+        const QStringList expected = opened.isEmpty() ? QStringList() : QStringList{opened, opened};
+        QCOMPARE(calls, expected);
+    }
+
+    void helpPageAndSitesOpen()
+    {
+        Gast1 &w = shown();
+        w.Beschreibung1->press();
+        w.site4->press();
+        QCOMPARE(m_env->shellOpen.shell.calls.size(), 2);
+        QCOMPARE(m_env->shellOpen.shell.calls[0].target, QStringLiteral("hilfe-Nr.html"));
+        QCOMPARE(m_env->shellOpen.shell.calls[0].parent.data(), &w);
+        QVERIFY(m_env->shellOpen.shell.calls[1].target.startsWith(QLatin1String("http")));
+        QVERIFY(!w.site1->caption().isEmpty());
+    }
+
+    void programServicesAreTheContactWindows()
+    {
+        // Without the contact window there is no speech page, and asking makes none.
+        QVERIFY(!common::SpeechPage::current().host());
+        QVERIFY(!isLoaded<Gast1>());
+        Gast1 &w = shown();
+        QCOMPARE(common::SpeechPage::current().host(), w.WebBrowser1);
+        common::ClickSpeechPageElement(QStringLiteral("Pause"));
+        QCOMPARE(m_clicked, QStringList{"pause"});
+        // The program's end is the contact window's end.
+        w.Command14->press();
+        common::EndProgram();
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(!isLoaded<send::FotoF>());
+    }
+
+    // ---- the end
+
+    void escClosesTheOpenWindowsToo()
+    {
+        Gast1 &w = shown();
+        w.Hilfe22->press();
+        w.Command14->press();
+        QVERIFY(isLoaded<contact::Hilfe2>());
+        QVERIFY(isLoaded<send::FotoF>());
+        QTest::keyClick(w.TextS, Qt::Key_Escape);
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(!isLoaded<contact::Hilfe2>());
+        QVERIFY(!isLoaded<send::FotoF>());
+    }
+
+    void endOpensNoWindowToCloseIt_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Beenden") << "beende3";
+        QTest::newRow("menu Beenden") << "beenden";
+        QTest::newRow("close box") << "close";
+    }
+    void endOpensNoWindowToCloseIt()
+    {
+        QFETCH(QString, way);
+        Gast1 &w = shown();
+        if (way == QLatin1String("beende3"))
+            w.beende3->press();
+        else if (way == QLatin1String("beenden"))
+            w.beenden->press();
+        else
+            w.close();
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(!isLoaded<contact::Hilfe2>());
+        QVERIFY(!isLoaded<send::FotoF>());
+    }
+
+    // ---- sending
+
+    void enterWithAWriteProtectedMessageFileKeepsTheText()
+    {
+        Gast1 &w = shown();
+        // A folder in the file's place cannot be replaced by a file.
+        const QString gast = QDir(files::programFolder()).filePath(QStringLiteral("Gast.txt"));
+        QFile::remove(gast);
+        QVERIFY(QDir().mkpath(gast));
+        m_env->dialogs.d.boxes.clear();
+        int uploads = 0;
+        connect(&w.sender(), &contact::ContactSender::uploadFinished, this, [&uploads] { ++uploads; });
+        w.TextS->setText(QStringLiteral("Hallo Welt"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QCOMPARE(w.TextS->text(), QStringLiteral("Hallo Welt"));
+        QCOMPARE(boxes(), QStringList{contact::kWriteProtected});
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler"));
+        QCOMPARE(uploads, 0);
+        QCOMPARE(w.List2->count(), 0);
+    }
+
+    void pasteTakesClipboardText()
+    {
+        Gast1 &w = shown();
+        w.TextS->setText(QStringLiteral("alt"));
+        QGuiApplication::clipboard()->clear();
+        emit w.ImageG->Click();
+        QCOMPARE(w.TextS->text(), QStringLiteral("alt"));
+        QGuiApplication::clipboard()->setText(QString(40000, u'x'));
+        emit w.ImageG->Click();
+        QCOMPARE(w.TextS->text().size(), Gast1::kPasteLimit);
+    }
+
+    // ---- reading
+
+    void ctrlOAndSprechWorkTogether()
+    {
+        Gast1 &w = shown();
+        QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOnCaption);
+        QTest::keyClick(w.TextS, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(w.automatischlesen1->isChecked());
+        QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOffCaption);
+        QCOMPARE(w.Check3->value(), 0);
+        QCOMPARE(foreColor(w.Check3), bgr(0x0080FFFF));
+        QCOMPARE(m_help->shown.last(), QStringLiteral(" Empfangener Text automatisch lesen Aus [Strg+O]"));
+        QVERIFY(m_clicked.isEmpty());
+        // A new text while "sprech" is clear is not spoken.
+        emit w.receiver().speakStep();
+        QVERIFY(m_clicked.isEmpty());
+        QTest::keyClick(w.TextS, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!w.automatischlesen1->isChecked());
+        QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOnCaption);
+        QCOMPARE(w.Check3->value(), 1);
+        QCOMPARE(foreColor(w.Check3), colors::White);
+        QCOMPARE(m_clicked, QStringList{"user1"}); // the last stored text at once
+        QCOMPARE(m_help->shown.last(), QStringLiteral(" Empfangener Text automatisch lesen Ein [Strg+O]"));
+        emit w.receiver().speakStep();
+        QCOMPARE(m_clicked, (QStringList{"user1", "user1"}));
+    }
+
+    void wordScanListsWordsOrRefusesTooMany()
+    {
+        Gast1 &w = shown();
+        w.Text4->setText(QStringLiteral("eins  zwei drei "));
+        w.ParsingK1->press();
+        QCOMPARE(w.Listscan1->count(), 3);
+        QCOMPARE(w.Listscan1->itemText(1), QStringLiteral("zwei"));
+        QVERIFY(w.TextS->hasFocus());
+        QStringList many;
+        for (int i = 0; i < 502; ++i)
+            many << QString::number(i);
+        w.Text4->setText(many.join(u' '));
+        w.ParsingK1->press();
+        QCOMPARE(boxes(), QStringList{Gast1::kTooManyWords});
+        QCOMPARE(w.Listscan1->count(), 0);
+    }
+
+    void invalidAddressShowsTheBannerAndStopsSpeech()
+    {
+        Gast1 &w = shown();
+        w.Text4->setText(QStringLiteral("<?xml version=\"1.0\"?>"));
+        emit w.receiver().invalidAddress();
+        QVERIFY(w.Picture28->isVisible());
+        QCOMPARE(m_clicked, (QStringList{"stop", "stop"}));
+        QVERIFY(w.Text4->text().isEmpty());
+        QVERIFY(w.Combo2->hasFocus());
+        // A click on the banner leads back into the address box; the banner stays.
+        w.TextS->setFocus();
+        emit w.Picture28->Click();
+        QVERIFY(w.Combo2->hasFocus());
+        QVERIFY(w.Picture28->isVisible());
+        // A new text takes it away.
+        w.Text4->setText(QStringLiteral("Hallo"));
+        QVERIFY(w.Picture28->isHidden());
+    }
+
+    void addressChoiceAndEnterSetTheLocations()
+    {
+        Gast1 &w = shown();
+        const net::ServerSettings settings = net::ServerSettings::load();
+        w.Combo2->setListIndex(1); // "test"
+        QCOMPARE(w.Text6->text(), contact::pollUrlFor(settings, QStringLiteral("test")));
+        QVERIFY(!w.receiver().isRunning());
+        w.Picture28->show();
+        w.Combo2->setFocus();
+        w.Combo2->setText(QStringLiteral("info"));
+        QCOMPARE(w.Text6->text(), contact::pollUrlFor(settings, QStringLiteral("test"))); // typing alone changes nothing
+        QTest::keyClick(w.Combo2, Qt::Key_Return);
+        QCOMPARE(w.Text6->text(), contact::pollUrlFor(settings, QStringLiteral("info")));
+        QVERIFY(w.Picture28->isHidden());
+        QCOMPARE(w.receiver().url(), w.Text6->text());
+        QCOMPARE(w.sender().folderLabel(), contact::folderLabelFor(settings, QStringLiteral("info")));
+        QVERIFY(w.receiver().isRunning());
+    }
+
+    void readingButtonsStartAndStop()
+    {
+        Gast1 &w = shown();
+        w.stoplesen->press();
+        QVERIFY(w.Picture4->isHidden());
+        QVERIFY(!w.Picture3->isHidden());
+        w.start1->press();
+        QVERIFY(w.receiver().isRunning());
+        m_env->clock.clock.advance(2000);
+        QTRY_VERIFY(!w.Picture4->isHidden());
+        w.Picture4->setFocus();
+        emit w.Picture4->DblClick();
+        QVERIFY(!w.receiver().isRunning());
+        QVERIFY(w.Picture4->isHidden());
+    }
+
+    // ---- against the local message server
+
+    void sentTextLandsInTheNumberFolderAndIsReadBack()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        Gast1 &w = shown();
+        const QString address = QStringLiteral("nr-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + address));
+        w.kontakt->press();
+        QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+        QVERIFY(w.kontakt->isHidden());
+        w.Combo2->setText(address);
+        QTest::keyClick(w.Combo2, Qt::Key_Return);
+        w.TextS->setText(QStringLiteral("Grüße"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        const QString onServer = server.webRoot + "/p/private/" + address + "/Gast.txt";
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(onServer), testing::LocalServer::storedAsText(files::toAnsi("Grüße\r\n")), 20000);
+        QVERIFY(w.TextS->text().isEmpty());
+        // The poll reads it back: stored, shown and spoken.
+        for (int i = 0; i < 20 && w.Text7->text().isEmpty(); ++i) {
+            m_env->clock.clock.advance(2000);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.Text7->text().trimmed(), QStringLiteral("Grüße"), 20000);
+        QVERIFY(m_clicked.contains(QStringLiteral("user1")));
+        w.abbr->press();
+        QVERIFY(!w.sender().isOpen());
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Klicke-Kontakt-Herstellen"));
+        QVERIFY(!w.receiver().isRunning());
+    }
+};
+
+QTEST_MAIN(TestContactWindow)
+#include "test_contact_window.moc"
