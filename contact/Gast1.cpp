@@ -66,7 +66,7 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
                          {.tab = 1, .help = QStringLiteral(" Empfangener Text automatisch lesen Ein-Aus [Strg+O]"),
                           .in = FrameGA});
     Check3->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
-    setAreaColor(Check3, colors::Black);
+    setBackColor(Check3, colors::Black); // it lies over the frame's line
     setForeColor(Check3, colors::White);
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("1.[Kontakt] 2.[Adresse] 3.[Textfeld]"),
                        {2880, 0, 2655, 225},
@@ -102,7 +102,6 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Check2 = addCheckBox(QStringLiteral("Check2"), QStringLiteral("Fenster &in Vordergrund"), {120, 1330, 2055, 255},
                          {.tab = 6, .tip = QStringLiteral("Immer im Vordergrund"),
                           .help = QStringLiteral(" Fenster in Vordergrund halten!"), .in = Picture1M});
-    setAreaColor(Check2, colors::Black);
     setForeColor(Check2, colors::White);
     Label9 = addLabel(QStringLiteral("Label9"), QString(), {2160, 1335, 3255, 255}, {.in = Picture1M});
     Label9->setFrameShape(QFrame::Box);
@@ -175,6 +174,7 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
         setBackColor(b, kRowColour);
     Picture1 = addPictureBox(QStringLiteral("Picture1"), {9420, 70, 1890, 2415});
     setAreaColor(Picture1, colors::White);
+    bildlokal->raise(); // the photo's lower edge would cover the button's caption
     Frame3 = addFrame(QStringLiteral("Frame3"), QString(), {0, 3000, 7695, 1575});
     Frame2 = addFrame(QStringLiteral("Frame2"), QString(), {9370, 3000, 1935, 2415});
     WebBrowser2 = add(new pages::PageHost, QStringLiteral("WebBrowser2"), {0, 0, 1935, 2415},

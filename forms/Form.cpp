@@ -231,6 +231,23 @@ void Form::layoutMenuBar()
     m_client->setGeometry(0, m_barHeight, width(), qMax(0, height() - m_barHeight));
 }
 
+namespace {
+// The application's palette with every colour set, so that none follows the window's own.
+QPalette desktopPalette()
+{
+    const QPalette app = QApplication::palette();
+    QPalette p;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            if (role != QPalette::NoRole)
+                p.setColor(group, role, app.color(group, role));
+        }
+    return p;
+}
+} // namespace
+
 MenuItem *Form::addMenu(const QString &name, const QString &caption)
 {
     if (!m_menuBar) {
@@ -238,6 +255,9 @@ MenuItem *Form::addMenu(const QString &name, const QString &caption)
         m_menuBar = new QMenuBar(this);
         m_menuBar->setObjectName(QStringLiteral("menuBar"));
         m_menuBar->setNativeMenuBar(false);
+        // The bar keeps the desktop's menu colours whatever colour the window has (a black
+        // window would give black captions on a black bar).
+        m_menuBar->setPalette(desktopPalette());
         m_client = new QWidget(this);
         m_client->setObjectName(QStringLiteral("clientArea"));
         // Controls added before the bar go into the client area, at their places.

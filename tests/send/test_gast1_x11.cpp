@@ -20,12 +20,9 @@
 #include <QtTest>
 #include <memory>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-// Xlib's macros would stand for SenderRole::None and QEvent::KeyRelease below.
-#undef None
-#undef KeyRelease
+// X11 last: its macros would stand for names in the headers above.
+#include "tests/support/XDevices.h"
+
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -33,44 +30,6 @@ using namespace talvek::send;
 using talvek::testing::LocalServer;
 
 namespace {
-
-// The X server as the user's devices drive it: a connection of the test's own.
-class Devices {
-public:
-    Devices() : d(XOpenDisplay(nullptr)) {}
-    ~Devices()
-    {
-        if (d)
-            XCloseDisplay(d);
-    }
-    Devices(const Devices &) = delete;
-    Devices &operator=(const Devices &) = delete;
-
-    void click(QPoint global)
-    {
-        XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
-        XTestFakeButtonEvent(d, 1, True, CurrentTime);
-        XTestFakeButtonEvent(d, 1, False, CurrentTime);
-        XSync(d, False);
-    }
-    // The keys pressed in order and released in reverse (Alt_L, then 1: Alt+1).
-    void chord(std::initializer_list<KeySym> keys)
-    {
-        for (KeySym k : keys)
-            XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), True, CurrentTime);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
-            XTestFakeKeyEvent(d, XKeysymToKeycode(d, *it), False, CurrentTime);
-        XSync(d, False);
-    }
-    // Lower-case letters, digits and blanks, one key each.
-    void type(const QString &text)
-    {
-        for (QChar c : text)
-            chord({c == u' ' ? KeySym(XK_space) : XStringToKeysym(QString(c).toLatin1().constData())});
-    }
-
-    Display *d;
-};
 
 // Counts the mouse and key releases that reach a window: once a release is counted, the
 // press and the release before it have been handled.
@@ -105,7 +64,7 @@ class TestGast1X11 : public QObject {
     Q_OBJECT
     LocalServer server;
     QTemporaryDir config;
-    Devices x;
+    test::XDevices x;
     std::unique_ptr<test::WindowTestEnv> m_env;
     Releases m_releases;
 
@@ -149,9 +108,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        QVERIFY(x.d);
-        int ev, err, major, minor;
-        QVERIFY(XTestQueryExtension(x.d, &ev, &err, &major, &minor));
+        QVERIFY(x.hasXTest());
         QString error;
         QVERIFY2(server.ensure(&error), qPrintable(error));
         QVERIFY(config.isValid());

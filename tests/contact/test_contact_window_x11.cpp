@@ -1,0 +1,118 @@
+// The contact window of Talvek-NR on the shared X server, worked with a real pointer and
+// keyboard against the local message server, as a user works it: "K&ontakt" clicked, the
+// number typed into the address box and taken with Enter, a message typed into the send
+// field and sent with Enter. The message lands in the number folder, the window's own
+// poll reads it back and shows it; a picture of the window is kept with the run's pictures.
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "LocalServer.h"
+#include "contact/ContactServices.h"
+#include "contact/ContactSender.h"
+#include "contact/ContactReceiver.h"
+#include "contact/Gast1.h"
+#include "files/Ansi.h"
+#include "net/ServerSettings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// X11 last: its macros would stand for names in the headers above.
+#include "tests/support/XDevices.h"
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::contact::Gast1;
+using talvek::testing::LocalServer;
+
+class TestContactWindowX11 : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    test::XDevices x;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<contact::ContactServicesGuard> m_services;
+
+    void clickOn(QWidget *w)
+    {
+        x.click(w->mapToGlobal(w->rect().center()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QVERIFY(x.hasXTest());
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        m_services = std::make_unique<contact::ContactServicesGuard>();
+    }
+
+    void cleanup()
+    {
+        destroyAllForms();
+        m_services.reset();
+        m_env.reset();
+    }
+
+    void userConnectsChoosesTheNumberAndSends()
+    {
+        const QString number = QStringLiteral("nr%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + number));
+        Gast1 &w = form<Gast1>();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // 1. Kontakt.
+        clickOn(w.kontakt);
+        QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+        QTRY_VERIFY(!w.abbr->isHidden());
+        // 2. The number, typed over the prompt and taken with Enter: reading starts.
+        clickOn(w.Combo2);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, &w);
+        // The prompt selected with Home and Shift+End (Ctrl+A is the menu's "Abbrechen").
+        x.chord({XK_Home});
+        x.chord({XK_Shift_L, XK_End});
+        x.type(number);
+        QTRY_COMPARE(w.Combo2->text(), number);
+        x.chord({XK_Return});
+        QTRY_VERIFY(w.receiver().isRunning());
+        // 3. The message, typed into the send field and sent with Enter.
+        clickOn(w.TextS);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.TextS));
+        x.type(QStringLiteral("hallo partner"));
+        QTRY_COMPARE(w.TextS->text(), QStringLiteral("hallo partner"));
+        x.chord({XK_Return});
+        const QString onServer = server.webRoot + "/p/private/" + number + "/Gast.txt";
+        QTRY_COMPARE_WITH_TIMEOUT(test::readBytes(onServer),
+                                  LocalServer::storedAsText(QByteArray("hallo partner\r\n")), 20000);
+        QTRY_COMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        QVERIFY(w.TextS->text().isEmpty());
+        QCOMPARE(QDir(server.webRoot + "/p/private/" + number).entryList(QDir::Files), QStringList({"Gast.txt"}));
+
+        // The window's own poll reads it back and shows it.
+        m_env->clock.clock.advance(2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Text7->text().trimmed(), QStringLiteral("hallo partner"), 20000);
+        const QImage picture = test::pictureOfWindow(&w);
+        QVERIFY2(!picture.isNull(), "the window was never exposed");
+        QVERIFY(!test::keepPicture(picture, QStringLiteral("talvek-nr-sent")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestContactWindowX11)
+#include "test_contact_window_x11.moc"
