@@ -1,12 +1,9 @@
 // Talvek-NR: the contact program. It starts with the contact window and ends with its last
 // window.
-#include "contact/ContactServices.h"
 #include "contact/Gast1.h"
+#include "contact/Program.h"
 #include "files/ProgramFolder.h"
-#include "forms/Dialogs.h"
 #include "forms/Form.h"
-#include "forms/Look.h"
-#include "net/AsyncFetch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -65,13 +62,9 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, QStringLiteral("Talvek-NR"), error);
         return 1;
     }
-    talvek::forms::setProgramTitle(QStringLiteral("Talvek-NR"));
     catchTerminationSignals(&app);
-    talvek::contact::installContactServices();
-    talvek::forms::show<talvek::contact::Gast1>();
+    talvek::contact::startContactProgram();
     const int rc = app.exec();
-    talvek::net::shutDownFetches(); // no answer comes into a window that is going
-    talvek::forms::destroyAllForms();
-    talvek::contact::removeContactServices();
+    talvek::contact::endContactProgram();
     return rc;
 }

@@ -11,6 +11,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/SoundServer.h"
+#include "PeerProcess.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
@@ -26,6 +27,8 @@
 #include <memory>
 
 using talvek::testing::LocalServer;
+using talvek::test::Event;
+using talvek::test::Peer;
 
 using talvek::test::writeRaw;
 
@@ -33,121 +36,6 @@ namespace {
 
 constexpr int kWholeExchangeMs = 30000;
 constexpr int kTenMessagesMs = 120000;
-
-struct Event {
-    QString name;
-    qint64 ms = 0;
-    QString details; // "\r", "\n" unescaped again
-};
-
-QString unescape(const QString &s)
-{
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\\' && i + 1 < s.size()) {
-            const QChar c = s[++i];
-            out += c == u'n' ? QChar(u'\n') : c == u'r' ? QChar(u'\r') : c;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-// One installation as a process, with the events it has reported.
-class Peer {
-public:
-    Peer(const QString &name, const QString &home, const QString &configHome,
-         const QList<QPair<QString, QString>> &extraEnv = {})
-        : m_name(name)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const auto &[key, value] : extraEnv)
-            env.insert(key, value);
-        env.insert("TALVEK_HOME", home);
-        env.insert("XDG_CONFIG_HOME", configHome);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        proc.setProcessEnvironment(env);
-        proc.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&proc, &QProcess::readyReadStandardOutput, [this] { readEvents(); });
-        QObject::connect(&proc, &QProcess::readyReadStandardError, [this] { m_stderr += proc.readAllStandardError(); });
-    }
-    ~Peer()
-    {
-        if (proc.state() != QProcess::NotRunning) {
-            proc.kill();
-            proc.waitForFinished(3000);
-        }
-    }
-    void start(const QStringList &args) { proc.start(QStringLiteral(TALVEK_E2E_PEER), args); }
-    void command(const QByteArray &line) { proc.write(line + "\n"); }
-
-    QList<Event> events(const QString &name) const
-    {
-        QList<Event> out;
-        for (const Event &e : m_events)
-            if (e.name == name)
-                out << e;
-        return out;
-    }
-    // Waits (within deadline) until an event of that name whose details hold `part` came.
-    std::optional<Event> waitFor(const QString &name, const QString &part, const QDeadlineTimer &deadline)
-    {
-        const auto find = [&]() -> std::optional<Event> {
-            for (const Event &e : m_events)
-                if (e.name == name && e.details.contains(part))
-                    return e;
-            return std::nullopt;
-        };
-        (void)QTest::qWaitFor([&] { return find().has_value() || proc.state() == QProcess::NotRunning; },
-                        int(qMax<qint64>(0, deadline.remainingTime())));
-        readEvents();
-        return find();
-    }
-    // Everything the process said so far (also when asked several times).
-    QString log() const
-    {
-        return m_name + " said:\n" + m_raw.join('\n') + "\n" + m_name + " stderr:\n"
-            + QString::fromLocal8Bit(m_stderr).right(3000);
-    }
-    bool quit()
-    {
-        if (proc.state() == QProcess::NotRunning)
-            return proc.exitCode() == 0;
-        command("quit");
-        proc.closeWriteChannel();
-        if (!proc.waitForFinished(5000)) {
-            proc.kill();
-            proc.waitForFinished(3000);
-            return false;
-        }
-        readEvents();
-        return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
-    }
-
-    QProcess proc;
-
-private:
-    void readEvents()
-    {
-        m_buffer += proc.readAllStandardOutput();
-        qsizetype eol;
-        while ((eol = m_buffer.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(m_buffer.left(eol));
-            m_buffer.remove(0, eol + 1);
-            m_raw << line;
-            const QStringList parts = line.split(u' ');
-            if (parts.size() < 2)
-                continue;
-            m_events << Event{parts[0], parts[1].toLongLong(), unescape(line.section(u' ', 2))};
-        }
-    }
-    QString m_name;
-    QByteArray m_buffer;
-    QByteArray m_stderr;
-    QStringList m_raw;
-    QList<Event> m_events;
-};
 
 QByteArray readAll(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
@@ -186,9 +74,9 @@ private slots:
         Peer sender("sender", homeB.path(), config.path());
         const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
 
-        receiver.start({"receiver", address});
+        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
         QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start({"sender", address, text});
+        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, text});
         const auto enter = sender.waitFor("ENTER", address, deadline);
         QVERIFY2(enter, qPrintable(both()));
         const auto sent = sender.waitFor("SENT", QString(), deadline);
@@ -252,9 +140,9 @@ private slots:
         Peer sender("sender", homeB.path(), config.path());
         const auto both = [&] { return recorder.log() + "\n" + sender.log(); };
 
-        recorder.start({"recorder", address});
+        recorder.start(QStringLiteral(TALVEK_E2E_PEER), {"recorder", address});
         QVERIFY2(recorder.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start({"sender", address, text});
+        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, text});
         const auto sent = sender.waitFor("SENT", QString(), deadline);
         QVERIFY2(sent, qPrintable(both()));
         QCOMPARE(sent->details, QStringLiteral("OK"));
@@ -313,9 +201,9 @@ private slots:
                     {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", senderSound.address()}});
         const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
 
-        receiver.start({"receiver", address});
+        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
         QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start({"sender", address, texts[0]});
+        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, texts[0]});
         for (int i = 0; i < texts.size(); ++i) {
             if (i > 0)
                 sender.command("send " + texts[i].toUtf8());

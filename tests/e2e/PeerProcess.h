@@ -1,0 +1,135 @@
+#pragma once
+// An installation of a program run as a process of its own for the end-to-end tests, with
+// its own program folder (TALVEK_HOME), the shared settings (XDG_CONFIG_HOME) and the
+// events it reports on stdout, one a line: "<EVENT> <CLOCK_REALTIME ms> <details>", text
+// with backslash, CR and LF escaped. Commands go to its stdin, one a line.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTest>
+#include <optional>
+
+namespace talvek::test {
+
+struct Event {
+    QString name;
+    qint64 ms = 0;
+    QString details; // "\r", "\n" unescaped again
+};
+
+inline QString unescape(const QString &s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const QChar c = s[++i];
+            out += c == u'n' ? QChar(u'\n') : c == u'r' ? QChar(u'\r') : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// One installation as a process, with the events it has reported.
+class Peer {
+public:
+    Peer(const QString &name, const QString &home, const QString &configHome,
+         const QList<QPair<QString, QString>> &extraEnv = {})
+        : m_name(name)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[key, value] : extraEnv)
+            env.insert(key, value);
+        env.insert("TALVEK_HOME", home);
+        env.insert("XDG_CONFIG_HOME", configHome);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        proc.setProcessEnvironment(env);
+        proc.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&proc, &QProcess::readyReadStandardOutput, [this] { readEvents(); });
+        QObject::connect(&proc, &QProcess::readyReadStandardError, [this] { m_stderr += proc.readAllStandardError(); });
+    }
+    ~Peer()
+    {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(3000);
+        }
+    }
+    void start(const QString &program, const QStringList &args) { proc.start(program, args); }
+    const QString &name() const { return m_name; }
+    void command(const QByteArray &line) { proc.write(line + "\n"); }
+
+    QList<Event> events(const QString &name) const
+    {
+        QList<Event> out;
+        for (const Event &e : m_events)
+            if (e.name == name)
+                out << e;
+        return out;
+    }
+    // Waits (within deadline) until an event of that name whose details hold `part` came.
+    std::optional<Event> waitFor(const QString &name, const QString &part, const QDeadlineTimer &deadline)
+    {
+        const auto find = [&]() -> std::optional<Event> {
+            for (const Event &e : m_events)
+                if (e.name == name && e.details.contains(part))
+                    return e;
+            return std::nullopt;
+        };
+        (void)QTest::qWaitFor([&] { return find().has_value() || proc.state() == QProcess::NotRunning; },
+                        int(qMax<qint64>(0, deadline.remainingTime())));
+        readEvents();
+        return find();
+    }
+    // Everything the process said so far (also when asked several times).
+    QString log() const
+    {
+        return m_name + " said:\n" + m_raw.join('\n') + "\n" + m_name + " stderr:\n"
+            + QString::fromLocal8Bit(m_stderr).right(3000);
+    }
+    bool quit()
+    {
+        if (proc.state() == QProcess::NotRunning)
+            return proc.exitCode() == 0;
+        command("quit");
+        proc.closeWriteChannel();
+        if (!proc.waitForFinished(5000)) {
+            proc.kill();
+            proc.waitForFinished(3000);
+            return false;
+        }
+        readEvents();
+        return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+    }
+
+    QProcess proc;
+
+private:
+    void readEvents()
+    {
+        m_buffer += proc.readAllStandardOutput();
+        qsizetype eol;
+        while ((eol = m_buffer.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_buffer.left(eol));
+            m_buffer.remove(0, eol + 1);
+            m_raw << line;
+            const QStringList parts = line.split(u' ');
+            if (parts.size() < 2)
+                continue;
+            m_events << Event{parts[0], parts[1].toLongLong(), unescape(line.section(u' ', 2))};
+        }
+    }
+    QString m_name;
+    QByteArray m_buffer;
+    QByteArray m_stderr;
+    QStringList m_raw;
+    QList<Event> m_events;
+};
+
+} // namespace talvek::test
