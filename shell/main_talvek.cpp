@@ -2,6 +2,7 @@
 //
 // TALVEK_REPORT_SHOWN=1 makes the program print the line "talvek: hub shown" once the hub
 // window is first exposed on the screen (for measuring the start).
+#include "common/TerminationSignals.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
@@ -13,24 +14,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QSocketNotifier>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int)
-{
-    const int savedErrno = errno;
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
-    errno = savedErrno;
-}
 
 // The tray window closed by code, as the system does when the session ends: the icon
 // goes, the desktop icons come back and the program ends through its end procedure.
@@ -38,28 +24,6 @@ void closeTrayWindow()
 {
     if (talvek::forms::isLoaded<talvek::shell::zeichen>())
         talvek::forms::form<talvek::shell::zeichen>().unload();
-}
-
-// A termination signal (the session ending, kill, Ctrl+C) ends the program the same way,
-// once the event loop has it.
-void catchTerminationSignals(QObject *context)
-{
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
-        char buf[16];
-        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
-        }
-        closeTrayWindow();
-        QCoreApplication::exit(0); // also when the tray window was never made
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = onTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(sig, &sa, nullptr);
 }
 
 } // namespace
@@ -78,7 +42,8 @@ int main(int argc, char **argv)
     }
     // The session ending closes the tray window by code: the icon goes and the program ends.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
-    catchTerminationSignals(&app);
+    // A termination signal (the session ending, kill, Ctrl+C) ends the program the same way.
+    talvek::common::catchTerminationSignals(&app, closeTrayWindow);
     talvek::shell::startProgram();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);

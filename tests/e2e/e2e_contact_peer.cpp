@@ -37,6 +37,7 @@
 #include "forms/TestDialogs.h"
 #include "pages/PageHost.h"
 #include "speech/TestSpeech.h"
+#include "PeerReport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,44 +54,9 @@ using namespace talvek;
 
 namespace {
 
-qint64 wallMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-QString escaped(QString text)
-{
-    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-}
-
-void report(const char *event, const QString &details = QString())
-{
-    std::printf("%s %lld %s\n", event, static_cast<long long>(wallMs()), qPrintable(escaped(details)));
-    std::fflush(stdout);
-}
-
-// The test service, reporting the start of every speech request.
-class ReportingChannel : public speech::TestSpeechChannel {
-public:
-    using TestSpeechChannel::TestSpeechChannel;
-    void speak(const speech::SpeechRequest &request) override
-    {
-        report("SPEAK", request.text);
-        TestSpeechChannel::speak(request);
-    }
-};
-
-class ReportingSpeech : public speech::TestSpeechService {
-public:
-    speech::SpeechChannel *openChannel(QObject *parent) override
-    {
-        auto *c = new ReportingChannel(this, parent);
-        channels << c;
-        return c;
-    }
-};
+using test::ReportingChannel;
+using test::ReportingSpeech;
+using test::report;
 
 QString k1Text()
 {
