@@ -244,3 +244,32 @@ void SpeakViaPage(pages::PageHost *host, const QString &file, const QStringList 
 }
 
 } // namespace talvek
+
+// Placeholders until the dictionary pages are in.
+namespace talvek::pages {
+QString PageHost::field(int, const QString &, bool *ok) const
+{
+    if (ok)
+        *ok = false;
+    return {};
+}
+bool PageHost::setField(int, const QString &, const QString &) { return false; }
+QString PageHost::dictionaryProblem() const { return {}; }
+} // namespace talvek::pages
+
+namespace talvek {
+void SetPageField(pages::PageHost *host, const QString &element, const QString &value)
+{
+    if (host)
+        host->setField(0, element, value);
+}
+QString ReadPageField(pages::PageHost *host, int form, const QString &element, bool *ok)
+{
+    if (!host) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    return host->field(form, element, ok);
+}
+} // namespace talvek

@@ -60,6 +60,16 @@ public:
 
     speech::Player *player() const { return m_player; }
 
+    // --- fields of the page's forms (dictionary pages answer through them) ---
+    // The value of the named field of form `form` (0: the page's first form, 1: its second).
+    // ok (when given) is false when there is no document, no such form or no such field.
+    QString field(int form, const QString &name, bool *ok = nullptr) const;
+    // Sets the value of the named field of form `form`; false when it is missing.
+    bool setField(int form, const QString &name, const QString &value);
+    // Empty while the page needs no word list or its word list is there; otherwise a German
+    // sentence saying that the dictionary is missing (for the window to show and speak).
+    QString dictionaryProblem() const;
+
     // The most a speak action reads of a hand-off file.
     static constexpr qint64 kMaxFileBytes = 1 << 20;
 
@@ -85,6 +95,13 @@ namespace talvek {
 // Runs the click of the named element of the first form of the host's page (ignoring
 // case). No host, document, form or element: nothing happens.
 void ClickPageElement(pages::PageHost *host, const QString &element);
+
+// Sets the value of the named input of the first form (no host, document, form or element:
+// nothing happens).
+void SetPageField(pages::PageHost *host, const QString &element, const QString &value);
+// The value of the named field of form `form` (0 or 1); ok is false when it cannot be read
+// (no host, document, form or field), and the value is then empty.
+QString ReadPageField(pages::PageHost *host, int form, const QString &element, bool *ok = nullptr);
 
 // Writes the hand-off file completely, closes it, then clicks the element. A file named
 // with a folder (as files::programFile gives it) gets the line layout (the text as one
