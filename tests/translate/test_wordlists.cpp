@@ -1,0 +1,367 @@
+// The word lists of the dictionary pages: made from small dictionaries in Debian's formats
+// (dictd index and dictzip data as FreeDict ships them, ding's "German :: English" list),
+// written by the test, and once from the real dictionaries in /usr/share.
+
+#include "translate/WordLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zlib.h>
+
+using namespace talvek::translate;
+
+namespace {
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// dictd's numbers: base64 digits, most significant first.
+QByteArray dictNumber(qint64 v)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QByteArray s;
+    do {
+        s.prepend(digits[v % 64]);
+        v /= 64;
+    } while (v > 0);
+    return s;
+}
+
+using Entries = QList<QPair<QByteArray, QByteArray>>; // index key, entry text
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// freedict-<name>.index and .dict.dz in folder; extraIndex lines are appended as they are.
+void writeDictd(const QString &folder, const QString &name, const Entries &entries, const QByteArray &extraIndex = {})
+{
+    QByteArray dict, index;
+    for (const auto &[key, text] : entries) {
+        index += key + '\t' + dictNumber(dict.size()) + '\t' + dictNumber(text.size()) + '\n';
+        dict += text;
+    }
+    index += extraIndex;
+    writeFile(folder + QStringLiteral("/freedict-") + name + QStringLiteral(".index"), index);
+    writeFile(folder + QStringLiteral("/freedict-") + name + QStringLiteral(".dict.dz"), gzip(dict));
+}
+
+const QByteArray dingFixture = "# Version :: test\n"
+                               "Haus {n} | Häuser {pl} :: house | houses\n"
+                               "Aachener {m}; Aachenerin {f} (Bewohner Aachens) :: Aachen resident\n"
+                               "eine Zeile ohne Trenner\n"
+                               "\n"
+                               "(allein) im Haus bleiben [ugs.] :: to stay in the house (alone); to stay in\n";
+
+const Entries deuEng = {
+    {"00databaseinfo", "Info text of the database\n"},
+    {"haus", "Haus /h\xcb\x88""a\xca\x8as/ <neut, n, sg>\n [adm.] establishment <n>, institution <n>\n"
+             "   Synonyms: {Einrichtung}, {Institution}\n\n see: {H\xc3\xa4user}\n"},
+    {"haus", "Haus /h\xcb\x88""a\xca\x8as/ <neut, n, sg>\nhouse <n>\n      \"ein Haus bauen\"  - build a house\n"},
+};
+const Entries engDeu = {
+    {"house", "house /h\xcb\x88""a\xca\x8as/\nGeschlecht <neut>, Familie <fem>\n"},
+    {"house", "house /h\xcb\x88""a\xca\x8as/\nHaus <neut>\n      \"build a house\"  - ein Haus bauen\n"},
+};
+const Entries deuEll = {
+    {"haus", "Haus /ha\xca\x8a\xcc\xafs/ <n, neut>\n1. \xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9, "
+             "\xce\xbf\xce\xaf\xce\xba\xce\xbf\xcf\x82 2.\nzu einem bestimmten Zweck erbautes Geb\xc3\xa4ude\n 3.\n"
+             "zum Wohnen dienendes Geb\xc3\xa4ude\n2. \xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9 2.\nGemeinschaft\n"},
+    {"a", "a /a\xcb\x90/ <abbreviation, neut>\n\xce\xb1\nerster Buchstabe des lateinischen Alphabets\n"},
+};
+const Entries deuIta = {{"haus", "Haus /h\xcb\x88""a\xca\x8as/\n1. casa\n"}};
+const Entries itaDeu = {{"casa", "casa /k\xcb\x88""aza/\n1. Haus\n2. Heim\n"}};
+
+// All dictionaries of all pairs, in fixture size, under root.
+DebianSources writeFixture(const QString &root)
+{
+    const QString dictd = root + QStringLiteral("/dictd");
+    QDir().mkpath(dictd);
+    QDir().mkpath(root + QStringLiteral("/trans"));
+    writeFile(root + QStringLiteral("/trans/de-en"), dingFixture);
+    writeDictd(dictd, QStringLiteral("deu-eng"), deuEng);
+    writeDictd(dictd, QStringLiteral("eng-deu"), engDeu);
+    writeDictd(dictd, QStringLiteral("deu-ell"), deuEll);
+    writeDictd(dictd, QStringLiteral("deu-ita"), deuIta);
+    writeDictd(dictd, QStringLiteral("ita-deu"), itaDeu);
+    return {dictd, root + QStringLiteral("/trans/de-en")};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The entries of a list, comments left out.
+QStringList entryLines(const QString &path)
+{
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char('#')))
+            lines << line;
+    return lines;
+}
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+class TestWordLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listFromFixture_data();
+    void listFromFixture();
+    void fileNamesAndPairs();
+    void missingSourceWritesNothing_data();
+    void missingSourceWritesNothing();
+    void badSourcesDoNotCrash();
+    void ensureNeverOverwritesTheUsersList();
+    void realDebianDictionaries();
+};
+
+void TestWordLists::listFromFixture_data()
+{
+    QTest::addColumn<int>("pair");
+    QTest::addColumn<QStringList>("expected");
+    // English: ding first (its line "Haus - house" wins over FreeDict's; a German word that
+    // is not the first of its sense comes after the others), then FreeDict deu-eng, then
+    // eng-deu reversed. The ding line without " :: " is left out.
+    QTest::newRow("English") << int(LanguagePair::English)
+                             << QStringList{
+                                    u8("Haus\thouse\tsächlich"),
+                                    u8("Häuser\thouses\tPlural"),
+                                    u8("Aachener\tAachen resident\tmännlich"),
+                                    u8("im Haus bleiben\tto stay in the house\tugs.; (allein); (alone); auch: to stay in"),
+                                    u8("Aachenerin\tAachen resident\tweiblich; (Bewohner Aachens)"),
+                                    u8("Haus\testablishment\tsächlich, Substantiv, Singular; adm.; auch: institution"),
+                                    u8("Geschlecht\thouse\tsächlich"),
+                                    u8("Familie\thouse\tweiblich"),
+                                };
+    // Greek: deu-ell forward (first word of each sense, definitions left out), then
+    // inverted, so that "οίκος" stands in the foreign column too.
+    QTest::newRow("Greek") << int(LanguagePair::Greek)
+                           << QStringList{
+                                  u8("Haus\tσπίτι\tSubstantiv, sächlich; auch: οίκος"),
+                                  u8("a\tα\tAbkürzung, sächlich"),
+                                  u8("Haus\tοίκος\tSubstantiv, sächlich"),
+                              };
+    // Italian: deu-ita, then ita-deu reversed; "Haus - casa" only once.
+    QTest::newRow("Italian") << int(LanguagePair::Italian)
+                             << QStringList{u8("Haus\tcasa"), u8("Heim\tcasa")};
+}
+
+void TestWordLists::listFromFixture()
+{
+    QFETCH(int, pair);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const DebianSources sources = writeFixture(dir.path());
+    const QString target = dir.filePath(QStringLiteral("out/list.txt")); // folder made on the way
+    QString error;
+    QVERIFY2(buildWordList(LanguagePair(pair), target, sources, &error), qPrintable(error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(entryLines(target), expected);
+    const QByteArray raw = readFile(target);
+    QVERIFY(raw.startsWith("# "));
+    QVERIFY(!raw.contains('\r'));
+    // Only the list is left in the folder: no temporary file.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
+}
+
+void TestWordLists::fileNamesAndPairs()
+{
+    const struct {
+        const char *name;
+        bool known;
+        LanguagePair pair;
+    } cases[] = {
+        {"DeEn.txt", true, LanguagePair::English},   {"deit.TXT", true, LanguagePair::Italian},
+        {"DEFR.txt", true, LanguagePair::French},    {"/x/TranslateDeGb/DeGr.txt", true, LanguagePair::Greek},
+        {"DeSp.txt", true, LanguagePair::Spanish},   {"hilfeT.txt", false, LanguagePair::English},
+        {"DeEn.txt.bak", false, LanguagePair::English}, {"", false, LanguagePair::English},
+    };
+    for (const auto &c : cases) {
+        LanguagePair pair = LanguagePair::Spanish;
+        QCOMPARE(languagePairOfFile(QString::fromUtf8(c.name), &pair), c.known);
+        if (c.known) {
+            QCOMPARE(pair, c.pair);
+            QCOMPARE(wordListFileName(pair).toLower(), QFileInfo(QString::fromUtf8(c.name)).fileName().toLower());
+        }
+    }
+}
+
+void TestWordLists::missingSourceWritesNothing_data()
+{
+    QTest::addColumn<int>("pair");
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ding") << int(LanguagePair::English) << QStringLiteral("trans/de-en")
+                          << u8("Das Wörterbuch Deutsch-Englisch (ding) ist nicht installiert (Paket trans-de-en).");
+    QTest::newRow("deu-eng index") << int(LanguagePair::English) << QStringLiteral("dictd/freedict-deu-eng.index")
+                                   << u8("Das Wörterbuch Deutsch-Englisch ist nicht installiert (Paket dict-freedict-deu-eng).");
+    QTest::newRow("eng-deu data") << int(LanguagePair::English) << QStringLiteral("dictd/freedict-eng-deu.dict.dz")
+                                  << u8("Das Wörterbuch Englisch-Deutsch ist nicht installiert (Paket dict-freedict-eng-deu).");
+    QTest::newRow("ita-deu") << int(LanguagePair::Italian) << QStringLiteral("dictd/freedict-ita-deu.index")
+                             << u8("Das Wörterbuch Italienisch-Deutsch ist nicht installiert (Paket dict-freedict-ita-deu).");
+    // French and Spanish have no fixture at all.
+    QTest::newRow("French") << int(LanguagePair::French) << QString()
+                            << u8("Das Wörterbuch Deutsch-Französisch ist nicht installiert (Paket dict-freedict-deu-fra).");
+    QTest::newRow("Spanish") << int(LanguagePair::Spanish) << QString()
+                             << u8("Das Wörterbuch Deutsch-Spanisch ist nicht installiert (Paket dict-freedict-deu-spa).");
+}
+
+void TestWordLists::missingSourceWritesNothing()
+{
+    QFETCH(int, pair);
+    QFETCH(QString, remove);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const DebianSources sources = writeFixture(dir.path());
+    if (!remove.isEmpty())
+        QVERIFY(QFile::remove(dir.filePath(remove)));
+    const QString target = dir.filePath(QStringLiteral("out/list.txt"));
+    QString error;
+    QVERIFY(!buildWordList(LanguagePair(pair), target, sources, &error));
+    QCOMPARE(error, message);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
+}
+
+void TestWordLists::badSourcesDoNotCrash()
+{
+    QTemporaryDir dir;
+    const DebianSources sources = writeFixture(dir.path());
+    const QString target = dir.filePath(QStringLiteral("list.txt"));
+    QString error;
+
+    // A cut-off .dict.dz: the list is not made, the dictionary is named as damaged.
+    const QString dz = dir.filePath(QStringLiteral("dictd/freedict-ita-deu.dict.dz"));
+    const QByteArray whole = readFile(dz);
+    writeFile(dz, whole.left(whole.size() / 2));
+    QVERIFY(!buildWordList(LanguagePair::Italian, target, sources, &error));
+    QCOMPARE(error, u8("Das Wörterbuch Italienisch-Deutsch ist beschädigt (Paket dict-freedict-ita-deu)."));
+    QVERIFY(!QFileInfo::exists(target));
+    writeFile(dz, "not gzip at all");
+    QVERIFY(!buildWordList(LanguagePair::Italian, target, sources, &error));
+    QVERIFY(!QFileInfo::exists(target));
+
+    // Broken index lines (bad numbers, offsets past the end, no tabs), invalid UTF-8 and
+    // tabs inside entries, ding lines cut short: the good entries still make a list whose
+    // every line is an entry of two or three fields.
+    writeDictd(sources.dictdFolder, QStringLiteral("deu-ell"),
+               {{"haus", "Haus <n>\n\xce\xb1\xff\xfe\tb, c\td\n"}, {"leer", ""}, {"nur", "Kopf /x/ <n"}},
+               "bad\t!!\tB\nfar\tBAAAAA\tB\nlong\tA\tBAAAAAAAAAAAAAAA\nnotabs\n\t\t\n");
+    QVERIFY2(buildWordList(LanguagePair::Greek, target, sources, &error), qPrintable(error));
+    QStringList lines = entryLines(target);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), u8("Haus\tα\uFFFD\uFFFD b\tSubstantiv; auch: c d"));
+
+    writeFile(sources.dingFile, "Haus {n :: house (\n\xff\xfe :: \xc3\n :: \nWort ::\n:: x\nA | B :: a\nkaputt {m} ::: x | y\n");
+    QVERIFY2(buildWordList(LanguagePair::English, target, sources, &error), qPrintable(error));
+    lines = entryLines(target);
+    QVERIFY(lines.contains(u8("Haus {n\thouse (")));
+    QVERIFY(lines.contains(u8("A\ta")));
+    for (const QString &line : lines) {
+        const qsizetype fields = line.split(QLatin1Char('\t')).size();
+        QVERIFY2(fields == 2 || fields == 3, qPrintable(line));
+        QVERIFY2(!line.split(QLatin1Char('\t')).contains(QString()), qPrintable(line));
+    }
+}
+
+void TestWordLists::ensureNeverOverwritesTheUsersList()
+{
+    QTemporaryDir dir;
+    const DebianSources sources = writeFixture(dir.filePath(QStringLiteral("debian")));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("TALVEK_HOME", QFile::encodeName(home));
+    const QString path = wordListPath(LanguagePair::Italian);
+    QCOMPARE(path, home + QStringLiteral("/TranslateDeGb/DeIt.txt"));
+
+    // First use: made from the dictionaries.
+    QString error;
+    QVERIFY2(ensureWordList(LanguagePair::Italian, sources, &error), qPrintable(error));
+    QCOMPARE(entryLines(path), (QStringList{u8("Haus\tcasa"), u8("Heim\tcasa")}));
+
+    // The user's edit stays, also an emptied list and one whose name differs in case.
+    const QByteArray edited = "Haus\tcasa\tmein Eintrag\r\nKatze\tgatto\r\n";
+    for (const QByteArray &content : {edited, QByteArray()}) {
+        writeFile(path, content);
+        QVERIFY(ensureWordList(LanguagePair::Italian, sources, &error));
+        QCOMPARE(readFile(path), content);
+    }
+    writeFile(home + QStringLiteral("/TranslateDeGb/deen.txt"), edited);
+    QVERIFY(ensureWordList(LanguagePair::English, sources, &error));
+    QCOMPARE(readFile(home + QStringLiteral("/TranslateDeGb/deen.txt")), edited);
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/TranslateDeGb/DeEn.txt")));
+
+    // Without the dictionaries no list is made, and the reason is given.
+    error.clear();
+    QVERIFY(!ensureWordList(LanguagePair::French, sources, &error));
+    QVERIFY(error.contains(u8("ist nicht installiert")));
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/TranslateDeGb/DeFr.txt")));
+    qunsetenv("TALVEK_HOME");
+}
+
+void TestWordLists::realDebianDictionaries()
+{
+    if (!QFileInfo(QStringLiteral("/usr/share/dictd")).isDir())
+        QSKIP("the Debian dictionaries are not installed (tools/install-deps installs them)");
+    // German word, foreign word: the first line of "Haus" in each list; then entries that
+    // only the reversed or inverted dictionary gives.
+    const struct {
+        LanguagePair pair;
+        const char *house;
+        QList<QPair<const char *, const char *>> back;
+    } cases[] = {
+        {LanguagePair::English, "house", {{"Haus", "house"}, {"Familie", "house"}, {"Zuhause", "home"}}},
+        {LanguagePair::Italian, "casa", {{"Haus", "casa"}, {"Heim", "casa"}}},
+        {LanguagePair::French, "maison", {{"Haus", "maison"}, {"Heim", "maison"}}},
+        {LanguagePair::Greek, "σπίτι", {{"Haus", "σπίτι"}, {"Haus", "οίκος"}}},
+        {LanguagePair::Spanish, "casa", {{"Haus", "casa"}, {"Haus", "cámara"}}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString target = dir.filePath(wordListFileName(c.pair));
+        QString error;
+        QVERIFY2(buildWordList(c.pair, target, DebianSources{}, &error), qPrintable(error));
+        QString firstHouse;
+        QSet<QString> pairs;
+        for (const QString &line : entryLines(target)) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            QVERIFY2(f.size() == 2 || f.size() == 3, qPrintable(line));
+            if (firstHouse.isEmpty() && f[0].toLower() == QLatin1String("haus"))
+                firstHouse = f[1];
+            pairs.insert(f[0] + QLatin1Char('\t') + f[1]);
+        }
+        QCOMPARE(firstHouse, u8(c.house));
+        for (const auto &[german, foreign] : c.back)
+            QVERIFY2(pairs.contains(u8(german) + QLatin1Char('\t') + u8(foreign)),
+                     qPrintable(wordListFileName(c.pair) + QStringLiteral(": ") + u8(german) + QStringLiteral(" - ") + u8(foreign)));
+        QFile::remove(target);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWordLists)
+#include "test_wordlists.moc"
