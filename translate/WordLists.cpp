@@ -116,10 +116,16 @@ struct Word {
     QStringList notes;  // (bewohner Aachens) ...
 };
 
-// Takes the bracketed parts out of s: "{}" and "<>" (when angle) are grammar, "[]" labels,
-// "()" notes. A bracket without its closing partner is kept as text.
-Word splitWord(QStringView s, bool angle)
+// What angle brackets hold: grammar in FreeDict ("Haus <neut>"), other spellings in ding
+// ("tow bar <tow-bar> <towbar>").
+enum class Angle { Grammar, Spelling };
+
+// Takes the bracketed parts out of s: "{}" and FreeDict's "<>" are grammar, "[]" labels,
+// "()" notes, ding's "<>" other spellings (a note). A bracket without its closing partner
+// is kept as text.
+Word splitWord(QStringView s, Angle kind)
 {
+    constexpr bool angle = true;
     Word w;
     QString rest;
     rest.reserve(s.size());
@@ -154,6 +160,8 @@ Word splitWord(QStringView s, bool angle)
         if (!inner.isEmpty()) {
             if (c == u'(')
                 w.notes << QLatin1Char('(') + inner + QLatin1Char(')');
+            else if (c == u'<' && kind == Angle::Spelling)
+                w.notes << QStringLiteral("(auch ") + inner + QLatin1Char(')');
             else if (c == u'[')
                 w.labels << inner;
             else
@@ -296,7 +304,7 @@ void readDing(const QByteArray &data, ListPart &out)
         for (qsizetype i = 0; i < senses; ++i) {
             QList<Word> foreign;
             for (QStringView f : splitTop(en[i], u";", false))
-                if (Word w = splitWord(f, false); !w.text.isEmpty())
+                if (Word w = splitWord(f, Angle::Spelling); !w.text.isEmpty())
                     foreign << w;
             if (foreign.isEmpty())
                 continue;
@@ -305,7 +313,7 @@ void readDing(const QByteArray &data, ListPart &out)
                 more << foreign[k].text;
             bool firstAlternative = true;
             for (QStringView g : splitTop(de[i], u";", false)) {
-                const Word german = splitWord(g, false);
+                const Word german = splitWord(g, Angle::Spelling);
                 if (german.text.isEmpty())
                     continue;
                 QString extra = additional(grammarText(german.grammar, true), german.labels + foreign[0].labels,
@@ -380,6 +388,7 @@ struct Sense {
 
 struct DictEntry {
     QStringList headwords;
+    QStringList labels;
     QStringList grammar;
     QList<Sense> senses;
 };
@@ -414,7 +423,7 @@ Sense parseSense(QStringView line)
     line = line.left(end);
     for (QStringView part : splitTop(line, u",", true))
         for (QStringView piece : splitTop(part, u"|", true)) {
-            Word w = splitWord(piece, true);
+            Word w = splitWord(piece, Angle::Grammar);
             s.labels += w.labels;
             w.labels.clear();
             if (!w.text.isEmpty())
@@ -446,12 +455,16 @@ DictEntry parseEntry(const QString &text)
     const QStringView tail = cut < 0 ? QStringView() : head.mid(cut);
     if (cut >= 0)
         head = head.left(cut);
+    // A headword may carry labels (" [pey.] casucha") and notes; its grammar stands after
+    // the pronunciation.
     for (QStringView h : head.split(u'|')) {
-        QString word = cleanField(h);
+        Word w = splitWord(h, Angle::Grammar);
+        QString word = w.text;
         while (word.endsWith(QLatin1Char(',')))
             word = cleanField(QStringView(word).chopped(1));
         if (!word.isEmpty())
             e.headwords << word;
+        e.labels += w.labels;
     }
     for (qsizetype i = tail.indexOf(u'<'); i >= 0; i = tail.indexOf(u'<', i + 1)) {
         const qsizetype j = tail.indexOf(u'>', i);
@@ -521,7 +534,7 @@ void addDictionary(const QByteArray &index, const QByteArray &dict, Direction di
             for (const QString &foreign : e.headwords)
                 for (const Sense &s : e.senses)
                     for (const Word &g : s.words)
-                        out.add(g.text, foreign, additional(grammarText(g.grammar, false), s.labels, g.notes, {}));
+                        out.add(g.text, foreign, additional(grammarText(g.grammar, false), e.labels + s.labels, g.notes, {}));
             continue;
         }
         const QString grammar = grammarText(e.grammar, false);
@@ -533,10 +546,10 @@ void addDictionary(const QByteArray &index, const QByteArray &dict, Direction di
                     QStringList more;
                     for (qsizetype k = 1; k < s.words.size(); ++k)
                         more << s.words[k].text;
-                    out.add(german, s.words[0].text, additional(grammar, s.labels, s.words[0].notes, more));
+                    out.add(german, s.words[0].text, additional(grammar, e.labels + s.labels, s.words[0].notes, more));
                 } else {
                     for (const Word &w : s.words)
-                        out.add(german, w.text, additional(grammar, s.labels, w.notes, {}));
+                        out.add(german, w.text, additional(grammar, e.labels + s.labels, w.notes, {}));
                 }
             }
     }

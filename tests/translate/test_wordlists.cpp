@@ -70,7 +70,8 @@ const QByteArray dingFixture = "# Version :: test\n"
                                "Aachener {m}; Aachenerin {f} (Bewohner Aachens) :: Aachen resident\n"
                                "eine Zeile ohne Trenner\n"
                                "\n"
-                               "(allein) im Haus bleiben [ugs.] :: to stay in the house (alone); to stay in\n";
+                               "(allein) im Haus bleiben [ugs.] :: to stay in the house (alone); to stay in\n"
+                               "Zange {f} <Kneifzange> :: pliers\n";
 
 const Entries deuEng = {
     {"00databaseinfo", "Info text of the database\n"},
@@ -81,6 +82,7 @@ const Entries deuEng = {
 const Entries engDeu = {
     {"house", "house /h\xcb\x88""a\xca\x8as/\nGeschlecht <neut>, Familie <fem>\n"},
     {"house", "house /h\xcb\x88""a\xca\x8as/\nHaus <neut>\n      \"build a house\"  - ein Haus bauen\n"},
+    {"lorry", " [Br.] lorry /l\xcb\x88\xc9\x92ri/\nLastwagen <masc>\n"},
 };
 const Entries deuEll = {
     {"haus", "Haus /ha\xca\x8a\xcc\xafs/ <n, neut>\n1. \xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9, "
@@ -154,10 +156,12 @@ void TestWordLists::listFromFixture_data()
                                     u8("Häuser\thouses\tPlural"),
                                     u8("Aachener\tAachen resident\tmännlich"),
                                     u8("im Haus bleiben\tto stay in the house\tugs.; (allein); (alone); auch: to stay in"),
+                                    u8("Zange\tpliers\tweiblich; (auch Kneifzange)"),
                                     u8("Aachenerin\tAachen resident\tweiblich; (Bewohner Aachens)"),
                                     u8("Haus\testablishment\tsächlich, Substantiv, Singular; adm.; auch: institution"),
                                     u8("Geschlecht\thouse\tsächlich"),
                                     u8("Familie\thouse\tweiblich"),
+                                    u8("Lastwagen\tlorry\tmännlich; Br."),
                                 };
     // Greek: deu-ell forward (first word of each sense, definitions left out), then
     // inverted, so that "οίκος" stands in the foreign column too.
@@ -339,7 +343,7 @@ void TestWordLists::realDebianDictionaries()
         {LanguagePair::Italian, "casa", {{"Haus", "casa"}, {"Heim", "casa"}}},
         {LanguagePair::French, "maison", {{"Haus", "maison"}, {"Heim", "maison"}}},
         {LanguagePair::Greek, "σπίτι", {{"Haus", "σπίτι"}, {"Haus", "οίκος"}}},
-        {LanguagePair::Spanish, "casa", {{"Haus", "casa"}, {"Haus", "cámara"}}},
+        {LanguagePair::Spanish, "casa", {{"Haus", "casa"}, {"Haus", "casucha"}}},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
