@@ -11,8 +11,9 @@
 // further translations of the sense go into the additional text. A reversed or inverted
 // source gives one line per translation word, so that every foreign word of the
 // dictionaries stands in the foreign column once. The first line of a German/foreign pair
-// wins (compared without regard to case); the sources are read in the order above, so a
-// German word's first line is its first sense in the first source.
+// wins (compared without regard to case); the sources are read side by side on threads of
+// their own and merged in the order above, so a German word's first line is its first
+// sense in the first source. Nothing is written unless every source could be read.
 
 #include "translate/WordLists.h"
 #include "files/ProgramFolder.h"

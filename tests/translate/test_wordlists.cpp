@@ -3,6 +3,7 @@
 // written by the test, and once from the real dictionaries in /usr/share.
 
 #include "translate/WordLists.h"
+#include "files/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,7 @@ private slots:
     void missingSourceWritesNothing();
     void badSourcesDoNotCrash();
     void ensureNeverOverwritesTheUsersList();
+    void helpTextShipsWithoutLists();
     void realDebianDictionaries();
 };
 
@@ -326,6 +328,23 @@ void TestWordLists::ensureNeverOverwritesTheUsersList()
     QVERIFY(error.contains(u8("ist nicht installiert")));
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("/TranslateDeGb/DeFr.txt")));
     qunsetenv("TALVEK_HOME");
+}
+
+// The program folder gets the help text of the lists from the installed data; the lists
+// themselves are never shipped.
+void TestWordLists::helpTextShipsWithoutLists()
+{
+    const QString data = qEnvironmentVariable("TALVEK_DATA_DIR");
+    if (data.isEmpty())
+        QSKIP("TALVEK_DATA_DIR is not set (run through ctest)");
+    const QString shipped = data + QStringLiteral("/TranslateDeGb");
+    QCOMPARE(QDir(shipped).entryList(QDir::Files), QStringList{QStringLiteral("hilfeT.txt")});
+    QTemporaryDir home;
+    QVERIFY(talvek::files::seedFolder(data, home.path()));
+    const QString help = QString::fromUtf8(readFile(home.filePath(QStringLiteral("TranslateDeGb/hilfeT.txt"))));
+    QVERIFY(help.contains(u8("Das Wörterbuch kann beliebig ergänzt werden!")));
+    QVERIFY(help.contains(u8("Haus\thouse\tsächlich")));
+    QVERIFY(!help.contains(QChar::ReplacementCharacter));
 }
 
 void TestWordLists::realDebianDictionaries()
