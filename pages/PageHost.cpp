@@ -406,7 +406,8 @@ void PageHost::lookup(const PageElement &el)
     const QString query = field(0, el.query);
     const auto direction = el.direction == QLatin1String("foreign") ? translate::Direction::Foreign
                                                                      : translate::Direction::German;
-    m_hits = m_dictionary->lookup(direction, query, kMaxHits);
+    // As many hits as the page shows (the first one at least, for the answer fields).
+    m_hits = m_dictionary->lookup(direction, query, m_hitArea ? m_hitLimit : 1);
     const translate::DictionaryEntry first = m_hits.value(0);
     bool declared = false;
     if (m_forms.size() > 1) {

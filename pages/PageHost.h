@@ -102,9 +102,10 @@ public:
     // The word list the page names (data-wordlist), as written in the page; empty when
     // the page is no dictionary page.
     QString wordList() const { return m_wordList; }
-    // The hits of the last lookup, first the one in the answer fields.
+    // The hits of the last lookup (as many as the hit area shows, at least the one in the
+    // answer fields), first the one in the answer fields.
     const QList<translate::DictionaryEntry> &hits() const { return m_hits; }
-    // The most hits a lookup gives.
+    // The most hits a hit area can ask for.
     static constexpr int kMaxHits = 200;
 
     // The most a speak action reads of a hand-off file.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +24,22 @@ namespace talvek::translate {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'V', 'D', 'I', 'C', 'T', 'I', 'X'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
+// Every kFenceStep-th key of a direction is copied, in order, into a small fence section:
+// a lookup first searches the fence, then kFenceStep records of the full array, so it
+// touches a page or two of the big sections instead of one per step of a binary search.
+constexpr std::uint32_t kFenceStep = 64;
+
+// One direction's keys: records sorted by key (equal keys in list order), each naming its
+// entry and its key; the keys section holds the keys in the records' order, each as a
+// 16-bit length and its bytes; the fence holds every kFenceStep-th key the same way with
+// an array of their offsets.
+struct Section {
+    std::uint64_t keysOff, keysLen;
+    std::uint64_t recordsOff, count;
+    std::uint64_t fenceKeysOff, fenceKeysLen;
+    std::uint64_t fenceOff, fenceCount;
+};
 
 struct Header {
     char magic[8];
@@ -34,14 +48,18 @@ struct Header {
     std::int64_t listSize;
     std::int64_t listMtimeNs;
     std::uint64_t listInode;
-    std::uint64_t entriesOff, entriesLen;
-    std::uint64_t keysOff, keysLen;
-    std::uint64_t germanOff, germanCount;
-    std::uint64_t foreignOff, foreignCount;
-    std::int64_t builtNs;   // when the list was read
-    char listHash[20];      // SHA-1 of the list's bytes
+    std::int64_t builtNs; // when the list was read
+    char listHash[20];    // SHA-1 of the list's bytes
     std::uint32_t reserved2;
+    std::uint64_t entriesOff, entriesLen; // each entry: three 32-bit lengths, then the texts
+    Section german, foreign;
 };
+
+struct Record {
+    std::uint32_t entry; // offset in the entries section
+    std::uint32_t key;   // offset in the direction's keys section
+};
+static_assert(sizeof(Record) == 8);
 
 // Modification times have the file system's coarse clock: an edit in the same tick as the
 // read that built an index leaves size and time alike. Such an index ("racy") is checked
@@ -65,15 +83,6 @@ QByteArray hashOfFile(const QString &path)
         return {};
     return hash.result();
 }
-
-// One key of one entry; the arrays are sorted by (key bytes, ordinal).
-struct Record {
-    std::uint64_t entry;   // offset in the entries section
-    std::uint64_t key;     // offset in the keys section
-    std::uint32_t keyLen;
-    std::uint32_t ordinal; // line order in the list
-};
-static_assert(sizeof(Record) == 24);
 
 void appendU32(QByteArray &out, std::uint32_t v) { out.append(reinterpret_cast<const char *>(&v), 4); }
 
@@ -144,81 +153,177 @@ bool globMatch(std::string_view text, std::string_view pattern)
 
 } // namespace
 
+// An open index: its file (or, where no file could take it, its bytes in memory), read in
+// place. Only the header and the two fences are held in memory; records, keys and entries
+// are read where a lookup needs them, a block of kFenceStep records at a time. Reading
+// with pread rather than through a mapping keeps the index out of the process's resident
+// memory and cannot fault on a file that someone shortens under it.
 struct Dictionary::Mapped {
-    const char *data = nullptr;
-    size_t size = 0;
-    bool mmapped = false;
-    QByteArray memory; // the index when no file could take it
+    int fd = -1;
+    std::uint64_t size = 0;
+    QByteArray memory;
     Header header{};
+    struct Fence {
+        QByteArray keys;
+        std::vector<std::uint32_t> offsets;
+    } fences[2];
+
+    // kFenceStep records from `first` and the bytes of their keys.
+    struct Block {
+        std::uint64_t first = 0;
+        std::vector<Record> records;
+        std::uint64_t keysBase = 0;
+        QByteArray keys;
+    };
 
     ~Mapped()
     {
-        if (mmapped && data)
-            ::munmap(const_cast<char *>(data), size);
+        if (fd >= 0)
+            ::close(fd);
     }
 
-    bool valid(const Stamp &stamp)
+    bool fits(std::uint64_t off, std::uint64_t len) const { return off <= size && len <= size - off; }
+
+    bool read(std::uint64_t off, std::uint64_t len, char *out) const
     {
-        if (size < sizeof(Header))
+        if (!fits(off, len))
             return false;
-        std::memcpy(&header, data, sizeof(Header));
+        if (fd < 0) {
+            std::memcpy(out, memory.constData() + off, len);
+            return true;
+        }
+        while (len > 0) {
+            const ssize_t n = ::pread(fd, out, len, off_t(off));
+            if (n <= 0)
+                return false;
+            out += n;
+            off += std::uint64_t(n);
+            len -= std::uint64_t(n);
+        }
+        return true;
+    }
+
+    bool fitsSection(const Section &s) const
+    {
+        return fits(s.keysOff, s.keysLen) && s.count <= size / sizeof(Record)
+            && fits(s.recordsOff, s.count * sizeof(Record)) && fits(s.fenceKeysOff, s.fenceKeysLen)
+            && s.fenceCount <= size / 4 && fits(s.fenceOff, s.fenceCount * 4)
+            && s.fenceCount == (s.count + kFenceStep - 1) / kFenceStep;
+    }
+
+    bool load(const Stamp &stamp)
+    {
+        if (size < sizeof(Header) || !read(0, sizeof(Header), reinterpret_cast<char *>(&header)))
+            return false;
         if (std::memcmp(header.magic, kMagic, 8) != 0 || header.version != kVersion)
             return false;
         if (header.listSize != stamp.size || header.listMtimeNs != stamp.mtimeNs || header.listInode != stamp.inode)
             return false;
-        auto fits = [this](std::uint64_t off, std::uint64_t len) { return off <= size && len <= size - off; };
-        return fits(header.entriesOff, header.entriesLen) && fits(header.keysOff, header.keysLen)
-            && header.germanCount <= size / sizeof(Record) && header.foreignCount <= size / sizeof(Record)
-            && fits(header.germanOff, header.germanCount * sizeof(Record))
-            && fits(header.foreignOff, header.foreignCount * sizeof(Record));
+        if (!fits(header.entriesOff, header.entriesLen) || !fitsSection(header.german) || !fitsSection(header.foreign))
+            return false;
+        for (Direction d : {Direction::German, Direction::Foreign}) {
+            const Section &s = section(d);
+            Fence &f = fences[d == Direction::German ? 0 : 1];
+            f.keys.resize(qsizetype(s.fenceKeysLen));
+            f.offsets.resize(s.fenceCount);
+            if (!read(s.fenceKeysOff, s.fenceKeysLen, f.keys.data())
+                || !read(s.fenceOff, s.fenceCount * 4, reinterpret_cast<char *>(f.offsets.data())))
+                return false;
+        }
+        return true;
     }
 
-    std::uint64_t count(Direction d) const { return d == Direction::German ? header.germanCount : header.foreignCount; }
+    const Section &section(Direction d) const { return d == Direction::German ? header.german : header.foreign; }
 
-    Record record(Direction d, std::uint64_t i) const
+    // A length-prefixed key at off of blob; empty when it does not fit.
+    static std::string_view keyAt(const QByteArray &blob, std::uint64_t off)
     {
-        Record r;
-        const std::uint64_t base = d == Direction::German ? header.germanOff : header.foreignOff;
-        std::memcpy(&r, data + base + i * sizeof(Record), sizeof(Record));
-        return r;
-    }
-
-    std::string_view key(const Record &r) const
-    {
-        if (r.key > header.keysLen || r.keyLen > header.keysLen - r.key)
+        if (off > std::uint64_t(blob.size()) || std::uint64_t(blob.size()) - off < 2)
             return {};
-        return std::string_view(data + header.keysOff + r.key, r.keyLen);
+        std::uint16_t len;
+        std::memcpy(&len, blob.constData() + off, 2);
+        if (len > std::uint64_t(blob.size()) - off - 2)
+            return {};
+        return std::string_view(blob.constData() + off + 2, len);
+    }
+
+    bool loadBlock(const Section &s, std::uint64_t first, Block *b) const
+    {
+        b->first = first;
+        b->records.clear();
+        b->keys.clear();
+        if (first >= s.count)
+            return false;
+        const std::uint64_t count = std::min<std::uint64_t>(kFenceStep, s.count - first);
+        b->records.resize(count);
+        if (!read(s.recordsOff + first * sizeof(Record), count * sizeof(Record),
+                  reinterpret_cast<char *>(b->records.data())))
+            return false;
+        // Keys lie in the records' order: from the first record's key to the end of the last.
+        b->keysBase = b->records.front().key;
+        const std::uint64_t end = std::min<std::uint64_t>(s.keysLen, std::uint64_t(b->records.back().key) + 2 + kMaxKeyBytes);
+        if (b->keysBase > end || end - b->keysBase > std::uint64_t(count) * (2 + kMaxKeyBytes))
+            return false;
+        b->keys.resize(qsizetype(end - b->keysBase));
+        return read(s.keysOff + b->keysBase, end - b->keysBase, b->keys.data());
+    }
+
+    // The key of record i of the block (absolute index); empty when the index is damaged.
+    static std::string_view blockKey(const Block &b, std::uint64_t i)
+    {
+        const Record &r = b.records[i - b.first];
+        if (r.key < b.keysBase)
+            return {};
+        return keyAt(b.keys, r.key - b.keysBase);
     }
 
     bool entry(std::uint64_t off, DictionaryEntry *e) const
     {
-        if (off > header.entriesLen || header.entriesLen - off < 12)
-            return false;
-        const char *p = data + header.entriesOff + off;
         std::uint32_t len[3];
-        std::memcpy(len, p, 12);
-        std::uint64_t left = header.entriesLen - off - 12;
-        if (std::uint64_t(len[0]) + len[1] + len[2] > left)
+        if (off > header.entriesLen || header.entriesLen - off < 12
+            || !read(header.entriesOff + off, 12, reinterpret_cast<char *>(len)))
             return false;
-        p += 12;
+        const std::uint64_t total = std::uint64_t(len[0]) + len[1] + len[2];
+        if (total > header.entriesLen - off - 12)
+            return false;
+        QByteArray text(qsizetype(total), Qt::Uninitialized);
+        if (!read(header.entriesOff + off + 12, total, text.data()))
+            return false;
+        const char *p = text.constData();
         e->german = QString::fromUtf8(p, len[0]);
         e->foreign = QString::fromUtf8(p + len[0], len[1]);
         e->additional = QString::fromUtf8(p + len[0] + len[1], len[2]);
         return true;
     }
 
-    // The first record whose key is not less than key.
-    std::uint64_t lowerBound(Direction d, std::string_view k) const
+    // The first record whose key is not less than k, with its block loaded in b: the
+    // fence names the block, a binary search inside the block finds the record.
+    std::uint64_t lowerBound(Direction d, std::string_view k, Block *b) const
     {
-        std::uint64_t lo = 0, hi = count(d);
+        const Section &s = section(d);
+        const Fence &f = fences[d == Direction::German ? 0 : 1];
+        std::uint64_t lo = 0, hi = f.offsets.size();
         while (lo < hi) {
             const std::uint64_t mid = lo + (hi - lo) / 2;
-            if (key(record(d, mid)) < k)
+            if (keyAt(f.keys, f.offsets[mid]) < k)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        return lo;
+        // Fence key lo-1 is less than k, fence key lo (if any) is not: the answer lies in
+        // block lo-1 or is the first record of block lo.
+        const std::uint64_t block = lo == 0 ? 0 : lo - 1;
+        if (!loadBlock(s, block * kFenceStep, b))
+            return s.count;
+        std::uint64_t first = b->first, last = b->first + b->records.size();
+        while (first < last) {
+            const std::uint64_t mid = first + (last - first) / 2;
+            if (blockKey(*b, mid) < k)
+                first = mid + 1;
+            else
+                last = mid;
+        }
+        return first;
     }
 };
 
@@ -281,22 +386,14 @@ bool Dictionary::mapIndex(const QString &path, const Stamp &stamp)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < qint64(sizeof(Header))) {
-        ::close(fd);
-        return false;
-    }
-    void *p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (p == MAP_FAILED)
-        return false;
     auto map = std::make_unique<Mapped>();
-    map->data = static_cast<const char *>(p);
-    map->size = size_t(st.st_size);
-    map->mmapped = true;
-    if (!map->valid(stamp))
+    map->fd = fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    ::madvise(p, map->size, MADV_RANDOM);
+    map->size = std::uint64_t(st.st_size);
+    if (!map->load(stamp))
+        return false;
     m_map = std::move(map);
     m_indexPath = path;
     m_stamp = stamp;
@@ -323,9 +420,11 @@ bool Dictionary::buildIndex(const Stamp &stamp)
         return false;
     // The stamp of what is read: an edit during the build makes the next lookup build again.
     QByteArray entries;
-    QByteArray keys;
-    std::vector<Record> german, foreign;
-    std::uint32_t ordinal = 0;
+    struct Pending {
+        QByteArray key;
+        std::uint32_t entry;
+    };
+    std::vector<Pending> german, foreign;
     bool first = true;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const std::int64_t built = nowNs();
@@ -353,33 +452,22 @@ bool Dictionary::buildIndex(const Stamp &stamp)
         const QList<QByteArray> fKeys = keysOf(f);
         if (gKeys.isEmpty() && fKeys.isEmpty())
             continue;
-        const std::uint64_t entryOff = std::uint64_t(entries.size());
         const QByteArray gb = g.toUtf8(), fb = f.toUtf8(), ab = a.toUtf8();
+        if (std::uint64_t(entries.size()) + 12 + gb.size() + fb.size() + ab.size() > 0xFFFFFFFFu)
+            break; // a list beyond 4 GB: the rest is not indexed
+        const std::uint32_t entryOff = std::uint32_t(entries.size());
         appendU32(entries, std::uint32_t(gb.size()));
         appendU32(entries, std::uint32_t(fb.size()));
         appendU32(entries, std::uint32_t(ab.size()));
         entries.append(gb);
         entries.append(fb);
         entries.append(ab);
-        for (const QByteArray &k : gKeys) {
-            german.push_back({entryOff, std::uint64_t(keys.size()), std::uint32_t(k.size()), ordinal});
-            keys.append(k);
-        }
-        for (const QByteArray &k : fKeys) {
-            foreign.push_back({entryOff, std::uint64_t(keys.size()), std::uint32_t(k.size()), ordinal});
-            keys.append(k);
-        }
-        ++ordinal;
+        for (const QByteArray &k : gKeys)
+            german.push_back({k, entryOff});
+        for (const QByteArray &k : fKeys)
+            foreign.push_back({k, entryOff});
     }
     list.close();
-
-    auto keyOf = [&keys](const Record &r) { return std::string_view(keys.constData() + r.key, r.keyLen); };
-    auto less = [&keyOf](const Record &x, const Record &y) {
-        const int c = keyOf(x).compare(keyOf(y));
-        return c != 0 ? c < 0 : x.ordinal < y.ordinal;
-    };
-    std::sort(german.begin(), german.end(), less);
-    std::sort(foreign.begin(), foreign.end(), less);
 
     Header h{};
     std::memcpy(h.magic, kMagic, 8);
@@ -395,18 +483,48 @@ bool Dictionary::buildIndex(const Stamp &stamp)
     h.entriesLen = std::uint64_t(entries.size());
     out.append(entries);
     entries = QByteArray();
-    padTo8(out);
-    h.keysOff = std::uint64_t(out.size());
-    h.keysLen = std::uint64_t(keys.size());
-    out.append(keys);
-    keys = QByteArray();
-    padTo8(out);
-    h.germanOff = std::uint64_t(out.size());
-    h.germanCount = german.size();
-    out.append(reinterpret_cast<const char *>(german.data()), qsizetype(german.size() * sizeof(Record)));
-    h.foreignOff = std::uint64_t(out.size());
-    h.foreignCount = foreign.size();
-    out.append(reinterpret_cast<const char *>(foreign.data()), qsizetype(foreign.size() * sizeof(Record)));
+
+    auto appendKey = [](QByteArray &blob, const QByteArray &key) {
+        const std::uint16_t len = std::uint16_t(key.size());
+        blob.append(reinterpret_cast<const char *>(&len), 2);
+        blob.append(key);
+    };
+    auto writeSection = [&](std::vector<Pending> &pending, Section &s) {
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const Pending &x, const Pending &y) { return x.key < y.key; });
+        QByteArray keys, fenceKeys;
+        std::vector<Record> records;
+        std::vector<std::uint32_t> fence;
+        records.reserve(pending.size());
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (i % kFenceStep == 0) {
+                fence.push_back(std::uint32_t(fenceKeys.size()));
+                appendKey(fenceKeys, pending[i].key);
+            }
+            records.push_back({pending[i].entry, std::uint32_t(keys.size())});
+            appendKey(keys, pending[i].key);
+        }
+        pending = {};
+        padTo8(out);
+        s.keysOff = std::uint64_t(out.size());
+        s.keysLen = std::uint64_t(keys.size());
+        out.append(keys);
+        padTo8(out);
+        s.recordsOff = std::uint64_t(out.size());
+        s.count = records.size();
+        out.append(reinterpret_cast<const char *>(records.data()), qsizetype(records.size() * sizeof(Record)));
+        padTo8(out);
+        s.fenceKeysOff = std::uint64_t(out.size());
+        s.fenceKeysLen = std::uint64_t(fenceKeys.size());
+        out.append(fenceKeys);
+        padTo8(out);
+        s.fenceOff = std::uint64_t(out.size());
+        s.fenceCount = fence.size();
+        out.append(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * 4));
+        return keys.size() <= 0xFFFFFFFFLL;
+    };
+    if (!writeSection(german, h.german) || !writeSection(foreign, h.foreign))
+        return false;
     std::memcpy(out.data(), &h, sizeof(Header));
 
     auto writeTo = [&out](const QString &path) {
@@ -421,9 +539,8 @@ bool Dictionary::buildIndex(const Stamp &stamp)
     // No folder takes the index: keep it in memory for this open.
     auto map = std::make_unique<Mapped>();
     map->memory = out;
-    map->data = map->memory.constData();
-    map->size = size_t(map->memory.size());
-    if (!map->valid(stamp))
+    map->size = std::uint64_t(map->memory.size());
+    if (!map->load(stamp))
         return false;
     m_map = std::move(map);
     m_indexPath.clear();
@@ -458,8 +575,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     const QString q = cleanQuery(query);
     const int star = q.indexOf(QLatin1Char('*'));
     const Mapped &m = *m_map;
-    const std::uint64_t n = m.count(direction);
-    QSet<std::uint64_t> seen;
+    const std::uint64_t n = m.section(direction).count;
+    QSet<std::uint32_t> seen;
     auto take = [&](const Record &r) {
         if (seen.contains(r.entry))
             return;
@@ -469,17 +586,28 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             hits.append(e);
         }
     };
+    // Walks the records from the first key not less than start while accept says so.
+    Mapped::Block block;
+    auto walk = [&](std::string_view start, auto &&accept) {
+        int scanned = 0;
+        for (std::uint64_t i = m.lowerBound(direction, start, &block); i < n && hits.size() < maxHits;
+             ++i, ++scanned) {
+            if (i >= block.first + block.records.size() && !m.loadBlock(m.section(direction), i, &block))
+                return;
+            const Record &r = block.records[i - block.first];
+            const int verdict = accept(Mapped::blockKey(block, i), scanned);
+            if (verdict < 0)
+                return;
+            if (verdict > 0)
+                take(r);
+        }
+    };
     if (star < 0) {
         const QByteArray key = foldKey(q);
         if (key.isEmpty() || key.size() > kMaxKeyBytes)
             return hits;
         const std::string_view k(key.constData(), size_t(key.size()));
-        for (std::uint64_t i = m.lowerBound(direction, k); i < n && hits.size() < maxHits; ++i) {
-            const Record r = m.record(direction, i);
-            if (m.key(r) != k)
-                break;
-            take(r);
-        }
+        walk(k, [&](std::string_view found, int) { return found == k ? 1 : -1; });
         return hits;
     }
     const QByteArray prefix = foldKey(q.left(star));
@@ -491,16 +619,11 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     const std::string_view pre(prefix.constData(), size_t(prefix.size()));
     const std::string_view pat(pattern.constData(), size_t(pattern.size()));
     const bool plainPrefix = pattern.size() == prefix.size() + 1; // "hall*"
-    int scanned = 0;
-    for (std::uint64_t i = m.lowerBound(direction, pre); i < n && hits.size() < maxHits && scanned < kMaxScan;
-         ++i, ++scanned) {
-        const Record r = m.record(direction, i);
-        const std::string_view k = m.key(r);
-        if (k.substr(0, pre.size()) != pre)
-            break;
-        if (plainPrefix || globMatch(k, pat))
-            take(r);
-    }
+    walk(pre, [&](std::string_view found, int scanned) {
+        if (scanned >= kMaxScan || found.substr(0, pre.size()) != pre)
+            return -1;
+        return plainPrefix || globMatch(found, pat) ? 1 : 0;
+    });
     return hits;
 }
 

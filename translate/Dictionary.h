@@ -4,14 +4,17 @@
 // The list is never held in memory. At the first open a sorted index is built from it and
 // written beside it as ".<list name>.idx" (for "TranslateDeGb/DeEn.txt":
 // "TranslateDeGb/.DeEn.txt.idx"; where that folder cannot be written, in the user's cache
-// folder, and failing that in memory). The index holds the entries themselves and two
-// arrays of keys sorted by their UTF-8 bytes, one per direction; it is memory-mapped and
-// searched in place, so an open costs a stat, a mapping and a header check, and a lookup
-// touches only the pages of its binary search. The index records the list's size,
-// modification time and inode; every lookup compares them with the list on disk and
-// rebuilds the index when the user has edited the list, so an edit counts at the next
-// lookup. Indexes are written to a temporary file and renamed, so a mapped index is never
-// changed under a reader.
+// folder, and failing that in memory). The index holds the entries themselves and, per
+// direction, the keys sorted by their UTF-8 bytes with a small fence of every 64th key.
+// An open reads the header and the fences (a few hundred kB for a full list); a lookup
+// searches the fence in memory and then reads one block of 64 keys and the entries it
+// finds in place from the file (pread), so the index never enters the process's memory
+// as a whole and a lookup touches a few kB. The index records the list's size,
+// modification time and inode, and a hash of the list while the modification time is too
+// close to the build to tell edits apart; every lookup compares them with the list on
+// disk and rebuilds the index when the user has edited the list, so an edit counts at the
+// next lookup. Indexes are written to a temporary file and renamed, so an open index is
+// never changed under a reader.
 //
 // Keys: a field is case folded and its blanks simplified; text in (), [] and {} (gender,
 // field notes) is left out, and a field listing several words ("hello, hi; greeting") is
@@ -59,7 +62,7 @@ public:
     Dictionary &operator=(const Dictionary &) = delete;
 
     QString listPath() const { return m_listPath; }
-    // Maps the list's index, building it first when it is missing or stale. False when
+    // Opens the list's index, building it first when it is missing or stale. False when
     // the list cannot be read (a missing file); lookups then find nothing until it is there.
     bool open();
     bool isOpen() const;

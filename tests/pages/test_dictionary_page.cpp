@@ -191,8 +191,9 @@ void TestDictionaryPage::hitsAreShownInThePage()
     const QString shown = host.toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("Treffer für „ha*“")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Hand1000 – hand 0")));
-    QVERIFY(!shown.contains(QStringLiteral("Hand1100"))); // the page shows its first 20
-    QCOMPARE(host.hits().size(), int(PageHost::kMaxHits));
+    QVERIFY(shown.contains(QStringLiteral("Hand1017 – hand 17")));
+    QVERIFY(!shown.contains(QStringLiteral("Hand1018"))); // the page shows its first 20
+    QCOMPARE(host.hits().size(), 20);
     QVERIFY(shown.contains(QStringLiteral("Deutsch-Englisch"))); // the page around it stays
 
     // Words are text, never markup of the page.
