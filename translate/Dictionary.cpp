@@ -123,8 +123,8 @@ QList<QByteArray> keysOf(const QString &field)
     add(plain);
     static const QRegularExpression separators(QStringLiteral("[,;|/]"));
     if (plain.contains(separators))
-        for (const QString &piece : plain.split(separators, Qt::SkipEmptyParts))
-            add(piece);
+        for (const QString &word : plain.split(separators, Qt::SkipEmptyParts))
+            add(word);
     return keys;
 }
 
@@ -158,7 +158,7 @@ bool globMatch(std::string_view text, std::string_view pattern)
 // are read where a lookup needs them, a block of kFenceStep records at a time. Reading
 // with pread rather than through a mapping keeps the index out of the process's resident
 // memory and cannot fault on a file that someone shortens under it.
-struct Dictionary::Mapped {
+struct Dictionary::OpenIndex {
     int fd = -1;
     std::uint64_t size = 0;
     QByteArray memory;
@@ -176,7 +176,7 @@ struct Dictionary::Mapped {
         QByteArray keys;
     };
 
-    ~Mapped()
+    ~OpenIndex()
     {
         if (fd >= 0)
             ::close(fd);
@@ -331,7 +331,7 @@ Dictionary::Dictionary(const QString &listPath) : m_listPath(listPath) {}
 
 Dictionary::~Dictionary() = default;
 
-bool Dictionary::isOpen() const { return m_map != nullptr; }
+bool Dictionary::isOpen() const { return m_index != nullptr; }
 
 QString Dictionary::indexPathFor(const QString &listPath)
 {
@@ -364,7 +364,7 @@ bool Dictionary::statList(const QString &path, Stamp *stamp)
 
 void Dictionary::close()
 {
-    m_map.reset();
+    m_index.reset();
     m_indexPath.clear();
     m_stamp = {};
 }
@@ -381,12 +381,12 @@ QString cacheIndexPath(const QString &listPath)
 }
 } // namespace
 
-bool Dictionary::mapIndex(const QString &path, const Stamp &stamp)
+bool Dictionary::openIndex(const QString &path, const Stamp &stamp)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    auto map = std::make_unique<Mapped>();
+    auto map = std::make_unique<OpenIndex>();
     map->fd = fd;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
@@ -394,7 +394,7 @@ bool Dictionary::mapIndex(const QString &path, const Stamp &stamp)
     map->size = std::uint64_t(st.st_size);
     if (!map->load(stamp))
         return false;
-    m_map = std::move(map);
+    m_index = std::move(map);
     m_indexPath = path;
     m_stamp = stamp;
     return true;
@@ -408,7 +408,7 @@ bool Dictionary::open()
         return false;
     const QString beside = indexPathFor(m_listPath);
     const QString cached = cacheIndexPath(m_listPath);
-    if (mapIndex(beside, stamp) || (!cached.isEmpty() && mapIndex(cached, stamp)))
+    if (openIndex(beside, stamp) || (!cached.isEmpty() && openIndex(cached, stamp)))
         return true;
     return buildIndex(stamp);
 }
@@ -534,15 +534,15 @@ bool Dictionary::buildIndex(const Stamp &stamp)
         return f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit();
     };
     for (const QString &path : {indexPathFor(m_listPath), cacheIndexPath(m_listPath)})
-        if (writeTo(path) && mapIndex(path, stamp))
+        if (writeTo(path) && openIndex(path, stamp))
             return true;
     // No folder takes the index: keep it in memory for this open.
-    auto map = std::make_unique<Mapped>();
+    auto map = std::make_unique<OpenIndex>();
     map->memory = out;
     map->size = std::uint64_t(map->memory.size());
     if (!map->load(stamp))
         return false;
-    m_map = std::move(map);
+    m_index = std::move(map);
     m_indexPath.clear();
     m_stamp = stamp;
     return true;
@@ -555,14 +555,14 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         close();
         return {};
     }
-    if (!m_map || !(now == m_stamp)) {
+    if (!m_index || !(now == m_stamp)) {
         if (!open())
             return {};
-    } else if (m_map->header.listMtimeNs + kRacyNs >= m_map->header.builtNs) {
+    } else if (m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
         // Racy: an edit may hide behind an unchanged stamp. Past the clock's tick the
         // index is built again and is then trusted by its stamp alone.
         const QByteArray digest = hashOfFile(m_listPath);
-        const bool same = digest.size() == 20 && std::memcmp(digest.constData(), m_map->header.listHash, 20) == 0;
+        const bool same = digest.size() == 20 && std::memcmp(digest.constData(), m_index->header.listHash, 20) == 0;
         if (!same || nowNs() > now.mtimeNs + kRacyNs) {
             close();
             if (!buildIndex(now))
@@ -574,7 +574,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         return hits;
     const QString q = cleanQuery(query);
     const int star = q.indexOf(QLatin1Char('*'));
-    const Mapped &m = *m_map;
+    const OpenIndex &m = *m_index;
     const std::uint64_t n = m.section(direction).count;
     QSet<std::uint32_t> seen;
     auto take = [&](const Record &r) {
@@ -587,7 +587,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         }
     };
     // Walks the records from the first key not less than start while accept says so.
-    Mapped::Block block;
+    OpenIndex::Block block;
     auto walk = [&](std::string_view start, auto &&accept) {
         int scanned = 0;
         for (std::uint64_t i = m.lowerBound(direction, start, &block); i < n && hits.size() < maxHits;
@@ -595,7 +595,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             if (i >= block.first + block.records.size() && !m.loadBlock(m.section(direction), i, &block))
                 return;
             const Record &r = block.records[i - block.first];
-            const int verdict = accept(Mapped::blockKey(block, i), scanned);
+            const int verdict = accept(OpenIndex::blockKey(block, i), scanned);
             if (verdict < 0)
                 return;
             if (verdict > 0)
@@ -614,7 +614,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     QByteArray pattern = foldKey(q);
     while (pattern.contains("**"))
         pattern.replace("**", "*");
-    if (prefix.isEmpty() || pattern.size() > kMaxKeyBytes || !pattern.startsWith(prefix))
+    if (prefix.isEmpty() || pattern.size() > kMaxPatternBytes || !pattern.startsWith(prefix))
         return hits;
     const std::string_view pre(prefix.constData(), size_t(prefix.size()));
     const std::string_view pat(pattern.constData(), size_t(pattern.size()));

@@ -28,7 +28,8 @@
 //    "hallo"'s neighbours ending in "o". "*", "**" and "*a" find nothing, since they would
 //    have to go through the whole list rather than look a word up. Hits come in key
 //    order, the exact word first; at most kMaxScan keys of the prefix are examined.
-//  - an empty query or one longer than kMaxKeyBytes finds nothing.
+//  - an empty query, one longer than kMaxKeyBytes, or one with "*" longer than
+//    kMaxPatternBytes finds nothing (so that matching stays cheap on any list).
 
 #include <QByteArray>
 #include <QList>
@@ -55,6 +56,7 @@ class Dictionary {
 public:
     static constexpr int kMaxKeyBytes = 1000;
     static constexpr int kMaxScan = 50000;
+    static constexpr int kMaxPatternBytes = 100;
 
     explicit Dictionary(const QString &listPath);
     ~Dictionary();
@@ -87,17 +89,17 @@ private:
         std::uint64_t inode = 0;
         bool operator==(const Stamp &) const = default;
     };
-    struct Mapped;
+    struct OpenIndex;
 
     static bool statList(const QString &path, Stamp *stamp);
-    bool mapIndex(const QString &path, const Stamp &stamp);
+    bool openIndex(const QString &path, const Stamp &stamp);
     bool buildIndex(const Stamp &stamp);
     void close();
 
     QString m_listPath;
     QString m_indexPath;
     Stamp m_stamp;
-    std::unique_ptr<Mapped> m_map;
+    std::unique_ptr<OpenIndex> m_index;
 };
 
 } // namespace talvek::translate

@@ -179,6 +179,14 @@ void TestDictionary::badLists_data()
                                    << QStringList{"Baum=tree"};
     QTest::newRow("invalid UTF-8 entry") << QByteArray("hallo\t\xC3\x28\n") << "hallo"
                                          << QStringList{QStringLiteral("hallo=\uFFFD(")};
+    QByteArray longKeys;
+    for (int i = 0; i < 2000; ++i)
+        longKeys += QByteArray(900, 'a') + QByteArray::number(i) + "\tx\n";
+    QString manyStars;
+    for (int i = 0; i < 45; ++i)
+        manyStars += QStringLiteral("a*");
+    QTest::newRow("long keys, pattern of many stars") << longKeys << manyStars + "b" << QStringList{};
+    QTest::newRow("long keys, pattern too long") << longKeys << QString(200, QLatin1Char('a')) + "*" << QStringList{};
     QTest::newRow("NUL bytes") << QByteArray("Ha\0us\thouse\nBaum\ttree\n", 24) << "baum"
                                << QStringList{"Baum=tree"};
 }
