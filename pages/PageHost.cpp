@@ -3,6 +3,7 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "translate/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 
 namespace talvek::pages {
@@ -68,6 +70,8 @@ void collectElements(xmlNode *form, QList<PageElement> &out)
             e.action = attribute(n, "data-action").trimmed().toLower();
             e.file = attribute(n, "data-file").trimmed();
             e.layout = attribute(n, "data-layout").trimmed().toLower();
+            e.query = attribute(n, "data-query").trimmed();
+            e.direction = attribute(n, "data-direction").trimmed().toLower();
             out.append(e);
         }
     }
@@ -106,15 +110,60 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
     m_hasDocument = true;
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
     if (htmlDocPtr doc = htmlReadMemory(html.constData(), int(html.size()), nullptr, nullptr, options)) {
-        if (xmlNode *form = firstForm(xmlDocGetRootElement(doc))) {
+        m_doc = doc;
+        xmlNode *root = xmlDocGetRootElement(doc);
+        if (xmlNode *form = firstForm(root)) {
             m_hasForm = true;
             collectElements(form, m_elements);
+            m_wordList = attribute(form, "data-wordlist").trimmed();
+            m_language = attribute(form, "data-language").trimmed();
         }
-        xmlFreeDoc(doc);
+        // The fields of every form, and the hit area.
+        for (xmlNode *n = root; n; n = nextNode(n, nullptr)) {
+            if (n->type != XML_ELEMENT_NODE)
+                continue;
+            if (!m_hitArea && xmlHasProp(n, reinterpret_cast<const xmlChar *>("data-hits"))) {
+                m_hitArea = n;
+                bool ok = false;
+                const int limit = attribute(n, "data-hits").trimmed().toInt(&ok);
+                m_hitLimit = ok && limit > 0 ? qMin(limit, int(kMaxHits)) : 20;
+            }
+            if (isElement(n, "form")) {
+                m_forms.append(QList<Field>());
+                continue;
+            }
+            if (m_forms.isEmpty())
+                continue;
+            Field f;
+            f.name = attribute(n, "name");
+            f.id = attribute(n, "id");
+            if (f.name.isEmpty() && f.id.isEmpty())
+                continue;
+            f.node = n;
+            f.answer = attribute(n, "data-answer").trimmed().toLower();
+            if (isElement(n, "textarea")) {
+                xmlChar *text = xmlNodeGetContent(n);
+                f.value = text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+                xmlFree(text);
+            } else {
+                f.value = attribute(n, "value");
+            }
+            m_forms.last().append(f);
+        }
     }
     setSearchPaths({files::programFolder()});
     setHtml(files::decodeText(html));
+    if (!m_wordList.isEmpty()) {
+        // A built-in list that is not there yet is made now, once for this page.
+        const QString path = files::programFile(m_wordList);
+        translate::LanguagePair pair;
+        if (!QFileInfo(path).isFile() && translate::languagePairOfFile(QFileInfo(path).fileName(), &pair))
+            translate::ensureWordList(pair);
+        m_dictionary = std::make_unique<translate::Dictionary>(path);
+    }
 }
+
+PageHost::~PageHost() { freeDocument(); }
 
 void PageHost::clearPage()
 {
@@ -122,7 +171,21 @@ void PageHost::clearPage()
     m_hasForm = false;
     m_elements.clear();
     m_pageName.clear();
+    freeDocument();
+    m_wordList.clear();
+    m_language.clear();
+    m_dictionary.reset();
+    m_hits.clear();
     QTextBrowser::clear();
+}
+
+void PageHost::freeDocument()
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+    m_doc = nullptr;
+    m_hitArea = nullptr;
+    m_forms.clear();
 }
 
 const PageElement *PageHost::element(const QString &name) const
@@ -153,6 +216,8 @@ bool PageHost::click(const QString &name)
         m_player->resume();
     else if (el.action == QLatin1String("again"))
         m_player->again();
+    else if (el.action == QLatin1String("lookup"))
+        lookup(el);
     emit elementClicked(el.name.isEmpty() ? el.id : el.name);
     return true;
 }
@@ -245,16 +310,177 @@ void SpeakViaPage(pages::PageHost *host, const QString &file, const QStringList 
 
 } // namespace talvek
 
-// Placeholders until the dictionary pages are in.
 namespace talvek::pages {
-QString PageHost::field(int, const QString &, bool *ok) const
+
+const PageHost::Field *PageHost::findField(int form, const QString &name) const
 {
-    if (ok)
-        *ok = false;
-    return {};
+    if (!m_hasDocument || form < 0 || form >= m_forms.size() || name.isEmpty())
+        return nullptr;
+    for (const Field &f : m_forms[form])
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0 || f.id.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
 }
-bool PageHost::setField(int, const QString &, const QString &) { return false; }
-QString PageHost::dictionaryProblem() const { return {}; }
+
+PageHost::Field *PageHost::findField(int form, const QString &name)
+{
+    return const_cast<Field *>(std::as_const(*this).findField(form, name));
+}
+
+QString PageHost::field(int form, const QString &name, bool *ok) const
+{
+    const Field *f = findField(form, name);
+    if (ok)
+        *ok = f != nullptr;
+    return f ? f->value : QString();
+}
+
+bool PageHost::setField(int form, const QString &name, const QString &value)
+{
+    Field *f = findField(form, name);
+    if (!f)
+        return false;
+    f->value = value;
+    setNodeValue(*f);
+    return true;
+}
+
+// The document keeps the value too, so the page shows it when it is drawn again.
+void PageHost::setNodeValue(Field &f)
+{
+    if (!f.node)
+        return;
+    const QByteArray bytes = f.value.toUtf8();
+    const auto *text = reinterpret_cast<const xmlChar *>(bytes.constData());
+    if (isElement(f.node, "textarea")) {
+        while (f.node->children) {
+            xmlNode *child = f.node->children;
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        }
+        xmlAddChild(f.node, xmlNewText(text));
+    } else {
+        xmlSetProp(f.node, reinterpret_cast<const xmlChar *>("value"), text);
+    }
+}
+
+QString PageHost::dictionaryProblem() const
+{
+    if (m_wordList.isEmpty() || (m_dictionary && QFileInfo(m_dictionary->listPath()).isFile()))
+        return {};
+    static const struct {
+        translate::LanguagePair pair;
+        const char *language;
+        const char *package;
+    } known[] = {
+        {translate::LanguagePair::English, "Englisch", "freedict-deu-eng"},
+        {translate::LanguagePair::Italian, "Italienisch", "freedict-deu-ita"},
+        {translate::LanguagePair::French, "Französisch", "freedict-deu-fra"},
+        {translate::LanguagePair::Greek, "Griechisch", "freedict-deu-ell"},
+        {translate::LanguagePair::Spanish, "Spanisch", "freedict-deu-spa"},
+    };
+    QString language = m_language;
+    QString package;
+    translate::LanguagePair pair;
+    if (translate::languagePairOfFile(QFileInfo(m_wordList).fileName(), &pair)) {
+        for (const auto &k : known)
+            if (k.pair == pair) {
+                language = QString::fromUtf8(k.language);
+                package = QString::fromLatin1(k.package);
+            }
+    }
+    QString sentence = language.isEmpty()
+        ? QStringLiteral("Das Wörterbuch %1 fehlt.").arg(m_wordList)
+        : QStringLiteral("Das Wörterbuch Deutsch-%1 fehlt.").arg(language);
+    if (!package.isEmpty())
+        sentence += QStringLiteral(" Bitte das Paket %1 installieren.").arg(package);
+    else
+        sentence += QStringLiteral(" Die Wortliste %1 ist nicht da.").arg(m_wordList);
+    return sentence;
+}
+
+void PageHost::lookup(const PageElement &el)
+{
+    if (!m_dictionary)
+        return; // no dictionary page: no answer
+    const QString query = field(0, el.query);
+    const auto direction = el.direction == QLatin1String("foreign") ? translate::Direction::Foreign
+                                                                     : translate::Direction::German;
+    // As many hits as the page shows (the first one at least, for the answer fields).
+    m_hits = m_dictionary->lookup(direction, query, m_hitArea ? m_hitLimit : 1);
+    const translate::DictionaryEntry first = m_hits.value(0);
+    bool declared = false;
+    if (m_forms.size() > 1) {
+        for (Field &f : m_forms[1]) {
+            QString value;
+            if (f.answer == QLatin1String("german"))
+                value = first.german;
+            else if (f.answer == QLatin1String("foreign"))
+                value = first.foreign;
+            else if (f.answer == QLatin1String("additional"))
+                value = first.additional;
+            else
+                continue;
+            declared = true;
+            f.value = value;
+            setNodeValue(f);
+        }
+    }
+    if (!declared) {
+        setField(1, QStringLiteral("Textfeld"), first.german);
+        setField(1, QStringLiteral("Textfeld2"), first.foreign);
+        setField(1, QStringLiteral("Textfeld3"), first.additional);
+    }
+    showHits(query);
+}
+
+// Draws the page again with the hits of the last lookup in its hit area.
+void PageHost::showHits(const QString &query)
+{
+    if (!m_doc || !m_hitArea)
+        return;
+    while (m_hitArea->children) {
+        xmlNode *child = m_hitArea->children;
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+    auto addText = [](xmlNode *parent, const char *tag, const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        xmlNode *node = xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar *>(tag), nullptr);
+        xmlAddChild(node, xmlNewText(reinterpret_cast<const xmlChar *>(bytes.constData())));
+        return node;
+    };
+    constexpr int kShownChars = 300; // of each field: a huge entry does not flood the page
+    const QString problem = dictionaryProblem();
+    const QString shownQuery = translate::Dictionary::cleanQuery(query).left(kShownChars);
+    if (!problem.isEmpty()) {
+        addText(m_hitArea, "p", problem);
+    } else if (m_hits.isEmpty()) {
+        addText(m_hitArea, "p", QStringLiteral("Kein Treffer für „%1“.").arg(shownQuery));
+    } else {
+        addText(m_hitArea, "p", QStringLiteral("Treffer für „%1“:").arg(shownQuery));
+        xmlNode *list = xmlNewChild(m_hitArea, nullptr, reinterpret_cast<const xmlChar *>("ol"), nullptr);
+        for (int i = 0; i < m_hits.size() && i < m_hitLimit; ++i) {
+            const translate::DictionaryEntry &e = m_hits[i];
+            QString line = e.german.left(kShownChars) + QStringLiteral(" – ") + e.foreign.left(kShownChars);
+            if (!e.additional.isEmpty())
+                line += QStringLiteral(" (") + e.additional.left(kShownChars) + QLatin1Char(')');
+            addText(list, "li", line);
+        }
+    }
+    htmlSetMetaEncoding(m_doc, reinterpret_cast<const xmlChar *>("UTF-8"));
+    xmlChar *mem = nullptr;
+    int size = 0;
+    htmlDocDumpMemoryFormat(m_doc, &mem, &size, 0);
+    if (!mem)
+        return;
+    QByteArray bytes(reinterpret_cast<const char *>(mem), size);
+    xmlFree(mem);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    setHtml(QString::fromUtf8(bytes));
+}
+
 } // namespace talvek::pages
 
 namespace talvek {

@@ -13,14 +13,41 @@
 //                                                received, spoken as they are
 //   data-action="stop" | "pause" | "resume" | "again"
 //
+// Dictionary pages (the built-in T2..T6 and a user's own "*.buch" pages) declare their
+// word list and lookups the same way; the host looks the words up itself (translate/
+// Dictionary.h) inside the click, so the answer is in the fields when click() returns:
+//
+//   <form data-wordlist="TranslateDeGb/DeEn.txt"   the first form: the word list, named
+//         data-language="Englisch">                 inside the program folder, and the
+//                                                   name of its other language
+//   data-action="lookup" data-query="SuchDeu"       on a button of the first form: look
+//   data-direction="german" | "foreign"             up the text of that field, as a German
+//                                                   word or as a word of the other language
+//   data-answer="german" | "foreign" | "additional" on the fields of the second form that
+//                                                   take the first hit's German word, foreign
+//                                                   word and additional text (without any,
+//                                                   the fields Textfeld, Textfeld2, Textfeld3)
+//   data-hits="20"                                  on any element (a div): the hits are
+//                                                   shown in it as a list, at most that many
+//
+// Nothing found (or no word list): the three answer fields are emptied and the hit area
+// says so. A page without data-wordlist answers no lookup.
+//
 // Links of the page whose target is "#name" click the element of that name, so the
 // visible speaker panels can be used with the mouse. Each host owns its own player.
 
 #include "speech/Player.h"
 
+#include "translate/Dictionary.h"
+
 #include <QList>
 #include <QString>
 #include <QTextBrowser>
+
+#include <memory>
+
+struct _xmlDoc;
+struct _xmlNode;
 
 namespace talvek::pages {
 
@@ -31,12 +58,15 @@ struct PageElement {
     QString action; // data-action, lower case
     QString file;   // data-file
     QString layout; // data-layout, lower case: "received" or empty (a hand-off file)
+    QString query;     // data-query: with lookup, the field of the first form looked up
+    QString direction; // data-direction, lower case: "german" or "foreign"
 };
 
 class PageHost : public QTextBrowser {
     Q_OBJECT
 public:
     explicit PageHost(QWidget *parent = nullptr);
+    ~PageHost() override;
 
     // Shows the page of that name from the program folder (name case ignored). False when
     // the page cannot be read; the host then has no document.
@@ -69,6 +99,14 @@ public:
     // Empty while the page needs no word list or its word list is there; otherwise a German
     // sentence saying that the dictionary is missing (for the window to show and speak).
     QString dictionaryProblem() const;
+    // The word list the page names (data-wordlist), as written in the page; empty when
+    // the page is no dictionary page.
+    QString wordList() const { return m_wordList; }
+    // The hits of the last lookup (as many as the hit area shows, at least the one in the
+    // answer fields), first the one in the answer fields.
+    const QList<translate::DictionaryEntry> &hits() const { return m_hits; }
+    // The most hits a hit area can ask for.
+    static constexpr int kMaxHits = 200;
 
     // The most a speak action reads of a hand-off file.
     static constexpr qint64 kMaxFileBytes = 1 << 20;
@@ -80,12 +118,33 @@ signals:
 private:
     static bool isStoreFile(const QString &file);
     void speakFile(const QString &file, bool received);
+    struct Field {
+        QString name;
+        QString id;
+        QString value;
+        QString answer; // data-answer, lower case
+        _xmlNode *node = nullptr;
+    };
+    Field *findField(int form, const QString &name);
+    const Field *findField(int form, const QString &name) const;
+    void setNodeValue(Field &f);
+    void lookup(const PageElement &el);
+    void showHits(const QString &query);
+    void freeDocument();
 
     speech::Player *m_player;
     QString m_pageName;
     bool m_hasDocument = false;
     bool m_hasForm = false;
     QList<PageElement> m_elements;
+    _xmlDoc *m_doc = nullptr;
+    QList<QList<Field>> m_forms;
+    _xmlNode *m_hitArea = nullptr;
+    int m_hitLimit = 20;
+    QString m_wordList;
+    QString m_language;
+    std::unique_ptr<translate::Dictionary> m_dictionary;
+    QList<translate::DictionaryEntry> m_hits;
 };
 
 } // namespace talvek::pages

@@ -1,0 +1,328 @@
+// The dictionary pages T2..T6 and a user's own "*.buch" page through the page host:
+// SetPageField, ClickPageElement, ReadPageField, the hit area and a missing word list.
+#include "files/ProgramFolder.h"
+#include "pages/PageHost.h"
+#include "speech/TestSpeech.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace talvek;
+using namespace talvek::pages;
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+struct Answer {
+    QString german, foreign, additional;
+};
+
+Answer answerOf(PageHost *host)
+{
+    return {ReadPageField(host, 1, QStringLiteral("Textfeld")), ReadPageField(host, 1, QStringLiteral("Textfeld2")),
+            ReadPageField(host, 1, QStringLiteral("Textfeld3"))};
+}
+
+const QByteArray kEnglish = "Haus\thouse\nhallo\thello\t\nHalle\thall\tGebäude\nÄpfel\tapples\n";
+
+} // namespace
+
+class TestDictionaryPage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void germanAndForeignLookup();
+    void everyBuiltInPageAnswers_data();
+    void everyBuiltInPageAnswers();
+    void notFoundEmptiesTheAnswer();
+    void hitsAreShownInThePage();
+    void editedListCountsAtTheNextLookup();
+    void missingWordList();
+    void ownBuchPage();
+    void buchThatIsNoDictionaryPage_data();
+    void buchThatIsNoDictionaryPage();
+    void fieldsOfAnyPage();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<speech::TestSpeechGuard> m_speech;
+    QString m_oldCwd;
+};
+
+void TestDictionaryPage::init()
+{
+    m_oldCwd = QDir::currentPath();
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("TALVEK_HOME", m_home->path().toUtf8());
+    qputenv("XDG_CACHE_HOME", m_home->filePath(QStringLiteral(".cache")).toUtf8());
+    const QString data = qEnvironmentVariable("TALVEK_DATA_DIR");
+    QVERIFY2(QFileInfo(data + QStringLiteral("/T2")).isFile(), qPrintable(data));
+    QCOMPARE(files::initProgramFolder(data), QString());
+    m_speech = std::make_unique<speech::TestSpeechGuard>();
+    write(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")), kEnglish);
+}
+
+void TestDictionaryPage::cleanup()
+{
+    m_speech.reset();
+    QDir::setCurrent(m_oldCwd);
+    m_home.reset();
+}
+
+void TestDictionaryPage::germanAndForeignLookup()
+{
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    QCOMPARE(host.dictionaryProblem(), QString());
+
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    QCOMPARE(ReadPageField(&host, 0, QStringLiteral("SuchDeu")), QStringLiteral("hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    // Answered inside the click.
+    QCOMPARE(ReadPageField(&host, 1, QStringLiteral("Textfeld2")), QStringLiteral("hello"));
+    QCOMPARE(ReadPageField(&host, 1, QStringLiteral("Textfeld")), QStringLiteral("hallo"));
+    bool ok = false;
+    QCOMPARE(ReadPageField(&host, 1, QStringLiteral("Textfeld3"), &ok), QString());
+    QVERIFY(ok);
+
+    SetPageField(&host, QStringLiteral("SuchEng"), QStringLiteral("hall"));
+    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    QCOMPARE(answerOf(&host).german, QStringLiteral("Halle"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hall"));
+    QCOMPARE(answerOf(&host).additional, QStringLiteral("Gebäude"));
+
+    // "*" for the rest of a word, a leading blank from the dictation path, an umlaut.
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral(" hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo*"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("äpfel"));
+    ClickPageElement(&host, QStringLiteral("SUCHENFELD"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("apples"));
+}
+
+void TestDictionaryPage::everyBuiltInPageAnswers_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("foreign");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("T2") << "T2" << "DeEn.txt" << "house" << "Englisch";
+    QTest::newRow("T3") << "T3" << "DeIt.txt" << "casa" << "Italienisch";
+    QTest::newRow("T4") << "T4" << "DeFr.txt" << "maison" << "Französisch";
+    QTest::newRow("T5") << "T5" << "DeGr.txt" << "σπίτι" << "Griechisch";
+    QTest::newRow("T6") << "t6" << "DeSp.txt" << "casa" << "Spanisch";
+}
+
+void TestDictionaryPage::everyBuiltInPageAnswers()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, list);
+    QFETCH(QString, foreign);
+    QFETCH(QString, language);
+    write(files::programFile(QStringLiteral("TranslateDeGb/") + list), "Haus\t" + foreign.toUtf8() + "\n");
+
+    PageHost host;
+    QVERIFY(host.load(page));
+    QCOMPARE(host.wordList(), QStringLiteral("TranslateDeGb/") + list);
+    QVERIFY2(host.toPlainText().contains(QStringLiteral("Deutsch-") + language), qPrintable(host.toPlainText()));
+    for (const QString &name : {"SuchDeu", "suchenfeld", "SuchEng", "englichsuche"})
+        QVERIFY2(host.element(name), qPrintable(name));
+
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).german, QStringLiteral("Haus"));
+    QCOMPARE(answerOf(&host).foreign, foreign);
+
+    SetPageField(&host, QStringLiteral("SuchEng"), foreign.toUpper());
+    SetPageField(&host, QStringLiteral("SuchDeu"), QString());
+    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    QCOMPARE(answerOf(&host).german, QStringLiteral("Haus"));
+    QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – ") + foreign));
+}
+
+void TestDictionaryPage::notFoundEmptiesTheAnswer()
+{
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).additional, QStringLiteral("Gebäude"));
+
+    for (const QString &query : {"xyzzy", "*", "", "   ", "**", "*a"}) {
+        SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
+        ClickPageElement(&host, QStringLiteral("suchenfeld"));
+        SetPageField(&host, QStringLiteral("SuchDeu"), query);
+        ClickPageElement(&host, QStringLiteral("suchenfeld"));
+        const Answer a = answerOf(&host);
+        QVERIFY2(a.german.isEmpty() && a.foreign.isEmpty() && a.additional.isEmpty(), qPrintable(query));
+        QVERIFY(host.hits().isEmpty());
+    }
+    QVERIFY(host.toPlainText().contains(QStringLiteral("Kein Treffer")));
+}
+
+void TestDictionaryPage::hitsAreShownInThePage()
+{
+    QByteArray many = kEnglish;
+    for (int i = 0; i < 300; ++i)
+        many += "Hand" + QByteArray::number(1000 + i) + "\thand " + QByteArray::number(i) + "\n";
+    many += "Hund\tdog <b>&amp;</b>\n";
+    write(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")), many);
+
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("ha*"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    const QString shown = host.toPlainText();
+    QVERIFY2(shown.contains(QStringLiteral("Treffer für „ha*“")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("Hand1000 – hand 0")));
+    QVERIFY(shown.contains(QStringLiteral("Hand1017 – hand 17")));
+    QVERIFY(!shown.contains(QStringLiteral("Hand1018"))); // the page shows its first 20
+    QCOMPARE(host.hits().size(), 20);
+    QVERIFY(shown.contains(QStringLiteral("Deutsch-Englisch"))); // the page around it stays
+
+    // Words are text, never markup of the page.
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hund"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("dog <b>&amp;</b>"));
+    QVERIFY2(host.toPlainText().contains(QStringLiteral("Hund – dog <b>&amp;</b>")), qPrintable(host.toPlainText()));
+}
+
+void TestDictionaryPage::editedListCountsAtTheNextLookup()
+{
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QString());
+
+    write(files::programFile(QStringLiteral("translatedegb/deen.txt")), kEnglish + "Baum\ttree\n");
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("tree"));
+}
+
+void TestDictionaryPage::missingWordList()
+{
+    // A built-in page whose list is not there (and could not be made).
+    QFile::remove(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
+    const QByteArray page = "<html><body><div data-hits=\"5\"></div>"
+                            "<form data-wordlist=\"TranslateDeGb/Fehlt.txt\" data-language=\"Englisch\">"
+                            "<input name=\"SuchDeu\"><input type=\"button\" name=\"suchenfeld\" data-action=\"lookup\""
+                            " data-query=\"SuchDeu\" data-direction=\"german\"></form>"
+                            "<form><input name=\"Textfeld\" value=\"alt\"><input name=\"Textfeld2\" value=\"alt\">"
+                            "<input name=\"Textfeld3\" value=\"alt\"></form></body></html>";
+    PageHost host;
+    host.setPage(page, QStringLiteral("fehlt.buch"));
+    QVERIFY(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).german, QString());
+    QCOMPARE(answerOf(&host).foreign, QString());
+    QVERIFY(host.toPlainText().contains(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")));
+
+    // The list arrives: the next lookup finds, the problem is gone.
+    write(files::programFile(QStringLiteral("TranslateDeGb/Fehlt.txt")), kEnglish);
+    QCOMPARE(host.dictionaryProblem(), QString());
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
+}
+
+void TestDictionaryPage::ownBuchPage()
+{
+    // A user's own page: its own list, no data-answer marks (the fields by their names),
+    // the buttons are links and the fields lie in nested markup.
+    write(files::programFile(QStringLiteral("Meine/DeNl.txt")), "Haus\thuis\nFahrrad\tfiets\n");
+    write(files::programFile(QStringLiteral("Meine/nl.buch")),
+          "<html><body><form data-wordlist=\"Meine/DeNl.txt\" data-language=\"Niederländisch\"><table><tr><td>"
+          "<input name=suchdeu><a name=suchenfeld href=\"#suchenfeld\" data-action=lookup data-query=SuchDeu>Los</a>"
+          "<input name=SuchEng><a name=englichsuche href=\"#englichsuche\" data-action=lookup data-query=SuchEng"
+          " data-direction=foreign>Los</a></td></tr></table></form>"
+          "<form><textarea name=Textfeld></textarea><input name=Textfeld2><input name=Textfeld3></form>"
+          "<p id=treffer data-hits=3></p></body></html>");
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("Meine/nl.buch")));
+    SetPageField(&host, QStringLiteral("SuchEng"), QStringLiteral("fiets"));
+    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    QCOMPARE(answerOf(&host).german, QStringLiteral("Fahrrad"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("fiets"));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld")); // no direction: German
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("huis"));
+    QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – huis")));
+}
+
+void TestDictionaryPage::buchThatIsNoDictionaryPage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("speech page") << QByteArray("<html><body><form><input name=SuchDeu>"
+                                               "<input type=button name=suchenfeld data-action=lookup data-query=SuchDeu>"
+                                               "</form><form><input name=Textfeld2 value=vorher></form></body></html>");
+    QTest::newRow("word list") << QByteArray("Haus\thouse\nhallo\thello\n");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<form\x00<input name=SuchDeu", 28);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("list outside the folder") << QByteArray(
+        "<form data-wordlist=\"../../../etc/passwd\"><input name=SuchDeu value=root>"
+        "<input type=button name=suchenfeld data-action=lookup data-query=SuchDeu></form>"
+        "<form><input name=Textfeld2 value=vorher></form>");
+}
+
+void TestDictionaryPage::buchThatIsNoDictionaryPage()
+{
+    QFETCH(QByteArray, bytes);
+    write(files::programFile(QStringLiteral("kein.buch")), bytes);
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("kein.buch")));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    const QString answer = ReadPageField(&host, 1, QStringLiteral("Textfeld2"));
+    QVERIFY2(answer.isEmpty() || answer == QStringLiteral("vorher"), qPrintable(answer));
+    QVERIFY(host.hits().isEmpty());
+}
+
+void TestDictionaryPage::fieldsOfAnyPage()
+{
+    PageHost host;
+    bool ok = true;
+    QCOMPARE(ReadPageField(nullptr, 0, QStringLiteral("Hilfe"), &ok), QString());
+    QVERIFY(!ok);
+    SetPageField(nullptr, QStringLiteral("Hilfe"), QStringLiteral("x")); // nothing happens
+
+    // No document.
+    ReadPageField(&host, 0, QStringLiteral("Hilfe"), &ok);
+    QVERIFY(!ok);
+    QVERIFY(!host.setField(0, QStringLiteral("Hilfe"), QStringLiteral("x")));
+
+    QVERIFY(host.load(QStringLiteral("sp")));
+    QCOMPARE(host.dictionaryProblem(), QString());
+    QCOMPARE(ReadPageField(&host, 0, QStringLiteral("hilfe"), &ok), QStringLiteral("Hilfe"));
+    QVERIFY(ok);
+    SetPageField(&host, QStringLiteral("Hilfe"), QStringLiteral("Neu ä"));
+    QCOMPARE(host.field(0, QStringLiteral("HILFE")), QStringLiteral("Neu ä"));
+    for (const auto &[form, name] : {std::pair{1, "Hilfe"}, {0, "gibtsnicht"}, {-1, "Hilfe"}, {0, ""}}) {
+        ReadPageField(&host, form, QString::fromLatin1(name), &ok);
+        QVERIFY(!ok);
+        QVERIFY(!host.setField(form, QString::fromLatin1(name), QStringLiteral("x")));
+    }
+    // A new page starts from its own values.
+    QVERIFY(host.load(QStringLiteral("sp")));
+    QCOMPARE(host.field(0, QStringLiteral("Hilfe")), QStringLiteral("Hilfe"));
+}
+
+QTEST_MAIN(TestDictionaryPage)
+#include "test_dictionary_page.moc"

@@ -1,0 +1,285 @@
+// The word lookup of the dictionary pages (translate/Dictionary) on small fixture lists.
+#include "translate/Dictionary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace talvek::translate;
+
+namespace {
+
+const QByteArray kList = "# German\tEnglish fixture\n"
+                         "Haus\thouse\n"
+                         "hallo\thello, hi\n"
+                         "Halle {f}\thall\n"
+                         "halten\tto hold\n"
+                         "Äpfel\tapples\tPlural von Apfel\n"
+                         "Übung\texercise\n"
+                         "grün\tgreen\n"
+                         "Haus\thome\tzweite Bedeutung\n";
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList pairs(const QList<DictionaryEntry> &hits)
+{
+    QStringList out;
+    for (const DictionaryEntry &e : hits)
+        out << e.german + QLatin1Char('=') + e.foreign;
+    return out;
+}
+
+} // namespace
+
+class TestDictionary : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void lookups_data();
+    void lookups();
+    void additionalTextAndListOrder();
+    void greekBothDirections();
+    void listEditedAfterOpenCountsAtNextLookup();
+    void badLists_data();
+    void badLists();
+    void missingListFindsNothingUntilItIsThere();
+    void badQueries_data();
+    void badQueries();
+    void indexIsKeptAndCorruptIndexIsRebuilt();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_list;
+};
+
+void TestDictionary::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qputenv("XDG_CACHE_HOME", m_dir->filePath(QStringLiteral("cache")).toUtf8());
+    QDir(m_dir->path()).mkpath(QStringLiteral("TranslateDeGb"));
+    m_list = m_dir->filePath(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    write(m_list, kList);
+}
+
+void TestDictionary::lookups_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("exact") << false << "halten" << QStringList{"halten=to hold"};
+    QTest::newRow("case folded") << false << "haus" << QStringList{"Haus=house", "Haus=home"};
+    QTest::newRow("upper-case query") << false << "HALLO" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("leading blank") << false << " hallo" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("star: rest of a word") << false << "hall*" << QStringList{"Halle {f}=hall", "hallo=hello, hi"};
+    QTest::newRow("star inside") << false << "ha*o" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("star matches nothing more") << false << "halten*" << QStringList{"halten=to hold"};
+    QTest::newRow("note in braces left out") << false << "halle" << QStringList{"Halle {f}=hall"};
+    QTest::newRow("umlaut") << false << "äpfel" << QStringList{"Äpfel=apples"};
+    QTest::newRow("umlaut upper case") << false << "ÜBUNG" << QStringList{"Übung=exercise"};
+    QTest::newRow("umlaut prefix") << false << "gr*" << QStringList{"grün=green"};
+    QTest::newRow("not found") << false << "xyzzy" << QStringList{};
+    QTest::newRow("prefix only, no word") << false << "hal" << QStringList{};
+    QTest::newRow("foreign exact") << true << "house" << QStringList{"Haus=house"};
+    QTest::newRow("foreign one of a list") << true << "hi" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("foreign whole field") << true << "Hello, hi" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("foreign star") << true << "ho*" << QStringList{"Haus=home", "Haus=house"};
+    QTest::newRow("foreign is not german") << true << "haus" << QStringList{};
+    QTest::newRow("german is not foreign") << false << "house" << QStringList{};
+}
+
+void TestDictionary::lookups()
+{
+    QFETCH(bool, foreign);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    Dictionary d(m_list);
+    QVERIFY(d.open());
+    QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query)), expected);
+}
+
+void TestDictionary::additionalTextAndListOrder()
+{
+    Dictionary d(m_list);
+    const QList<DictionaryEntry> hits = d.lookup(Direction::German, QStringLiteral("haus"));
+    QCOMPARE(hits.size(), 2);
+    QCOMPARE(hits[0], (DictionaryEntry{"Haus", "house", ""}));
+    QCOMPARE(hits[1], (DictionaryEntry{"Haus", "home", "zweite Bedeutung"}));
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("haus"), 1).size(), 1);
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("äpfel")).value(0).additional, QStringLiteral("Plural von Apfel"));
+}
+
+void TestDictionary::greekBothDirections()
+{
+    const QString list = m_dir->filePath(QStringLiteral("TranslateDeGb/DeGr.txt"));
+    write(list, QStringLiteral("Haus\tσπίτι\nStraße\tοδός\nWasser\tνερό\n").toUtf8());
+    Dictionary d(list);
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("straße"))), QStringList{"Straße=οδός"});
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("οδός"))), QStringList{"Straße=οδός"});
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ΣΠΊΤΙ"))), QStringList{"Haus=σπίτι"});
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("νε*"))), QStringList{"Wasser=νερό"});
+}
+
+void TestDictionary::listEditedAfterOpenCountsAtNextLookup()
+{
+    Dictionary d(m_list);
+    QVERIFY(d.open());
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("baum"))), QStringList{});
+
+    // The user adds a word in the editor (the file is written in place).
+    write(m_list, kList + "Baum\ttree\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("baum"))), QStringList{"Baum=tree"});
+
+    // Same size, other word: the modification time counts.
+    QFile::remove(m_list);
+    write(m_list, kList + "Raum\troom\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("baum"))), QStringList{});
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("raum"))), QStringList{"Raum=room"});
+
+    // Shortened: no entry of the longer list is left behind.
+    write(m_list, "Haus\thouse\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("raum"))), QStringList{});
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{"Haus=house"});
+}
+
+void TestDictionary::badLists_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("BOM and CR LF") << QByteArray("\xEF\xBB\xBFhallo\thello\r\nHaus\thouse\r\n") << "hallo"
+                                   << QStringList{"hallo=hello"};
+    QTest::newRow("CR LF, foreign word without CR") << QByteArray("hallo\thello\r\nHaus\thouse\r\n") << "haus"
+                                                    << QStringList{"Haus=house"};
+    QTest::newRow("LF, no end of line") << QByteArray("hallo\thello\nHaus\thouse") << "haus"
+                                        << QStringList{"Haus=house"};
+    QTest::newRow("lines without tab skipped") << QByteArray("hallo hello\nHaus\thouse\njust words\n") << "hallo"
+                                               << QStringList{};
+    QTest::newRow("line after one without tab") << QByteArray("hallo hello\nHaus\thouse\n") << "haus"
+                                                << QStringList{"Haus=house"};
+    QTest::newRow("comment is no entry") << QByteArray("#Haus\thouse\nhallo\thello\n") << "#haus"
+                                         << QStringList{};
+    QTest::newRow("empty file") << QByteArray() << "haus" << QStringList{};
+    QTest::newRow("only blank lines") << QByteArray("\n\r\n\n") << "haus" << QStringList{};
+    QTest::newRow("2 MB line") << ("Riese\t" + QByteArray(2 * 1024 * 1024, 'x') + "\nHaus\thouse\n") << "haus"
+                               << QStringList{"Haus=house"};
+    QTest::newRow("2 MB line found") << ("Riese\tgiant\t" + QByteArray(2 * 1024 * 1024, 'x') + "\n") << "riese"
+                                     << QStringList{"Riese=giant"};
+    QTest::newRow("invalid UTF-8") << QByteArray("H\xFF\xFEus\thouse\nhallo\t\xC3\x28\nBaum\ttree\n") << "baum"
+                                   << QStringList{"Baum=tree"};
+    QTest::newRow("invalid UTF-8 entry") << QByteArray("hallo\t\xC3\x28\n") << "hallo"
+                                         << QStringList{QStringLiteral("hallo=\uFFFD(")};
+    QByteArray longKeys;
+    for (int i = 0; i < 2000; ++i)
+        longKeys += QByteArray(900, 'a') + QByteArray::number(i) + "\tx\n";
+    QString manyStars;
+    for (int i = 0; i < 45; ++i)
+        manyStars += QStringLiteral("a*");
+    QTest::newRow("long keys, pattern of many stars") << longKeys << manyStars + "b" << QStringList{};
+    QTest::newRow("long keys, pattern too long") << longKeys << QString(200, QLatin1Char('a')) + "*" << QStringList{};
+    QTest::newRow("NUL bytes") << QByteArray("Ha\0us\thouse\nBaum\ttree\n", 24) << "baum"
+                               << QStringList{"Baum=tree"};
+}
+
+void TestDictionary::badLists()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    write(m_list, bytes);
+    Dictionary d(m_list);
+    QVERIFY(d.open());
+    QCOMPARE(pairs(d.lookup(Direction::German, query)), expected);
+    d.lookup(Direction::Foreign, QStringLiteral("x*")); // a prefix over every entry
+}
+
+void TestDictionary::missingListFindsNothingUntilItIsThere()
+{
+    const QString list = m_dir->filePath(QStringLiteral("TranslateDeGb/DeIt.txt"));
+    Dictionary d(list);
+    QVERIFY(!d.open());
+    QVERIFY(!d.isOpen());
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("haus")).size(), 0);
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("h*")).size(), 0);
+
+    write(list, "Haus\tcasa\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{"Haus=casa"});
+
+    QVERIFY(QFile::remove(list));
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("haus")).size(), 0);
+
+    // A folder in the list's place is no list.
+    QVERIFY(QDir().mkpath(list));
+    QVERIFY(!d.open());
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("haus")).size(), 0);
+}
+
+void TestDictionary::badQueries_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("500 characters") << QString(500, QLatin1Char('a')) << QStringList{};
+    QTest::newRow("500 characters and star") << QString(500, QLatin1Char('h')) + "*" << QStringList{};
+    QTest::newRow("5000 characters and star") << QString(5000, QLatin1Char('h')) + "*" << QStringList{};
+    QTest::newRow("many stars") << "h" + QString(500, QLatin1Char('*')) + "q" << QStringList{};
+    QTest::newRow("star alone") << "*" << QStringList{};
+    QTest::newRow("two stars") << "**" << QStringList{};
+    QTest::newRow("star first") << "*a" << QStringList{};
+    QTest::newRow("blank and star") << " *" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("only blanks") << "   " << QStringList{};
+    QTest::newRow("control characters only") << "\x01\x02\x1b" << QStringList{};
+    QTest::newRow("control characters dropped") << "hal\x01lo\r\n" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("tab in the word") << "hal\tlo" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "*" << QStringList{};
+}
+
+void TestDictionary::badQueries()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    Dictionary d(m_list);
+    QCOMPARE(pairs(d.lookup(Direction::German, query)), expected);
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, query)), QStringList{});
+}
+
+void TestDictionary::indexIsKeptAndCorruptIndexIsRebuilt()
+{
+    {
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+        QCOMPARE(d.indexPath(), Dictionary::indexPathFor(m_list));
+        QCOMPARE(QFileInfo(d.indexPath()).fileName(), QStringLiteral(".DeEn.txt.idx"));
+    }
+    const QString index = Dictionary::indexPathFor(m_list);
+    const QDateTime built = QFileInfo(index).lastModified();
+    {
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+        QCOMPARE(QFileInfo(index).lastModified(), built); // mapped, not built again
+        QCOMPARE(d.lookup(Direction::German, QStringLiteral("grün")).size(), 1);
+    }
+    // Index files that are no index of this list: built again, never trusted.
+    const QList<QByteArray> corrupt = {QByteArray(), QByteArray("TVDICTIX"), QByteArray(4096, '\xff'),
+                                       QByteArray(200, '\0')};
+    for (const QByteArray &bytes : corrupt) {
+        write(index, bytes);
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDictionary)
+#include "test_dictionary.moc"
