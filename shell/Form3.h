@@ -171,6 +171,8 @@ public:
 protected:
     void load() override;
     bool queryUnload(forms::UnloadReason why) override;
+    // The unload step closes the word translator (Form3Translator.cpp).
+    void unloadStep() override;
     void keyDown(forms::KeyArgs &k) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;

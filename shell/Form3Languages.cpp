@@ -25,6 +25,8 @@ namespace talvek::shell {
 
 using namespace talvek::forms;
 
+void setFrameColours(QWidget *frame, QRgb back, QRgb caption); // Form3Translator.cpp
+
 namespace {
 
 // Tops of the country frame (pixels): shown over the translator frame, or below the edge.
@@ -73,6 +75,8 @@ void Form3::buildLanguages()
     Frame4 = addFrame(QStringLiteral("Frame4"), QStringLiteral("[ Länder Auswahl ]"), {2280, 5520, 4215, 3015},
                       {.tabStop = false});
     Frame4->setFont(bold);
+    setFrameColours(Frame4, QApplication::palette().color(QPalette::Window).rgb(),
+                    QApplication::palette().color(QPalette::WindowText).rgb());
     CommandButton **buttons[] = {&DeEn, &DeIt, &DeFr, &deGr, &DeSp};
     Label **books[] = {&Label35, &Label36, &Label37, &Label38, &Label39};
     PictureBox **pictures[] = {&Picture13G2, &Picture15, &Picture16, &Picture17, &Picture18};
@@ -105,6 +109,7 @@ void Form3::buildLanguages()
     TextLink->setFrame(false);
     TextLink->setAlignment(Qt::AlignRight);
     setBackColor(TextLink, colors::White);
+    setForeColor(TextLink, colors::Black);
 }
 
 void Form3::wireLanguages()

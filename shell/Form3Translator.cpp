@@ -105,6 +105,30 @@ void openWindow()
     desktop::windowOps().activate(&w);
 }
 
+} // namespace
+
+// A frame of the translator in the desktop's own colours (the hub's navy stays out), with
+// its back and caption colour.
+void setFrameColours(QWidget *frame, QRgb back, QRgb caption)
+{
+    // Every role set on the frame itself, so that none falls back to the hub's colours.
+    const QPalette desktop = QApplication::palette();
+    QPalette p;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            if (role != QPalette::NoRole)
+                p.setColor(group, role, desktop.color(group, role));
+        }
+    p.setColor(QPalette::Window, QColor(back));
+    p.setColor(QPalette::WindowText, QColor(caption));
+    frame->setPalette(p);
+    frame->setAutoFillBackground(true);
+}
+
+namespace {
+
 bool isEnter(const KeyArgs &k) { return k.key == Qt::Key_Return || k.key == Qt::Key_Enter; }
 
 } // namespace
@@ -118,8 +142,7 @@ void Form3::buildTranslator()
     Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("[ Translator: Deutsch-Englisch]"),
                       {8520, 1020, 4695, 3495}, {.tabStop = false});
     Frame2->setFont(bold);
-    setForeColor(Frame2, colors::White);
-    setBackColor(Frame2, colors::Black);
+    setFrameColours(Frame2, colors::Black, colors::White);
     const auto label = [&](const char *name, const char *caption, Place p, QRgb fore, const Opt &o = {}) {
         Opt opt = o;
         opt.in = Frame2;
@@ -175,6 +198,7 @@ void Form3::buildTranslator()
     Text2 = field("Text2", {360, 2040, 3255, 405}, QString(),
                   QStringLiteral("Deutsches Translator Textfeld für Sprachsteuerung!"));
     setBackColor(Text2, colors::LightYellow);
+    setForeColor(Text2, colors::Black);
     TextD = field("TextD", {360, 2040, 3255, 405}, QStringLiteral("Oberes-Textfeld"), kHelpTextD);
     suche = addButton(QStringLiteral("suche"), QStringLiteral("suche"), {3720, 2040, 855, 405},
                       {.tabStop = false, .help = QStringLiteral("Suche und übersetze."), .in = Frame2});
@@ -202,6 +226,7 @@ void Form3::buildTranslator()
     Text3 = field("Text3", {360, 2760, 3255, 405}, QString(), QString());
     Text3->setText(QStringLiteral("hello"));
     setBackColor(Text3, colors::LightYellow);
+    setForeColor(Text3, colors::Black);
     TextEng = field("TextEng", {360, 2760, 3255, 405}, QStringLiteral("Unteres-Textfeld"),
                     QStringLiteral("Unteres Translator Textfeld!"));
     TextEng->setText(QStringLiteral("hello"));
@@ -227,8 +252,7 @@ void Form3::buildTranslator()
     Frame3 = addFrame(QStringLiteral("Frame3"), QStringLiteral("Im Wörterbuch vorhanden :"), {8400, 960, 4125, 3135},
                       {.tabStop = false});
     Frame3->setFont(bold);
-    setForeColor(Frame3, bgr(0x00FFC0C0));
-    setBackColor(Frame3, bgr(0x000040C0));
+    setFrameColours(Frame3, bgr(0x000040C0), bgr(0x00FFC0C0));
     WebBrowser1 = add(new pages::PageHost, QStringLiteral("WebBrowser1"), {120, 240, 9000, 5000},
                       {.tabStop = false, .in = Frame3});
     Picture14 = addPictureBox(QStringLiteral("Picture14"), {3730, 120, 375, 2655}, {.tabStop = false, .in = Frame3});
@@ -242,11 +266,11 @@ void Form3::buildTranslator()
                            {2340, 7200 + 1200, 2100, 375}, {.tab = 7, .help = kHelpTextueber1});
     for (CommandButton *b : {buch, textueber1})
         b->setFont(bold);
-    TransZu = addButton(QStringLiteral("TransZu"), QStringLiteral("transzu"), {10320, 120, 1200, 375}, {.tabStop = false});
-    schlTrans = addButton(QStringLiteral("schlTrans"), QStringLiteral("schTrans&ß"), {10320, 600, 1200, 375},
+    TransZu = addButton(QStringLiteral("TransZu"), QStringLiteral("transzu"), {120, 9000, 1200, 375}, {.tabStop = false});
+    schlTrans = addButton(QStringLiteral("schlTrans"), QStringLiteral("schTrans&ß"), {1440, 9000, 1200, 375},
                           {.tabStop = false, .help = QStringLiteral("Schließe Translator!")});
-    leerscan1 = addLabel(QStringLiteral("leerscan1"), QStringLiteral("leerscan1"), {10320, 1080, 1200, 300});
-    leerscan2 = addLabel(QStringLiteral("leerscan2"), QStringLiteral("leerscan2"), {10320, 1440, 1200, 300});
+    leerscan1 = addLabel(QStringLiteral("leerscan1"), QStringLiteral("leerscan1"), {2760, 9000, 1200, 300});
+    leerscan2 = addLabel(QStringLiteral("leerscan2"), QStringLiteral("leerscan2"), {4080, 9000, 1200, 300});
 }
 
 void Form3::wireTranslator()
@@ -540,6 +564,8 @@ void Form3::closeTranslator()
     // The dictation window is not part of this program yet: nothing to unload.
     Command7->hide();
 }
+
+void Form3::unloadStep() { step([&] { closeTranslator(); }); }
 
 void Form3::LookupGerman(TextBox *source)
 {
