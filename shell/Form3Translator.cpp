@@ -405,12 +405,12 @@ void Form3::wireTranslator()
     };
     const auto fieldMarks = [this] {
         setForeColor(Label22ZU, colors::Red);
-        setBackColor(land1, colors::LightYellow);
+        setBackColor(land1, colors::Yellow);
     };
     on(Frame2, &Frame::MouseMove, [this, yellow] {
         yellow({Label22W, Label23, Label23H});
         setForeColor(Label22ZU, colors::Red);
-        setBackColor(land1, colors::LightYellow);
+        setBackColor(land1, colors::Yellow);
     });
     on(TextD, &TextBox::MouseMove, [=, this] {
         ShowHelpText(kHelpTextD);
@@ -473,7 +473,7 @@ void Form3::wireTranslator()
     greenOnHover(Label29, false);
     on(Label28, &Label::MouseMove, [this] {
         setForeColor(Label28, colors::Green);
-        setBackColor(land1, colors::LightYellow);
+        setBackColor(land1, colors::Yellow);
     });
     on(uebersetzerT, &CommandButton::GotFocus, [this] {
         ShowHelpText(kHelpUebersetzerFocus);
@@ -512,7 +512,7 @@ void Form3::wireTranslator()
         Label1->setCaption(kTextA);
         setForeColor(control(QStringLiteral("Label17")), colors::Red);
     });
-    on(buch, &CommandButton::LostFocus, [this] { setForeColor(control(QStringLiteral("Label17")), colors::White); });
+    on(buch, &CommandButton::LostFocus, [this] { setForeColor(control(QStringLiteral("Label17")), colors::Black); });
     on(buch, &CommandButton::MouseMove, [this] {
         ShowHelpText(kHelpTranslator);
         Label1->setCaption(kTextB);

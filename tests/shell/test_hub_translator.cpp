@@ -134,6 +134,18 @@ private slots:
         QCOMPARE(recognitionClicks(clicks), 1);
     }
 
+    void greekTranslationIsHandedOffAsUtf8()
+    {
+        // Windows-1252 cannot hold a Greek word: the hand-off file is UTF-8 with its mark.
+        Form3 &h = show<Form3>();
+        const QString word = QStringLiteral("καλημέρα");
+        h.List3->addItem(word);
+        h.speichD->press();
+        QCOMPARE(readBytes(files::programFile(QStringLiteral("erkennung.txt"))),
+                 QByteArray("\xEF\xBB\xBF") + (word + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(spoken().last(), word);
+    }
+
     void noAnswerShowsAndSpeaksNothingStale_data()
     {
         QTest::addColumn<bool>("german");
