@@ -122,6 +122,12 @@ public:
         if (gui)
             QGuiApplication::restoreOverrideCursor();
     }
+    bool start(const QString &program, const QStringList &arguments) override
+    {
+        if (program.trimmed().isEmpty())
+            return false;
+        return QProcess::startDetached(program, arguments, QDir::currentPath());
+    }
 };
 
 } // namespace

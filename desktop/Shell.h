@@ -19,6 +19,10 @@ public:
     // Opens target under the hourglass pointer; the result is not looked at. parent may be
     // null.
     virtual void open(QWidget *parent, const QString &target) = 0;
+    // Starts a program of the user's choice (a text editor, say) with these arguments, each
+    // passed as one argument, without a command interpreter and without waiting. False
+    // when it could not be started.
+    virtual bool start(const QString &program, const QStringList &arguments) = 0;
     // The folder the suite's programs are installed in, side by side: the folder of the
     // running program.
     virtual QString installedFolder() const;
@@ -63,9 +67,20 @@ public:
         QPointer<QWidget> parent;
         QString target;
     };
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
     void open(QWidget *parent, const QString &target) override { calls.append({parent, target}); }
+    bool start(const QString &program, const QStringList &arguments) override
+    {
+        starts.append({program, arguments});
+        return startResult;
+    }
     QString installedFolder() const override { return installed.isEmpty() ? Shell::installedFolder() : installed; }
     QList<Call> calls;
+    QList<Start> starts;     // every start(), in order
+    bool startResult = true; // what start() reports
     QString installed; // the installed folder to report; empty: the running program's
 };
 

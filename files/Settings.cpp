@@ -28,6 +28,9 @@ ProgramSettings ProgramSettings::load(const QString &iniPath)
     site("SpeechFontSite", s.speechFontSite);
     site("AuctionSite", s.auctionSite);
     site("SearchSite", s.searchSite);
+    site("TextEditor", s.textEditor);
+    if (s.textEditor.isEmpty())
+        s.textEditor = ProgramSettings().textEditor;
     return s;
 }
 
@@ -41,6 +44,7 @@ bool ProgramSettings::save(const QString &iniPath) const
     ini.setValue(QStringLiteral("SpeechFontSite"), speechFontSite);
     ini.setValue(QStringLiteral("AuctionSite"), auctionSite);
     ini.setValue(QStringLiteral("SearchSite"), searchSite);
+    ini.setValue(QStringLiteral("TextEditor"), textEditor);
     ini.endGroup();
     ini.sync();
     return ini.status() == QSettings::NoError;

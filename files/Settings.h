@@ -8,6 +8,8 @@
 //   MakerWebAddress=www.example.org   the maker's web address that window captions carry
 //   ContactAddress=info@example.org   the maker's e-mail address, behind the hub's mail link
 //   MakerSite, SpeechFontSite, AuctionSite, SearchSite   the sites of the contact window's "Links"
+//   TextEditor=xdg-open               the program that opens the word lists for editing; it
+//                                     gets the file's path as its one argument
 //
 // A missing file or key gives the default.
 
@@ -26,6 +28,8 @@ struct ProgramSettings {
     QString speechFontSite = QStringLiteral("https://github.com/espeak-ng/espeak-ng");
     QString auctionSite = QStringLiteral("https://www.ebay.de");
     QString searchSite = QStringLiteral("https://duckduckgo.com");
+    // The text editor the hub's translator opens the word lists in.
+    QString textEditor = QStringLiteral("xdg-open");
 
     // The [Program] group of the programs' settings file.
     static ProgramSettings load();

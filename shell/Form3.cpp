@@ -76,7 +76,6 @@ Form3::Form3()
     Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral(" &x"), {1740, 1860, 300, 270}, {.in = Picture1});
     Label18->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setBackColor(Label18, colors::Red);
-    Label29 = addLabel(QStringLiteral("Label29"), QString(), {9000, 6600, 600, 300});
     Label32 = addLabel(QStringLiteral("Label32"), QStringLiteral("Text-Übersetzer:"), {480, 4080, 1560, 270},
                        {.in = Picture1});
     Label32->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
@@ -275,22 +274,9 @@ Form3::Form3()
     Timer3 = addTimer(QStringLiteral("Timer3"), 0, false);
     Timer7 = addTimer(QStringLiteral("Timer7"), 0, false);
 
-    // The translator's members that the load step reaches.
-    WebBrowser1 = add(new pages::PageHost, QStringLiteral("WebBrowser1"), {10500, 0, 9000, 5000}, {.tabStop = false});
-    const auto translatorPicture = [this](const char *name, int top) {
-        return addPictureBox(QString::fromLatin1(name), {10500, top, 600, 300}, {.tabStop = false});
-    };
-    PictureSp = translatorPicture("PictureSp", 5400);
-    PictureFr = translatorPicture("PictureFr", 5760);
-    PictureIt = translatorPicture("PictureIt", 6120);
-    PictureGr = translatorPicture("PictureGr", 6480);
-    HScroll3 = add(new QScrollBar(Qt::Horizontal), QStringLiteral("HScroll3"), {11400, 5400, 2000, 255}, {.tabStop = false});
-    HScroll3->setRange(10, 3500);
-    HScroll3->setValue(600);
-    TextLink = addTextBox(QStringLiteral("TextLink"), QString(), {11400, 5760, 2000, 315}, {.tabStop = false});
-    Check2 = addCheckBox(QStringLiteral("Check2"), QString(), {11400, 6120, 600, 255}, {.tabStop = false});
-    Check3 = addCheckBox(QStringLiteral("Check3"), QString(), {12000, 6120, 600, 255}, {.tabStop = false});
-    Check4 = addCheckBox(QStringLiteral("Check4"), QString(), {12600, 6120, 600, 255}, {.tabStop = false});
+    // The word translator and its country frame (Form3Translator.cpp, Form3Languages.cpp).
+    buildTranslator();
+    buildLanguages();
 
     // The address box, the favourites, the volume sliders and the clock.
     Combo1->setEditText(QStringLiteral("talvek/test"));
@@ -353,6 +339,8 @@ Form3::Form3()
     wireAddress();
     wireVolume();
     wireClock();
+    wireTranslator();
+    wireLanguages();
 }
 
 void Form3::load()

@@ -20,6 +20,11 @@
 //                          the favourites (favo.txt)
 //   Form3Volume.cpp        the volume sliders: the gain of the suite's own audio
 //   Form3Clock.cpp         the clock and date labels, "uhrdatum", the tips labels
+//   Form3Translator.cpp    the talking word translator: its frame Frame2, the hit panel
+//                          Frame3 with the dictionary page WebBrowser1, the lookups and
+//                          their readers, the query and dictation fields
+//   Form3Languages.cpp     the translator's country frame Frame4: the language pairs, a
+//                          user's own dictionary page, the word lists in the text editor
 
 #include "files/Favourites.h"
 #include "forms/Form.h"
@@ -82,13 +87,36 @@ public:
     talvek::Timer *Timer3;         // volume
     talvek::Timer *Timer7;         // clock
     forms::Label *Label18;         // channel marker " &x"
-    forms::Label *Label29;
     forms::Label *Label32;
-    pages::PageHost *WebBrowser1;  // the translator's dictionary page
+
+    // --- the word translator (Form3Translator.cpp) ---
+    forms::Frame *Frame2;           // "[ Translator: Deutsch-Englisch]"
+    forms::Frame *Frame3;           // "Im Wörterbuch vorhanden :", the hit panel
+    pages::PageHost *WebBrowser1;   // the translator's dictionary page
+    forms::PictureBox *Picture14;
+    forms::Label *Label21G;         // German result
+    forms::Label *lblText;          // foreign result
+    forms::Label *Label21;          // additional text, instructions and hints
+    forms::CommandButton *uebersetzerT, *Command7, *suche, *englisch, *land1;
+    forms::CheckBox *Check2, *Check3, *Check4; // wildcard, blank boxes of Text2 and Text3
+    QScrollBar *HScroll3;           // dictation pause (ms)
+    forms::Label *Label24, *Label25, *Label28, *Label29; // dictation modes on and off
+    forms::Label *Label22, *Label23, *Label23H, *Label22W, *Label22ZU;
+    forms::PictureBox *Picture1U1, *Picture13G; // pictures of the German and foreign field
     forms::PictureBox *PictureSp, *PictureFr, *PictureIt, *PictureGr;
-    QScrollBar *HScroll3;
-    forms::TextBox *TextLink;
-    forms::CheckBox *Check2, *Check3, *Check4;
+    forms::TextBox *TextD, *Text2;  // German query: typed, dictated
+    forms::TextBox *TextEng, *Text3; // foreign query: typed, dictated
+    talvek::Timer *Timer1T, *Timer2T; // readers of the German and the foreign lookup
+    talvek::Timer *Timer4, *Timer5; // pause timers of Text2 and Text3
+    forms::CommandButton *TRANS, *buch, *TransZu, *schlTrans, *textueber1;
+    forms::Label *leerscan1, *leerscan2; // search-now of Text2 and Text3
+
+    // --- the translator's country frame (Form3Languages.cpp) ---
+    forms::Frame *Frame4;           // "[ Länder Auswahl ]"
+    forms::CommandButton *DeEn, *DeIt, *DeFr, *deGr, *DeSp, *laenderfenster, *landzu;
+    forms::Label *Label35, *Label36, *Label37, *Label38, *Label39; // " Buch": the word lists
+    forms::PictureBox *Picture13G2, *Picture15, *Picture16, *Picture17, *Picture18;
+    forms::TextBox *TextLink;       // path of a user's own dictionary page
 
     // --- address box, favourites, volume and clock ---
     forms::TextBox *Text4;          // the sequence removed from the address box: two line feeds
@@ -104,6 +132,18 @@ public:
     forms::Label *Label26;          // "K1>": the focus to Combo1
 
     // --- operations ---
+    // The lookups of the word translator: the source field's text goes to the dictionary
+    // page; 500 ms later the reader shows and speaks the answer (a second lookup of the
+    // same direction within that time restarts the reader).
+    void LookupGerman(forms::TextBox *source);
+    void LookupForeign(forms::TextBox *source);
+    // Opens the translator frame on the German-English page; closes it (with the country
+    // frame, the pause timers and the widened part); closes the frame only.
+    void openTranslator();
+    void closeTranslator();
+    void closeTranslatorFrame();
+    // What the help sentence says when no dictionary page answered a lookup.
+    static const QString kNoDictionaryAnswer;
     // Writes List1 to "hilfe.txt" in the program folder (one entry per line), empties List1.
     void StoreHelpList();
     // Has the page speak "erkennung.txt".
@@ -131,8 +171,11 @@ public:
 protected:
     void load() override;
     bool queryUnload(forms::UnloadReason why) override;
+    // The unload step closes the word translator (Form3Translator.cpp).
+    void unloadStep() override;
     void keyDown(forms::KeyArgs &k) override;
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     // Tab and Shift+Tab walk the keyboard row of the launchers (Form3Launchers.cpp).
     bool focusNextPrevChild(bool next) override;
 
@@ -148,6 +191,20 @@ private:
     void wireAddress();
     void wireVolume();
     void wireClock();
+    void buildTranslator();
+    void wireTranslator();
+    void buildLanguages();
+    void wireLanguages();
+
+    void readTranslation(bool german);
+    void germanDictation(bool on);
+    void foreignDictation(bool on);
+    void searchNow(bool german);
+    void wildcardStep();
+    void closeCountryFrame();
+    void chooseLanguage(int row);
+    void navigateDictionary(const QString &target);
+    void openInTextEditor(const QString &relativePath);
 
     void readStartOption();
     void undoHover();

@@ -261,8 +261,6 @@ const Action kActions[] = {
     {"Label34", [](Form3 &) { open<morse::morse>(); }},
     {"Label33", [](Form3 &) { open<morse::morse>(); }},
     {"morsenundsprechen", [](Form3 &) { open<morse::morse>(); }},
-    // The translator's own frame in the hub is not built yet: its word translator opens.
-    {"Label17", [](Form3 &) { open<translate::uebersetzer>(); }},
     {"Label41", [](Form3 &) { open<homeoeffnen>(); }},
     {"Label43",
      [](Form3 &hub) {

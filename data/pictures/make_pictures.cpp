@@ -137,6 +137,62 @@ QImage icon(int size)
     return img;
 }
 
+// The language pictures of the translator: simple flags, 25 x 17 pixels.
+enum class Flag { English, Italian, French, Greek, Spanish };
+
+QImage flag(Flag f)
+{
+    const int w = 25, h = 17;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    const auto bars = [&](QColor a, QColor b, QColor c) { // three upright bars
+        p.fillRect(0, 0, 8, h, a);
+        p.fillRect(8, 0, 9, h, b);
+        p.fillRect(17, 0, 8, h, c);
+    };
+    switch (f) {
+    case Flag::English: {
+        const QColor blue(1, 33, 105), red(200, 16, 46);
+        img.fill(blue);
+        p.setPen(QPen(Qt::white, 4));
+        p.drawLine(0, 0, w, h);
+        p.drawLine(0, h, w, 0);
+        p.setPen(QPen(red, 2));
+        p.drawLine(0, 0, w, h);
+        p.drawLine(0, h, w, 0);
+        p.setPen(Qt::NoPen);
+        p.fillRect(10, 0, 5, h, Qt::white);
+        p.fillRect(0, 6, w, 5, Qt::white);
+        p.fillRect(11, 0, 3, h, red);
+        p.fillRect(0, 7, w, 3, red);
+        break;
+    }
+    case Flag::Italian:
+        bars(QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
+        break;
+    case Flag::French:
+        bars(QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
+        break;
+    case Flag::Greek: {
+        const QColor blue(13, 94, 175);
+        img.fill(Qt::white);
+        for (int i = 0; i < 9; i += 2)
+            p.fillRect(0, i * h / 9, w, (i + 1) * h / 9 - i * h / 9, blue);
+        p.fillRect(0, 0, 10, 9, blue);
+        p.fillRect(4, 0, 2, 9, Qt::white);
+        p.fillRect(0, 4, 10, 2, Qt::white);
+        break;
+    }
+    case Flag::Spanish:
+        img.fill(QColor(170, 21, 27));
+        p.fillRect(0, 4, w, 9, QColor(241, 191, 0));
+        break;
+    }
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,6 +211,11 @@ int main(int argc, char **argv)
         {Glyph::Weiter, "weiter.png"},   {Glyph::Nochmal, "nochmal.png"}, {Glyph::Clipboard, "clipboard.png"}};
     for (const auto &[glyph, name] : buttons)
         ok = save(speechButton(glyph, 40, 40), out, name) && ok;
+    const std::pair<Flag, const char *> flags[] = {{Flag::English, "flag-en.png"}, {Flag::Italian, "flag-it.png"},
+                                                   {Flag::French, "flag-fr.png"},  {Flag::Greek, "flag-gr.png"},
+                                                   {Flag::Spanish, "flag-es.png"}};
+    for (const auto &[f, name] : flags)
+        ok = save(flag(f), out, name) && ok;
     ok = icon(64).save(QDir(out).filePath("talvek.png"), "PNG") && ok;
     return ok ? 0 : 1;
 }

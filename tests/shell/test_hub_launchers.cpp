@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(fore(h, "Label8"), colors::Red);
         QVERIFY(h.Label1->caption().startsWith(QStringLiteral("Programm Erklärung: Derzeit stehen")));
         // The walk forward passes every stop of the row in order, and comes round again.
-        const QStringList row{"morsenundsprechen", "gast", "sendeeinhei", "MausTastatur", "Nein", "hilfeL1",
+        const QStringList row{"morsenundsprechen", "gast", "sendeeinhei", "MausTastatur", "buch", "Nein",
+                              "textueber1", "hilfeL1",
                               "optionLink", "Check1", "schließen", "verstecken", "les", "STK", "Combo1", "Hilfe"};
         for (const QString &stop : row) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -149,8 +150,8 @@ private slots:
         QCOMPARE(h.Frame1->y(), optionsOpen ? 65 : 565);
         // The stops of the keyboard row: hidden buttons that light their launcher, and the
         // controls the user sees.
-        const QSet<QString> row{"Hilfe", "morsenundsprechen", "gast", "sendeeinhei", "MausTastatur", "Nein",
-                                "hilfeL1", "optionLink", "Check1", "schließen", "verstecken", "les", "STK", "Combo1"};
+        const QSet<QString> row{"Hilfe", "morsenundsprechen", "gast", "sendeeinhei", "MausTastatur", "buch",
+                                "Nein", "textueber1", "hilfeL1", "optionLink", "Check1", "schließen", "verstecken", "les", "STK", "Combo1"};
         h.Hilfe->setFocus(Qt::TabFocusReason);
         QSet<QString> landed;
         for (int i = 0; i < 2 * row.size(); ++i) {
@@ -218,7 +219,6 @@ private slots:
         QTest::newRow("Label16") << "Label16" << "Gast1" << "Picture4R" << true;
         QTest::newRow("Label9") << "Label9" << "Browser1B" << "Picture3R" << true;
         QTest::newRow("Label8") << "Label8" << "Browser1B" << "Picture6R" << true;
-        QTest::newRow("Label17") << "Label17" << "uebersetzer" << "" << true;
         QTest::newRow("Label30 (Label27)") << "Label30" << "tast" << "" << true;
         QTest::newRow("Label31 (Label32)") << "Label31" << "TextUeberA" << "" << true;
         QTest::newRow("Label34") << "Label34" << "morse" << "" << true;
