@@ -115,8 +115,7 @@ private slots:
         QFETCH(QString, handOff);
         writeEnglishWordList();
         Form3 &h = openHub();
-        if (!pageAnswers(h))
-            QSKIP("waits for the dictionary page");
+        QVERIFY(pageAnswers(h));
         QSignalSpy clicks(h.Browser, &pages::PageHost::elementClicked);
         (german ? h.TextD : h.TextEng)->setText(query);
         (german ? h.suche : h.englisch)->press();
@@ -188,12 +187,17 @@ private slots:
 
     void missingWordListIsSaid()
     {
-        // The page is there, its word list is not: the page's own sentence is the help.
-        QFile::remove(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
+        // The page is there, its word list is not: the page's own sentence is the help. (A
+        // list of its own name: a missing built-in list would be made from Debian's
+        // dictionaries at once.)
         Form3 &h = openHub();
+        QFile page(files::programFile(QStringLiteral("T2")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        h.WebBrowser1->setPage(page.readAll().replace("TranslateDeGb/DeEn.txt", "TranslateDeGb/Fehlt.txt"),
+                               QStringLiteral("T2"));
         const QString problem = h.WebBrowser1->dictionaryProblem();
-        if (!h.WebBrowser1->hasDocument() || problem.isEmpty())
-            QSKIP("waits for the dictionary page");
+        QVERIFY(h.WebBrowser1->hasDocument());
+        QVERIFY(!problem.isEmpty());
         h.lblText->setCaption(QStringLiteral("hello"));
         QSignalSpy clicks(h.Browser, &pages::PageHost::elementClicked);
         h.TextD->setText(QStringLiteral("hallo"));
@@ -253,7 +257,8 @@ private slots:
         h.TextEng->setText(QStringLiteral("house"));
         emit h.Picture13G->Click();
         QCOMPARE(h.TextEng->text(), QString());
-        if (pageAnswers(h)) {
+        QVERIFY(pageAnswers(h));
+        {
             h.TextD->setText(QStringLiteral("haus"));
             QTest::keyClick(h.TextD, Qt::Key_Return);
             advance(500);
@@ -297,8 +302,7 @@ private slots:
         QCOMPARE(h.Text2->text(), QString());
         QVERIFY(h.Timer1T->isEnabled());
         advance(500);
-        if (pageAnswers(h))
-            QCOMPARE(h.lblText->caption(), QStringLiteral("house"));
+        QCOMPARE(h.lblText->caption(), QStringLiteral("house"));
 
         // With the blank box ticked, a blank looks the word up at once and stays in the field.
         QSignalSpy reads(h.Timer1T, &talvek::Timer::timeout);
@@ -311,8 +315,7 @@ private slots:
         QVERIFY(h.Timer1T->isEnabled());
         advance(500);
         QCOMPARE(reads.size(), 2);
-        if (pageAnswers(h))
-            QCOMPARE(h.lblText->caption(), QStringLiteral("house"));
+        QCOMPARE(h.lblText->caption(), QStringLiteral("house"));
 
         // Off again: the typed field is back and the pause timer stopped.
         emit h.Label25->Click();
