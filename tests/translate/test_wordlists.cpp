@@ -2,6 +2,7 @@
 // (dictd index and dictzip data as FreeDict ships them, ding's "German :: English" list),
 // written by the test, and once from the real dictionaries in /usr/share.
 
+#include "translate/Dictionary.h"
 #include "translate/WordLists.h"
 #include "files/ProgramFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include <zlib.h>
 
@@ -352,7 +354,7 @@ void TestWordLists::realDebianDictionaries()
     if (!QFileInfo(QStringLiteral("/usr/share/dictd")).isDir())
         QSKIP("the Debian dictionaries are not installed (tools/install-deps installs them)");
     // German word, foreign word: the first line of "Haus" in each list; then entries that
-    // only the reversed or inverted dictionary gives.
+    // only the reversed or inverted dictionary gives; and "Haus" looked up both ways.
     const struct {
         LanguagePair pair;
         const char *house;
@@ -382,6 +384,16 @@ void TestWordLists::realDebianDictionaries()
         for (const auto &[german, foreign] : c.back)
             QVERIFY2(pairs.contains(u8(german) + QLatin1Char('\t') + u8(foreign)),
                      qPrintable(wordListFileName(c.pair) + QStringLiteral(": ") + u8(german) + QStringLiteral(" - ") + u8(foreign)));
+        // Looked up as the dictionary pages do, in both directions.
+        const auto has = [](const QList<DictionaryEntry> &hits, auto field, const QString &word) {
+            return std::any_of(hits.begin(), hits.end(), [&](const DictionaryEntry &e) { return e.*field == word; });
+        };
+        Dictionary dictionary(target);
+        QVERIFY(dictionary.open());
+        QVERIFY2(has(dictionary.lookup(Direction::German, QStringLiteral("haus"), 5), &DictionaryEntry::foreign, u8(c.house)),
+                 qPrintable(wordListFileName(c.pair)));
+        QVERIFY2(has(dictionary.lookup(Direction::Foreign, u8(c.house), 200), &DictionaryEntry::german, QStringLiteral("Haus")),
+                 qPrintable(wordListFileName(c.pair)));
         QFile::remove(target);
     }
 }
