@@ -231,23 +231,6 @@ void Form::layoutMenuBar()
     m_client->setGeometry(0, m_barHeight, width(), qMax(0, height() - m_barHeight));
 }
 
-namespace {
-// The application's palette with every colour set, so that none follows the window's own.
-QPalette desktopPalette()
-{
-    const QPalette app = QApplication::palette();
-    QPalette p;
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const auto group = QPalette::ColorGroup(g);
-            const auto role = QPalette::ColorRole(r);
-            if (role != QPalette::NoRole)
-                p.setColor(group, role, app.color(group, role));
-        }
-    return p;
-}
-} // namespace
-
 MenuItem *Form::addMenu(const QString &name, const QString &caption)
 {
     if (!m_menuBar) {

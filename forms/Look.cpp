@@ -1,5 +1,6 @@
 #include "forms/Look.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 
@@ -43,6 +44,20 @@ QStringList registerWindowFonts()
         return families;
     }();
     return registered;
+}
+
+QPalette desktopPalette()
+{
+    const QPalette app = QApplication::palette();
+    QPalette p;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            if (role != QPalette::NoRole)
+                p.setColor(group, role, app.color(group, role));
+        }
+    return p;
 }
 
 } // namespace talvek::forms

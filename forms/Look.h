@@ -52,6 +52,10 @@ inline void setAreaColor(QWidget *w, QRgb c)
     w->setAutoFillBackground(true);
 }
 
+// The desktop's palette (the application's) with every colour set, so that a control given
+// it keeps the desktop's colours whatever colours its window has.
+QPalette desktopPalette();
+
 inline QRgb backColor(const QWidget *w) { return w->palette().color(QPalette::Window).rgb(); }
 
 // The windows name the fonts of their own desktop: "Tahoma" (regular and bold) and

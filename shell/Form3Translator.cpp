@@ -112,15 +112,7 @@ void openWindow()
 void setFrameColours(QWidget *frame, QRgb back, QRgb caption)
 {
     // Every role set on the frame itself, so that none falls back to the hub's colours.
-    const QPalette desktop = QApplication::palette();
-    QPalette p;
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const auto group = QPalette::ColorGroup(g);
-            const auto role = QPalette::ColorRole(r);
-            if (role != QPalette::NoRole)
-                p.setColor(group, role, desktop.color(group, role));
-        }
+    QPalette p = desktopPalette();
     p.setColor(QPalette::Window, QColor(back));
     p.setColor(QPalette::WindowText, QColor(caption));
     frame->setPalette(p);

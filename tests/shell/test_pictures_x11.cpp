@@ -7,6 +7,8 @@
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "desktop/DesktopIcons.h"
+#include "files/ProgramFolder.h"
+#include "pages/PageHost.h"
 #include "forms/Look.h"
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
@@ -17,6 +19,8 @@
 #include "shell/hilfe1.h"
 #include "shell/zeichen.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QSet>
@@ -206,6 +210,34 @@ private slots:
         // one of another window lying over it.
         const double same = sameShare(taken, w->grab().toImage(), shown);
         QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
+    }
+
+    // The talking dictionary as a user meets it: the translator opened, "haus" typed and
+    // taken with Enter; half a second later the answer stands in the result labels and the
+    // page shows its hits.
+    void hubTranslatorAfterALookup()
+    {
+        QDir().mkpath(files::programFile(QStringLiteral("TranslateDeGb")));
+        QFile list(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Haus\thouse\ts\xc3\xa4" "chlich\nHaus\thome\nHausaufgabe\thomework\nhallo\thello\n");
+        list.close();
+        shell::startProgram();
+        auto &hub = form<shell::Form3>();
+        hub.TRANS->press();
+        hub.TextD->selectAll(); // over the design text "hallo"
+        QTest::keyClicks(hub.TextD, QStringLiteral("haus"));
+        QTest::keyClick(hub.TextD, Qt::Key_Return);
+        m_env->clock.clock.advance(500);
+        QCOMPARE(hub.lblText->caption(), QStringLiteral("house"));
+        QCOMPARE(hub.Label21G->caption(), QStringLiteral("Haus"));
+        QCOMPARE(hub.Label21->caption(), QStringLiteral("sächlich"));
+        const QImage taken = test::pictureOfWindow(&hub);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        const QRegion shape = serverShape(&hub) & QRect(QPoint(0, 0), taken.size());
+        QVERIFY(!test::keepPicture(shape.isEmpty() ? taken : test::cutToShape(taken, shape),
+                                   QStringLiteral("Form3-translator"))
+                     .isEmpty());
     }
 };
 
