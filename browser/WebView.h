@@ -1,0 +1,78 @@
+#pragma once
+// The talking browser's view of the open web, behind a small interface of its own: the
+// window logic (Browser1B) knows only this, the real view runs Qt WebEngine in a library of
+// its own that is loaded when the first view is made (talvek's start never loads it), and
+// tests install a fake (WebViewFactory is a seam).
+//
+// Everything the page does comes back as signals; calls that need the page's answer take
+// a callback that runs later on the window thread (WebEngine answers asynchronously).
+
+#include "clock/Seam.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace talvek::browser {
+
+class WebView : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~WebView() override = default;
+
+    // The widget that shows the page (owned by the view).
+    virtual QWidget *widget() = 0;
+
+    virtual void load(const QUrl &url) = 0;
+    virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    virtual void reload() = 0;
+    virtual void stop() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+
+    // The selected text now (empty when nothing is selected).
+    virtual QString selectedText() const = 0;
+    // Puts the selection on the clipboard (the clipboard changes later, or not at all when
+    // nothing is selected).
+    virtual void copySelection() = 0;
+    virtual void selectAll() = 0;
+    // The page's whole text.
+    virtual void toPlainText(std::function<void(const QString &)> done) = 0;
+    // The page's HTML (save).
+    virtual void toHtml(std::function<void(const QString &)> done) = 0;
+    // Prints the page to a PDF file (the printer seam prints it); done(ok).
+    virtual void printToPdf(const QString &path, std::function<void(bool)> done) = 0;
+
+signals:
+    void urlChanged(const QUrl &url);
+    void titleChanged(const QString &title);
+    void loadStarted();
+    void loadProgress(int percent);
+    void loadFinished(bool ok);
+    // The status text: the link under the pointer ("" when none).
+    void statusTextChanged(const QString &text);
+    // The page opened a new window (a pop-up): view is its page, owned by the receiver,
+    // which shows it in a window of its own (or deletes it).
+    void newWindowRequested(talvek::browser::WebView *view);
+};
+
+class WebViewFactory : public Seam<WebViewFactory> {
+public:
+    virtual ~WebViewFactory() = default;
+    // A new view for the window parent; nullptr where no web view can be made (the
+    // library missing, no display): the window then says so.
+    virtual WebView *create(QWidget *parent) = 0;
+    // Whether the real engine's library has been loaded into the process.
+    static bool engineLoaded();
+
+    // The real one: Qt WebEngine from its library, loaded at the first create().
+    static WebViewFactory &real();
+};
+
+} // namespace talvek::browser
