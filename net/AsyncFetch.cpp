@@ -1,4 +1,5 @@
 #include "net/AsyncFetch.h"
+#include "net/Offline.h"
 
 #include <QMetaObject>
 #include <QRunnable>
@@ -183,6 +184,11 @@ void PendingFetch::cancel()
 PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
                         FetchDone done)
 {
+    if (isOffline()) { // fails at once, answered from the event loop as every fetch is
+        FetchResult offline;
+        offline.error = QStringLiteral("offline");
+        return answerFetch(offline, context, std::move(done));
+    }
     PendingFetch handle;
     handle.m_ticket = makeTicket(context, std::move(done));
     if (!g_shutDown)

@@ -2,6 +2,7 @@
 
 #include "clock/Clock.h"
 #include "files/Ansi.h"
+#include "net/Offline.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -113,6 +114,10 @@ QByteArray encodeUrl(const QString &url)
 FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &options)
 {
     FetchResult result;
+    if (isOffline()) { // the offline switch: nothing goes out, not even a wait
+        result.error = QStringLiteral("offline");
+        return result;
+    }
     if (options.yieldFirst)
         yieldEvents();
     if (!isFetchableUrl(url)) {

@@ -4,6 +4,7 @@
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "net/AsyncFetch.h"
+#include "net/Offline.h"
 
 #include <QPointer>
 #include <QTest>
@@ -202,6 +203,40 @@ private slots:
         QVERIFY(a.results.isEmpty());
         f.cancel(); // harmless after the context went
         g.cancel();
+    }
+
+    // While the process is offline every fetch fails at once, through the event loop like
+    // any answer, and nothing goes out: a server that answers is never connected to. Off
+    // again, the same fetch reads.
+    void offlineFailsAtOnce()
+    {
+        RawServer raw(httpAnswer("200 OK", "da"));
+        const QString rawUrl = QStringLiteral("http://127.0.0.1:%1/Gast.txt").arg(raw.port());
+        struct Online { ~Online() { net::setOffline(false); } } online;
+        net::setOffline(true);
+        QObject context;
+        Answers a;
+        for (const QString &u : {url, rawUrl, QStringLiteral("file:///etc/hostname")})
+            net::startFetch(u, "TalvekF-Z", patient(), &context, a.done());
+        QVERIFY(a.results.isEmpty()); // never from within startFetch
+        QTRY_COMPARE(a.results.size(), 3);
+        for (const net::FetchResult &r : a.results) {
+            QVERIFY(!r.ok);
+            QVERIFY(r.body.isEmpty());
+            QCOMPARE(r.error, QStringLiteral("offline"));
+        }
+        const net::FetchResult direct = net::fetch(rawUrl, "TalvekF-Z", patient());
+        QVERIFY(!direct.ok);
+        QCOMPARE(direct.error, QStringLiteral("offline"));
+        QVERIFY(settled());
+        QCOMPARE(raw.accepted(), 0);
+
+        net::setOffline(false);
+        Answers b;
+        net::startFetch(url, "TalvekF-Z", net::defaultFetchOptions(), &context, b.done());
+        QTRY_COMPARE(b.results.size(), 1);
+        QVERIFY(b.results[0].ok);
+        QCOMPARE(b.results[0].body, QByteArray("Hallo aus dem Netz\r\n"));
     }
 
     // A known answer comes like a fetched one: later, once; cancel drops it.

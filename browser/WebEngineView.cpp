@@ -1,0 +1,212 @@
+#include "browser/WebEngineView.h"
+
+#include "browser/WebEngineEntry.h"
+
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <atomic>
+
+namespace talvek::browser {
+
+namespace {
+
+bool (*g_isOffline)() = nullptr;
+std::atomic<int> g_popups{0};
+
+bool isNetworkScheme(const QString &scheme)
+{
+    static const QStringList network{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("ftp"), QStringLiteral("ws"),
+                                     QStringLiteral("wss")};
+    return network.contains(scheme.toLower());
+}
+
+bool offline() { return g_isOffline && g_isOffline(); }
+
+// While the process is offline, every request to the network is blocked: a load fails,
+// and a loaded page fetches nothing more.
+class OfflineInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (offline() && isNetworkScheme(info.requestUrl().scheme()))
+            info.block(true);
+    }
+};
+
+// One profile for every view of the process: in memory only (nothing of the pages the
+// user visits is written to disk), with the offline interceptor.
+QWebEngineProfile *profile()
+{
+    static QWebEngineProfile *p = [] {
+        auto *made = new QWebEngineProfile(qApp); // no storage name: off the record
+        made->setUrlRequestInterceptor(new OfflineInterceptor(made));
+        return made;
+    }();
+    return p;
+}
+
+// Page actions the window does not want: loads of "javascript:" URLs.
+class EnginePage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (isMainFrame && offline() && isNetworkScheme(url.scheme()))
+            return false;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+};
+
+} // namespace
+
+EngineWidget::EngineWidget(WebEngineView *owner, QWebEngineProfile *prof, QWidget *parent)
+    : QWebEngineView(parent), m_owner(owner)
+{
+    setPage(new EnginePage(prof, this));
+}
+
+QWebEngineView *EngineWidget::createWindow(QWebEnginePage::WebWindowType)
+{
+    return m_owner->openPopup();
+}
+
+WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebView(parent), m_popup(popup)
+{
+    if (m_popup)
+        ++g_popups;
+    m_view = new EngineWidget(this, profile(), parent);
+    QWebEnginePage *page = m_view->page();
+    connect(page, &QWebEnginePage::urlChanged, this, &WebView::urlChanged);
+    connect(page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
+    connect(page, &QWebEnginePage::loadStarted, this, &WebView::loadStarted);
+    connect(page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
+    connect(page, &QWebEnginePage::loadFinished, this, &WebView::loadFinished);
+    connect(page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
+    connect(page, &QWebEnginePage::pdfPrintingFinished, this,
+            [this](const QString &path, bool ok) {
+                auto done = m_printing.take(path);
+                if (done)
+                    done(ok);
+            });
+}
+
+WebEngineView::~WebEngineView()
+{
+    if (m_popup)
+        --g_popups;
+    delete m_view.data();
+}
+
+int WebEngineView::popupsAlive() { return g_popups.load(); }
+
+QWebEngineView *WebEngineView::openPopup()
+{
+    if (g_popups.load() >= kMaxPopups || !isSignalConnected(QMetaMethod::fromSignal(&WebView::newWindowRequested)))
+        return nullptr;
+    auto *popup = new WebEngineView(nullptr, true);
+    QPointer<EngineWidget> view = popup->m_view;
+    emit newWindowRequested(popup);
+    return view.data(); // gone when the receiver refused the window at once
+}
+
+QWidget *WebEngineView::widget() { return m_view; }
+
+void WebEngineView::load(const QUrl &url)
+{
+    if (!m_view || url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+        return;
+    m_view->load(url);
+}
+
+void WebEngineView::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    if (m_view)
+        m_view->setHtml(html, baseUrl);
+}
+
+void WebEngineView::back()
+{
+    if (m_view)
+        m_view->back();
+}
+
+void WebEngineView::forward()
+{
+    if (m_view)
+        m_view->forward();
+}
+
+void WebEngineView::reload()
+{
+    if (m_view)
+        m_view->reload();
+}
+
+void WebEngineView::stop()
+{
+    if (m_view)
+        m_view->stop();
+}
+
+QUrl WebEngineView::url() const { return m_view ? m_view->url() : QUrl(); }
+QString WebEngineView::title() const { return m_view ? m_view->title() : QString(); }
+QString WebEngineView::selectedText() const { return m_view ? m_view->selectedText() : QString(); }
+
+void WebEngineView::copySelection()
+{
+    if (m_view)
+        m_view->page()->triggerAction(QWebEnginePage::Copy);
+}
+
+void WebEngineView::selectAll()
+{
+    // The page's own "select all" needs the keyboard focus inside the page; the script
+    // selects the whole document wherever the focus is (in a world of its own, so the
+    // page's scripts cannot see or change it).
+    if (m_view)
+        m_view->page()->runJavaScript(
+            QStringLiteral("window.getSelection().selectAllChildren(document.body || document.documentElement);"),
+            QWebEngineScript::ApplicationWorld);
+}
+
+void WebEngineView::toPlainText(std::function<void(const QString &)> done)
+{
+    if (!m_view)
+        return done(QString());
+    m_view->page()->toPlainText([done](const QString &text) { done(text); });
+}
+
+void WebEngineView::toHtml(std::function<void(const QString &)> done)
+{
+    if (!m_view)
+        return done(QString());
+    m_view->page()->toHtml([done](const QString &html) { done(html); });
+}
+
+void WebEngineView::printToPdf(const QString &path, std::function<void(bool)> done)
+{
+    if (!m_view || m_printing.contains(path))
+        return done(false);
+    m_printing.insert(path, std::move(done));
+    m_view->page()->printToPdf(path);
+}
+
+// The loader's entry (see WebEngineEntry.h).
+extern "C" Q_DECL_EXPORT WebView *talvek_webengine_create(QWidget *parent, bool (*isOffline)())
+{
+    g_isOffline = isOffline;
+    return new WebEngineView(parent, false);
+}
+
+} // namespace talvek::browser

@@ -1,0 +1,71 @@
+#pragma once
+// The real web view: a QWebEngineView behind WebView. Built into a library of its own
+// (talvek_webengine), loaded by WebViewFactory::real() at the first view; nothing else in
+// the suite links Qt WebEngine.
+
+#include "browser/WebView.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWebEngineView>
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace talvek::browser {
+
+class WebEngineView;
+
+// The QWebEngineView of a WebEngineView: hands the page's new windows (pop-ups) to it.
+class EngineWidget : public QWebEngineView {
+    Q_OBJECT
+public:
+    EngineWidget(WebEngineView *owner, QWebEngineProfile *profile, QWidget *parent);
+
+protected:
+    QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
+
+private:
+    WebEngineView *m_owner;
+};
+
+class WebEngineView : public WebView {
+    Q_OBJECT
+public:
+    // At most this many pop-up views are alive at a time; a page that opens more gets none.
+    static constexpr int kMaxPopups = 20;
+
+    // isOffline: the process's offline switch (the program's, handed over by the loader).
+    WebEngineView(QWidget *parent, bool popup);
+    ~WebEngineView() override;
+
+    QWidget *widget() override;
+    void load(const QUrl &url) override;
+    void setHtml(const QString &html, const QUrl &baseUrl) override;
+    void back() override;
+    void forward() override;
+    void reload() override;
+    void stop() override;
+    QUrl url() const override;
+    QString title() const override;
+    QString selectedText() const override;
+    void copySelection() override;
+    void selectAll() override;
+    void toPlainText(std::function<void(const QString &)> done) override;
+    void toHtml(std::function<void(const QString &)> done) override;
+    void printToPdf(const QString &path, std::function<void(bool)> done) override;
+
+    // The pop-up views alive now.
+    static int popupsAlive();
+
+    // A new pop-up view for the page's request (nullptr when the cap is reached or nobody
+    // takes new windows); called by EngineWidget.
+    QWebEngineView *openPopup();
+
+private:
+    QPointer<EngineWidget> m_view;
+    bool m_popup;
+    QHash<QString, std::function<void(bool)>> m_printing;
+};
+
+} // namespace talvek::browser
