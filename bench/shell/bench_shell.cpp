@@ -1,5 +1,6 @@
 // Start of talvek: the time from launching the program until its hub window is shown,
-// and the program's peak memory once idle, beside a bare Qt window measured the same way
+// and the program's peak memory once idle, and whether Qt WebEngine is mapped into it after
+// the start (it must not be: the web view's engine is loaded at the first web page), beside a bare Qt window measured the same way
 // in the same run. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //
 //   build/bench/shell/bench_shell
@@ -31,10 +32,21 @@ double statusKb(qint64 pid, const QByteArray &field)
     return 0;
 }
 
+// Whether a Qt WebEngine library (or the suite's web view engine) is mapped into pid.
+bool webEngineMapped(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray maps = f.readAll();
+    return maps.contains("libQt6WebEngine") || maps.contains("talvek_webengine");
+}
+
 // Launches program with args, waits for the marker line, lets it idle, reads its memory
-// and ends it. Returns the milliseconds until the marker (-1 on failure).
+// and its mapped libraries and ends it. Returns the milliseconds until the marker (-1 on
+// failure).
 double runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env, double &peakKb,
-               double &rssKb)
+               double &rssKb, bool &webEngine)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -53,6 +65,7 @@ double runOnce(const QString &program, const QStringList &args, const QProcessEn
     p.waitForFinished(500);
     peakKb = statusKb(p.processId(), "VmHWM");
     rssKb = statusKb(p.processId(), "VmRSS");
+    webEngine = webEngineMapped(p.processId());
     p.kill();
     p.waitForFinished(5000);
     return ms;
@@ -61,6 +74,7 @@ double runOnce(const QString &program, const QStringList &args, const QProcessEn
 void measure(benchmark::State &state, const QString &program, const QStringList &args, bool talvek)
 {
     double peak = 0, rss = 0;
+    bool webEngine = false, anyWebEngine = false;
     for (auto _ : state) {
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -74,7 +88,8 @@ void measure(benchmark::State &state, const QString &program, const QStringList 
             QFile favo(QDir(home.path()).filePath(QStringLiteral("favo.txt")));
             favo.open(QIODevice::WriteOnly);
         }
-        const double ms = runOnce(program, args, env, peak, rss);
+        const double ms = runOnce(program, args, env, peak, rss, webEngine);
+        anyWebEngine = anyWebEngine || webEngine;
         if (ms < 0) {
             state.SkipWithError("the program did not report its window");
             return;
@@ -83,6 +98,9 @@ void measure(benchmark::State &state, const QString &program, const QStringList 
     }
     state.counters["peak_kB"] = benchmark::Counter(peak);
     state.counters["idle_rss_kB"] = benchmark::Counter(rss);
+    state.counters["webengine_mapped"] = benchmark::Counter(anyWebEngine ? 1 : 0);
+    std::printf("%s: WebEngine libraries mapped after the start: %s\n", talvek ? "talvek" : "bare window",
+                anyWebEngine ? "yes" : "no");
 }
 
 void BM_TalvekStartUntilHubShown(benchmark::State &state)
