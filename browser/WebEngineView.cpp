@@ -2,7 +2,9 @@
 
 #include "browser/WebEngineEntry.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -16,6 +18,7 @@ namespace talvek::browser {
 namespace {
 
 bool (*g_isOffline)() = nullptr;
+QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
 std::atomic<int> g_popups{0};
 
 bool isNetworkScheme(const QString &scheme)
@@ -165,8 +168,14 @@ QString WebEngineView::selectedText() const { return m_view ? m_view->selectedTe
 
 void WebEngineView::copySelection()
 {
-    if (m_view)
-        m_view->page()->triggerAction(QWebEnginePage::Copy);
+    // The page's own copy action works only while the page holds the keyboard focus; the
+    // selection the page reported goes onto the clipboard once the loop turns, as one
+    // change (the clipboard monitor sees one), and nothing when nothing is selected.
+    const QString text = selectedText();
+    if (text.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this, [text] { QGuiApplication::clipboard()->setText(text); }, Qt::QueuedConnection);
 }
 
 void WebEngineView::selectAll()
@@ -206,6 +215,21 @@ void WebEngineView::printToPdf(const QString &path, std::function<void(bool)> do
 extern "C" Q_DECL_EXPORT WebView *talvek_webengine_create(QWidget *parent, bool (*isOffline)())
 {
     g_isOffline = isOffline;
+    static const bool quiet = [] {
+        // Loaded after the application was made (its OpenGL contexts not shared), Qt 6.4's
+        // engine reports its OpenGL set-up through a null context and crashes: that report
+        // stays off.
+        s_previousFilter = QLoggingCategory::installFilter([](QLoggingCategory *category) {
+            if (s_previousFilter)
+                s_previousFilter(category);
+            if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+                category->setEnabled(QtInfoMsg, false);
+                category->setEnabled(QtDebugMsg, false);
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(quiet);
     return new WebEngineView(parent, false);
 }
 

@@ -51,11 +51,6 @@ public:
         const QString platform = QGuiApplication::platformName();
         if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
             return nullptr;
-        // Loaded into an application made without prepareApplication(), WebEngine crashes.
-        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-            qWarning("web view: the application was made without WebViewFactory::prepareApplication()");
-            return nullptr;
-        }
         if (!m_tried) {
             m_tried = true;
             for (const QString &path : candidates()) {
@@ -84,11 +79,6 @@ private:
 } // namespace
 
 bool WebViewFactory::engineLoaded() { return g_loaded; }
-
-void WebViewFactory::prepareApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 WebViewFactory &WebViewFactory::real()
 {

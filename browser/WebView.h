@@ -70,10 +70,6 @@ public:
     virtual WebView *create(QWidget *parent) = 0;
     // Whether the real engine's library has been loaded into the process.
     static bool engineLoaded();
-    // Call before the QApplication is made in a program that may show web views: the
-    // engine, loaded later, needs the application's OpenGL contexts shared. Loads nothing.
-    // Without it the real factory makes no view.
-    static void prepareApplication();
 
     // The real one: Qt WebEngine from its library, loaded at the first create().
     static WebViewFactory &real();

@@ -2,7 +2,6 @@
 //
 // TALVEK_REPORT_SHOWN=1 makes the program print the line "talvek: hub shown" once the hub
 // window is first exposed on the screen (for measuring the start).
-#include "browser/WebView.h"
 #include "common/TerminationSignals.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
@@ -31,8 +30,6 @@ void closeTrayWindow()
 
 int main(int argc, char **argv)
 {
-    // The talking browser's web view may come later (its engine is loaded then).
-    talvek::browser::WebViewFactory::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talvek"));
     // Hidden units and the tray keep the program alive; only the end procedure ends it.

@@ -105,6 +105,7 @@ private slots:
         QTRY_VERIFY(view->selectedText().contains("Zweiter Satz"));
         QVERIFY(view->selectedText().contains("Hallo Welt."));
         view->copySelection();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher")); // later, not inside
         QTRY_VERIFY(QGuiApplication::clipboard()->text().contains("Hallo Welt."));
         QVERIFY(QGuiApplication::clipboard()->text().contains(QString::fromUtf8("Grüße.")));
     }
@@ -163,7 +164,6 @@ private slots:
 int main(int argc, char **argv)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebViewFactory::prepareApplication();
     QApplication app(argc, argv);
     TestWebEngine t;
     return QTest::qExec(&t, argc, argv);
