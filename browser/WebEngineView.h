@@ -35,7 +35,8 @@ public:
     // At most this many pop-up views are alive at a time; a page that opens more gets none.
     static constexpr int kMaxPopups = 20;
 
-    // isOffline: the process's offline switch (the program's, handed over by the loader).
+    // A view whose widget is a child of parent (a pop-up's has no parent until its
+    // receiver places it).
     WebEngineView(QWidget *parent, bool popup);
     ~WebEngineView() override;
 

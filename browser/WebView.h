@@ -58,7 +58,9 @@ signals:
     // The status text: the link under the pointer ("" when none).
     void statusTextChanged(const QString &text);
     // The page opened a new window (a pop-up): view is its page, owned by the receiver,
-    // which shows it in a window of its own (or deletes it).
+    // which shows it in a window of its own (or deletes it). The real view lets at most 20
+    // pop-up views live at a time and refuses more, and refuses every pop-up while nothing
+    // is connected here.
     void newWindowRequested(talvek::browser::WebView *view);
 };
 
@@ -71,7 +73,12 @@ public:
     // Whether the real engine's library has been loaded into the process.
     static bool engineLoaded();
 
-    // The real one: Qt WebEngine from its library, loaded at the first create().
+    // The real one: Qt WebEngine from its library, loaded at the first create() (found
+    // through $TALVEK_WEBENGINE, beside the executable, in ../lib/talvek beside it, in the
+    // installed lib/talvek, or in the build tree). It makes no view on the offscreen and
+    // minimal platforms (no screen) or where the library is missing; while
+    // net::isOffline() its views load nothing from the network; "javascript:" URLs are
+    // never loaded.
     static WebViewFactory &real();
 };
 
