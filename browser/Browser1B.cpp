@@ -1,13 +1,6 @@
 #include "browser/Browser1B.h"
 
-#include "files/ProgramFolder.h"
-#include "files/TextFiles.h"
-#include "forms/Dialogs.h"
 #include "pages/PageHost.h"
-
-#include <QClipboard>
-#include <QDir>
-#include <QGuiApplication>
 
 namespace talvek::browser {
 
@@ -22,26 +15,13 @@ Browser1B::Browser1B()
     zwisch = addButton(QStringLiteral("zwisch"), QStringLiteral("zwisch"), {12600, 480, 1200, 375}, {.tabStop = false});
     Sprecher = add(new pages::PageHost, QStringLiteral("Sprecher"), {12600, 960, 2000, 1500}, {.tabStop = false});
 
-    on(zwisch, &CommandButton::Click, [this] {
-        // The clipboard's text, as installing and removing the clipboard hook at once copies it.
-        step([&] {
-            QString text;
-            if (QClipboard *cb = QGuiApplication::clipboard())
-                text = cb->text().left(kMaxClipboardChars);
-            TextC->setText(text);
-        });
-        const QString file = files::resolveIn(QDir::currentPath(), QStringLiteral("Datei1"));
-        if (!files::writeSpeechQuotedFile(file, TextC->text())) {
-            msgBox(QStringLiteral("Achtung : Schreibschutz entfernen [Datei1]!"));
-            return;
-        }
-        ClickPageElement(Sprecher, QStringLiteral("sprech"));
-    });
+    buildReading();
 }
 
 void Browser1B::load()
 {
     step([&] { Sprecher->load(QStringLiteral("sprech.htm")); });
+    speechPageReady();
 }
 
 } // namespace talvek::browser

@@ -4,6 +4,7 @@
 #include "contact/Gast1.h"
 
 #include "common/HelpSink.h"
+#include "common/ClipboardHook.h"
 #include "common/Helpers.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
@@ -122,11 +123,7 @@ void Gast1::linkSend()
 
 void Gast1::pasteClipboard()
 {
-    const QClipboard *clip = QGuiApplication::clipboard();
-    const QMimeData *data = clip ? clip->mimeData() : nullptr;
-    if (!data || !data->hasText())
-        return;
-    TextS->setText(data->text().left(kPasteLimit));
+    common::ClipboardHook::readOnce({.text = {[this](const QString &t) { TextS->setText(t.left(kPasteLimit)); }}});
 }
 
 void Gast1::speakStep()

@@ -2,6 +2,7 @@
 
 #include "addresses/Adressen.h"
 #include "common/HelpSink.h"
+#include "common/ClipboardHook.h"
 #include "common/Helpers.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -998,16 +999,16 @@ void Gast1::photoSend()
 void Gast1::pasteClipboard(int which)
 {
     TextBox *fields[] = {TextS, Text6, Text7};
-    const QClipboard *cb = QGuiApplication::clipboard();
-    const QString text = cb ? cb->text().left(32767) : QString();
-    // Only the clicked picture's field takes the text (and, with "..", sends it); the other
-    // two role fields are emptied.
+    // Only the clicked picture's field takes the text (and, with "..", sends it), besides the
+    // network field; the other two role fields are emptied first, so a text with ".." is
+    // sent once, in the clicked role.
     for (int i = 0; i < 3; ++i) {
         if (i != which)
             restoreField(fields[i], QString());
     }
-    if (!text.isEmpty())
-        fields[which]->setText(text);
+    TextBox *target = fields[which];
+    common::ClipboardHook::readOnce({.text = {[target](const QString &t) { target->setText(t); },
+                                              [this](const QString &t) { Text4->setText(t); }}});
 }
 
 // ------------------------------------------------------------------ session and panel

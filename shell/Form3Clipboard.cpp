@@ -3,29 +3,19 @@
 
 #include "shell/Form3.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "common/ClipboardHook.h"
 
 namespace talvek::shell {
 
 using namespace talvek::forms;
-
-namespace {
-constexpr int kMaxClipboardChars = 32767;
-} // namespace
 
 void Form3::wireClipboard()
 {
     on(EINFUEGEN, &CommandButton::Click, [this] {
         List1->clear();
         Text1->setText(QString());
-        // Installing and removing the clipboard hook at once copies the clipboard's text once.
-        step([&] {
-            const QClipboard *cb = QGuiApplication::clipboard();
-            const QString text = cb ? cb->text() : QString();
-            if (!text.isEmpty())
-                Text1->setText(text.left(kMaxClipboardChars));
-        });
+        // One read of the clipboard's text into Text1.
+        common::ClipboardHook::readOnce({.text = {[this](const QString &t) { Text1->setText(t); }}});
     });
     on(Text1, &MultiLineTextBox::Change, [this] { List1->addItem(Text1->text()); });
     on(Picture2, &Image::Click, [this] { readClipboardAloud(); });

@@ -245,6 +245,7 @@ private slots:
         const QStringList sent = QDir(server.webRoot + "/z/" + address).entryList(QDir::Files);
         QCOMPARE(sent, QStringList({file}));
         QVERIFY(readAll(onServer(address, file)).contains("Aus der Ablage.."));
+        QCOMPARE(w.Text4->text(), QStringLiteral("Aus der Ablage..")); // the network field takes it too
     }
 
     // Every close path with a cue plays "Tschuess", brings up the central unit and unloads
