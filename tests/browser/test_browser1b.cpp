@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -259,6 +260,38 @@ private slots:
         QCOMPARE(v->loads.size(), 1);
         QVERIFY(played(*m_env, QStringLiteral("Pfad")));
         QVERIFY(played(*m_env, QStringLiteral("oeffne")));
+    }
+
+    // Files dropped onto the address field: only the first goes into the drop-down list
+    // and opens; data without files is ignored.
+    void droppedFiles()
+    {
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        QStringList paths;
+        for (const char *name : {"eins.html", "zwei.html", "drei.html"}) {
+            paths << QDir(m_env->outside()).filePath(QLatin1String(name));
+            QFile f(paths.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const auto drop = [&](QWidget *target, QMimeData *data) {
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent e(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &e);
+        };
+        v->loads.clear();
+        QMimeData text;
+        text.setText(QStringLiteral("nur Text"));
+        drop(b.Text1, &text);
+        QCOMPARE(b.Combo1->count(), 0);
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1]), QUrl::fromLocalFile(paths[2])});
+        drop(b.Text1, &files);
+        QCOMPARE(b.Combo1->count(), 1);
+        QCOMPARE(b.Combo1->itemText(0), paths[0]);
+        QCOMPARE(v->loads, QList<QUrl>{QUrl::fromLocalFile(paths[0])});
+        QCOMPARE(b.Text1->text(), paths[0]);
     }
 
     // Picture buttons and their menu items reach the view, each with its cue.
