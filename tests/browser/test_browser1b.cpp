@@ -294,6 +294,32 @@ private slots:
         QCOMPARE(b.Text1->text(), paths[0]);
     }
 
+    // The pointer over a control of the strip or the address bar makes its help sentence.
+    void helpSentences()
+    {
+        Browser1B &b = form<Browser1B>();
+        const QList<std::pair<QWidget *, QString>> table = {
+            {b.Text1, QStringLiteral("Hier Internet Adresse eingeben:")},
+            {b.Go, QStringLiteral("Adressezeile öffnen:")},
+            {b.oeffnen, QStringLiteral("Dokumente auswählen und Pfad in adressezeile setzen:")},
+            {b.hilfeL1, QStringLiteral("Hilfe Fenster !")},
+            {b.Image6, QStringLiteral("Zurück blättern:")},
+            {b.Image8, QStringLiteral("Vorwärts blättern:")},
+            {b.Image9, QStringLiteral("Ladevorgang Abbrechen:")},
+            {b.Image10, QStringLiteral("Seite aktualisieren neu einlesen:")},
+            {b.Image11, QStringLiteral("Home Startseite:")},
+            {b.Image12, QStringLiteral("Seite ausdrucken:")},
+        };
+        for (const auto &[w, sentence] : table) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+            QCOMPARE(helpSentence(), sentence);
+        }
+        b.hilfeL1->press();
+        QVERIFY(form<shell::hilfe1>().isVisible());
+    }
+
     // Picture buttons and their menu items reach the view, each with its cue.
     void pictureButtons()
     {
