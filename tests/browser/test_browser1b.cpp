@@ -141,6 +141,19 @@ private slots:
                  (QList<QUrl>{start, QUrl(QStringLiteral("http://www.example.org/seite.html"))}));
     }
 
+    // The hub's "Infos" opens the program description in place of the start page and
+    // shows the window.
+    void hubInfos()
+    {
+        Label *infos = form<shell::Form3>().control<Label>(QStringLiteral("Label8"));
+        QVERIFY(infos);
+        emit infos->Click();
+        QVERIFY(isLoaded<Browser1B>());
+        Browser1B &b = form<Browser1B>();
+        QVERIFY(b.isVisible());
+        QCOMPARE(viewOf(b)->loads.last(), QUrl::fromLocalFile(files::programFile(QStringLiteral("hilfe/start.html"))));
+    }
+
     // The address field shows the location after every navigation (local pages as their
     // path), the caption the title after every completed load (empty for none).
     void addressAndCaptionFollowThePage()
