@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QStyle>
 
 namespace talvek::browser {
 
@@ -119,6 +120,17 @@ void Browser1B::buildWindow(WebView *view)
     Image10 = picture("Image10", 7800, "Aktualisieren", "Seite aktualisieren neu einlesen:");
     Image11 = picture("Image11", 9120, "Ihre-Startseite", "Home Startseite:");
     Image12 = picture("Image12", 10080, "Seite ausdrucken", "Seite ausdrucken:");
+    // Their pictures: the desktop style's own navigation symbols.
+    const auto symbol = [this](Image *image, QStyle::StandardPixmap which) {
+        image->setPicture(style()->standardIcon(which).pixmap(32, 32).toImage());
+        image->setStretch(true);
+    };
+    symbol(Image6, QStyle::SP_ArrowBack);
+    symbol(Image8, QStyle::SP_ArrowForward);
+    symbol(Image9, QStyle::SP_BrowserStop);
+    symbol(Image10, QStyle::SP_BrowserReload);
+    symbol(Image11, QStyle::SP_DirHomeIcon);
+    symbol(Image12, QStyle::SP_FileDialogDetailedView);
     hilfeL1 = addButton(QStringLiteral("hilfeL1"), QStringLiteral("?"), {11640, 60, 270, 450},
                         {.tabStop = false, .tip = QStringLiteral("Hilfe"), .help = QStringLiteral("Hilfe Fenster !")});
     hilfeL1->setFont(windowFont(QStringLiteral("Tahoma"), 14.25, true));
