@@ -1,27 +1,275 @@
 #include "browser/Browser1B.h"
 
+#include "browser/WebView.h"
+#include "common/HelpSink.h"
+#include "common/Helpers.h"
+#include "common/SpeechPage.h"
+#include "files/ProgramFolder.h"
+#include "files/Settings.h"
+#include "files/TextFiles.h"
+#include "forms/Dialogs.h"
+#include "forms/Look.h"
+#include "net/Offline.h"
 #include "pages/PageHost.h"
+#include "shell/Form3.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QStyle>
 
 namespace talvek::browser {
 
 using namespace talvek::forms;
 
-Browser1B::Browser1B()
+namespace {
+// The message shown where the page would be when no web view can be made.
+const QString kNoWebView = QStringLiteral(
+    "Die Webseiten können hier nicht angezeigt werden: die Web-Ansicht fehlt auf diesem Rechner "
+    "(Qt WebEngine) oder es gibt keinen Bildschirm für sie.");
+
+// The web view's place in the window's own scale: its top 1098 units down (839 twips),
+// its height the client area's less 1100 units (841 twips), after a pop-up less 1200
+// units (917 twips).
+constexpr int kViewTopTwips = 839;
+constexpr int kViewGapTwips = 841;
+
+std::optional<QString> &commandLineOverride()
 {
-    setCaption(QStringLiteral("Web-Browser"));
-    setPlace({0, 0, 12000, 9000});
-    setCenteredOnFirstShow(true);
+    static std::optional<QString> line;
+    return line;
+}
+} // namespace
+
+Browser1B::Browser1B() { buildWindow(nullptr); }
+
+Browser1B::Browser1B(WebView *popupView) : m_popup(true) { buildWindow(popupView); }
+
+void Browser1B::buildWindow(WebView *view)
+{
+    setCaption(QStringLiteral("Sound-Sprach-Browser 1"));
+    setKeyPreview(true);
+    setPlace({0, 0, 11910, 8265});
+    setCenteredOnFirstShow(!m_popup);
+
+    // Menu bar (before the controls: their places count from below it).
+    mnuDatei = addMenu(QStringLiteral("mnuDatei"), QStringLiteral("&Datei"));
+    mnuOeffnen = mnuDatei->addItem(QStringLiteral("mnuOeffnen"), QStringLiteral("&Öffnen"));
+    mnuSeiteEinrichten = mnuDatei->addItem(QStringLiteral("mnuSeiteEinrichten"), QStringLiteral("Seite &einrichten"));
+    mnuSpeichern = mnuDatei->addItem(QStringLiteral("mnuSpeichern"), QStringLiteral("Seite &Speichern"));
+    mnuTextSpeichern = mnuDatei->addItem(QStringLiteral("mnuTextSpeichern"), QStringLiteral("Nur &Text speichern"));
+    mnuOffline = mnuDatei->addItem(QStringLiteral("mnuOffline"), QStringLiteral("&Offline arbeiten"));
+    mnuOffline->setCheckable(true);
+    mnuBeende = mnuDatei->addItem(QStringLiteral("mnuBeende"), QStringLiteral("B&eende"));
+
+    mnuBrowser = addMenu(QStringLiteral("mnuBrowser"), QStringLiteral("&Browser"));
+    mnuFavoriten = mnuBrowser->addItem(QStringLiteral("mnuFavoriten"), QStringLiteral("&Favoriten öffnen"));
+    mnuBrowser->addSeparator();
+    mnuURL = mnuBrowser->addItem(QStringLiteral("mnuURL"), QStringLiteral("UR&L öffnen"));
+    mnuDrucken = mnuBrowser->addItem(QStringLiteral("mnuDrucken"), QStringLiteral("&Drucken"));
+    mnuStartseite = mnuBrowser->addItem(QStringLiteral("mnuStartseite"), QStringLiteral("St&artseite"));
+    mnuAktualisieren = mnuBrowser->addItem(QStringLiteral("mnuAktualisieren"), QStringLiteral("A&ktualisieren"));
+    mnuAbbrechen = mnuBrowser->addItem(QStringLiteral("mnuAbbrechen"), QStringLiteral("Abb&rechen"));
+    mnuVorwaerts = mnuBrowser->addItem(QStringLiteral("mnuVorwaerts"), QStringLiteral("&Vorwärts"));
+    mnuZurueck = mnuBrowser->addItem(QStringLiteral("mnuZurueck"), QStringLiteral("Z&urück"));
+
+    mnuSprechen = addMenu(QStringLiteral("mnuSprechen"), QStringLiteral("&Sprechen"));
+
+    mnuExtras = addMenu(QStringLiteral("mnuExtras"), QStringLiteral("&Extras"));
+    mnuKanal1 = mnuExtras->addItem(QStringLiteral("mnuKanal1"), QStringLiteral("Link einlesen Kanal &1"));
+    mnuKanal2 = mnuExtras->addItem(QStringLiteral("mnuKanal2"), QStringLiteral("Link einlesen Kanal &2"));
+    mnuExtras->addSeparator();
+    mnuPixel = mnuExtras->addItem(QStringLiteral("mnuPixel"), QStringLiteral("800x600 &Pixel"));
+    mnuExtras->addSeparator();
+    mnuDatum = mnuExtras->addItem(QStringLiteral("mnuDatum"), QStringLiteral("D&atum"));
+    mnuWoerterbuch = mnuExtras->addItem(QStringLiteral("mnuWoerterbuch"), QStringLiteral("&Wörterbuch"));
+    mnuExtras->addSeparator();
+    mnuHilfe = mnuExtras->addItem(QStringLiteral("mnuHilfe"), QStringLiteral("&Hilfe"));
+    mnuVollbild = mnuExtras->addItem(QStringLiteral("mnuVollbild"), QStringLiteral("&Vollbild        F11"));
+    mnuExtras->addSeparator();
+    mnuWebLinks = mnuExtras->addItem(QStringLiteral("mnuWebLinks"), QStringLiteral("Web-Links"));
+
+    mnuLupe = addMenu(QStringLiteral("mnuLupe"), QStringLiteral("&Lupe"));
+    mnuZentrale = addMenu(QStringLiteral("mnuZentrale"), QStringLiteral("&Zentrale"));
+    mnuTranslate = addMenu(QStringLiteral("mnuTranslate"), QStringLiteral("Translate"));
+
+    setAreaColor(clientArea(), colors::Black);
+
+    // Reading aloud: the clipboard's text into TextC, spoken by the hidden speech page.
     TextC = addTextBox(QStringLiteral("TextC"), QString(), {12600, 0, 1200, 315}, {.tabStop = false});
     zwisch = addButton(QStringLiteral("zwisch"), QStringLiteral("zwisch"), {12600, 480, 1200, 375}, {.tabStop = false});
     Sprecher = add(new pages::PageHost, QStringLiteral("Sprecher"), {12600, 960, 2000, 1500}, {.tabStop = false});
 
+    // Behind the web view: the large stop button.
+    Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 1200, 5000, 1500});
+    ladenabbrechen = addButton(QStringLiteral("ladenabbrechen"), QStringLiteral("Ladevorgang abbrechen!"),
+                               {120, 120, 4680, 615}, {.tabStop = false, .in = Picture1M});
+    ladenabbrechen->setFont(windowFont(QStringLiteral("Tahoma"), 15.75, false));
+    setBackColor(ladenabbrechen, bgr(0x008080FF));
+
+    // Picture strip.
+    const auto picture = [this](const char *name, int left, const char *tip, const char *help) {
+        return addImage(QLatin1String(name), {left, 0, 600, 585},
+                        {.tabStop = false, .tip = QString::fromUtf8(tip), .help = QString::fromUtf8(help)});
+    };
+    Image6 = picture("Image6", 5040, "Zurück", "Zurück blättern:");
+    Image8 = picture("Image8", 5760, "Vorwärts", "Vorwärts blättern:");
+    Image9 = picture("Image9", 6720, "Abbrechen", "Ladevorgang Abbrechen:");
+    Image10 = picture("Image10", 7800, "Aktualisieren", "Seite aktualisieren neu einlesen:");
+    Image11 = picture("Image11", 9120, "Ihre-Startseite", "Home Startseite:");
+    Image12 = picture("Image12", 10080, "Seite ausdrucken", "Seite ausdrucken:");
+    // Their pictures: the desktop style's own navigation symbols.
+    const auto symbol = [this](Image *image, QStyle::StandardPixmap which) {
+        image->setPicture(style()->standardIcon(which).pixmap(32, 32).toImage());
+        image->setStretch(true);
+    };
+    symbol(Image6, QStyle::SP_ArrowBack);
+    symbol(Image8, QStyle::SP_ArrowForward);
+    symbol(Image9, QStyle::SP_BrowserStop);
+    symbol(Image10, QStyle::SP_BrowserReload);
+    symbol(Image11, QStyle::SP_DirHomeIcon);
+    symbol(Image12, QStyle::SP_FileDialogDetailedView);
+    hilfeL1 = addButton(QStringLiteral("hilfeL1"), QStringLiteral("?"), {11640, 60, 270, 450},
+                        {.tabStop = false, .tip = QStringLiteral("Hilfe"), .help = QStringLiteral("Hilfe Fenster !")});
+    hilfeL1->setFont(windowFont(QStringLiteral("Tahoma"), 14.25, true));
+    setBackColor(hilfeL1, colors::Yellow);
+
+    // Address bar.
+    Frame4 = addPictureBox(QStringLiteral("Frame4"), {0, 600, 10935, 300});
+    setAreaColor(Frame4, colors::Black);
+    lblStatus = addLabel(QStringLiteral("lblStatus"), QStringLiteral("Maus:"), {0, 30, 4680, 255}, {.in = Frame4});
+    lblStatus->setFont(windowFont(QStringLiteral("Tahoma"), 9, false));
+    setForeColor(lblStatus, colors::White);
+    ProgressBar1 = add(new QProgressBar, QStringLiteral("ProgressBar1"), {0, 30, 4695, 240}, {.tabStop = false, .in = Frame4});
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->hide();
+    ProgressBar1->installEventFilter(this);
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {5760, 0, 5415, 300}, {.in = Frame4}, ComboBox::DropDownList);
+    oeffnen = addButton(QStringLiteral("oeffnen"), QStringLiteral("Auf"), {4680, 0, 375, 300},
+                        {.help = QStringLiteral("Dokumente auswählen und Pfad in adressezeile setzen:"), .in = Frame4});
+    Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral("Hier Internet Adresse eingeben!"), {5040, 0, 5295, 300},
+                       {.help = QStringLiteral("Hier Internet Adresse eingeben:"), .in = Frame4});
+    Text1->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75, false));
+    Go = addButton(QStringLiteral("Go"), QStringLiteral("<&Go"), {10440, 0, 495, 300},
+                   {.help = QStringLiteral("Adressezeile öffnen:"), .in = Frame4});
+    Go->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    setBackColor(Go, bgr(0x00C0C0C0));
+    combOk = addButton(QStringLiteral("combOk"), QStringLiteral("combOk"), {0, 600, 900, 300}, {.tabStop = false, .in = Frame4});
+    for (QWidget *w : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Combo1)}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+
+    Timer1 = addTimer(QStringLiteral("Timer1"), 0, true);
+    Timer2 = addTimer(QStringLiteral("Timer2"), 0, true);
+    Timer3 = addTimer(QStringLiteral("Timer3"), 0, true);
+
+    // The web view, or the message in its place.
+    if (!view)
+        step([&] { view = WebViewFactory::current().create(clientArea()); });
+    if (view) {
+        BrowserW = view;
+        setReadingView(view);
+        view->setParent(this);
+        QWidget *w = view->widget();
+        add(w, QStringLiteral("BrowserW"), {0, 960, 11910, 7305});
+    } else {
+        BrowserMissing = addLabel(QStringLiteral("BrowserW"), kNoWebView, {0, 960, 11910, 7305});
+        BrowserMissing->setWordWrap(true);
+        BrowserMissing->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
+        setForeColor(BrowserMissing, colors::White);
+    }
+
+
     buildReading();
+    wireNavigation();
 }
+
+QString Browser1B::commandLine()
+{
+    if (commandLineOverride())
+        return *commandLineOverride();
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+void Browser1B::setCommandLine(const QString &line) { commandLineOverride() = line; }
 
 void Browser1B::load()
 {
+    // The start page; a pop-up shows the page that opened it instead.
+    if (!m_popup) {
+        step([&] { navigateProgramPage(QStringLiteral("hilfe/index2.html")); });
+        // From the second load of an installation on, an address on the command line takes
+        // the start page's place.
+        step([&] {
+            const QString line = commandLine().trimmed();
+            if (!files::readProgramSetting(QStringLiteral("Dateiendung")).isEmpty() && !line.isEmpty())
+                navigate(line);
+        });
+    }
     step([&] { Sprecher->load(QStringLiteral("sprech.htm")); });
     speechPageReady();
+    step([&] {
+        if (!files::writeProgramSetting(QStringLiteral("Dateiendung"), QStringLiteral("1")))
+            qWarning("Browser1B: the setting Dateiendung could not be written");
+    });
+    // The volume timer (its tick belongs to the volume sliders).
+    Timer3->setInterval(100);
+    // The process's offline state, whatever window switched it.
+    mnuOffline->setChecked(net::isOffline());
+}
+
+void Browser1B::resized()
+{
+    if (isMinimized())
+        return;
+    m_viewBottomGapTwips = kViewGapTwips;
+    QWidget *view = BrowserW ? BrowserW->widget() : BrowserMissing;
+    const Place client = place();
+    forms::setPlace(view, {0, kViewTopTwips, client.width, std::max(0, client.height - kViewGapTwips)});
+}
+
+void Browser1B::keyDown(KeyArgs &k)
+{
+    switch (k.key) {
+    case Qt::Key_Escape:
+        CloseBrowser();
+        break;
+    case Qt::Key_F1:
+        common::ShowHelpWindow();
+        break;
+    case Qt::Key_F2:
+        common::SpeakHelpText();
+        break;
+    case Qt::Key_F3:
+        // The hub's speech page; the browser's own reading has its own stop.
+        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        break;
+    case Qt::Key_F7:
+        zwisch->press();
+        break;
+    case Qt::Key_F9:
+        // Play: the reading aloud's hidden button.
+        if (auto *play = control<CommandButton>(QStringLiteral("play1")))
+            play->press();
+        break;
+    case Qt::Key_F11:
+        mnuVollbild->press();
+        break;
+    default:
+        break;
+    }
+}
+
+void Browser1B::CloseBrowser()
+{
+    common::PlaySoundFile(QStringLiteral("Tschuess"));
+    step([] { forms::show<shell::Form3>(); });
+    unload();
 }
 
 } // namespace talvek::browser

@@ -1,11 +1,21 @@
 #pragma once
-// The talking browser window. So far only what the hub and the help window reach: the
-// window itself and the clipboard read-aloud (`zwisch`, its buffer `TextC` and its hidden
-// speech page).
+// The talking browser window: a web view under a strip of picture buttons and an address
+// bar, with a menu bar. It is the one window with several instances: the first is reached
+// by name (forms::form<Browser1B>()), pages that open a new window get further ones
+// (pop-ups), each a whole browser window of its own.
+//
+// Browser1B.cpp            control table, load, resize, closing, keys
+// Browser1BNavigation.cpp  address bar, picture buttons and menus, the view's events,
+//                          pop-ups, offline switch, saving and printing, clock and help
+// The reading aloud (`zwisch`, `TextC`, the hidden speech page) is a concern of its own.
 
 #include "forms/Form.h"
 
+#include <QPointer>
+#include <QUrl>
 #include <functional>
+
+class QProgressBar;
 
 namespace talvek {
 class Timer;
@@ -22,6 +32,8 @@ class WebView;
 class Browser1B : public forms::Form {
 public:
     Browser1B();
+    // A pop-up window around view, the page that another window's page opened (taken over).
+    explicit Browser1B(WebView *popupView);
 
     forms::CommandButton *zwisch; // reads the clipboard aloud
     forms::TextBox *TextC;        // the text to speak
@@ -30,8 +42,87 @@ public:
     // The most a clipboard copy takes over.
     static constexpr int kMaxClipboardChars = 32767;
 
+    // --- window, start and navigation ---
+    // Menus (names of the menu items are their members' names).
+    forms::MenuItem *mnuDatei, *mnuOeffnen, *mnuSeiteEinrichten, *mnuSpeichern, *mnuTextSpeichern,
+        *mnuOffline, *mnuBeende;
+    forms::MenuItem *mnuBrowser, *mnuFavoriten, *mnuURL, *mnuDrucken, *mnuStartseite, *mnuAktualisieren,
+        *mnuAbbrechen, *mnuVorwaerts, *mnuZurueck;
+    forms::MenuItem *mnuSprechen; // its entries belong to the reading aloud
+    forms::MenuItem *mnuExtras, *mnuKanal1, *mnuKanal2, *mnuPixel, *mnuDatum, *mnuWoerterbuch, *mnuHilfe,
+        *mnuVollbild, *mnuWebLinks;
+    forms::MenuItem *mnuLupe, *mnuZentrale, *mnuTranslate;
+    // Picture strip.
+    forms::Image *Image6, *Image8, *Image9, *Image10, *Image11, *Image12;
+    forms::CommandButton *hilfeL1;
+    // Address bar.
+    forms::PictureBox *Frame4;
+    forms::Label *lblStatus;
+    QProgressBar *ProgressBar1;
+    forms::CommandButton *oeffnen, *Go, *combOk;
+    forms::TextBox *Text1;
+    forms::ComboBox *Combo1;
+    // Behind the web view.
+    forms::PictureBox *Picture1M;
+    forms::CommandButton *ladenabbrechen;
+    talvek::Timer *Timer1, *Timer2, *Timer3;
+
+    // The web view (nullptr where none can be made: BrowserMissing says so in its place).
+    WebView *BrowserW = nullptr;
+    forms::Label *BrowserMissing = nullptr;
+
+    // Opens an address or a local path in the web view (other units: BrowserW.Navigate).
+    void navigate(const QString &address);
+    // Opens a page of the program folder ("hilfe/start.html").
+    void navigateProgramPage(const QString &relative);
+    // Gives the web view the keyboard focus.
+    void focusView();
+
+    // "<&Go": opens the text of the address field (the refused schemes say so instead).
+    void go_Click();
+    // Esc and "B&eende": cue "Tschuess", the hub comes up, the window goes.
+    void CloseBrowser();
+
+    // The most pop-up windows open at a time; a page asking for more gets none.
+    static constexpr int kMaxPopups = 20;
+    // The pop-up windows open now.
+    static QList<Browser1B *> popups();
+    bool isPopup() const { return m_popup; }
+
+    // The program's command line as the window reads it at load (its arguments after the
+    // program's name, joined by blanks); tests set their own.
+    static QString commandLine();
+    static void setCommandLine(const QString &line);
+
+    // The help sentence when a typed address is refused.
+    static const QString kRefusedAddress;
+    // The help sentence when a page asks for one pop-up window too many.
+    static const QString kTooManyWindows;
+
 protected:
     void load() override;
+    void keyDown(forms::KeyArgs &k) override;
+    void resized() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow(WebView *view);
+    void wireNavigation();
+    void connectView();
+    // The progress rule of the address bar's progress bar.
+    void progressChange(int progress, int maximum);
+    void openPopup(WebView *view);
+    // The address field's text as a URL; an empty URL for an empty text.
+    QUrl urlOf(const QString &address) const;
+    void savePage();
+    void savePageText();
+    void printPage();
+    void dropFiles(const QList<QUrl> &urls);
+
+    bool m_popup = false;
+    QString m_lastChosenFile; // the open dialog's last choice
+    // The web view's place between two resizes (the pop-up rule shortens it).
+    int m_viewBottomGapTwips = 0;
 
     // reading aloud (Browser1BReading.cpp)
 public:

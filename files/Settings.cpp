@@ -29,6 +29,7 @@ ProgramSettings ProgramSettings::load(const QString &iniPath)
     site("AuctionSite", s.auctionSite);
     site("SearchSite", s.searchSite);
     site("TextEditor", s.textEditor);
+    site("HomePage", s.homePage);
     if (s.textEditor.isEmpty())
         s.textEditor = ProgramSettings().textEditor;
     return s;
@@ -45,7 +46,24 @@ bool ProgramSettings::save(const QString &iniPath) const
     ini.setValue(QStringLiteral("AuctionSite"), auctionSite);
     ini.setValue(QStringLiteral("SearchSite"), searchSite);
     ini.setValue(QStringLiteral("TextEditor"), textEditor);
+    ini.setValue(QStringLiteral("HomePage"), homePage);
     ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QString readProgramSetting(const QString &key)
+{
+    QSettings ini(settingsFilePath(), QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return {};
+    return ini.value(QStringLiteral("Program/") + key).toString();
+}
+
+bool writeProgramSetting(const QString &key, const QString &value)
+{
+    QSettings ini(settingsFilePath(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Program/") + key, value);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

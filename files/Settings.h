@@ -10,6 +10,10 @@
 //   MakerSite, SpeechFontSite, AuctionSite, SearchSite   the sites of the contact window's "Links"
 //   TextEditor=xdg-open               the program that opens the word lists for editing; it
 //                                     gets the file's path as its one argument
+//   HomePage=https://duckduckgo.com   the talking browser's home page ("Ihre-Startseite")
+//   Dateiendung=1                     written by the talking browser's first load; until it
+//                                     is there, the browser ignores an address on talvek's
+//                                     command line
 //
 // A missing file or key gives the default.
 
@@ -30,6 +34,8 @@ struct ProgramSettings {
     QString searchSite = QStringLiteral("https://duckduckgo.com");
     // The text editor the hub's translator opens the word lists in.
     QString textEditor = QStringLiteral("xdg-open");
+    // The talking browser's home page.
+    QString homePage = QStringLiteral("https://duckduckgo.com");
 
     // The [Program] group of the programs' settings file.
     static ProgramSettings load();
@@ -40,5 +46,10 @@ struct ProgramSettings {
 
     bool operator==(const ProgramSettings &) const = default;
 };
+
+// One value of the [Program] group of the programs' settings file ("" when missing), and
+// writing one value there, leaving every other as it is (false when it could not be written).
+QString readProgramSetting(const QString &key);
+bool writeProgramSetting(const QString &key, const QString &value);
 
 } // namespace talvek::files

@@ -175,8 +175,8 @@ void openHelpWindowAboveHub()
 
 void openInfo(Form3 &)
 {
-    // The program description opens in the talking browser; its page view is the talking
-    // browser's own and not built yet, so the window shows as it is.
+    // The program description opens in the talking browser, in place of its start page.
+    step([] { form<browser::Browser1B>().navigateProgramPage(QStringLiteral("hilfe/start.html")); });
     open<browser::Browser1B>();
 }
 

@@ -1,0 +1,467 @@
+// The talking browser's navigation: the address bar, the picture buttons and their menu
+// items, the web view's events (address, caption, status, progress, pop-ups), the offline
+// switch, saving and printing the page, the clock page and the help entries.
+
+#include "browser/Browser1B.h"
+
+#include "browser/Lupe.h"
+#include "browser/WebView.h"
+#include "common/HelpSink.h"
+#include "common/Helpers.h"
+#include "files/ProgramFolder.h"
+#include "files/Settings.h"
+#include "files/TextFiles.h"
+#include "forms/Dialogs.h"
+#include "forms/Printer.h"
+#include "net/Offline.h"
+#include "receive/vergleich.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStringEncoder>
+#include <QTextDocument>
+#include <array>
+#include <typeindex>
+#include <utility>
+
+namespace talvek::browser {
+
+using namespace talvek::forms;
+
+const QString Browser1B::kRefusedAddress = QStringLiteral(
+    "Diese Adresse wird nicht geöffnet: Adressen mit \"javascript:\" oder \"file:\" sind in der "
+    "Adresszeile gesperrt. Dateien öffnen Sie mit \"Auf\".");
+const QString Browser1B::kTooManyWindows = QStringLiteral(
+    "Die Seite wollte noch ein Fenster öffnen. Es sind schon zu viele Browser-Fenster offen.");
+
+namespace {
+
+// Pop-up windows stand in the window registry under slots of their own, so that they are
+// listed, closed and cleaned up like every other window, while other units reach only the
+// first window by its class.
+template <int N>
+struct PopupSlot {};
+
+template <std::size_t... I>
+std::array<std::type_index, sizeof...(I)> popupSlotTypes(std::index_sequence<I...>)
+{
+    return {std::type_index(typeid(PopupSlot<int(I)>))...};
+}
+
+const std::array<std::type_index, Browser1B::kMaxPopups> &popupSlots()
+{
+    static const auto table = popupSlotTypes(std::make_index_sequence<Browser1B::kMaxPopups>());
+    return table;
+}
+
+// Schemes that a typed address may not use: script in the shown page, and local files
+// past the open dialog.
+bool refusedAddress(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
+        || t.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+// The address a URL shows in the address field: local files as their path.
+QString addressOf(const QUrl &url)
+{
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+}
+
+// A file name made of a page's title (no folder, no characters that file names refuse).
+QString fileNameOf(const QString &title, const QString &extension)
+{
+    QString name = title.simplified();
+    static const QString bad = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (bad.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    name = name.left(60).trimmed();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name = QStringLiteral("Seite");
+    return name + extension;
+}
+
+// Text in Windows-1252 with CR LF line ends; a text that Windows-1252 cannot hold is
+// written as UTF-8 with a byte-order mark instead, so that nothing of it is lost.
+QByteArray textFileBytes(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QStringEncoder ansi("windows-1252");
+    QByteArray bytes = ansi.encode(text);
+    if (!ansi.hasError())
+        return bytes;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+} // namespace
+
+QList<Browser1B *> Browser1B::popups()
+{
+    QList<Browser1B *> out;
+    for (const auto &slot : popupSlots())
+        if (Form *f = detail::findForm(slot))
+            out.append(static_cast<Browser1B *>(f));
+    return out;
+}
+
+QUrl Browser1B::urlOf(const QString &address) const
+{
+    const QString t = address.trimmed();
+    if (t.isEmpty())
+        return {};
+    // A path of a file that is there (a chosen or dropped one) opens the file; everything
+    // else is taken as a web address.
+    const QFileInfo local(QDir::current(), QDir::fromNativeSeparators(t));
+    if (!t.contains(QLatin1String("://")) && local.exists())
+        return QUrl::fromLocalFile(local.absoluteFilePath());
+    return QUrl::fromUserInput(t);
+}
+
+void Browser1B::navigate(const QString &address)
+{
+    const QUrl url = urlOf(address);
+    if (BrowserW && url.isValid() && !url.isEmpty())
+        BrowserW->load(url);
+}
+
+void Browser1B::navigateProgramPage(const QString &relative)
+{
+    if (BrowserW)
+        BrowserW->load(QUrl::fromLocalFile(files::programFile(relative)));
+}
+
+void Browser1B::focusView()
+{
+    if (BrowserW)
+        BrowserW->widget()->setFocus();
+}
+
+void Browser1B::go_Click()
+{
+    const QString text = Text1->text();
+    if (refusedAddress(text)) {
+        common::ShowHelpText(kRefusedAddress);
+        return;
+    }
+    if (BrowserW)
+        BrowserW->widget()->show();
+    navigate(text);
+}
+
+void Browser1B::wireNavigation()
+{
+    // Help sentences on mouse move.
+    for (Image *i : {Image6, Image8, Image9, Image10, Image11, Image12})
+        common::ShowHelpOnMouseMove(i);
+    common::ShowHelpOnMouseMove(hilfeL1);
+    common::ShowHelpOnMouseMove(Text1);
+    common::ShowHelpOnMouseMove(Go);
+    common::ShowHelpOnMouseMove(oeffnen);
+
+    // Opening an address.
+    on(Go, &CommandButton::Click, [this] { go_Click(); });
+    on(Text1, &TextBox::KeyPress, [this](KeyArgs &k) {
+        if (k.text == QLatin1String("\r") || k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+            k.swallow = true;
+            go_Click();
+        }
+    });
+    on(mnuURL, &MenuItem::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("URL"));
+        go_Click();
+    });
+    // The open dialog: a cancel leaves the address field and the page alone.
+    const auto chooseFile = [this]() -> bool {
+        const QString chosen = openFileName(QStringLiteral("HTML+TXT=OK(*.*)|*.*"), QStringLiteral("Programm wählen"),
+                                            {}, m_lastChosenFile);
+        if (chosen.isEmpty())
+            return false;
+        m_lastChosenFile = chosen;
+        Text1->setText(QDir::toNativeSeparators(chosen));
+        return true;
+    };
+    on(oeffnen, &CommandButton::Click, [chooseFile] {
+        common::PlaySoundFile(QStringLiteral("Pfad"));
+        chooseFile();
+    });
+    on(mnuOeffnen, &MenuItem::Click, [this, chooseFile] {
+        common::PlaySoundFile(QStringLiteral("oeffne"));
+        if (chooseFile())
+            go_Click();
+    });
+    on(Combo1, &ComboBox::Click, [this] {
+        const QString text = Combo1->text();
+        navigate(text);
+        Text1->setText(text);
+    });
+    on(combOk, &CommandButton::Click, [this] {
+        navigate(Combo1->text());
+        Combo1->setFocus();
+        if (Combo1->listIndex() + 1 < Combo1->count())
+            Combo1->setListIndex(Combo1->listIndex() + 1);
+    });
+
+    // Navigation pictures and their menu items.
+    const auto back = [this] {
+        common::PlaySoundFile(QStringLiteral("zurueck"));
+        focusView();
+        if (BrowserW)
+            BrowserW->back();
+    };
+    const auto forward = [this] {
+        common::PlaySoundFile(QStringLiteral("vor"));
+        if (BrowserW)
+            BrowserW->forward();
+        focusView();
+    };
+    const auto stop = [this] {
+        common::PlaySoundFile(QStringLiteral("abbrechen"));
+        if (BrowserW)
+            BrowserW->stop();
+    };
+    const auto reload = [this] {
+        common::PlaySoundFile(QStringLiteral("Aktualisiere"));
+        focusView();
+        if (BrowserW)
+            BrowserW->reload();
+    };
+    const auto home = [this] {
+        common::PlaySoundFile(QStringLiteral("home"));
+        navigate(files::ProgramSettings::load().homePage);
+    };
+    const auto print = [this] {
+        common::PlaySoundFile(QStringLiteral("ausdrucken"));
+        focusView();
+        printPage();
+    };
+    on(Image6, &Image::Click, back);
+    on(mnuZurueck, &MenuItem::Click, back);
+    on(Image8, &Image::Click, forward);
+    on(mnuVorwaerts, &MenuItem::Click, forward);
+    on(Image9, &Image::Click, stop);
+    on(mnuAbbrechen, &MenuItem::Click, stop);
+    on(ladenabbrechen, &CommandButton::Click, stop);
+    on(Image10, &Image::Click, reload);
+    on(mnuAktualisieren, &MenuItem::Click, reload);
+    on(Image11, &Image::Click, home);
+    on(mnuStartseite, &MenuItem::Click, home);
+    on(Image12, &Image::Click, print);
+    on(mnuDrucken, &MenuItem::Click, print);
+
+    // Page commands.
+    on(mnuSeiteEinrichten, &MenuItem::Click, [] {
+        // Pages print on the default printer's paper, as the printer is set up on the
+        // desktop; there is nothing to set here.
+    });
+    on(mnuSpeichern, &MenuItem::Click, [this] { savePage(); });
+    on(mnuTextSpeichern, &MenuItem::Click, [this] { savePageText(); });
+
+    // The process's offline switch.
+    on(mnuOffline, &MenuItem::Click, [this] {
+        const bool offline = !net::isOffline();
+        net::setOffline(offline);
+        for (Form *f : loadedForms())
+            if (auto *b = dynamic_cast<Browser1B *>(f))
+                b->mnuOffline->setChecked(offline);
+    });
+    on(mnuBeende, &MenuItem::Click, [this] { CloseBrowser(); });
+
+    // Extras.
+    on(mnuDatum, &MenuItem::Click, [this] {
+        navigateProgramPage(QStringLiteral("zeit.htm"));
+        Timer1->setEnabled(true);
+        Timer1->setInterval(2000);
+    });
+    on(Timer1, &talvek::Timer::timeout, [this] {
+        Timer1->setEnabled(false);
+        if (auto *play = control<CommandButton>(QStringLiteral("play1")))
+            play->press();
+    });
+    on(mnuHilfe, &MenuItem::Click, [this] { navigateProgramPage(QStringLiteral("hilfe.htm")); });
+    on(hilfeL1, &CommandButton::Click, [] { common::ShowHelpWindow(); });
+    on(mnuWoerterbuch, &MenuItem::Click, [] {
+        step([] {
+            shell::Form3 &hub = forms::show<shell::Form3>();
+            hub.TRANS->press();
+        });
+    });
+    on(mnuVollbild, &MenuItem::Click, [this] {
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+    });
+    on(mnuLupe, &MenuItem::Click, [] { step([] { forms::show<Lupe>(); }); });
+    on(mnuZentrale, &MenuItem::Click, [] {
+        step([] { forms::show<receive::vergleich>(); });
+        step([] { forms::show<send::Gast1>(); });
+    });
+
+    connectView();
+}
+
+void Browser1B::connectView()
+{
+    if (!BrowserW)
+        return;
+    on(BrowserW, &WebView::urlChanged, [this](const QUrl &url) { Text1->setText(addressOf(url)); });
+    on(BrowserW, &WebView::loadFinished, [this](bool) {
+        setCaption(BrowserW->title());
+        progressChange(-1, 0);
+    });
+    on(BrowserW, &WebView::titleChanged, [this](const QString &title) { setCaption(title); });
+    on(BrowserW, &WebView::statusTextChanged, [this](const QString &text) {
+        lblStatus->setCaption(text);
+        common::ShowHelpText(text);
+    });
+    on(BrowserW, &WebView::loadStarted, [this] { progressChange(0, 100); });
+    on(BrowserW, &WebView::loadProgress, [this](int percent) { progressChange(percent, 100); });
+    on(BrowserW, &WebView::newWindowRequested, [this](WebView *view) { openPopup(view); });
+}
+
+void Browser1B::progressChange(int progress, int maximum)
+{
+    if (ProgressBar1->value() > maximum)
+        ProgressBar1->setValue(0);
+    ProgressBar1->hide();
+    if (maximum > 0) {
+        ProgressBar1->setMaximum(maximum);
+        ProgressBar1->show();
+        if (ProgressBar1->maximum() >= progress && progress > 0) {
+            ProgressBar1->setValue(progress);
+            if (ProgressBar1->value() < ProgressBar1->maximum())
+                ProgressBar1->setValue(std::min(100, ProgressBar1->maximum()));
+            ProgressBar1->hide();
+        }
+    }
+}
+
+void Browser1B::openPopup(WebView *view)
+{
+    if (!view)
+        return;
+    const auto &slotTable = popupSlots();
+    const auto free = std::find_if(slotTable.begin(), slotTable.end(), [](const std::type_index &t) {
+        return detail::findForm(t) == nullptr;
+    });
+    if (free == slotTable.end()) {
+        view->deleteLater();
+        common::ShowHelpText(kTooManyWindows);
+        return;
+    }
+    auto *w = new Browser1B(view);
+    detail::registerForm(*free, w);
+    detail::runLoad(w);
+    Place p = w->place();
+    p.left = 0;
+    p.top = 0;
+    w->setPlace(p);
+    w->show();
+
+    // This window's view ends 1200 units (917 twips) above the bottom until the next resize.
+    QWidget *mine = BrowserW ? BrowserW->widget() : BrowserMissing;
+    const Place client = place();
+    forms::setPlace(mine, {0, 839, client.width, std::max(0, client.height - 917)});
+    m_viewBottomGapTwips = 917;
+}
+
+void Browser1B::savePage()
+{
+    if (!BrowserW)
+        return;
+    const QString path = saveFileName(fileNameOf(BrowserW->title(), QStringLiteral(".html")),
+                                      QStringLiteral("Alle Dateien (*.*)|*.*"), QStringLiteral("Seite speichern"));
+    if (path.isEmpty())
+        return;
+    QPointer<Browser1B> self(this);
+    BrowserW->toHtml([self, path](const QString &html) {
+        if (!self)
+            return;
+        if (!files::writeBytes(path, html.toUtf8()))
+            msgBox(QStringLiteral("Die Seite konnte nicht gespeichert werden."));
+    });
+}
+
+void Browser1B::savePageText()
+{
+    if (!BrowserW)
+        return;
+    const QString path = saveFileName(fileNameOf(BrowserW->title(), QStringLiteral(".txt")),
+                                      QStringLiteral("Alle Dateien (*.*)|*.*"), QStringLiteral("Nur Text speichern"));
+    if (path.isEmpty())
+        return;
+    QPointer<Browser1B> self(this);
+    BrowserW->toPlainText([self, path](const QString &text) {
+        if (!self)
+            return;
+        if (!files::writeBytes(path, textFileBytes(text)))
+            msgBox(QStringLiteral("Der Text konnte nicht gespeichert werden."));
+    });
+}
+
+void Browser1B::printPage()
+{
+    if (!BrowserW)
+        return;
+    // The printer prints documents: the page goes as its HTML, laid out by the printer's
+    // document (no scripts, no style sheets from outside).
+    QPointer<Browser1B> self(this);
+    BrowserW->toHtml([self](const QString &html) {
+        if (!self)
+            return;
+        guarded([&] {
+            QTextDocument doc;
+            doc.setHtml(html);
+            printDocument(doc, self->caption());
+        });
+    });
+}
+
+void Browser1B::dropFiles(const QList<QUrl> &urls)
+{
+    for (const QUrl &u : urls) {
+        if (!u.isLocalFile())
+            continue;
+        Combo1->addItem(QDir::toNativeSeparators(u.toLocalFile()));
+        combOk->press();
+        return;
+    }
+}
+
+bool Browser1B::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ProgressBar1 && event->type() == QEvent::MouseButtonPress) {
+        ProgressBar1->hide();
+        return true;
+    }
+    if (watched == Text1 || watched == Combo1) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                const QList<QUrl> urls = e->mimeData()->urls();
+                guarded([&] { dropFiles(urls); });
+            }
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+} // namespace talvek::browser

@@ -1,0 +1,567 @@
+// The talking browser window: start, address bar, caption, progress, keys, closing,
+// pop-ups, the offline switch, open dialog, saving as text and printing, on the offscreen
+// platform with the virtual clock and a web view double that records what it is asked.
+#include "tests/support/PdfText.h"
+#include "tests/support/WindowTestEnv.h"
+
+#include "browser/Browser1B.h"
+#include "browser/WebView.h"
+#include "files/ProgramFolder.h"
+#include "files/Settings.h"
+#include "net/Offline.h"
+#include "shell/Form3.h"
+#include "shell/hilfe1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using browser::Browser1B;
+using browser::WebView;
+
+namespace {
+
+// A web view that loads nothing: it records the URLs it is asked to open and answers the
+// page's text and HTML from its fields; the test sends its signals.
+class FakeView : public WebView {
+public:
+    explicit FakeView(QWidget *parent) : m_widget(new QWidget(parent)) {}
+    ~FakeView() override { delete m_widget; }
+    QWidget *widget() override { return m_widget; }
+    void load(const QUrl &url) override { loads.append(url); }
+    void setHtml(const QString &h, const QUrl &) override { html = h; }
+    void back() override { ++backs; }
+    void forward() override { ++forwards; }
+    void reload() override { ++reloads; }
+    void stop() override { ++stops; }
+    QUrl url() const override { return loads.isEmpty() ? QUrl() : loads.last(); }
+    QString title() const override { return pageTitle; }
+    QString selectedText() const override { return {}; }
+    void copySelection() override {}
+    void selectAll() override {}
+    void toPlainText(std::function<void(const QString &)> done) override { done(text); }
+    void toHtml(std::function<void(const QString &)> done) override { done(html); }
+    void printToPdf(const QString &, std::function<void(bool)> done) override { done(false); }
+
+    // A page arrives: address, title, completion.
+    void arrive(const QUrl &u, const QString &t)
+    {
+        emit urlChanged(u);
+        pageTitle = t;
+        emit titleChanged(t);
+        emit loadFinished(true);
+    }
+
+    QList<QUrl> loads;
+    QString pageTitle, text, html;
+    int backs = 0, forwards = 0, reloads = 0, stops = 0;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+class FakeViews : public browser::WebViewFactory {
+public:
+    WebView *create(QWidget *parent) override
+    {
+        auto *v = new FakeView(parent);
+        made.append(v);
+        return v;
+    }
+    QList<QPointer<FakeView>> made;
+};
+
+FakeView *viewOf(Browser1B &b) { return static_cast<FakeView *>(b.BrowserW); }
+QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
+bool played(const test::WindowTestEnv &env, const QString &cue)
+{
+    for (const QString &p : env.sound.player.played)
+        if (QFileInfo(p).completeBaseName().compare(cue, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+void showActive(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+} // namespace
+
+class TestBrowser1B : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        m_views = std::make_unique<SeamInstall<browser::WebViewFactory>>(&m_factory);
+        Browser1B::setCommandLine(QString());
+        net::setOffline(false);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_views.reset();
+        m_factory.made.clear();
+        net::setOffline(false);
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        m_config.reset();
+    }
+
+    // The first load of an installation shows the start page and ignores the command
+    // line; from then on (also a later window of the same run) the command line's address
+    // follows the start page's and takes its place.
+    void firstLoadRule()
+    {
+        Browser1B::setCommandLine(QStringLiteral("www.example.org/seite.html"));
+        const QUrl start = QUrl::fromLocalFile(files::programFile(QStringLiteral("hilfe/index2.html")));
+        QVERIFY(QFile::exists(start.toLocalFile()));
+        QVERIFY(files::readProgramSetting(QStringLiteral("Dateiendung")).isEmpty());
+
+        Browser1B &first = form<Browser1B>();
+        QCOMPARE(viewOf(first)->loads, QList<QUrl>{start});
+        QCOMPARE(files::readProgramSetting(QStringLiteral("Dateiendung")), QStringLiteral("1"));
+        QVERIFY(!first.isVisible());
+
+        unload<Browser1B>();
+        Browser1B &second = form<Browser1B>();
+        QCOMPARE(viewOf(second)->loads,
+                 (QList<QUrl>{start, QUrl(QStringLiteral("http://www.example.org/seite.html"))}));
+    }
+
+    // The hub's "Infos" opens the program description in place of the start page and
+    // shows the window.
+    void hubInfos()
+    {
+        Label *infos = form<shell::Form3>().control<Label>(QStringLiteral("Label8"));
+        QVERIFY(infos);
+        emit infos->Click();
+        QVERIFY(isLoaded<Browser1B>());
+        Browser1B &b = form<Browser1B>();
+        QVERIFY(b.isVisible());
+        QCOMPARE(viewOf(b)->loads.last(), QUrl::fromLocalFile(files::programFile(QStringLiteral("hilfe/start.html"))));
+    }
+
+    // The address field shows the location after every navigation (local pages as their
+    // path), the caption the title after every completed load (empty for none).
+    void addressAndCaptionFollowThePage()
+    {
+        Browser1B &b = form<Browser1B>();
+        QCOMPARE(b.caption(), QStringLiteral("Sound-Sprach-Browser 1"));
+        FakeView *v = viewOf(b);
+        v->arrive(QUrl(QStringLiteral("https://example.org/a")), QStringLiteral("Seite A"));
+        QCOMPARE(b.Text1->text(), QStringLiteral("https://example.org/a"));
+        QCOMPARE(b.caption(), QStringLiteral("Seite A"));
+        const QString local = files::programFile(QStringLiteral("hilfe.htm"));
+        v->arrive(QUrl::fromLocalFile(local), QString());
+        QCOMPARE(b.Text1->text(), local);
+        QCOMPARE(b.caption(), QString());
+
+        // The status text is the status label's caption and the help sentence.
+        emit v->statusTextChanged(QStringLiteral("https://example.org/link"));
+        QCOMPARE(b.lblStatus->caption(), QStringLiteral("https://example.org/link"));
+        QCOMPARE(helpSentence(), QStringLiteral("https://example.org/link"));
+    }
+
+    // The progress bar shows only after an event with a positive maximum and a progress of
+    // 0 (the start of a load); any later progress and the completion hide it.
+    void progressRule()
+    {
+        Browser1B &b = form<Browser1B>();
+        b.show();
+        FakeView *v = viewOf(b);
+        QVERIFY(!b.ProgressBar1->isVisible());
+        emit v->loadStarted();
+        QVERIFY(b.ProgressBar1->isVisible());
+        emit v->loadProgress(40);
+        QVERIFY(!b.ProgressBar1->isVisible());
+        emit v->loadProgress(0);
+        QVERIFY(b.ProgressBar1->isVisible());
+        emit v->loadProgress(100);
+        QVERIFY(!b.ProgressBar1->isVisible());
+        emit v->loadStarted();
+        emit v->loadFinished(true);
+        QVERIFY(!b.ProgressBar1->isVisible());
+        // A click on the bar hides it.
+        emit v->loadStarted();
+        QTest::mouseClick(b.ProgressBar1, Qt::LeftButton);
+        QVERIFY(!b.ProgressBar1->isVisible());
+    }
+
+    // Opening an address: "<&Go", Enter in the field (swallowed), "UR&L öffnen"; typed
+    // "javascript:" and "file:" addresses are refused with a spoken reason.
+    void addressBar_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QUrl>("opened"); // empty: refused
+        QTest::newRow("web") << "www.example.org" << QUrl(QStringLiteral("http://www.example.org"));
+        QTest::newRow("https") << "https://example.org/x?y=1" << QUrl(QStringLiteral("https://example.org/x?y=1"));
+        QTest::newRow("javascript") << "javascript:alert(1)" << QUrl();
+        QTest::newRow("JavaScript blank") << "  JavaScript:void(0)" << QUrl();
+        QTest::newRow("file") << "file:///etc/passwd" << QUrl();
+        QTest::newRow("FILE") << "FILE:/etc/passwd" << QUrl();
+    }
+    void addressBar()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QUrl, opened);
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        for (int way = 0; way < 3; ++way) {
+            v->loads.clear();
+            form<shell::hilfe1>().HLabel1->setCaption(QString());
+            b.Text1->setText(typed);
+            if (way == 0)
+                b.Go->press();
+            else if (way == 1)
+                b.mnuURL->press();
+            else {
+                showActive(b);
+                b.Text1->setFocus();
+                QTest::keyClick(b.Text1, Qt::Key_Return);
+                QCOMPARE(b.Text1->text(), typed); // no line break, nothing typed
+            }
+            if (opened.isEmpty()) {
+                QVERIFY(v->loads.isEmpty());
+                QCOMPARE(helpSentence(), Browser1B::kRefusedAddress);
+            } else {
+                QCOMPARE(v->loads, QList<QUrl>{opened});
+            }
+        }
+        QVERIFY(played(*m_env, QStringLiteral("URL")));
+    }
+
+    // The open dialog: a choice goes into the address field ("&Öffnen" opens it too); a
+    // cancel opens nothing and leaves the field as it was, also after an earlier choice.
+    void openDialog()
+    {
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        const QString page = QDir(m_env->outside()).filePath(QStringLiteral("eigen.html"));
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        auto &d = m_env->dialogs.d;
+
+        b.Text1->setText(QStringLiteral("vorher"));
+        v->loads.clear();
+        b.oeffnen->press(); // cancelled, no earlier choice
+        QCOMPARE(b.Text1->text(), QStringLiteral("vorher"));
+        QCOMPARE(d.fileDialogs.last().title, QStringLiteral("Programm wählen"));
+        QCOMPARE(d.fileDialogs.last().filter, QStringLiteral("HTML+TXT=OK(*.*)|*.*"));
+
+        d.fileAnswers.enqueue(page);
+        b.mnuOeffnen->press();
+        QCOMPARE(b.Text1->text(), page);
+        QCOMPARE(v->loads, QList<QUrl>{QUrl::fromLocalFile(page)});
+
+        b.Text1->setText(QStringLiteral("weiter"));
+        b.mnuOeffnen->press(); // cancelled after a choice: nothing opens
+        QCOMPARE(b.Text1->text(), QStringLiteral("weiter"));
+        QCOMPARE(v->loads.size(), 1);
+        QVERIFY(played(*m_env, QStringLiteral("Pfad")));
+        QVERIFY(played(*m_env, QStringLiteral("oeffne")));
+    }
+
+    // Files dropped onto the address field: only the first goes into the drop-down list
+    // and opens; data without files is ignored.
+    void droppedFiles()
+    {
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        QStringList paths;
+        for (const char *name : {"eins.html", "zwei.html", "drei.html"}) {
+            paths << QDir(m_env->outside()).filePath(QLatin1String(name));
+            QFile f(paths.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const auto drop = [&](QWidget *target, QMimeData *data) {
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent e(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &e);
+        };
+        v->loads.clear();
+        QMimeData text;
+        text.setText(QStringLiteral("nur Text"));
+        drop(b.Text1, &text);
+        QCOMPARE(b.Combo1->count(), 0);
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1]), QUrl::fromLocalFile(paths[2])});
+        drop(b.Text1, &files);
+        QCOMPARE(b.Combo1->count(), 1);
+        QCOMPARE(b.Combo1->itemText(0), paths[0]);
+        QCOMPARE(v->loads, QList<QUrl>{QUrl::fromLocalFile(paths[0])});
+        QCOMPARE(b.Text1->text(), paths[0]);
+    }
+
+    // The pointer over a control of the strip or the address bar makes its help sentence.
+    void helpSentences()
+    {
+        Browser1B &b = form<Browser1B>();
+        const QList<std::pair<QWidget *, QString>> table = {
+            {b.Text1, QStringLiteral("Hier Internet Adresse eingeben:")},
+            {b.Go, QStringLiteral("Adressezeile öffnen:")},
+            {b.oeffnen, QStringLiteral("Dokumente auswählen und Pfad in adressezeile setzen:")},
+            {b.hilfeL1, QStringLiteral("Hilfe Fenster !")},
+            {b.Image6, QStringLiteral("Zurück blättern:")},
+            {b.Image8, QStringLiteral("Vorwärts blättern:")},
+            {b.Image9, QStringLiteral("Ladevorgang Abbrechen:")},
+            {b.Image10, QStringLiteral("Seite aktualisieren neu einlesen:")},
+            {b.Image11, QStringLiteral("Home Startseite:")},
+            {b.Image12, QStringLiteral("Seite ausdrucken:")},
+        };
+        for (const auto &[w, sentence] : table) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+            QCOMPARE(helpSentence(), sentence);
+        }
+        b.hilfeL1->press();
+        QVERIFY(form<shell::hilfe1>().isVisible());
+    }
+
+    // Picture buttons and their menu items reach the view, each with its cue.
+    void pictureButtons()
+    {
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        emit b.Image6->Click();
+        b.mnuZurueck->press();
+        emit b.Image8->Click();
+        emit b.Image10->Click();
+        emit b.Image9->Click();
+        b.ladenabbrechen->press();
+        QCOMPARE(v->backs, 2);
+        QCOMPARE(v->forwards, 1);
+        QCOMPARE(v->reloads, 1);
+        QCOMPARE(v->stops, 2);
+        for (const char *cue : {"zurueck", "vor", "Aktualisiere", "abbrechen"})
+            QVERIFY2(played(*m_env, QLatin1String(cue)), cue);
+        v->loads.clear();
+        b.mnuHilfe->press();
+        QCOMPARE(v->loads, QList<QUrl>{QUrl::fromLocalFile(files::programFile(QStringLiteral("hilfe.htm")))});
+        QVERIFY(QFile::exists(files::programFile(QStringLiteral("hilfe.htm"))));
+    }
+
+    // "D&atum" opens the clock page and presses Play 2000 ms later, each time it is used.
+    void clockPage()
+    {
+        Browser1B &b = form<Browser1B>();
+        CommandButton *play = b.addButton(QStringLiteral("play1"), QStringLiteral("play1"), {0, 0, 100, 100});
+        int plays = 0;
+        connect(play, &CommandButton::Click, [&] { ++plays; });
+        FakeView *v = viewOf(b);
+        for (int use = 1; use <= 2; ++use) {
+            v->loads.clear();
+            b.mnuDatum->press();
+            QCOMPARE(v->loads, QList<QUrl>{QUrl::fromLocalFile(files::programFile(QStringLiteral("zeit.htm")))});
+            m_env->clock.clock.advance(1999);
+            QCOMPARE(plays, use - 1);
+            m_env->clock.clock.advance(1);
+            QCOMPARE(plays, use);
+            m_env->clock.clock.advance(5000);
+            QCOMPARE(plays, use);
+        }
+    }
+
+    // Esc and "B&eende" say goodbye and bring back the hub; the title bar closes silently.
+    void closing_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("goodbye");
+        QTest::newRow("Esc") << 0 << true;
+        QTest::newRow("B&eende") << 1 << true;
+        QTest::newRow("title bar") << 2 << false;
+    }
+    void closing()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, goodbye);
+        Browser1B &b = form<Browser1B>();
+        showActive(b);
+        if (way == 0)
+            QTest::keyClick(&b, Qt::Key_Escape);
+        else if (way == 1)
+            b.mnuBeende->press();
+        else
+            b.close();
+        QVERIFY(!isLoaded<Browser1B>());
+        QCOMPARE(played(*m_env, QStringLiteral("Tschuess")), goodbye);
+        QCOMPARE(isLoaded<shell::Form3>() && form<shell::Form3>().isVisible(), goodbye);
+    }
+
+    // F1 shows the help window, F2 speaks the help sentence, F7 reads the clipboard.
+    void keys()
+    {
+        Browser1B &b = form<Browser1B>();
+        showActive(b);
+        QTest::keyClick(&b, Qt::Key_F1);
+        QVERIFY(isLoaded<shell::hilfe1>() && form<shell::hilfe1>().isVisible());
+        showActive(b);
+        int reads = 0;
+        connect(b.zwisch, &CommandButton::Click, [&] { ++reads; });
+        QTest::keyClick(&b, Qt::Key_F7);
+        QCOMPARE(reads, 1);
+        QVERIFY(isLoaded<Browser1B>());
+    }
+
+    // The web view fills the window below the address bar down to 841 twips less than the
+    // client area; after a pop-up, 917 twips less until the next resize.
+    void resizeAndPopups()
+    {
+        Browser1B &b = form<Browser1B>();
+        b.show();
+        b.setPlace({0, 0, 12000, 9000});
+        QWidget *view = b.BrowserW->widget();
+        QCOMPARE(view->geometry(), (Place{0, 839, 12000, 9000 - 841}).toPixels());
+
+        emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
+        QCOMPARE(Browser1B::popups().size(), 1);
+        Browser1B *pop = Browser1B::popups().first();
+        QVERIFY(pop != &b);
+        QVERIFY(pop->isVisible());
+        QCOMPARE(pop->place().left, 0);
+        QCOMPARE(pop->place().top, 0);
+        QVERIFY(pop->isPopup());
+        // Its own start: no start page (the pop-up's page stands there), its own speech page.
+        QVERIFY(viewOf(*pop)->loads.isEmpty());
+        QVERIFY(pop->Sprecher != b.Sprecher);
+        QCOMPARE(&form<Browser1B>(), &b);
+        QCOMPARE(view->geometry(), (Place{0, 839, 12000, 9000 - 917}).toPixels());
+        b.setPlace({0, 0, 11000, 8000});
+        QCOMPARE(view->geometry(), (Place{0, 839, 11000, 8000 - 841}).toPixels());
+
+        // A page that keeps opening windows gets no more than the cap.
+        for (int i = 0; i < Browser1B::kMaxPopups + 5; ++i)
+            emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
+        QCOMPARE(Browser1B::popups().size(), Browser1B::kMaxPopups);
+        QCOMPARE(helpSentence(), Browser1B::kTooManyWindows);
+
+        // Closing a pop-up leaves the others and the first window.
+        pop->close();
+        m_env->clock.clock.yieldEvents();
+        QCOMPARE(Browser1B::popups().size(), Browser1B::kMaxPopups - 1);
+        QVERIFY(isLoaded<Browser1B>());
+        emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
+        QCOMPARE(Browser1B::popups().size(), Browser1B::kMaxPopups);
+    }
+
+    // The offline switch is the process's: every window, also one made after the switch,
+    // shows its state, and it outlives the window.
+    void offlineSwitch()
+    {
+        Browser1B &b = form<Browser1B>();
+        QVERIFY(!b.mnuOffline->isChecked());
+        b.mnuOffline->press();
+        QVERIFY(net::isOffline());
+        QVERIFY(b.mnuOffline->isChecked());
+        emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
+        QVERIFY(Browser1B::popups().first()->mnuOffline->isChecked());
+
+        unload<Browser1B>();
+        QVERIFY(net::isOffline());
+        Browser1B &again = form<Browser1B>();
+        QVERIFY(again.mnuOffline->isChecked());
+        again.mnuOffline->press(); // one click goes back online
+        QVERIFY(!net::isOffline());
+        QVERIFY(!again.mnuOffline->isChecked());
+        QVERIFY(!Browser1B::popups().first()->mnuOffline->isChecked());
+    }
+
+    // "Nur &Text speichern" writes the page's text into the chosen file and nowhere else;
+    // a cancel writes nothing.
+    void saveAsText()
+    {
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        v->pageTitle = QStringLiteral("Wetter / heute");
+        v->text = QStringLiteral("Grüße aus Köln\nZweite Zeile");
+        QTemporaryDir chosen;
+        const QStringList progBefore = QDir(m_env->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList outBefore = QDir(m_env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        b.mnuTextSpeichern->press(); // cancelled
+        QCOMPARE(m_env->dialogs.d.fileDialogs.last().fileName, QStringLiteral("Wetter _ heute.txt"));
+        const QString file = QDir(chosen.path()).filePath(QStringLiteral("wetter.txt"));
+        m_env->dialogs.d.fileAnswers.enqueue(file);
+        b.mnuTextSpeichern->press();
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Gr\xFC\xDF" "e aus K\xF6ln\r\nZweite Zeile"));
+        f.close();
+        QCOMPARE(QDir(chosen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"wetter.txt"});
+        QCOMPARE(QDir(m_env->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), progBefore);
+        QCOMPARE(QDir(m_env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outBefore);
+
+        // A text that Windows-1252 cannot hold is kept whole, in UTF-8.
+        v->text = QStringLiteral("Ωμέγα");
+        m_env->dialogs.d.fileAnswers.enqueue(file);
+        b.mnuTextSpeichern->press();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ωμέγα").toUtf8());
+    }
+
+    // Printing goes through the printer seam; no printer is said so.
+    void print()
+    {
+        Browser1B &b = form<Browser1B>();
+        FakeView *v = viewOf(b);
+        v->pageTitle = QStringLiteral("Druckseite");
+        v->html = QStringLiteral("<html><body><h1>Hallo Drucker</h1><p>Zweiter Absatz</p></body></html>");
+        v->arrive(QUrl(QStringLiteral("https://example.org/d")), v->pageTitle);
+        emit b.Image12->Click();
+        auto &printer = m_env->printer.printer;
+        QCOMPARE(printer.jobs.size(), 1);
+        QCOMPARE(printer.jobs[0].title, QStringLiteral("Druckseite"));
+        QVERIFY(test::pdfText(printer.jobs[0].pdf).contains(QStringLiteral("Hallo Drucker")));
+        QVERIFY(played(*m_env, QStringLiteral("ausdrucken")));
+
+        printer.outcome = PrintOutcome::NoPrinter;
+        b.mnuDrucken->press();
+        QCOMPARE(printer.jobs.size(), 1);
+        QCOMPARE(m_env->dialogs.d.boxes.last().text, QString::fromUtf8(kNoPrinterMessage));
+    }
+
+    // Without a web view the window says so in the page's place and works on.
+    void noWebView()
+    {
+        struct NoViews : browser::WebViewFactory {
+            WebView *create(QWidget *) override { return nullptr; }
+        } none;
+        SeamInstall<browser::WebViewFactory> install(&none);
+        Browser1B &b = form<Browser1B>();
+        QVERIFY(!b.BrowserW);
+        QVERIFY(b.BrowserMissing->caption().startsWith(QStringLiteral("Die Webseiten können hier nicht")));
+        b.Text1->setText(QStringLiteral("www.example.org"));
+        b.Go->press();
+        b.mnuTextSpeichern->press();
+        emit b.Image12->Click();
+        b.show();
+        b.setPlace({0, 0, 9000, 6000});
+        QCOMPARE(b.BrowserMissing->geometry(), (Place{0, 839, 9000, 6000 - 841}).toPixels());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+    QByteArray m_oldConfig;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    FakeViews m_factory;
+    std::unique_ptr<SeamInstall<browser::WebViewFactory>> m_views;
+};
+
+QTEST_MAIN(TestBrowser1B)
+#include "test_browser1b.moc"
