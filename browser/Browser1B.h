@@ -146,6 +146,9 @@ public:
     talvek::Timer *Timer5;            // 500 ms: speicher1
     talvek::Timer *Timer6;            // 1000 ms: shows Picture1S again
     talvek::Timer *Timer7;            // 500 ms: speicher2
+    // The reading pictures of the strip: Stop, Play, Pause, Weiter, Nochmal, clipboard.
+    forms::Image *Image1, *Image2, *Image3, *Image4, *Image5, *Image7;
+    forms::MenuItem *mnuPlay = nullptr; // "&Play   F9" (the menu "&Sprechen")
 
     // Reads the marked part of the page aloud, or the whole page when nothing is marked.
     void Play();

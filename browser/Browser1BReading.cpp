@@ -15,6 +15,7 @@
 #include "pages/PageHost.h"
 
 #include <QClipboard>
+#include <QStyle>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -110,6 +111,43 @@ void Browser1B::buildReading()
     on(TPause, &CommandButton::Click, [this] { clickSpeechPage(QStringLiteral("Pause")); });
     on(Tweiter, &CommandButton::Click, [this] { clickSpeechPage(QStringLiteral("Weiter")); });
     on(Tnoch, &CommandButton::Click, [this] { clickSpeechPage(QStringLiteral("Nochmal")); });
+
+    // The reading pictures of the strip and the menu "&Sprechen": each does as its hidden button.
+    const auto picture = [this](const char *name, int left, const char *tip, const char *help,
+                                QStyle::StandardPixmap symbol, CommandButton *does) {
+        Image *image = addImage(QLatin1String(name), {left, 0, 600, 585},
+                                {.tabStop = false, .tip = QString::fromUtf8(tip), .help = QString::fromUtf8(help)});
+        image->setPicture(style()->standardIcon(symbol).pixmap(32, 32).toImage());
+        image->setStretch(true);
+        common::ShowHelpOnMouseMove(image);
+        on(image, &Image::Click, [does] { does->press(); });
+        return image;
+    };
+    Image3 = picture("Image3", 480, "Pause Sprache", "Pause vorsprechen:", QStyle::SP_MediaPause, TPause);
+    Image1 = picture("Image1", 1150, "Stop Sprache", "Stop vorsprechen:", QStyle::SP_MediaStop, TStop);
+    Image4 = picture("Image4", 1800, "Weiter sprechen", "Weiter vorsprechen:", QStyle::SP_MediaSeekForward, Tweiter);
+    Image5 = picture("Image5", 2520, "Nochmal sprechen", "Nochmals vorsprechen:", QStyle::SP_BrowserReload, Tnoch);
+    Image7 = picture("Image7", 3480, "Zwischenablage vorsprechen ! [F7]", "Zwischenablage vorlesen:",
+                     QStyle::SP_FileDialogContentsView, Tzwisch);
+    Image2 = picture("Image2", 11100, "Bei klick Seite vorsprechen ( oder die Markierung ).",
+                     "Play. Bei Klick Seite vorsprechen oder nur den markierten Bereich:", QStyle::SP_MediaPlay, TPlay);
+    if (mnuSprechen) {
+        const auto item = [this](const char *name, const char *caption, CommandButton *does) {
+            MenuItem *m = mnuSprechen->addItem(QLatin1String(name), QString::fromUtf8(caption));
+            on(m, &MenuItem::Click, [does] { does->press(); });
+            return m;
+        };
+        mnuPlay = mnuSprechen->addItem(QStringLiteral("mnuPlay"), QStringLiteral("&Play   F9"));
+        on(mnuPlay, &MenuItem::Click, [this] {
+            focusView();
+            Play();
+        });
+        item("mnuPause", "P&ause", TPause);
+        item("mnuStop", "S&top", TStop);
+        item("mnuWeiter", "&Weiter", Tweiter);
+        item("mnuNochmal", "&Nochmal", Tnoch);
+        item("mnuZwischenablage", "&Zwischenablage", Tzwisch);
+    }
 
     // The paste way.
     on(Picture1S, &Image::Click, [this] {

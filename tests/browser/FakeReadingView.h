@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace talvek::test {
@@ -18,7 +19,13 @@ public:
     int copyDelayMs = 50; // < 0: the copy never arrives
     int copies = 0;
 
-    QWidget *widget() override { return &m_widget; }
+    // The window that shows the view takes the view and its widget as children.
+    ~FakeReadingView() override
+    {
+        if (m_widget && !m_widget->parent())
+            delete m_widget;
+    }
+    QWidget *widget() override { return m_widget; }
     void load(const QUrl &) override {}
     void setHtml(const QString &, const QUrl &) override {}
     void back() override {}
@@ -46,7 +53,7 @@ public:
     void printToPdf(const QString &, std::function<void(bool)> done) override { done(false); }
 
 private:
-    QWidget m_widget;
+    QPointer<QWidget> m_widget = new QWidget;
 };
 
 class FakeReadingViewFactory : public browser::WebViewFactory {

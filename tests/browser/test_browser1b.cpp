@@ -360,9 +360,8 @@ private slots:
     void clockPage()
     {
         Browser1B &b = form<Browser1B>();
-        CommandButton *play = b.addButton(QStringLiteral("play1"), QStringLiteral("play1"), {0, 0, 100, 100});
         int plays = 0;
-        connect(play, &CommandButton::Click, [&] { ++plays; });
+        connect(b.play1, &CommandButton::Click, [&] { ++plays; });
         FakeView *v = viewOf(b);
         for (int use = 1; use <= 2; ++use) {
             v->loads.clear();

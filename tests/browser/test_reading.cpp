@@ -25,9 +25,9 @@ private slots:
     {
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
-        m_view = std::make_unique<test::FakeReadingView>();
+        m_view = new test::FakeReadingView; // the window that shows it takes it
         m_view->page = QStringLiteral("Die ganze Seite.");
-        m_factory = std::make_unique<test::FakeReadingViewFactory>(m_view.get());
+        m_factory = std::make_unique<test::FakeReadingViewFactory>(m_view.data());
         m_install = std::make_unique<SeamInstall<WebViewFactory>>(m_factory.get());
         QGuiApplication::clipboard()->clear();
         m_clicks.clear();
@@ -38,7 +38,7 @@ private slots:
         m_install.reset();
         m_env.reset();
         m_factory.reset();
-        m_view.reset();
+        delete m_view; // where no window took it
     }
 
     // Play reads the marked part, or the whole page when nothing is marked (which leaves
@@ -199,6 +199,39 @@ private slots:
         QCOMPARE(m_clicks, QStringList{element});
     }
 
+    // The reading pictures and the menu "&Sprechen" do as the hidden buttons.
+    void picturesAndMenu_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("Stop") << "Image1" << "mnuStop" << "stop";
+        QTest::newRow("Pause") << "Image3" << "mnuPause" << "Pause";
+        QTest::newRow("Weiter") << "Image4" << "mnuWeiter" << "Weiter";
+        QTest::newRow("Nochmal") << "Image5" << "mnuNochmal" << "Nochmal";
+    }
+    void picturesAndMenu()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, element);
+        Browser1B &b = browser();
+        emit b.control<Image>(picture)->Click();
+        QVERIFY(b.menuItem(menuItem)->press());
+        QCOMPARE(m_clicks, (QStringList{element, element}));
+    }
+    void playPictureAndMenuReadThePage()
+    {
+        Browser1B &b = browser();
+        m_view->selection = QStringLiteral("Markiert.");
+        emit b.Image2->Click();
+        advance(100);
+        QCOMPARE(spoken().last(), QStringLiteral("Markiert."));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Aus der Ablage."));
+        QVERIFY(b.menuItem(QStringLiteral("mnuZwischenablage"))->press());
+        QCOMPARE(spoken().last(), QStringLiteral("Aus der Ablage."));
+    }
+
 private:
     Browser1B &browser()
     {
@@ -219,7 +252,7 @@ private:
     }
 
     std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<test::FakeReadingView> m_view;
+    QPointer<test::FakeReadingView> m_view;
     std::unique_ptr<test::FakeReadingViewFactory> m_factory;
     std::unique_ptr<SeamInstall<WebViewFactory>> m_install;
     QStringList m_clicks;
