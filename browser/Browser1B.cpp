@@ -186,6 +186,9 @@ void Browser1B::buildWindow(WebView *view)
 
 
     buildReading();
+    // The page lies over the reading's hidden buttons and text, which only their access
+    // keys reach.
+    (BrowserW ? BrowserW->widget() : static_cast<QWidget *>(BrowserMissing))->raise();
     wireNavigation();
 }
 

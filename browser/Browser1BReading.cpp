@@ -95,6 +95,8 @@ void Browser1B::buildReading()
     Picture1S = addImage(QStringLiteral("Picture1S"), {0, 0, 495, 690},
                          {.tip = QStringLiteral("Play mit Doppelklick ganze Seite vorlesen "),
                           .help = QStringLiteral("Play: Bei Klick den markierten Bereich vorsprechen . Mit Doppelklick die ganze Seite vorlesen :")});
+    Picture1S->setPicture(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(32, 32).toImage());
+    Picture1S->setStretch(true);
     Picture1S->raise();
     common::ShowHelpOnMouseMove(Picture1S);
 
