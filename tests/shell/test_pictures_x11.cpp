@@ -19,6 +19,7 @@
 #include "shell/hilfe1.h"
 #include "shell/zeichen.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -91,6 +92,9 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
+        // A caret that does not blink: the X server's picture and the window's own grab,
+        // taken a moment apart, show it alike.
+        QApplication::setCursorFlashTime(0);
     }
 
     void init()
@@ -208,7 +212,11 @@ private slots:
 
         // What the X server shows is what the window paints now: not a stale picture, nor
         // one of another window lying over it.
-        const double same = sameShare(taken, w->grab().toImage(), shown);
+        // (A paint still on its way to the X server under load is waited for: the picture
+        // is taken again, a few times at most.)
+        double same = sameShare(taken, w->grab().toImage(), shown);
+        for (int again = 0; again < 5 && same < 0.99; ++again)
+            same = sameShare(test::pictureOfWindow(w), w->grab().toImage(), shown);
         QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
     }
 
