@@ -11,6 +11,7 @@
 #include "send/Gast1.h"
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
+#include "tests/support/RecordingServices.h"
 #include "tests/support/WindowTestEnv.h"
 
 #include <QApplication>
@@ -23,34 +24,6 @@ using namespace talvek;
 using namespace talvek::forms;
 
 namespace {
-
-// A contact program's help sink: records what would go to its help window.
-class ContactHelp : public common::HelpSink {
-public:
-    void show(const QString &sentence) override { shown << sentence; }
-    void speak() override { ++spoken; }
-    QStringList shown;
-    int spoken = 0;
-};
-
-// A contact program's speech page: a page host of its own that records its clicks.
-class ContactPage : public common::SpeechPage {
-public:
-    ContactPage()
-    {
-        page.setPage("<html><body><form>"
-                     "<input type=\"button\" name=\"stop\" data-action=\"stop\">"
-                     "<input type=\"button\" name=\"Hilfe\" data-action=\"stop\">"
-                     "<input type=\"button\" name=\"user1\" data-action=\"stop\">"
-                     "</form></body></html>",
-                     QStringLiteral("kontakt.htm"));
-        QObject::connect(&page, &pages::PageHost::elementClicked, &page,
-                         [this](const QString &element) { clicked << element; });
-    }
-    pages::PageHost *host() override { return &page; }
-    pages::PageHost page;
-    QStringList clicked;
-};
 
 // A contact program's end: counts its end procedures.
 class ContactEnd : public common::ProgramEnd {
@@ -73,8 +46,8 @@ struct ContactServices {
         common::SpeechPage::install(nullptr);
         common::ProgramEnd::install(nullptr);
     }
-    ContactHelp help;
-    ContactPage page;
+    test::RecordingHelp help;
+    test::RecordingSpeechPage page{{"stop", "Hilfe", "user1"}};
     ContactEnd end;
 };
 
@@ -135,7 +108,7 @@ private slots:
         Form &w = window(windowName);
         auto *c = w.findChild<QWidget *>(control);
         QVERIFY2(c, qPrintable(control));
-        ContactHelp &help = m_services->help;
+        test::RecordingHelp &help = m_services->help;
         help.shown.clear();
         if (action == "over") {
             QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), c->mapToGlobal(QPointF(1, 1)), Qt::NoButton,

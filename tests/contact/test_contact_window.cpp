@@ -1,6 +1,7 @@
 // The contact window of Talvek-NR: its start, layout toggles, menu shortcuts and key table,
 // links, end, send failures, automatic reading, word scan and banner; sending and polling
 // against the local message server.
+#include "tests/support/RecordingServices.h"
 #include "common/HelpSink.h"
 #include "common/ProgramEnd.h"
 #include "common/SpeechPage.h"
@@ -36,15 +37,6 @@ using contact::Gast1;
 
 namespace {
 
-// The help sink of the program, recording the sentences.
-class RecordingHelp : public common::HelpSink {
-public:
-    void show(const QString &sentence) override { shown << sentence; }
-    void speak() override { ++spoken; }
-    QStringList shown;
-    int spoken = 0;
-};
-
 QStringList visibleMenus(const Gast1 &w)
 {
     QStringList out;
@@ -68,7 +60,7 @@ class TestContactWindow : public QObject {
     QTemporaryDir config;
     std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<contact::ContactServicesGuard> m_services;
-    std::unique_ptr<RecordingHelp> m_help;
+    std::unique_ptr<test::RecordingHelp> m_help;
     std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
     QStringList m_clicked; // elements clicked on the window's speech page, in small letters
 
@@ -108,7 +100,7 @@ private slots:
         m_env = std::make_unique<test::WindowTestEnv>();
         QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
         m_services = std::make_unique<contact::ContactServicesGuard>();
-        m_help = std::make_unique<RecordingHelp>();
+        m_help = std::make_unique<test::RecordingHelp>();
         m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
         m_clicked.clear();
     }

@@ -11,6 +11,7 @@
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "pages/PageHost.h"
+#include "tests/support/RecordingServices.h"
 #include "tests/support/WindowTestEnv.h"
 
 #include <QApplication>
@@ -26,32 +27,6 @@ using namespace talvek::forms;
 using contact::Hilfe2;
 
 namespace {
-
-// The contact window's speech page: records the elements clicked.
-class ContactPage : public common::SpeechPage {
-public:
-    ContactPage()
-    {
-        page.setPage("<html><body><form>"
-                     "<input type=\"button\" name=\"Stop\" data-action=\"stop\">"
-                     "<input type=\"button\" name=\"Hilfe\" data-action=\"stop\">"
-                     "</form></body></html>",
-                     QStringLiteral("kontakt.htm"));
-        QObject::connect(&page, &pages::PageHost::elementClicked, &page,
-                         [this](const QString &element) { clicked << element; });
-    }
-    pages::PageHost *host() override { return &page; }
-    pages::PageHost page;
-    QStringList clicked;
-};
-
-// A help sink that records the sentences.
-class RecordingHelp : public common::HelpSink {
-public:
-    void show(const QString &sentence) override { shown << sentence; }
-    void speak() override {}
-    QStringList shown;
-};
 
 // A window of the contact program with a field that takes the focus and a menu bar.
 class HomeWindow : public Form {
@@ -120,7 +95,7 @@ void activate(QWidget *w)
 class TestHilfe2 : public QObject {
     Q_OBJECT
     std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<ContactPage> m_page;
+    std::unique_ptr<test::RecordingSpeechPage> m_page;
     std::unique_ptr<SeamInstall<common::SpeechPage>> m_pageInstall;
 
     QByteArray handOff() const
@@ -139,7 +114,7 @@ private slots:
     {
         m_env = std::make_unique<test::WindowTestEnv>();
         QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-        m_page = std::make_unique<ContactPage>();
+        m_page = std::make_unique<test::RecordingSpeechPage>(QStringList{"Stop", "Hilfe"});
         m_pageInstall = std::make_unique<SeamInstall<common::SpeechPage>>(m_page.get());
         contact::installHilfe2Sink();
     }
@@ -364,7 +339,7 @@ private slots:
     // the hook talk too.
     void talkingMenus()
     {
-        RecordingHelp help;
+        test::RecordingHelp help;
         SeamInstall<common::HelpSink> helpInstall(&help);
         HomeWindow &a = form<HomeWindow>();
         SecondWindow &b = form<SecondWindow>();
