@@ -181,6 +181,13 @@ void ReleaseCursor()
     desktop::pointer().releaseCursor();
 }
 
+void PlaceCursorOn(QWidget *marker)
+{
+    if (!marker)
+        return;
+    desktop::pointer().placeCursor(marker->mapToGlobal(marker->rect().center()));
+}
+
 bool CursorConfinedBy(const QWidget *window)
 {
     return window && ConfinementWatch::instance().window() == window->window();

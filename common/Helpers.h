@@ -48,6 +48,8 @@ void MoveWindow(QWidget *window);
 void ConfineCursor(QWidget *panel);
 // Frees the pointer again.
 void ReleaseCursor();
+// Puts the mouse pointer on the centre of marker (a control of a shown window).
+void PlaceCursorOn(QWidget *marker);
 // Whether the confinement in force was set for a panel of window's window.
 bool CursorConfinedBy(const QWidget *window);
 // Makes F10 free the pointer in every window of the program (an application-wide key

@@ -1,6 +1,7 @@
 #include "desktop/Pointer.h"
 #include "desktop/X11.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -12,6 +13,7 @@ class NoPointer : public Pointer {
 public:
     void confineCursor(const QRect &) override {}
     void releaseCursor() override {}
+    void placeCursor(const QPoint &pos) override { QCursor::setPos(pos); }
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Pointer confinement: keeps the mouse pointer inside a rectangle of the screen until
+// The mouse pointer: placing it, and keeping it inside a rectangle of the screen until
 // it is released, whatever moves it (the mouse, a warp by a program, injected motion).
 
 #include "clock/Seam.h"
@@ -17,6 +17,9 @@ public:
     virtual void confineCursor(const QRect &rect) = 0;
     // Frees the pointer: it may move over the whole screen again. Harmless when not confined.
     virtual void releaseCursor() = 0;
+    // Puts the pointer at pos, in Qt's global (screen) coordinates (a confinement in force
+    // still holds it inside its rectangle).
+    virtual void placeCursor(const QPoint &pos) = 0;
 
     // The X11 pointer control on an X server (one that does nothing elsewhere);
     // current() gives it unless a test has installed another.
@@ -38,8 +41,10 @@ public:
         ++releases;
         clip = QRect();
     }
+    void placeCursor(const QPoint &pos) override { places.append(pos); }
 
     QList<QRect> confines;
+    QList<QPoint> places; // every placement, in order
     int releases = 0;
     QRect clip;
 };

@@ -149,6 +149,13 @@ public:
         syncX(m_c);
     }
 
+    void placeCursor(const QPoint &pos) override
+    {
+        const QPoint n = toNativeRect(QRect(pos, QSize(1, 1))).topLeft();
+        xcb_warp_pointer(m_c, XCB_NONE, rootWindow(m_c), 0, 0, 0, 0, int16_t(n.x()), int16_t(n.y()));
+        syncX(m_c);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {

@@ -60,4 +60,6 @@ QPalette desktopPalette()
     return p;
 }
 
+QRgb buttonFace() { return QApplication::palette().color(QPalette::Button).rgb(); }
+
 } // namespace talvek::forms

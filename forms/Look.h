@@ -55,6 +55,8 @@ inline void setAreaColor(QWidget *w, QRgb c)
 // The desktop's palette (the application's) with every colour set, so that a control given
 // it keeps the desktop's colours whatever colours its window has.
 QPalette desktopPalette();
+// The desktop's colour of button faces (the windows' "button face").
+QRgb buttonFace();
 
 inline QRgb backColor(const QWidget *w) { return w->palette().color(QPalette::Window).rgb(); }
 

@@ -1,16 +1,312 @@
 #include "morse/morse.h"
 
+#include "files/Favourites.h"
+#include "files/ProgramFolder.h"
+#include "forms/Look.h"
+
 namespace talvek::morse {
 
 using namespace talvek::forms;
 
+namespace {
+
+// The design's client area; the layouts give the window's outer Height and Width, which
+// hold the title bar and the single border besides.
+constexpr int kClientWidth = 9765;
+constexpr int kClientHeight = 4380;
+constexpr int kChromeHeight = 480;
+constexpr int kChromeWidth = 165;
+
+// Hidden buttons lie to the right of the window, panels not in use below it.
+constexpr int kOutside = 10200;
+
+constexpr QRgb kRedKeyField = bgr(0x008080FF);
+constexpr QRgb kKeypadField = bgr(0x00C0FFFF);
+constexpr QRgb kOrange = bgr(0x000080FF);
+constexpr QRgb kHelpOptions = bgr(0x0080C0FF);
+
+QScrollBar *slider(int min, int max, int value)
+{
+    auto *s = new QScrollBar(Qt::Horizontal);
+    s->setRange(min, max);
+    s->setValue(value);
+    return s;
+}
+
+} // namespace
+
 morse::morse()
 {
-    setCaption(QStringLiteral("Morsen+sprechen"));
-    setPlace({0, 0, 9000, 6000});
+    setCaption(QString()); // the title bar carries no caption text
+    setKeyPreview(true);
+    setPlace({0, 0, kClientWidth, kClientHeight});
     setCenteredOnFirstShow(true);
-    fensterschlissen = addButton(QStringLiteral("fensterschlissen"), QStringLiteral("X"), {8400, 120, 375, 375});
-    on(fensterschlissen, &CommandButton::Click, [this] { unload(); });
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    const QFont bold18 = windowFont(QStringLiteral("MS Sans Serif"), 18, true);
+
+    // The Morse field across the top, the contact labels beside it.
+    Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral(" .... .- .-.. .-.. --- "), {120, 120, 6375, 495});
+    Text1->setFont(bold18);
+    setBackColor(Text1, colors::LightYellow);
+    Label3 = addLabel(QStringLiteral("Label3"), QString(), {6600, 120, 3045, 225});
+    mail = addLabel(QStringLiteral("mail"), QString(), {6600, 390, 3045, 225});
+
+    // The Morse key.
+    Frame4 = addFrame(QStringLiteral("Frame4"), QString(), {120, 720, 1815, 1755});
+    PictureM = addPictureBox(QStringLiteral("PictureM"), {60, 120, 1695, 1575}, {.in = Frame4});
+    mausLR = addButton(QStringLiteral("mausLR"), QStringLiteral("Maus Links . Rechts -"), {45, 45, 1605, 1485},
+                       {.tab = 0, .in = PictureM});
+    setBackColor(mausLR, colors::White);
+    Shape1 = addPictureBox(QStringLiteral("Shape1"), {690, 1020, 225, 225}, {.tabStop = false, .in = PictureM});
+
+    // The symbol buttons.
+    punkt1 = addButton(QStringLiteral("punkt1"), QStringLiteral("Punkt ."), {2040, 720, 1215, 375}, {.tab = 1});
+    strich = addButton(QStringLiteral("strich"), QStringLiteral("Strich -"), {2040, 1140, 1215, 375}, {.tab = 2});
+    rueck = addButton(QStringLiteral("rueck"), QStringLiteral("&Rückgänig"), {2040, 1560, 1215, 375}, {.tab = 3});
+    leer = addButton(QStringLiteral("leer"), QStringLiteral("Lösch"), {2040, 1980, 1215, 375}, {.tab = 4});
+    for (CommandButton *b : {punkt1, strich})
+        setBackColor(b, colors::White);
+
+    // The one-key buttons over their red label.
+    Label11 = addLabel(QStringLiteral("Label11"), QStringLiteral("     [ - ]"), {3360, 720, 1335, 735});
+    setBackColor(Label11, colors::Red);
+    Label11->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    eintasteAUS = addButton(QStringLiteral("eintasteAUS"), QStringLiteral("Strich [ - ]"), {3360, 720, 1335, 495},
+                            {.tab = 6});
+    setBackColor(eintasteAUS, kOrange);
+    eintaste = addButton(QStringLiteral("eintaste"), QStringLiteral("1-Taste [ . ]"), {3360, 720, 1335, 495},
+                         {.tab = 5});
+    setBackColor(eintaste, colors::White);
+
+    // The panels' openers.
+    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("3-Tasten"), {3360, 1560, 1335, 375}, {.tab = 7});
+    setBackColor(Command5, colors::White);
+    Command6 = addButton(QStringLiteral("Command6"), QStringLiteral("zu"), {3360, 1560, 1335, 375},
+                         {.tab = 8, .visible = false});
+
+    // The collected list.
+    List1 = addListBox(QStringLiteral("List1"), {4800, 720, 1695, 1335}, {.tab = 9});
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Clear"), {4800, 2100, 1695, 315}, {.tab = 10});
+
+    // The options frame: sliders, beeps and the close button.
+    Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Option"), {6600, 720, 3060, 2220});
+    Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Leerzeichen Geschwindigkeit:"), {120, 180, 2655, 195},
+                      {.in = Frame1});
+    HScroll2 = add(slider(320, 5000, 1500), QStringLiteral("HScroll2"), {120, 375, 2655, 195},
+                   {.tab = 11, .in = Frame1});
+    SpeedLabel = addLabel(QStringLiteral("SpeedLabel"), QStringLiteral("Übersetzung-Geschwindigkeit:"),
+                          {120, 600, 2655, 195}, {.in = Frame1});
+    HScroll1 = add(slider(1000, 6000, 3000), QStringLiteral("HScroll1"), {120, 795, 2655, 195},
+                   {.tab = 12, .in = Frame1});
+    Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Automatische-Auswahl:"), {120, 1020, 2655, 195},
+                      {.in = Frame1});
+    HScroll3 = add(slider(10, 8000, 1000), QStringLiteral("HScroll3"), {120, 1215, 2655, 195},
+                   {.tab = 13, .in = Frame1});
+    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("1500"), {kOutside, 0, 495, 195},
+                      {.visible = false});
+    Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("3000"), {kOutside, 240, 495, 195},
+                      {.visible = false});
+    FramePiep = addFrame(QStringLiteral("FramePiep"), QStringLiteral("[Piepton-Einstellung]"),
+                         {60, 1440, 2655, 735}, {.in = Frame1});
+    Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Punkt"), {45, 210, 690, 225},
+                         {.tab = 14, .in = FramePiep});
+    Check2 = addCheckBox(QStringLiteral("Check2"), QStringLiteral("Strich"), {735, 210, 735, 225},
+                         {.tab = 15, .in = FramePiep});
+    Check3 = addCheckBox(QStringLiteral("Check3"), QStringLiteral("Leerzeichen"), {1470, 210, 1155, 225},
+                         {.tab = 16, .in = FramePiep});
+    for (CheckBox *c : {Check1, Check2, Check3})
+        c->setValue(1);
+    Tonaus = addButton(QStringLiteral("Tonaus"), QStringLiteral("Piep-&Ton-Aus !"), {60, 450, 2535, 255},
+                       {.tab = 17, .in = FramePiep});
+    tonan = addButton(QStringLiteral("tonan"), QStringLiteral("Piep-Ton-&Ein !"), {60, 450, 2535, 255},
+                      {.tab = 18, .in = FramePiep, .visible = false});
+    fensterschlissen = addButton(QStringLiteral("fensterschlissen"), QStringLiteral("X"), {2750, 1850, 255, 255},
+                                 {.tab = 19, .in = Frame1});
+    setBackColor(fensterschlissen, colors::Red);
+
+    // The command field and the reading mode.
+    Text1Be = addTextBox(QStringLiteral("Text1Be"), QStringLiteral("Befehle"), {0, 2520, 1935, 315}, {.tab = 20});
+    for (int i = 0; i < 2; ++i)
+        Option1 << addOptionButton(QStringLiteral("Option1"),
+                                   i ? QStringLiteral("Nicht vorlesen: Sammeln für Brief:")
+                                     : QStringLiteral("Automatisch vorlesen:"),
+                                   {2040, 2520 + 270 * i, 3255, 255}, {.tab = 21 + i, .index = i});
+    Option1[0]->setValue(true);
+    Label2 = addLabel(QStringLiteral("Label2"), QString(), {kOutside, 480, 1215, 195}, {.visible = false});
+    Label4 = addLabel(QStringLiteral("Label4"), QString(), {kOutside, 720, 1215, 195}, {.visible = false});
+
+    // The numeric-keypad panel; its opener lies in it, on the bottom row of the window.
+    Frame2 = addFrame(QStringLiteral("Frame2"),
+                      QStringLiteral("Eingabe über Numerische Tastatur:  Strich = [Einfg], Punkt = [Entf],  "
+                                     "Leerzeichen = [ 3 ] , Rückgängig =[ 1 ], Lesen = [ Enter ] !"),
+                      {120, 3720, 9525, 1620});
+    Frame2->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
+    framauf = addButton(QStringLiteral("framauf"), QStringLiteral("Manuell Num"), {480, 360, 1335, 255},
+                        {.tab = 23, .in = Frame2});
+    zu1 = addButton(QStringLiteral("zu1"), QStringLiteral("zu"), {480, 360, 1335, 255}, {.tab = 24, .in = Frame2});
+    TextM = addTextBox(QStringLiteral("TextM"), QString(), {480, 780, 375, 375}, {.tab = 25, .in = Frame2});
+    setBackColor(TextM, kRedKeyField);
+    TextMM = addTextBox(QStringLiteral("TextMM"), QStringLiteral(" "), {960, 720, 5175, 615}, {.tab = 26, .in = Frame2});
+    TextMM->setFont(windowFont(QStringLiteral("MS Sans Serif"), 24, true));
+    TextMM->setFrame(false);
+    setBackColor(TextMM, kKeypadField);
+    eintasteLeer = addButton(QStringLiteral("eintasteLeer"), QStringLiteral("leer"), {6240, 780, 735, 375},
+                             {.tab = 27, .in = Frame2});
+
+    // The three-button panel, in the same place.
+    Frame3 = addFrame(QStringLiteral("Frame3"),
+                      QStringLiteral("Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !"),
+                      {120, 3720, 9525, 1620}, {.visible = false});
+    Picture1M = addPictureBox(QStringLiteral("Picture1M"), {120, 720, 1335, 735}, {.in = Frame3});
+    dreitastmaus = addButton(QStringLiteral("dreitastmaus"), QStringLiteral("3-Maus"), {30, 30, 1275, 675},
+                             {.tab = 28,
+                              .tip = QStringLiteral("3 Tasten Maus !Zeichen Rückgängig machen  3 Sekunden linke "
+                                                    "Maustaste gedrückt halten!"),
+                              .in = Picture1M});
+    setBackColor(dreitastmaus, colors::White);
+    Shape5 = addPictureBox(QStringLiteral("Shape5"), {570, 420, 195, 195}, {.tabStop = false, .in = Picture1M});
+    Text6 = addTextBox(QStringLiteral("Text6"), QString(), {1560, 720, 3735, 495}, {.tab = 29, .in = Frame3});
+    Text6->setFont(bold18);
+    setBackColor(Text6, colors::LightYellow);
+    Text9 = addTextBox(QStringLiteral("Text9"), QString(), {5400, 780, 2535, 375},
+                       {.tab = 30, .tip = QStringLiteral("xdruck Brief ausdrucken!"), .in = Frame3});
+    Text9->setFont(windowFont(QStringLiteral("MS Sans Serif"), 12, true));
+    for (int i = 0; i < 2; ++i)
+        Option3 << addOptionButton(QStringLiteral("Option3"),
+                                   i ? QStringLiteral("Brief schreiben") : QStringLiteral("Nur lesen"),
+                                   {8040, 720 + 300 * i, 1440, 255}, {.tab = 31 + i, .in = Frame3, .index = i});
+    Option3[0]->setValue(true);
+    dreimauszu = addButton(QStringLiteral("dreimauszu"), QStringLiteral("dreimauszu"), {8040, 1320, 1440, 255},
+                           {.tab = 33, .in = Frame3});
+    Label8 = addLabel(QStringLiteral("Label8"), QString(), {kOutside, 960, 1215, 195}, {.visible = false});
+
+    // The bottom row.
+    hilfe2 = addButton(QStringLiteral("hilfe2"), QStringLiteral("Hilfe"), {0, 4080, 495, 255}, {.tab = 34});
+    setBackColor(hilfe2, kHelpOptions);
+    hilfe2->setCursor(Qt::WhatsThisCursor);
+    Check4 = addCheckBox(QStringLiteral("Check4"), QStringLiteral("Fenster in Vordergrund"), {2760, 4080, 1905, 255},
+                         {.tab = 35});
+    Check4->setLayoutDirection(Qt::RightToLeft); // its box to the right of its text
+    Check4->setValue(1);
+
+    // The help options, below the visible area until "Hilfe" brings them up.
+    FrameH = addFrame(QStringLiteral("FrameH"), QStringLiteral("Hilfe Option:"), {0, 8280, 2655, 855});
+    setAreaColor(FrameH, kHelpOptions);
+    for (int i = 0; i < 2; ++i)
+        Option5 << addOptionButton(QStringLiteral("Option5"),
+                                   i ? QStringLiteral("Hilfe automatisch lesen !") : QStringLiteral("Hilfe nicht lesen !"),
+                                   {60, 180 + 240 * i, 2055, 225}, {.tab = 36 + i, .in = FrameH, .index = i});
+    Option5[0]->setValue(true);
+    Label10 = addLabel(QStringLiteral("Label10"), QStringLiteral("[F1]"), {2160, 180, 435, 225}, {.in = FrameH});
+    Label9 = addLabel(QStringLiteral("Label9"), QStringLiteral("[F4]"), {2160, 420, 435, 225}, {.in = FrameH});
+    hilfeoptionfensterzu = addButton(QStringLiteral("hilfeoptionfensterzu"), QStringLiteral("zu"),
+                                     {2160, 630, 435, 195}, {.tab = 38, .in = FrameH});
+    setBackColor(hilfeoptionfensterzu, kOrange);
+
+    // The browser-menu panel (parked below the window).
+    Picture1 = addPictureBox(QStringLiteral("Picture1"), {0, 3360, 9765, 255});
+    setAreaColor(Picture1, colors::Red);
+    Frame5B = addFrame(QStringLiteral("Frame5B"), QString(), {0, 8640, 9765, 1095});
+    {
+        struct B {
+            CommandButton **member;
+            const char *name;
+            const char *caption;
+        };
+        const B buttons[] = {
+            {&Command12, "Command12", "Maus"},         {&enter1, "enter1", "Enter"},
+            {&nachoben, "nachoben", "WB-nachoben"},    {&nachunten, "nachunten", "WB-nachunten"},
+            {&play1, "play1", "Play"},                 {&play2Alles, "play2Alles", "Play2"},
+            {&play1Stop, "play1Stop", "Play-Stop"},    {&rueggaengig, "rueggaengig", "Rückgängig"},
+            {&LOESCHEN, "LOESCHEN", "LÖSCHEN"},        {&anfang, "anfang", "Home"},
+            {&ausdrucken, "ausdrucken", "WB-ausdrucken"}, {&browserZu, "browserZu", "Browser-Zu"},
+            {&Alphabet, "Alphabet", "Morse-Alphabet"}, {&befehlebutt, "befehlebutt", "Befehle:"},
+            {&fx, "fx", "FX"},                         {&azu, "azu", "A-zu"},
+            {&menuezu, "menuezu", "zu"},
+        };
+        int i = 0;
+        for (const B &b : buttons) {
+            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
+                                  {120 + 1605 * (i % 6), 240 + 285 * (i / 6), 1545, 255},
+                                  {.tab = 40 + i, .in = Frame5B});
+            ++i;
+        }
+    }
+    Shape3 = addPictureBox(QStringLiteral("Shape3"), {600, 60, 195, 195}, {.tabStop = false, .in = Command12});
+
+    // The address panel (parked below the window).
+    Frame7 = addFrame(QStringLiteral("Frame7"), QStringLiteral("Adressen-Menü + Favoriten"), {0, 9000, 9765, 1575});
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {120, 240, 3255, 315}, {.tab = 60, .in = Frame7});
+    Combo1->setText(QStringLiteral("soz/morse/kontakt"));
+    List2 = addListBox(QStringLiteral("List2"), {120, 600, 3255, 855}, {.tab = 61, .in = Frame7});
+    auswahl4 = addButton(QStringLiteral("auswahl4"), QStringLiteral("Auswahl 4"), {3480, 240, 1215, 315},
+                         {.tab = 62, .in = Frame7});
+    auswahlhoch = addButton(QStringLiteral("auswahlhoch"), QStringLiteral("Auf"), {3480, 600, 585, 315},
+                            {.tab = 63, .in = Frame7});
+    auswahlrunter = addButton(QStringLiteral("auswahlrunter"), QStringLiteral("Ab"), {4110, 600, 585, 315},
+                              {.tab = 64, .in = Frame7});
+
+    // The letterhead and the letter's scanning stop (parked below the window).
+    Frame6 = addFrame(QStringLiteral("Frame6"), QString(), {0, 10800, 9765, 1215});
+    auswahl2zu = addButton(QStringLiteral("auswahl2zu"), QStringLiteral("A-zu"), {120, 240, 735, 255},
+                           {.tab = 65, .in = Frame6});
+    tabformhilfe = addButton(QStringLiteral("tabformhilfe"), QStringLiteral("tabformhilfe"), {kOutside, 3000, 1215, 255},
+                             {.tab = 66});
+
+    // Hidden buttons pressed by code.
+    auto hidden = [this](const char *name, const char *caption, int top) {
+        return addButton(QString::fromUtf8(name), QString::fromUtf8(caption), {kOutside, top, 1215, 255},
+                         {.tabStop = false});
+    };
+    leer2 = hidden("leer2", "Leerzeichen", 1200);
+    Command1 = hidden("Command1", "Start", 1500);
+    ersetzplus = hidden("ersetzplus", "+", 1800);
+    go = hidden("go", "Go", 2100);
+    nichtlesenHilfe = hidden("nichtlesenHilfe", "nichtlesen hilfe", 2400);
+    versch = hidden("versch", "verschib", 2700);
+    ruck = hidden("ruck", "ruck", 3300);
+
+    // Timers: idle until code gives them an interval.
+    for (auto [member, name] : std::initializer_list<std::pair<talvek::Timer **, const char *>>{
+             {&Timer1, "Timer1"},   {&Timer2, "Timer2"},   {&Timer4, "Timer4"},   {&Timer6, "Timer6"},
+             {&Timer1m, "Timer1m"}, {&TimerF2, "TimerF2"}, {&Timer8, "Timer8"},   {&Timer9, "Timer9"},
+             {&Timer21, "Timer21"}, {&Timer23, "Timer23"}, {&Timer24, "Timer24"}, {&Timer25, "Timer25"},
+             {&Timer28, "Timer28"}, {&Timer29, "Timer29"}, {&Timer30, "Timer30"}, {&Timer31, "Timer31"}})
+        *member = addTimer(QString::fromUtf8(name), 0, true);
+
+    for (QWidget *marker : {static_cast<QWidget *>(Shape1), static_cast<QWidget *>(Shape5),
+                            static_cast<QWidget *>(Shape3)}) {
+        marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAreaColor(marker, colors::Black);
+    }
+
+    wireEntry();
+    wireWindow();
+    wireHelp();
 }
+
+void morse::load()
+{
+    // The symbols and the converter need no pages: they are in the program.
+    Picture1->hide();
+    zu1->hide();
+    Timer8->setEnabled(false);
+    Timer9->setEnabled(false);
+    // The favourites, then the unit's own addresses.
+    step([&] {
+        for (const QString &a : files::Favourites::read(files::programFile(QStringLiteral("favo.txt"))).value_or(QStringList())) {
+            Combo1->addItem(a);
+            List2->addItem(a);
+        }
+    });
+    for (const char *a : {"soz/morsen/tor1", "soz/morsen/tor2", "soz/morsen/tor3"})
+        Combo1->addItem(QString::fromUtf8(a));
+}
+
+int morse::outerHeight() const { return place().height + kChromeHeight; }
+void morse::setOuterHeight(int twips) { setPlace({place().left, place().top, place().width, twips - kChromeHeight}); }
+int morse::outerWidth() const { return place().width + kChromeWidth; }
+void morse::setOuterWidth(int twips) { setPlace({place().left, place().top, twips - kChromeWidth, place().height}); }
 
 } // namespace talvek::morse

@@ -1,7 +1,21 @@
 #pragma once
-// The Morse unit window "Morsen+sprechen". So far only the window and its close button.
+// The Morse unit "Morsen+sprechen": a user who can press only one or two mouse buttons
+// (or a few keys) keys words in Morse code; the window adds the letter gap after a pause,
+// decodes the word after a longer one and speaks it or collects it.
+//
+// morse.cpp holds the control table and the load step; each further concern lives in a
+// file of its own:
+//   morseEntry.cpp   the Morse field, dot and dash, letter gap and word end, the sliders
+//                    and beeps, the three-button, keypad and one-key modes
+//   morseWindow.cpp  keys, the help window and its options, always on top, the layout
+//                    switches, pointer placement and confinement, the contact labels
+//   morseHelp.cpp    the help sentence and colours of every control that takes the focus
+// The decoding and the converter are window-free (morse/MorseCode.h).
 
 #include "forms/Form.h"
+
+#include <QList>
+#include <QScrollBar>
 
 namespace talvek::morse {
 
@@ -9,7 +23,144 @@ class morse : public forms::Form {
 public:
     morse();
 
-    forms::CommandButton *fensterschlissen; // "X": closes the window, nothing else
+    // The window's Height and Width as the layouts give them: the client area with the
+    // title bar and border around it, in twips.
+    int outerHeight() const;
+    void setOuterHeight(int twips);
+    int outerWidth() const;
+    void setOuterWidth(int twips);
+
+    // --- the Morse field and the word end ---
+    forms::TextBox *Text1;   // the Morse field: " .... .- .-.. .-.. --- "
+    forms::TextBox *Text1Be; // the command field, "Befehle"
+    forms::ListBox *List1;   // "Sammel Liste": one entry per decoded word
+    forms::Label *Label2;    // the last decoded word (hidden)
+    forms::Label *Label4;    // the collected text (hidden)
+    QList<forms::OptionButton *> Option1; // "Automatisch vorlesen:" / "Nicht vorlesen: Sammeln für Brief:"
+
+    // --- the Morse key and the symbol buttons ---
+    forms::Frame *Frame4;          // the Morse-key frame
+    forms::PictureBox *PictureM;   // the box around the Morse key (pointer confinement)
+    forms::CommandButton *mausLR;  // "Maus Links . Rechts -"
+    forms::PictureBox *Shape1;     // marker on the Morse key: where the pointer goes
+    forms::CommandButton *punkt1;  // "Punkt ."
+    forms::CommandButton *strich;  // "Strich -"
+    forms::CommandButton *rueck;   // "&Rückgänig"
+    forms::CommandButton *leer;    // "Lösch"
+    forms::CommandButton *Command3; // "&Clear": empties List1
+
+    // --- one-key mode ---
+    forms::Label *Label11;             // "     [ - ]", red, under the two buttons
+    forms::CommandButton *eintasteAUS; // "Strich [ - ]"
+    forms::CommandButton *eintaste;    // "1-Taste [ . ]"
+
+    // --- options frame: sliders, beeps, close ---
+    forms::Frame *Frame1;          // "Option"
+    forms::Label *Label1;          // "Leerzeichen Geschwindigkeit:"
+    QScrollBar *HScroll2;          // letter-gap delay, 320..5000, 1500
+    forms::Label *SpeedLabel;      // "Übersetzung-Geschwindigkeit:"
+    QScrollBar *HScroll1;          // translation delay, 1000..6000, 3000
+    forms::Label *Label5;          // "Automatische-Auswahl:"
+    QScrollBar *HScroll3;          // scanning step, 10..8000, 1000
+    forms::Label *Label6;          // gap delay as text (hidden), "1500"
+    forms::Label *Label7;          // translation delay as text (hidden), "3000"
+    forms::Frame *FramePiep;       // "[Piepton-Einstellung]"
+    forms::CheckBox *Check1, *Check2, *Check3; // "Punkt", "Strich", "Leerzeichen"
+    forms::CommandButton *Tonaus;  // "Piep-&Ton-Aus !"
+    forms::CommandButton *tonan;   // "Piep-Ton-&Ein !"
+    forms::CommandButton *fensterschlissen; // "X"
+
+    // --- three-button panel ---
+    forms::CommandButton *Command5; // "3-Tasten"
+    forms::CommandButton *Command6; // "zu"
+    forms::Frame *Frame3;           // "Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !"
+    forms::PictureBox *Picture1M;   // the box around the key
+    forms::CommandButton *dreitastmaus; // "3-Maus"
+    forms::PictureBox *Shape5;      // marker on the key
+    forms::TextBox *Text6;          // the panel's Morse field
+    forms::TextBox *Text9;          // the panel's plain text
+    forms::CommandButton *dreimauszu; // passes the focus on to Text9
+    QList<forms::OptionButton *> Option3; // "Nur lesen" / "Brief schreiben"
+    forms::Label *Label8;           // the panel's text for the letter (hidden)
+
+    // --- numeric-keypad panel ---
+    forms::Frame *Frame2;              // "Eingabe über Numerische Tastatur: ..."
+    forms::CommandButton *framauf;     // "Manuell Num"
+    forms::TextBox *TextM;             // the key field (red)
+    forms::TextBox *TextMM;            // the keypad Morse field
+    forms::CommandButton *eintasteLeer; // "leer"
+    forms::CommandButton *zu1;         // "zu"
+
+    // --- help, always on top, contact labels ---
+    forms::CommandButton *hilfe2;  // "Hilfe"
+    forms::CheckBox *Check4;       // "Fenster in Vordergrund"
+    forms::Frame *FrameH;          // "Hilfe Option:"
+    QList<forms::OptionButton *> Option5; // "Hilfe nicht lesen !" / "Hilfe automatisch lesen !"
+    forms::Label *Label10;         // "[F1]"
+    forms::Label *Label9;          // "[F4]"
+    forms::CommandButton *hilfeoptionfensterzu; // "zu"
+    forms::Label *Label3;          // the maker's web address
+    forms::Label *mail;            // the contact mail address
+
+    // --- the browser-menu panel, the address panel, the letterhead (parked) ---
+    forms::PictureBox *Picture1;   // the red warning strip
+    forms::Frame *Frame5B;         // the browser menu
+    forms::CommandButton *Alphabet, *befehlebutt, *browserZu, *LOESCHEN, *fx, *menuezu, *play1, *ausdrucken,
+        *nachoben, *play2Alles, *nachunten, *play1Stop, *Command12, *enter1, *rueggaengig, *anfang, *azu;
+    forms::PictureBox *Shape3;     // marker on "Maus"
+    forms::Frame *Frame7;          // "Adressen-Menü + Favoriten"
+    forms::ComboBox *Combo1;       // the address box
+    forms::ListBox *List2;         // the favourites
+    forms::CommandButton *auswahl4, *auswahlhoch, *auswahlrunter;
+    forms::Frame *Frame6;          // the letterhead
+    forms::CommandButton *auswahl2zu; // "A-zu" of the letter panel
+    forms::CommandButton *tabformhilfe; // passes the focus on to mausLR
+
+    // --- hidden buttons ---
+    forms::CommandButton *leer2;          // "Leerzeichen": a letter gap
+    forms::CommandButton *Command1;       // "Start": the decoding table
+    forms::CommandButton *ersetzplus;     // "+": markers and blanks out
+    forms::CommandButton *go;             // "Go": both
+    forms::CommandButton *nichtlesenHilfe; // "nichtlesen hilfe"
+    forms::CommandButton *versch;         // "verschib": keypad Enter
+    forms::CommandButton *ruck;           // "ruck": keypad undo
+
+    // --- timers (all idle until code gives them an interval) ---
+    talvek::Timer *Timer1;   // paste step (10 ms)
+    talvek::Timer *Timer2;   // word end (translation delay)
+    talvek::Timer *Timer4;   // letter gap (gap delay)
+    talvek::Timer *Timer6;   // keypad gap
+    talvek::Timer *Timer1m;  // keypad symbol
+    talvek::Timer *TimerF2;  // keypad focus return
+    talvek::Timer *Timer8, *Timer9; // scroll steps of the command words
+    talvek::Timer *Timer21;  // three-button word end
+    talvek::Timer *Timer23;  // read-or-letter help after a change of Label4
+    talvek::Timer *Timer24;  // three-button undo while the left button is held
+    talvek::Timer *Timer25;  // shows the window again after the help window
+    talvek::Timer *Timer28, *Timer29, *Timer30, *Timer31; // one-key mode
+
+    // --- operations other units and the command words run ---
+    void punkt1_Click();      // dot step
+    void strich_Click();      // dash step
+    void rueck_Click();       // undo in the Morse field
+    void leer_Click();        // the Morse field back to one blank
+    void SpeakCollectedList(); // List1 spoken through "Hilfe.txt", then emptied
+    void AfterWordAction();   // speak or collect, by Option1
+    void ShowReadOrLetterHelp();
+    void SpeakHelpIfAuto();   // speaks the help sentence when "Hilfe automatisch lesen !" is chosen
+    void MouseToMorseKey();   // the pointer onto the Morse key's marker
+    void dreimausposition_Click(); // the pointer onto the three-button key's marker
+
+protected:
+    void load() override;
+    void keyDown(forms::KeyArgs &k) override;
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void wireEntry();  // morseEntry.cpp
+    void wireWindow(); // morseWindow.cpp
+    void wireHelp();   // morseHelp.cpp
 };
 
 } // namespace talvek::morse

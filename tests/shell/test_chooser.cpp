@@ -63,7 +63,6 @@ void closeAsUser(QWidget *w)
     QApplication::instance()->notify(w, &e);
 }
 
-QRgb buttonFace() { return QApplication::palette().color(QPalette::Button).rgb(); }
 
 } // namespace
 
