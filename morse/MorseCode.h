@@ -37,8 +37,10 @@ const QList<MorseLetter> &morseLetters();
 // The code that the table deletes: keyed alone it decodes to an empty word.
 QString deletedCode();
 
-// The table applied to field: decoded characters carry the marker "+". See MorseCode.cpp
-// for the one case where a keyed word is read letter by letter instead.
+// The table applied to field: decoded characters carry the marker "+". A clean keyed word
+// (a blank first and last, nothing but codes of the table between the blanks) that the
+// table misreads, such as " ...-- .- " ("3.-"), is read letter by letter instead ("3+a+");
+// the reasons are told in MorseCode.cpp.
 QString decodeTable(const QString &field);
 // Markers and blanks removed.
 QString strip(const QString &field);
