@@ -166,6 +166,7 @@ private:
     QString m_symbol;       // the symbol the paste step puts at the Morse field's caret
     QString m_keypadSymbol; // the symbol the keypad paste step puts into the keypad line
     bool m_resettingKeyField = false; // TextM being set back to its blank by code
+    bool m_sampleShown = true;        // Text1 still holds the sample it was created with
     void beepAction(forms::CheckBox *box, const QString &cue, const QString &on, const QString &off);
     void symbolStep(const QString &symbol);
     void pasteStep();

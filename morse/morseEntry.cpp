@@ -41,6 +41,7 @@ void morse::wireEntry()
 {
     // --- the Morse field, decoding and the word end ---
     on(Text1, &TextBox::Change, [this] {
+        m_sampleShown = false;
         Timer1->setEnabled(false);
         arm(Timer2, HScroll1->value());
     });
@@ -363,6 +364,11 @@ void morse::pasteStep()
     Text1->setFocus();
     const QString s = std::exchange(m_symbol, QString());
     if (!s.isEmpty()) {
+        // The sample the field was created with is no part of the first word keyed.
+        if (m_sampleShown) {
+            Text1->setText(QStringLiteral(" "));
+            Text1->end(false);
+        }
         Text1->deselect();
         Text1->insert(s); // its change switches this step off and restarts the word end
     }
