@@ -3,8 +3,8 @@
 //
 // Symbols never travel through the user's clipboard: a dot or dash step leaves its symbol
 // with the window, and the paste step 10 ms later puts it at the Morse field's caret. The
-// order of effects is the one the keyed original has: the symbol reaches the field at the
-// caret, the change restarts the word end, and the letter gap starts at the symbol.
+// order of effects is that of a keyed symbol: the symbol reaches the field at the caret,
+// the change restarts the word end, and the letter gap starts at the symbol.
 
 #include "morse/morse.h"
 
