@@ -161,6 +161,24 @@ private:
     void wireEntry();  // morseEntry.cpp
     void wireWindow(); // morseWindow.cpp
     void wireHelp();   // morseHelp.cpp
+
+    // entry state
+    QString m_symbol;       // the symbol the paste step puts at the Morse field's caret
+    QString m_keypadSymbol; // the symbol the keypad paste step puts into the keypad line
+    bool m_resettingKeyField = false; // TextM being set back to its blank by code
+    bool m_sampleShown = true;        // Text1 still holds the sample it was created with
+    void beepAction(forms::CheckBox *box, const QString &cue, const QString &on, const QString &off);
+    void symbolStep(const QString &symbol);
+    void pasteStep();
+    void letterGap();
+    void wordEnd();
+    void rebuildCollectedText();
+    void delayCheck(bool gapMoved);
+    void threeButtonKey(const QString &typed);
+    void threeButtonBackspace();
+    void threeButtonWordEnd();
+    void keypadKey(forms::KeyArgs &k);
+    void keypadEnter();
 };
 
 } // namespace talvek::morse
