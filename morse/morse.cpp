@@ -30,6 +30,7 @@ QScrollBar *slider(int min, int max, int value)
     auto *s = new QScrollBar(Qt::Horizontal);
     s->setRange(min, max);
     s->setValue(value);
+    s->setFocusPolicy(Qt::StrongFocus); // the sliders are stops of the tab order and of the scanning
     return s;
 }
 
@@ -185,9 +186,11 @@ morse::morse()
     hilfe2 = addButton(QStringLiteral("hilfe2"), QStringLiteral("Hilfe"), {0, 4080, 495, 255}, {.tab = 34});
     setBackColor(hilfe2, kHelpOptions);
     hilfe2->setCursor(Qt::WhatsThisCursor);
-    Check4 = addCheckBox(QStringLiteral("Check4"), QStringLiteral("Fenster in Vordergrund"), {2760, 4080, 1905, 255},
+    // Its box to the right of its text, where the design has it; four pixels wider to the
+    // left than designed, so that the caption fits in every stand-in font as well.
+    Check4 = addCheckBox(QStringLiteral("Check4"), QStringLiteral("Fenster in Vordergrund"), {2700, 4080, 1965, 255},
                          {.tab = 35});
-    Check4->setLayoutDirection(Qt::RightToLeft); // its box to the right of its text
+    Check4->setLayoutDirection(Qt::RightToLeft);
     Check4->setValue(1);
 
     // The help options, below the visible area until "Hilfe" brings them up.
@@ -293,6 +296,8 @@ void morse::load()
     zu1->hide();
     Timer8->setEnabled(false);
     Timer9->setEnabled(false);
+    // The pointer goes to the Morse key when the window is shown (morseWindow.cpp), not
+    // here: a unit that only touches the window must not take the user's pointer away.
     // The favourites, then the unit's own addresses.
     step([&] {
         for (const QString &a : files::Favourites::read(files::programFile(QStringLiteral("favo.txt"))).value_or(QStringList())) {
@@ -302,6 +307,7 @@ void morse::load()
     });
     for (const char *a : {"soz/morsen/tor1", "soz/morsen/tor2", "soz/morsen/tor3"})
         Combo1->addItem(QString::fromUtf8(a));
+    showContactLabels();
 }
 
 int morse::outerHeight() const { return place().height + kChromeHeight; }
