@@ -568,6 +568,10 @@ private slots:
         QCOMPARE(w.place().width, rounded(1900 - chromeWidth));
         QCOMPARE(placeOf(w.Frame4).left, 0);
         QCOMPARE(placeOf(w.Frame4).top, 540);
+        // The key's marker goes with the key: F7 finds it inside the narrowed window.
+        QTest::keyClick(&w, Qt::Key_F7);
+        QVERIFY(w.mausLR->rect().contains(w.mausLR->mapFromGlobal(pointer().places.last())));
+        QVERIFY(w.rect().contains(w.mapFromGlobal(pointer().places.last())));
 
         QTest::mouseDClick(w.Frame4, Qt::LeftButton, Qt::NoModifier, rim);
         QCOMPARE(w.place().height, rounded(4680 - chromeHeight));
