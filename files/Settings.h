@@ -7,7 +7,10 @@
 //   [Program]
 //   MakerWebAddress=www.example.org   the maker's web address that window captions carry
 //   ContactAddress=info@example.org   the maker's e-mail address, behind the hub's mail link
-//   MakerSite, SpeechFontSite, AuctionSite, SearchSite   the sites of the contact window's "Links"
+//                                     and on the Morse window's label "mail"
+//   MakerSite, SpeechFontSite, AuctionSite, SearchSite   the sites of the contact window's "Links";
+//                                     MakerSite also on the Morse window's label Label3
+//                                     (without "https://"), keyed in Morse by a click
 //   TextEditor=xdg-open               the program that opens the word lists for editing; it
 //                                     gets the file's path as its one argument
 //   HomePage=https://duckduckgo.com   the talking browser's home page ("Ihre-Startseite")

@@ -180,7 +180,10 @@ std::optional<CaptionPlace> captionPlaceOf(const QWidget *control)
     }
     if (qobject_cast<const CheckBox *>(control) || qobject_cast<const OptionButton *>(control)) {
         place.text = static_cast<const QAbstractButton *>(control)->text();
-        place.area = QRect(IndicatorSize + IndicatorGap, 0, r.width() - IndicatorSize - IndicatorGap, r.height());
+        // Right to left: the box at the right edge, the caption from the left edge.
+        const int room = r.width() - IndicatorSize - IndicatorGap;
+        const bool boxRight = control->layoutDirection() == Qt::RightToLeft;
+        place.area = QRect(boxRight ? 0 : IndicatorSize + IndicatorGap, 0, room, r.height());
         place.align = Qt::AlignLeft | Qt::AlignVCenter;
         place.wrap = true;
         place.mnemonic = true;

@@ -6,7 +6,9 @@
 //    caption does not fit on one line, cut at the bottom only where it needs more lines
 //    than the height holds;
 //  - a check box or option button: a 13-pixel box (circle) at the left, the caption a few
-//    pixels right of it, vertically centred, broken at blanks like a button's;
+//    pixels right of it, vertically centred, broken at blanks like a button's; with the
+//    layout direction right to left, the box at the right edge and the caption from the
+//    left edge up to a few pixels before it (the windows' right-justified box);
 //  - a frame: its caption on the top line, the line broken behind it;
 //  - a text box or combo box: its text on one line, where Qt's line edit draws it.
 // Captions are never broken inside a word: a word wider than the room runs past it. The

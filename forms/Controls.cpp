@@ -425,7 +425,8 @@ namespace {
 QRect indicatorRect(const QWidget *w)
 {
     const int size = caption::IndicatorSize;
-    return QRect(0, (w->height() - size) / 2, size, size);
+    const int left = w->layoutDirection() == Qt::RightToLeft ? w->width() - size : 0;
+    return QRect(left, (w->height() - size) / 2, size, size);
 }
 
 // The box (circle) and the caption beside it; the focus mark around the caption.

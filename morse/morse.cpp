@@ -30,6 +30,7 @@ QScrollBar *slider(int min, int max, int value)
     auto *s = new QScrollBar(Qt::Horizontal);
     s->setRange(min, max);
     s->setValue(value);
+    s->setFocusPolicy(Qt::StrongFocus); // the sliders are stops of the tab order and of the scanning
     return s;
 }
 
@@ -43,7 +44,10 @@ morse::morse()
     setCenteredOnFirstShow(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    const QFont bold18 = windowFont(QStringLiteral("MS Sans Serif"), 18, true);
+    // The big Morse fields are designed in "MS Sans Serif" bold; the installed face of that
+    // name has its 8-point size only and would show them as small as a caption. They use
+    // Tahoma, the scalable face of the same design, at the designed sizes.
+    const QFont bold18 = windowFont(QStringLiteral("Tahoma"), 18, true);
 
     // The Morse field across the top, the contact labels beside it.
     Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral(" .... .- .-.. .-.. --- "), {120, 120, 6375, 495});
@@ -148,7 +152,7 @@ morse::morse()
     TextM = addTextBox(QStringLiteral("TextM"), QString(), {480, 780, 375, 375}, {.tab = 25, .in = Frame2});
     setBackColor(TextM, kRedKeyField);
     TextMM = addTextBox(QStringLiteral("TextMM"), QStringLiteral(" "), {960, 720, 5175, 615}, {.tab = 26, .in = Frame2});
-    TextMM->setFont(windowFont(QStringLiteral("MS Sans Serif"), 24, true));
+    TextMM->setFont(windowFont(QStringLiteral("Tahoma"), 24, true));
     TextMM->setFrame(false);
     setBackColor(TextMM, kKeypadField);
     eintasteLeer = addButton(QStringLiteral("eintasteLeer"), QStringLiteral("leer"), {6240, 780, 735, 375},
@@ -171,7 +175,7 @@ morse::morse()
     setBackColor(Text6, colors::LightYellow);
     Text9 = addTextBox(QStringLiteral("Text9"), QString(), {5400, 780, 2535, 375},
                        {.tab = 30, .tip = QStringLiteral("xdruck Brief ausdrucken!"), .in = Frame3});
-    Text9->setFont(windowFont(QStringLiteral("MS Sans Serif"), 12, true));
+    Text9->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     for (int i = 0; i < 2; ++i)
         Option3 << addOptionButton(QStringLiteral("Option3"),
                                    i ? QStringLiteral("Brief schreiben") : QStringLiteral("Nur lesen"),
@@ -185,9 +189,11 @@ morse::morse()
     hilfe2 = addButton(QStringLiteral("hilfe2"), QStringLiteral("Hilfe"), {0, 4080, 495, 255}, {.tab = 34});
     setBackColor(hilfe2, kHelpOptions);
     hilfe2->setCursor(Qt::WhatsThisCursor);
-    Check4 = addCheckBox(QStringLiteral("Check4"), QStringLiteral("Fenster in Vordergrund"), {2760, 4080, 1905, 255},
+    // Its box to the right of its text, where the design has it; four pixels wider to the
+    // left than designed, so that the caption fits in every stand-in font as well.
+    Check4 = addCheckBox(QStringLiteral("Check4"), QStringLiteral("Fenster in Vordergrund"), {2700, 4080, 1965, 255},
                          {.tab = 35});
-    Check4->setLayoutDirection(Qt::RightToLeft); // its box to the right of its text
+    Check4->setLayoutDirection(Qt::RightToLeft);
     Check4->setValue(1);
 
     // The help options, below the visible area until "Hilfe" brings them up.
@@ -275,10 +281,13 @@ morse::morse()
              {&Timer28, "Timer28"}, {&Timer29, "Timer29"}, {&Timer30, "Timer30"}, {&Timer31, "Timer31"}})
         *member = addTimer(QString::fromUtf8(name), 0, true);
 
-    for (QWidget *marker : {static_cast<QWidget *>(Shape1), static_cast<QWidget *>(Shape5),
-                            static_cast<QWidget *>(Shape3)}) {
+    // The markers: a thin rim on the key they mark (the three-button key's in the button
+    // face colour), never in the way of the mouse.
+    for (PictureBox *marker : {Shape1, Shape5, Shape3}) {
         marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAreaColor(marker, colors::Black);
+        marker->setFrameStyle(QFrame::Box | QFrame::Plain);
+        marker->setLineWidth(1);
+        setForeColor(marker, marker == Shape5 ? buttonFace() : colors::Black);
     }
 
     wireEntry();
@@ -293,6 +302,8 @@ void morse::load()
     zu1->hide();
     Timer8->setEnabled(false);
     Timer9->setEnabled(false);
+    // The pointer goes to the Morse key when the window is shown (morseWindow.cpp), not
+    // here: a unit that only touches the window must not take the user's pointer away.
     // The favourites, then the unit's own addresses.
     step([&] {
         for (const QString &a : files::Favourites::read(files::programFile(QStringLiteral("favo.txt"))).value_or(QStringList())) {
@@ -302,6 +313,7 @@ void morse::load()
     });
     for (const char *a : {"soz/morsen/tor1", "soz/morsen/tor2", "soz/morsen/tor3"})
         Combo1->addItem(QString::fromUtf8(a));
+    showContactLabels();
 }
 
 int morse::outerHeight() const { return place().height + kChromeHeight; }

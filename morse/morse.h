@@ -15,6 +15,7 @@
 #include "forms/Form.h"
 
 #include <QList>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace talvek::morse {
@@ -179,6 +180,17 @@ private:
     void threeButtonWordEnd();
     void keypadKey(forms::KeyArgs &k);
     void keypadEnter();
+    // window state
+    void helpWindowStep();             // "Hilfe": the help window above, this window below it
+    void helpKey(int option);          // F1 (0) and F4 (1): the help window, the help option, Timer25
+    void confineTo(QWidget *box);      // keeps the pointer in box until freed or hidden
+    void alwaysOnTopClicked();         // Check4: hidden, moved a twip, shown; the paint applies it
+    void keypadLayout();               // "Manuell Num"
+    void showContactLabels();          // the maker's site and mail address from the settings
+    QPointer<QWidget> m_confinedTo;    // the box the pointer was last kept in by this window
+    bool m_pointerToKeyOnPaint = false; // the first paint after the first show puts the pointer on the key
+    bool m_pointerPlaced = false;       // done once per loading of the window
+    int m_topmostApplied = 1;           // the band last applied since the window was shown (1: none yet)
 };
 
 } // namespace talvek::morse

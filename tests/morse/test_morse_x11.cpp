@@ -1,9 +1,134 @@
+// The Morse window on the shared X server: pictures of it as the user sees it (at start,
+// with the help options in view, with the keypad panel open), the real pointer on the
+// Morse key once the window shows, kept inside the key's box by F11 against a device's
+// motion and freed by F12.
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "tests/support/XDevices.h"
+
+#include "common/Helpers.h"
+#include "desktop/Pointer.h"
+#include "morse/morse.h"
+#include "shell/hilfe1.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using MorseWindow = talvek::morse::morse;
+
+namespace {
+
+QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+
+QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
+
+} // namespace
 
 class TestMorseX11 : public QObject {
     Q_OBJECT
+    std::unique_ptr<test::WindowTestEnv> env;
+    std::unique_ptr<SeamInstall<desktop::Pointer>> realPointer;
+    test::XDevices x;
+
+    // Moves the pointer as a device does and says where it ended up.
+    QPoint deviceMotion(QPoint to)
+    {
+        XTestFakeMotionEvent(x.d, -1, to.x(), to.y(), CurrentTime);
+        XSync(x.d, False);
+        return QCursor::pos();
+    }
+
+    MorseWindow &shown()
+    {
+        MorseWindow &w = show<MorseWindow>();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&w) || !QTest::qWaitForWindowActive(&w))
+            qWarning("morse window not shown and active");
+        return w;
+    }
+
+    void keep(MorseWindow &w, const char *name)
+    {
+        w.raise();
+        const QImage picture = test::pictureOfWindow(&w);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), w.frameGeometry().size());
+        QVERIFY(!test::keepPicture(picture, QString::fromLatin1(name)).isEmpty());
+    }
+
 private slots:
-    void placeholder() { QSKIP("not written yet"); }
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QVERIFY(x.hasXTest());
+    }
+    void init()
+    {
+        env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(env->error(), QString());
+        realPointer = std::make_unique<SeamInstall<desktop::Pointer>>(&desktop::Pointer::real());
+    }
+    void cleanup()
+    {
+        common::ReleaseCursor();
+        env.reset();
+        realPointer.reset();
+    }
+
+    void showingPutsThePointerOnTheMorseKey()
+    {
+        deviceMotion({2, 2});
+        MorseWindow &w = form<MorseWindow>();
+        QCoreApplication::processEvents();
+        QCOMPARE(QCursor::pos(), QPoint(2, 2)); // created, not shown: the pointer stays
+
+        shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        QVERIFY(w.mausLR->rect().contains(w.mausLR->mapFromGlobal(QCursor::pos())));
+        keep(w, "morse");
+
+        // "Hilfe": the help window above, the help options in the window's lower left corner;
+        // a second later the Morse window is back in front.
+        w.hilfe2->press();
+        env->clock.clock.advance(1000);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        keep(w, "morse-help-options");
+
+        w.hilfeoptionfensterzu->press();
+        form<shell::hilfe1>().hide();
+        w.framauf->press();
+        keep(w, "morse-keypad");
+    }
+
+    void f11KeepsThePointerInTheKeyBoxF12FreesIt()
+    {
+        MorseWindow &w = shown();
+        QTest::keyClick(&w, Qt::Key_F11);
+        const QRect box = screenRectOf(w.PictureM);
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        QVERIFY(box.contains(QCursor::pos()));
+        const QRect screen = w.screen()->geometry();
+        for (const QPoint to : {screen.topLeft(), screen.bottomRight(), QPoint(box.left() - 50, box.center().y()),
+                                QPoint(box.center().x(), box.bottom() + 50)})
+            QVERIFY2(box.contains(deviceMotion(to)), qPrintable(QStringLiteral("%1,%2").arg(to.x()).arg(to.y())));
+        // Inside the box it moves freely.
+        QCOMPARE(deviceMotion(box.topLeft() + QPoint(3, 3)), box.topLeft() + QPoint(3, 3));
+
+        QTest::keyClick(&w, Qt::Key_F12);
+        QCOMPARE(deviceMotion({4, 5}), QPoint(4, 5));
+
+        // Escape closes the window and frees a pointer kept in its box.
+        QTest::keyClick(&w, Qt::Key_F11);
+        QVERIFY(box.contains(deviceMotion({4, 5})));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(deviceMotion({4, 5}), QPoint(4, 5));
+    }
 };
 
 QTEST_MAIN(TestMorseX11)
