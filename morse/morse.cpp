@@ -86,8 +86,6 @@ morse::morse()
     // The panels' openers.
     Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("3-Tasten"), {3360, 1560, 1335, 375}, {.tab = 7});
     setBackColor(Command5, colors::White);
-    Command6 = addButton(QStringLiteral("Command6"), QStringLiteral("zu"), {3360, 1560, 1335, 375},
-                         {.tab = 8, .visible = false});
 
     // The collected list.
     List1 = addListBox(QStringLiteral("List1"), {4800, 720, 1695, 1335}, {.tab = 9});
@@ -181,8 +179,12 @@ morse::morse()
                                    i ? QStringLiteral("Brief schreiben") : QStringLiteral("Nur lesen"),
                                    {8040, 720 + 300 * i, 1440, 255}, {.tab = 31 + i, .in = Frame3, .index = i});
     Option3[0]->setValue(true);
-    dreimauszu = addButton(QStringLiteral("dreimauszu"), QStringLiteral("dreimauszu"), {8040, 1320, 1440, 255},
-                           {.tab = 33, .in = Frame3});
+    // Its close button lies in it, so that it never covers "3-Tasten" while the panel is closed.
+    Command6 = addButton(QStringLiteral("Command6"), QStringLiteral("zu"), {8040, 1320, 1440, 255},
+                         {.tab = 8, .in = Frame3, .visible = false});
+    // The scanning's wrap stop of the panel: it passes the focus on to Text9.
+    dreimauszu = addButton(QStringLiteral("dreimauszu"), QStringLiteral("dreimauszu"), {kOutside, 3600, 1215, 255},
+                           {.tab = 33});
     Label8 = addLabel(QStringLiteral("Label8"), QString(), {kOutside, 960, 1215, 195}, {.visible = false});
 
     // The bottom row.

@@ -180,6 +180,7 @@ private:
     void threeButtonWordEnd();
     void keypadKey(forms::KeyArgs &k);
     void keypadEnter();
+    void resetMorseField();
     // window state
     void helpWindowStep();             // "Hilfe": the help window above, this window below it
     void helpKey(int option);          // F1 (0) and F4 (1): the help window, the help option, Timer25

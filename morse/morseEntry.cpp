@@ -359,9 +359,11 @@ void morse::symbolStep(const QString &symbol)
     arm(Timer4, HScroll2->value());
 }
 
+// The symbol, the gap and the undo go into the Morse field directly, without moving the
+// focus: the key the user presses keeps it, so its help is not spoken again at every
+// symbol, and keypad keys keep reaching the keypad's key field.
 void morse::pasteStep()
 {
-    Text1->setFocus();
     const QString s = std::exchange(m_symbol, QString());
     if (!s.isEmpty()) {
         // The sample the field was created with is no part of the first word keyed.
@@ -377,7 +379,6 @@ void morse::pasteStep()
 
 void morse::letterGap()
 {
-    Text1->setFocus();
     Text1->deselect();
     Text1->end(false);
     Text1->insert(QStringLiteral(" "));
@@ -386,13 +387,17 @@ void morse::letterGap()
 
 void morse::rueck_Click()
 {
-    Text1->setFocus();
     Text1->backspace();
 }
 
 void morse::leer_Click()
 {
     Text1->setFocus();
+    resetMorseField();
+}
+
+void morse::resetMorseField()
+{
     Text1->setText(QStringLiteral(" "));
     Text1->end(false);
     // The keypad line belongs to the word just ended: the next keypad word starts afresh.
@@ -408,7 +413,7 @@ void morse::wordEnd()
     Label2->setCaption(word); // the command words see the text collected before this word
     rebuildCollectedText();
     AfterWordAction();
-    leer_Click();
+    resetMorseField(); // the focus stays with the key the user keys on
     Timer2->setEnabled(false); // the decoding and the reset re-armed it
 }
 

@@ -37,10 +37,6 @@ void click(QWidget *w, Qt::MouseButton b)
     QTest::mouseRelease(w, b, Qt::NoModifier, w->rect().center());
 }
 
-// While the converter of the three-button panel is still the stand-in, the readings it
-// gives are not the real ones.
-bool converterMissing() { return talvek::morse::toMorse(QStringLiteral("e")).isEmpty(); }
-
 } // namespace
 
 class TestMorseEntry : public QObject {
@@ -115,6 +111,7 @@ private slots:
         QCOMPARE(m.Text1->text(), QStringLiteral(" ."));
         QCOMPARE(cues(), QStringList{"pipPunkt"});
         QCOMPARE(help(), QStringLiteral("Punkt Piepton Ein !"));
+        QVERIFY(m.mausLR->hasFocus()); // the key keeps the focus: its help is not repeated
         advance(1489);
         QCOMPARE(m.Text1->text(), QStringLiteral(" ."));
         advance(1);
@@ -129,7 +126,7 @@ private slots:
         QCOMPARE(m.Text1->text(), QStringLiteral(" "));
         QCOMPARE(m.List1->listCount(), 0);
         QCOMPARE(m.Label4->caption(), QStringLiteral("e\r\n"));
-        QVERIFY(m.Text1->hasFocus());
+        QVERIFY(m.mausLR->hasFocus());
         // Nothing further follows the reset.
         advance(20000);
         QCOMPARE(spoken(), QStringList{"e"});
@@ -475,8 +472,6 @@ private slots:
 
     void threeButtonReadsLetters()
     {
-        if (converterMissing())
-            QSKIP("the three-button converter (toText/toMorse) is not built yet");
         MorseWindow &m = ready();
         m.Command5->press();
         click(m.dreitastmaus, Qt::LeftButton);

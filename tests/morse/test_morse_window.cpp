@@ -648,8 +648,6 @@ private slots:
         MorseWindow &w = shown();
         QCOMPARE(w.Label3->caption(), QStringLiteral("www.example.org"));
         QCOMPARE(w.mail->caption(), QStringLiteral("info@example.org"));
-        if (talvek::morse::encode(QStringLiteral("e")).isEmpty())
-            QSKIP("the contact labels need encode(), which the Morse code converter brings");
 
         QTest::mouseClick(w.Label3, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         const QString site = w.Text1->text();
