@@ -177,15 +177,7 @@ void Gast1::clickSpeech(const QString &element)
 void Gast1::alwaysOnTopClicked()
 {
     // Hidden, moved one twip and shown again; the repaint applies the topmost state.
-    const int d = Check2->value() == 1 ? 1 : -1;
-    const bool shown = isVisible();
-    hide();
-    Place p = place();
-    p.left += d;
-    p.top += d;
-    setPlace(p);
-    if (shown)
-        show();
+    nudge(Check2->value() == 1 ? 1 : -1);
     applyTopmost();
 }
 

@@ -208,6 +208,18 @@ void Form::paintEvent(QPaintEvent *e)
     }
 }
 
+void Form::nudge(int d)
+{
+    const bool shown = isVisible();
+    hide();
+    Place p = place();
+    p.left += d;
+    p.top += d;
+    setPlace(p);
+    if (shown)
+        show();
+}
+
 void Form::setPlace(const Place &p)
 {
     const QRect r = p.toPixels();

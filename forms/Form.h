@@ -89,6 +89,10 @@ public:
     // Position (frame) and size (client area) in twips. The client area of a window with a
     // menu bar lies below the bar: the window is as much higher as the bar is.
     void setPlace(const Place &p);
+    // Hides the window, moves it by d twips right and down (left and up for a negative d)
+    // and shows it again when it was shown: the new place forces a repaint, which is where
+    // the windows apply their always-on-top switch.
+    void nudge(int d);
     Place place() const;
     // Placed in the middle of its screen when it is first shown.
     void setCenteredOnFirstShow(bool on) { m_center = on; }

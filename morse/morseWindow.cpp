@@ -204,16 +204,9 @@ void morse::alwaysOnTopClicked()
 {
     // Hidden, moved one twip and shown again: the repaint applies the new band. A pointer
     // this window keeps in a box stays kept: the window was away only for the blink.
-    const int d = Check4->value() == 1 ? 1 : -1;
     const bool shown = isVisible();
     const bool confined = common::CursorConfinedBy(this) && m_confinedTo;
-    hide();
-    Place p = place();
-    p.left += d;
-    p.top += d;
-    setPlace(p);
-    if (shown)
-        show();
+    nudge(Check4->value() == 1 ? 1 : -1);
     if (shown && confined)
         confineTo(m_confinedTo);
     common::ShowHelpText(Check4->value() == 1 ? QStringLiteral("Fenster immer in Vordergrund")
