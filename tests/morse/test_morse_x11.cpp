@@ -43,6 +43,14 @@ class TestMorseX11 : public QObject {
         return QCursor::pos();
     }
 
+    // A press and release of a mouse button where the pointer is, as the device sends it.
+    void button(unsigned int b)
+    {
+        XTestFakeButtonEvent(x.d, b, True, CurrentTime);
+        XTestFakeButtonEvent(x.d, b, False, CurrentTime);
+        XSync(x.d, False);
+    }
+
     MorseWindow &shown()
     {
         MorseWindow &w = show<MorseWindow>();
@@ -104,6 +112,31 @@ private slots:
         form<shell::hilfe1>().hide();
         w.framauf->press();
         keep(w, "morse-keypad");
+    }
+
+    // The user's road with the real pointer: the window put it on the Morse key, the left
+    // button keys a dot, the right button a dash, and the word is read out as "a".
+    void realButtonsOnTheKeyKeyAWord()
+    {
+        MorseWindow &w = shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        button(1);
+        QTRY_VERIFY(w.Timer1->isEnabled() && w.Timer1->interval() == 10);
+        env->clock.clock.advance(10);
+        QCOMPARE(w.Text1->text(), QStringLiteral(" ."));
+        button(3);
+        QTRY_VERIFY(w.Timer1->isEnabled());
+        env->clock.clock.advance(10);
+        QCOMPARE(w.Text1->text(), QStringLiteral(" .-"));
+        button(2); // the middle button takes the dash back
+        QTRY_COMPARE(w.Text1->text(), QStringLiteral(" ."));
+        button(3);
+        QTRY_VERIFY(w.Timer1->isEnabled());
+        env->clock.clock.advance(10);
+        QCOMPARE(w.Text1->text(), QStringLiteral(" .-"));
+        env->clock.clock.advance(1500 + 3000);
+        QCOMPARE(env->speech.service.texts(), QStringList{QStringLiteral("a")});
+        QCOMPARE(w.Text1->text(), QStringLiteral(" "));
     }
 
     void f11KeepsThePointerInTheKeyBoxF12FreesIt()
