@@ -17,6 +17,8 @@ BuchAA::BuchAA()
     setBackColor(this, colors::Black);
     picFilter = addPictureBox(QStringLiteral("picFilter"), {360, 5640, 9675, 975}, {.tabStop = false, .visible = false});
     setAreaColor(picFilter, colors::Black);
+
+    wireLists();
 }
 
 } // namespace talvek::addresses

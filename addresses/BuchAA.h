@@ -11,6 +11,9 @@ public:
     BuchAA();
 
     forms::PictureBox *picFilter; // the search bar, hidden until someone shows it
+
+private:
+    void wireLists(); // BuchAALists.cpp: filling List2 from the server's lists, the last list and K1/K2
 };
 
 } // namespace talvek::addresses
