@@ -38,6 +38,7 @@ BuchAA::BuchAA()
     setCenteredOnFirstShow(true);
     setBackColor(this, colors::Black);
     setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    setMouseTracking(true); // the background's help sentence
 
     // ---- title bar and edges ----
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {0, 0, 10695, 375}, {.tabStop = false});
