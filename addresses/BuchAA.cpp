@@ -105,52 +105,52 @@ BuchAA::BuchAA()
     picFilter = addPictureBox(QStringLiteral("picFilter"), {360, 5640, 9675, 975}, {.tabStop = false, .visible = false});
     setAreaColor(picFilter, colors::Black);
     Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("A&dresse eingeben: >"), {120, 120, 2055, 255},
-                      {.help = QStringLiteral("Adresse eingeben: "), .in = picFilter});
+                      {.tab = 11, .help = QStringLiteral("Adresse eingeben: "), .in = picFilter});
     setForeColor(Label4, colors::White);
     setBackColor(Label4, colors::Black);
     txtFilter = addTextBox(QStringLiteral("txtFilter"), QString(), {2190, 0, 7320, 405},
-                           {.tab = 11, .help = QStringLiteral("Textfeld: Adresse eingeben und mit Enter in Adreßbuch übernehme:"),
+                           {.tab = 12, .help = QStringLiteral("Textfeld: Adresse eingeben und mit Enter in Adreßbuch übernehme:"),
                             .in = picFilter});
     txtFilter->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setForeColor(txtFilter, kDarkBlue);
     schreibe = addButton(QStringLiteral("schreibe"), QStringLiteral("Schreiben+Kanal 1"), {0, 480, 2175, 375},
-                         {.tab = 12, .help = QStringLiteral("Adressenfeld übernehmen auf Kanal 1 und in der Sende-Einheit."), .in = picFilter});
+                         {.tab = 13, .help = QStringLiteral("Adressenfeld übernehmen auf Kanal 1 und in der Sende-Einheit."), .in = picFilter});
     setBackColor(schreibe, kPeach);
     cmdFilterPlus = addButton(QStringLiteral("cmdFilterPlus"), QStringLiteral("&HINZUFÜGEN in eigenes Adress-Buch"), {4920, 480, 4635, 375},
-                              {.tab = 14, .help = QStringLiteral("Adresse in Adreßbuch übernehmen."), .in = picFilter});
+                              {.tab = 15, .help = QStringLiteral("Adresse in Adreßbuch übernehmen."), .in = picFilter});
     setBackColor(cmdFilterPlus, kOrange);
     // over the search bar, between schreibe and cmdFilterPlus
     Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("Foto   &Adresse  lesen"), {2520, 6150, 2775, 375},
-                         {.tab = 13, .help = QStringLiteral("Markierte Adresse als Foto  Adresse  übernehmen.")});
+                         {.tab = 14, .help = QStringLiteral("Markierte Adresse als Foto  Adresse  übernehmen.")});
     setBackColor(Command4, kPaleYellow);
     Command4->raise();
 
     // ---- the bottom row ----
     alle3 = addButton(QStringLiteral("alle3"), QStringLiteral("Alle &3 >"), {360, 6720, 975, 375},
-                      {.tab = 15, .help = QStringLiteral("Alle3. Übernehme. Die in der Adressenfeld eingegebene Adresse. In Kanal 1, "
+                      {.tab = 16, .help = QStringLiteral("Alle3. Übernehme. Die in der Adressenfeld eingegebene Adresse. In Kanal 1, "
                                                          "so wie In der Foto-Adresse und  in der Sende-Einheit. ")});
     gast = addButton(QStringLiteral("gast"), QStringLiteral("Als  &Gast lesen K1"), {1320, 6720, 1935, 375},
-                     {.tab = 16, .help = QStringLiteral("Als  Gast lesen Kanal 1 übernehmen.")});
+                     {.tab = 17, .help = QStringLiteral("Als  Gast lesen Kanal 1 übernehmen.")});
     user1 = addButton(QStringLiteral("user1"), QStringLiteral("Als User &1  lesen K1"), {3240, 6720, 2175, 375},
-                      {.tab = 17, .help = QStringLiteral("Als User 1  lesen Kanal 1 übernehmen.")});
+                      {.tab = 18, .help = QStringLiteral("Als User 1  lesen Kanal 1 übernehmen.")});
     user2 = addButton(QStringLiteral("user2"), QStringLiteral("Als User &2  lesen K1"), {5400, 6720, 2175, 375},
-                      {.tab = 18, .help = QStringLiteral("Als User 2  lesen Kanal 1 übernehmen.")});
+                      {.tab = 19, .help = QStringLiteral("Als User 2  lesen Kanal 1 übernehmen.")});
     for (CommandButton *b : {alle3, gast, user1, user2})
         setBackColor(b, kOrange);
     K1 = addButton(QStringLiteral("K1"), QStringLiteral("&K1"), {7560, 6720, 735, 375},
-                   {.tab = 19, .help = QStringLiteral("Empfangene Adresse öffnen von Kanal 1.")});
+                   {.tab = 20, .help = QStringLiteral("Empfangene Adresse öffnen von Kanal 1.")});
     K2 = addButton(QStringLiteral("K2"), QStringLiteral("&K2"), {8280, 6720, 735, 375},
-                   {.tab = 20, .help = QStringLiteral("Empfangene Adresse öffnen von Kanal 2.")});
+                   {.tab = 21, .help = QStringLiteral("Empfangene Adresse öffnen von Kanal 2.")});
     for (CommandButton *b : {K1, K2})
         setBackColor(b, kLightOrange);
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Be&enden"), {9000, 6720, 1095, 375},
-                         {.tab = 21, .help = QStringLiteral("Beenden: Schließe Adress-Buch.")});
+                         {.tab = 22, .help = QStringLiteral("Beenden: Schließe Adress-Buch.")});
     setBackColor(Command1, colors::Red);
 
     // ---- below and right of the window, never seen ----
-    Text1 = addMultiLineTextBox(QStringLiteral("Text1"), QString(), {360, 7500, 3000, 1200}, {.tab = 22});
+    Text1 = addMultiLineTextBox(QStringLiteral("Text1"), QString(), {360, 7500, 3000, 1200}, {.tab = 23});
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Combo1 = addComboBox(QStringLiteral("Combo1"), {3600, 7500, 3000, 315}, {.tab = 23});
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {3600, 7500, 3000, 315}, {.tab = 24});
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {10800, 360, 3000, 255});
     Text2 = addTextBox(QStringLiteral("Text2"), QString(), {10800, 720, 3000, 315}, {.tabStop = false});
     Text3 = addTextBox(QStringLiteral("Text3"), QString(), {10800, 1080, 3000, 315}, {.tabStop = false});

@@ -140,10 +140,12 @@ bool BuchAA::eventFilter(QObject *watched, QEvent *e)
     if (watched != List1->viewport())
         return Form::eventFilter(watched, e);
     const auto *me = static_cast<QMouseEvent *>(e);
-    if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+    if (e->type() == QEvent::MouseButtonPress) {
         List1->setFocus(Qt::MouseFocusReason);
-        if (QListWidgetItem *under = List1->itemAt(me->position().toPoint()))
-            List1->setListIndex(List1->row(under));
+        if (me->button() == Qt::LeftButton) {
+            if (QListWidgetItem *under = List1->itemAt(me->position().toPoint()))
+                List1->setListIndex(List1->row(under));
+        }
         guarded([&] { takeSelected(); });
         return true;
     }
@@ -166,15 +168,11 @@ void BuchAA::wireBook()
         step([&] { addTyped(); });
     });
 
-    // A left press selects the entry under the pointer, which then goes into the field;
-    // the field's prefix search may then mark an earlier entry that begins with it. The
-    // press is the list's no further, so that its own handling does not mark the pressed
-    // entry again.
+    // A press of any mouse button puts the marked entry into the field, the left button
+    // first marking the entry under the pointer; the field's prefix search may then mark an
+    // earlier entry that begins with it. The press goes to the list no further, so that its
+    // own handling does not mark the pressed entry again (eventFilter).
     List1->viewport()->installEventFilter(this);
-    on(List1, &ListBox::MouseDown, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-        if (button != Qt::LeftButton)
-            takeSelected();
-    });
     on(List1, &ListBox::KeyPress, [this](KeyArgs &k) {
         if (!k.text.isEmpty() && k.text.at(0).isPrint())
             takeSelected();

@@ -194,10 +194,15 @@ private slots:
         QCOMPARE(b.txtFilter->text(), QStringLiteral("soz/tausch/haus"));
         QCOMPARE(b.List1->listIndex(), 0);
         QVERIFY(b.List1->hasFocus());
-
+        // the right button takes the marked entry and marks nothing else
         b.List1->setListIndex(2);
-        QTest::keyClick(b.List1, Qt::Key_S);
+        mouse(view, QEvent::MouseButtonPress, b.List1->visualItemRect(b.List1->item(1)).center(), Qt::RightButton);
         QCOMPARE(b.txtFilter->text(), QStringLiteral("4711"));
+        QCOMPARE(b.List1->listIndex(), 2);
+
+        b.List1->setListIndex(0);
+        QTest::keyClick(b.List1, Qt::Key_X);
+        QCOMPARE(b.txtFilter->text(), QStringLiteral("soz/tausch/haus/alt"));
 
         const QPoint at = b.List1->visualItemRect(b.List1->item(2)).center();
         mouse(view, QEvent::MouseButtonPress, at);
@@ -457,6 +462,8 @@ private slots:
                                           "Das Fenster minimieren und  auf den Desktop links unten ablegen!", "a"}));
         QCOMPARE(form<shell::Form3>().Label1->caption(), QStringLiteral("Das Fenster minimieren und  auf den Desktop links unten ablegen!"));
 
+        QTest::keyClick(b.List1, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(b.txtFilter->hasFocus());
         QTest::keyClick(&b, Qt::Key_F2);
         QCOMPARE(help.spoken, 1);
         QTest::keyClick(&b, Qt::Key_F3);
