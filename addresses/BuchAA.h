@@ -49,9 +49,6 @@ public:
     // (case ignored) and scrolls it to the top; no entry (or an empty prefix) leaves List1
     // without selection. Returns the index, -1 when none.
     int prefixSearch(const QString &prefix);
-    // The first entry of items that begins with prefix, case ignored; -1 when none or
-    // when prefix is empty.
-    static int findPrefix(const QStringList &items, const QString &prefix);
 
     // The list file layout of the address book: one entry per line, CR LF, read back with
     // the field reading. An entry that the field reading would split or change (one that

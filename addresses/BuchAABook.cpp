@@ -27,17 +27,6 @@ void BuchAA::updateCountLine()
     lblTextInfo->setCaption(countLineText(List1->listCount()));
 }
 
-int BuchAA::findPrefix(const QStringList &items, const QString &prefix)
-{
-    if (prefix.isEmpty())
-        return -1;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items.at(i).startsWith(prefix, Qt::CaseInsensitive))
-            return int(i);
-    }
-    return -1;
-}
-
 int BuchAA::prefixSearch(const QString &prefix)
 {
     // An empty field selects nothing: after an add has emptied it, no entry is marked as
