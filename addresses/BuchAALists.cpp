@@ -4,8 +4,7 @@
 // A fetch never makes the window wait: the button empties List2, writes the URL into
 // Text3 and shows the hourglass; List2 fills when the answer is in (addresses/AddressLists.h
 // tells what is stored and shown). Pressing any of the six buttons while a fetch runs
-// breaks that fetch off, so that List2 shows what was asked for last. Each button is looked
-// up by its name and left alone when the control table has no such control.
+// breaks that fetch off, so that List2 shows what was asked for last.
 
 #include "addresses/AddressLists.h"
 #include "addresses/BuchAA.h"
@@ -18,22 +17,15 @@ using namespace talvek::forms;
 
 void BuchAA::wireLists()
 {
-    auto *list = control<ListBox>(QStringLiteral("List2"));
     auto *fetch = new ListFetch(this);
 
-    const auto show = [list](const QStringList &entries) {
-        if (!list)
-            return;
-        list->clear();
+    const auto show = [this](const QStringList &entries) {
+        List2->clear();
         for (const QString &entry : entries)
-            list->addItem(entry);
+            List2->addItem(entry);
     };
-    // The count line update is the one a click on the count line runs: it counts the own
-    // book, whatever List2 holds.
-    const auto updateCount = [this] {
-        if (auto *count = control<Label>(QStringLiteral("lblTextInfo")))
-            emit count->Click();
-    };
+    // The count line counts the own book, whatever List2 holds.
+    const auto updateCount = [this] { updateCountLine(); };
 
     on(fetch, &ListFetch::busyChanged, [this](bool busy) {
         if (busy)
@@ -49,32 +41,26 @@ void BuchAA::wireLists()
 
     const auto fetchBook = [this, fetch, show](int book) {
         const QString url = internetListUrl(net::ServerSettings::load(), book);
-        if (auto *urlBox = control<TextBox>(QStringLiteral("Text3")))
-            urlBox->setText(url);
+        Text3->setText(url);
         show({});
         fetch->start(url);
     };
-    const struct {
-        const char *name;
-        int book;
-    } books[] = {{"LadeInter", 1}, {"Command3", 2}, {"Command5", 3}};
-    for (const auto &b : books)
-        if (auto *button = control<CommandButton>(QLatin1String(b.name)))
-            on(button, &CommandButton::Click, [fetchBook, book = b.book] { fetchBook(book); });
+    const std::pair<CommandButton *, int> books[] = {{LadeInter, 1}, {Command3, 2}, {Command5, 3}};
+    for (const auto &[button, book] : books)
+        on(button, &CommandButton::Click, [fetchBook, book = book] { fetchBook(book); });
 
-    if (auto *button = control<CommandButton>(QStringLiteral("Command6")))
-        on(button, &CommandButton::Click, [fetch, show] {
+    on(Command6, &CommandButton::Click, [fetch, show] {
+        fetch->cancel();
+        show(readLastList());
+    });
+
+    const std::pair<CommandButton *, int> channels[] = {{K1, 1}, {K2, 2}};
+    for (const auto &[button, channel] : channels)
+        on(button, &CommandButton::Click, [fetch, show, updateCount, channel = channel] {
             fetch->cancel();
-            show(readLastList());
+            show(readChannelText(channel));
+            updateCount();
         });
-
-    for (int channel : {1, 2})
-        if (auto *button = control<CommandButton>(QStringLiteral("K%1").arg(channel)))
-            on(button, &CommandButton::Click, [fetch, show, updateCount, channel] {
-                fetch->cancel();
-                show(readChannelText(channel));
-                updateCount();
-            });
 }
 
 } // namespace talvek::addresses

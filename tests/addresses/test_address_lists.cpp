@@ -318,8 +318,6 @@ private slots:
         auto *button = book.control<forms::CommandButton>("LadeInter");
         auto *list = book.control<forms::ListBox>("List2");
         auto *url = book.control<forms::TextBox>("Text3");
-        if (!button || !list || !url)
-            QSKIP("the address book has no LadeInter, List2 or Text3 yet");
         list->addItem("alt");
         QVERIFY(button->press());
         QCOMPARE(url->text(), server.url("/z/ListZ1.txt"));
@@ -339,8 +337,6 @@ private slots:
         auto *three = book->control<forms::CommandButton>("Command5");
         auto *last = book->control<forms::CommandButton>("Command6");
         auto *list = book->control<forms::ListBox>("List2");
-        if (!two || !three || !last || !list)
-            QSKIP("the address book has no Command3, Command5, Command6 or List2 yet");
         const QByteArray bookTwo = test::readBytes(server.webRoot + "/z/ListZ2.txt");
         const QByteArray bookThree = test::readBytes(server.webRoot + "/z/ListZ3.txt");
         const auto restore = qScopeGuard([&] {
@@ -375,8 +371,6 @@ private slots:
         auto *one = book.control<forms::CommandButton>("LadeInter");
         auto *last = book.control<forms::CommandButton>("Command6");
         auto *list = book.control<forms::ListBox>("List2");
-        if (!one || !last || !list)
-            QSKIP("the address book has no LadeInter, Command6 or List2 yet");
         QVERIFY(test::writeRaw(copyPath(), "soz/suche/arbeit\r\n"));
         QVERIFY(one->press());
         QVERIFY(last->press());
@@ -398,8 +392,6 @@ private slots:
         auto *k2 = book.control<forms::CommandButton>("K2");
         auto *list = book.control<forms::ListBox>("List2");
         auto *count = book.control<forms::Label>("lblTextInfo");
-        if (!k1 || !k2 || !list || !count)
-            QSKIP("the address book has no K1, K2, List2 or lblTextInfo yet");
         QVERIFY(k1->press());
         QCOMPARE(listEntries(list), (QStringList{"# Standart Sprecher  1#", "soz/suche/arbeit"}));
         QCOMPARE(count->caption(), QStringLiteral("Im Adress-Buch befinden sich: ( 3 Einträge )"));
