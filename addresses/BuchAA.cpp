@@ -36,7 +36,7 @@ BuchAA::BuchAA()
     setKeyPreview(true);
     setPlace({0, 0, 10440, 7155});
     setCenteredOnFirstShow(true);
-    setBackColor(this, colors::Black);
+    setAreaColor(this, colors::Black);
     setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     setMouseTracking(true); // the background's help sentence
 

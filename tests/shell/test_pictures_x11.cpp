@@ -4,6 +4,7 @@
 // the first start opens, and the central and the send unit as the tray menu opens them. Each picture is the window's
 // designed size, shows the window's own colours and is what the window itself paints.
 
+#include "addresses/BuchAA.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "desktop/DesktopIcons.h"
@@ -36,7 +37,7 @@ using namespace talvek::forms;
 
 namespace {
 
-enum class MainWindow { Hub, HubOptions, Help, Central, Recording, Send };
+enum class MainWindow { Hub, HubOptions, Help, Central, Recording, Send, Book };
 
 // The bounding shape the X server keeps for the window, in the window's coordinates; empty
 // when the window has none (a plain rectangle).
@@ -124,6 +125,8 @@ private slots:
             << MainWindow::Recording << "vergleich2" << QSize(10245, receive::vergleich2::kShortHeight) << colors::Black;
         // Below the menu bar, whose height is the desktop's.
         QTest::newRow("send Gast1") << MainWindow::Send << "Gast1" << QSize(8355, 2010) << colors::Black;
+        // The address book, opened from the central unit's "A&dressbuch" with its search bar.
+        QTest::newRow("address book BuchAA") << MainWindow::Book << "BuchAA" << QSize(10440, 7155) << colors::Black;
     }
     void mainWindowAsShownAfterTheStart()
     {
@@ -162,6 +165,11 @@ private slots:
             w = &gast;
             break;
         }
+        case MainWindow::Book:
+            form<shell::zeichen>().privat->trigger();
+            form<receive::vergleich>().buchZ->press();
+            w = &form<addresses::BuchAA>();
+            break;
         }
         QVERIFY(w->isVisible());
         QCOMPARE(w->size(), size);
