@@ -48,6 +48,8 @@ bool LocalShareServer::ensure(QString *why)
             return false;
         }
         m_own = std::make_unique<QTemporaryDir>();
+        // the guest reaches the shares as nobody: it must pass through the folders above
+        QFile::setPermissions(m_own->path(), QFileDevice::Permissions(0x7711));
         dir = m_own->path() + QStringLiteral("/share");
         QString out;
         if (!startInto(dir, m_own->path() + QStringLiteral("/config"), &out)) {

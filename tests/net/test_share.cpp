@@ -32,6 +32,13 @@ using testing::LocalShareServer;
 
 Q_DECLARE_METATYPE(net::ShareStatus)
 
+// The tests against the local smbd skip where it cannot run (without root).
+#define NEED_SERVER()                                                                              \
+    do {                                                                                           \
+        if (!up)                                                                                   \
+            QSKIP(qPrintable(why));                                                                \
+    } while (0)
+
 namespace {
 
 // A listing of our own: the answers for each smb:// URL; a URL not scripted answers
@@ -78,11 +85,6 @@ class TestShare : public QObject {
     bool up = false;
     QString why;
 
-    void needServer()
-    {
-        if (!up)
-            QSKIP(qPrintable(why));
-    }
 
     template <class R>
     R waitFor(std::function<net::PendingShare(std::function<void(const R &)>)> start)
@@ -284,7 +286,7 @@ private slots:
 
     void readShareFile()
     {
-        needServer();
+        NEED_SERVER();
         const QByteArray text = "# Standart Sprecher  1#\r\nGr\xfc\xdf" "e aus dem Netz\r\n";
         QVERIFY(server.put(QStringLiteral("USER01"), QStringLiteral("read/Gast.txt"), text));
         net::ShareReadResult r = read(server.unc(QStringLiteral("USER01"), QStringLiteral("read\\Gast.txt")));
@@ -313,7 +315,7 @@ private slots:
     }
     void failuresHaveTheirCodes()
     {
-        needServer();
+        NEED_SERVER();
         QFETCH(QString, address);
         QFETCH(ShareStatus, status);
         const QString unc = address.startsWith(u'@') ? address.mid(1) : server.unc(address);
@@ -325,7 +327,7 @@ private slots:
 
     void copyNewReplaceAndRefuse()
     {
-        needServer();
+        NEED_SERVER();
         const QString folder = server.unc(QStringLiteral("USER-X"));
         QFile::remove(server.onDisk(QStringLiteral("USER-X"), QStringLiteral("Gast.txt")));
         const QString first = localFile(QStringLiteral("Gast.txt"), "erste Nachricht\r\n");
@@ -363,7 +365,7 @@ private slots:
     // A reader of the share's Gast.txt never sees half a message while copies replace it.
     void readerNeverSeesHalfACopy()
     {
-        needServer();
+        NEED_SERVER();
         const QString folder = server.unc(QStringLiteral("USER01"), QStringLiteral("ganz"));
         QDir().mkpath(server.onDisk(QStringLiteral("USER01"), QStringLiteral("ganz")));
         QFile::setPermissions(server.onDisk(QStringLiteral("USER01"), QStringLiteral("ganz")),
@@ -396,7 +398,7 @@ private slots:
 
     void accountShare()
     {
-        needServer();
+        NEED_SERVER();
         QVERIFY(server.put(server.accountShare, QStringLiteral("Gast.txt"), "nur mit Konto\r\n"));
         const QString unc = server.unc(server.accountShare, QStringLiteral("Gast.txt"));
         net::ShareSettings withAccount = server.settings;
@@ -421,7 +423,7 @@ private slots:
 
     void listTheServer()
     {
-        needServer();
+        NEED_SERVER();
         const net::NetworkListResult root = children(std::nullopt);
         QVERIFY(root.ok());
         QCOMPARE(root.records.size(), 1);
@@ -471,7 +473,7 @@ private slots:
     // The central unit's channel reads "file://\\computer\share\Gast.txt" as it reads a server.
     void channelReadsShareFile()
     {
-        needServer();
+        NEED_SERVER();
         QVERIFY(server.put(QStringLiteral("USER01"), QStringLiteral("Gast.txt"), "Hallo Kanal\r\n"));
         receive::Channel channel(receive::channelSpec(1));
         QList<QString> failed;
