@@ -396,6 +396,47 @@ private slots:
         QCOMPARE(torn.load(), 0);
     }
 
+    // The server goes away while a copy runs: a failure code, no crash, and the target keeps
+    // its old whole text (the bytes went to the temporary name only).
+    void serverStopsMidCopy()
+    {
+        NEED_SERVER();
+        QTemporaryDir own;
+        QFile::setPermissions(own.path(), QFileDevice::Permissions(0x7711));
+        const QString dir = own.path() + QStringLiteral("/share");
+        QString out;
+        QVERIFY2(LocalShareServer::startInto(dir, own.path() + QStringLiteral("/config"), &out), qPrintable(out));
+        const net::ShareSettings settings = net::ShareSettings::load(dir + QStringLiteral("/share.ini"));
+        const QString target = dir + QStringLiteral("/shares/USER01/Gast.txt");
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alte Nachricht\r\n");
+        old.close();
+        QFile::setPermissions(target, QFileDevice::Permissions(0x6666));
+        const QString big = localFile(QStringLiteral("Gast.txt"), QByteArray(60 * 1024 * 1024, 'n'));
+        auto copying = std::async(std::launch::async, [&] {
+            return net::ShareClient(settings, 3000).copyInto(big, QStringLiteral("\\\\127.0.0.1\\USER01"), true);
+        });
+        // stop the server once the temporary file is growing
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QFileInfo &f : QDir(dir + QStringLiteral("/shares/USER01")).entryInfoList(QDir::Files))
+                    if (f.fileName() != u"Gast.txt" && f.size() > 0)
+                        return true;
+                return copying.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            },
+            20000));
+        QVERIFY(LocalShareServer::stopIn(dir));
+        const net::ShareResult r = copying.get();
+        if (r.ok())
+            QSKIP("the copy was done before the server stopped");
+        QVERIFY2(r.status == ShareStatus::Failed || r.status == ShareStatus::TimedOut
+                     || r.status == ShareStatus::ComputerNotFound,
+                 qPrintable(net::shareMessage(r.status) + u' ' + r.detail));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("alte Nachricht\r\n"));
+    }
+
     void accountShare()
     {
         NEED_SERVER();
