@@ -5,6 +5,7 @@
 
 #include "LocalShareServer.h"
 #include "RawServer.h"
+#include "clock/TestClock.h"
 #include "files/ProgramFolder.h"
 #include "net/AsyncFetch.h"
 #include "net/Fetch.h"
@@ -509,6 +510,41 @@ private slots:
         const net::ShareReadResult r = read(QStringLiteral("\\\\127.0.0.1\\USER01\\Gast.txt"));
         net::setOffline(false);
         QCOMPARE(r.status, ShareStatus::Offline);
+    }
+
+    // A computer that takes the connection and never answers: the answer TimedOut comes on
+    // time through the suite's clock, while the library still waits on its worker.
+    void answerComesOnTimeWhenTheLibraryHangs()
+    {
+        test::RawServer silent;
+        net::ShareSettings s;
+        s.smbPort = silent.port();
+        QVERIFY(s.save(net::settingsFilePath()));
+        const int before = net::shareTimeoutMs();
+        net::setShareTimeoutMs(60000);
+        bool came = false;
+        ShareStatus status = ShareStatus::Ok;
+        {
+            TestClockGuard guard;
+            const net::PendingShare pending =
+                net::startShareRead(QStringLiteral("\\\\127.0.0.1\\USER01\\Gast.txt"), 100, this,
+                                    [&](const net::ShareReadResult &r) {
+                                        came = true;
+                                        status = r.status;
+                                    });
+            QVERIFY(pending.isPending());
+            QCoreApplication::processEvents();
+            guard.clock.advance(61999);
+            QCoreApplication::processEvents();
+            QVERIFY(!came);
+            guard.clock.advance(1);
+            QTRY_VERIFY(came);
+            QCOMPARE(status, ShareStatus::TimedOut);
+            QVERIFY(!pending.isPending());
+        }
+        net::setShareTimeoutMs(before);
+        if (up)
+            QVERIFY(server.settings.save(net::settingsFilePath()));
     }
 
     // The central unit's channel reads "file://\\computer\share\Gast.txt" as it reads a server.
