@@ -2,7 +2,10 @@
 
 #include "clock/Clock.h"
 #include "files/Ansi.h"
+#include "files/ProgramFolder.h"
 #include "net/Offline.h"
+#include "net/ShareAddress.h"
+#include "net/ShareClient.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -78,6 +81,45 @@ int checkAbort(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return (*abort)() ? 1 : 0;
 }
 
+// "file://\\computer\share\...\file": read through the share layer, by the rules of
+// every fetch (the byte cap, a failure is no text).
+FetchResult fetchShare(const QString &url, const FetchOptions &options)
+{
+    FetchResult result;
+    ShareClient &client = threadShareClient(ShareSettings::load(), options.totalTimeoutMs);
+    const ShareReadResult read = client.readFile(url.mid(7), options.maxBytes > 0 ? options.maxBytes : 0, options.abort);
+    if (read.ok()) {
+        result.ok = true;
+        result.body = read.body;
+        result.truncated = read.truncated;
+    } else {
+        result.error = shareMessage(read.status, url.mid(7));
+        if (!read.detail.isEmpty())
+            result.error += u' ' + read.detail;
+    }
+    return result;
+}
+
+// "file://" + a relative path ("file://Name\\Gast.txt"): a file in the program folder.
+// Empty when the URL is not of that kind; "-" when it is, but its path is refused.
+QByteArray programFolderFileUrl(const QString &url)
+{
+    if (!url.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+        return {};
+    const QString rest = url.mid(7);
+    if (rest.isEmpty() || rest.startsWith(u'/') || rest.startsWith(u'\\')
+        || rest.startsWith(QLatin1String("localhost/"), Qt::CaseInsensitive))
+        return {};
+    QString path = rest;
+    path.replace(u'\\', u'/');
+    if (path.size() > 260)
+        return QByteArrayLiteral("-");
+    for (const QString &part : path.split(u'/'))
+        if (!isSafeShareName(part))
+            return QByteArrayLiteral("-");
+    return QUrl::fromLocalFile(files::programFile(path)).toEncoded();
+}
+
 } // namespace
 
 FetchOptions defaultFetchOptions() { return g_defaults; }
@@ -124,7 +166,15 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
         result.error = QStringLiteral("not an http:// or file:// URL");
         return result;
     }
-    const QByteArray wire = encodeUrl(url);
+    if (isShareFileUrl(url))
+        return fetchShare(url, options);
+    QByteArray wire = programFolderFileUrl(url);
+    if (wire == "-") {
+        result.error = QStringLiteral("not a safe path in the program folder");
+        return result;
+    }
+    if (wire.isEmpty())
+        wire = encodeUrl(url);
     if (url.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) && !namesRegularFile(wire)) {
         result.error = QStringLiteral("not a regular file");
         return result;

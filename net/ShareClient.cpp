@@ -1,0 +1,432 @@
+#include "net/ShareClient.h"
+
+#include "net/Offline.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+#include <libsmbclient.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace talvek::net {
+
+namespace {
+
+constexpr qint64 kMaxCopyBytes = 64 * 1024 * 1024;
+constexpr int kChunk = 64 * 1024;
+
+// The library keeps its configuration and its one-time set-up process-wide: contexts are
+// made, set up and freed one at a time. Each context is then used by one thread only.
+std::mutex &contextMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+void authenticate(SMBCCTX *ctx, const char *, const char *, char *, int, char *user, int userLen, char *password,
+                  int passwordLen)
+{
+    auto *self = static_cast<const QByteArray *>(smbc_getOptionUserData(ctx));
+    const QByteArray &u = self[0];
+    const QByteArray &p = self[1];
+    if (userLen > 0) {
+        std::strncpy(user, u.constData(), size_t(userLen) - 1);
+        user[userLen - 1] = 0;
+    }
+    if (passwordLen > 0) {
+        std::strncpy(password, p.constData(), size_t(passwordLen) - 1);
+        password[passwordLen - 1] = 0;
+    }
+}
+
+ShareResult ok() { return {ShareStatus::Ok, {}}; }
+
+ShareResult bad(ShareStatus s, const QString &detail = {}) { return {s, detail}; }
+
+std::atomic<int> g_tempCount{0};
+
+} // namespace
+
+ShareClient::ShareClient(const ShareSettings &settings, int timeoutMs)
+    : m_settings(settings), m_timeoutMs(qMax(100, timeoutMs))
+{
+    m_credentials[0] = settings.user.toUtf8();
+    m_credentials[1] = settings.password.toUtf8();
+}
+
+ShareClient::~ShareClient()
+{
+    if (m_ctx) {
+        std::lock_guard lock(contextMutex());
+        smbc_free_context(m_ctx, 1);
+    }
+}
+
+SMBCCTX *ShareClient::context()
+{
+    if (m_ctx)
+        return m_ctx;
+    std::lock_guard lock(contextMutex());
+    SMBCCTX *ctx = smbc_new_context();
+    if (!ctx)
+        return nullptr;
+    smbc_setDebug(ctx, 0);
+    smbc_setTimeout(ctx, m_timeoutMs);
+    smbc_setPort(ctx, uint16_t(m_settings.smbPort == 445 ? 0 : m_settings.smbPort));
+    smbc_setOptionUseKerberos(ctx, false);
+    smbc_setOptionFallbackAfterKerberos(ctx, true);
+    smbc_setOptionUseCCache(ctx, false);
+    smbc_setOptionUrlEncodeReaddirEntries(ctx, false);
+    smbc_setOptionUserData(ctx, m_credentials);
+    smbc_setFunctionAuthDataWithContext(ctx, authenticate);
+    if (!smbc_init_context(ctx)) {
+        smbc_free_context(ctx, 1);
+        return nullptr;
+    }
+    m_ctx = ctx;
+    return m_ctx;
+}
+
+// Which step failed decides the code: a missing share and a missing file both come back as
+// ENOENT, so the computer and then the share are asked for on the way out.
+ShareResult ShareClient::failure(int err, const ShareAddress &address, const char *what)
+{
+    const QString detail = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return bad(ShareStatus::AccessDenied, detail);
+    case ETIMEDOUT:
+    case EAGAIN:
+        return bad(ShareStatus::TimedOut, detail);
+    case EEXIST:
+        return bad(ShareStatus::Exists, detail);
+    case ECONNREFUSED:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+        return bad(ShareStatus::ComputerNotFound, detail);
+    case ENOENT:
+    case ENODEV:
+    case EINVAL: { // (a computer name that does not resolve comes back as EINVAL)
+        SMBCCTX *ctx = context();
+        ShareAddress share = address;
+        share.path.clear();
+        struct stat st;
+        if (ctx && smbc_getFunctionStat(ctx)(ctx, share.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
+            return bad(err == EINVAL ? ShareStatus::Failed : ShareStatus::NotFound, detail);
+        const int shareErr = errno;
+        if (shareErr == ETIMEDOUT || shareErr == EAGAIN)
+            return bad(ShareStatus::TimedOut, detail);
+        if (shareErr == EACCES || shareErr == EPERM)
+            return bad(ShareStatus::AccessDenied, detail);
+        QList<ShareEntry> entries;
+        const QString computerUrl = QStringLiteral("smb://") + QString::fromLatin1(QUrl::toPercentEncoding(address.computer))
+            + (m_settings.smbPort != 445 ? u':' + QString::number(m_settings.smbPort) : QString()) + u'/';
+        const ShareResult listed = list(computerUrl, &entries);
+        if (listed.ok() || listed.status == ShareStatus::AccessDenied)
+            return bad(err == EINVAL ? ShareStatus::Failed : ShareStatus::NoSuchShare, detail);
+        if (listed.status == ShareStatus::TimedOut)
+            return bad(ShareStatus::TimedOut, detail);
+        return bad(ShareStatus::ComputerNotFound, detail);
+    }
+    default:
+        return bad(ShareStatus::Failed, detail);
+    }
+}
+
+ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const std::function<bool()> &abort)
+{
+    ShareReadResult r;
+    if (isOffline()) {
+        r.status = ShareStatus::Offline;
+        return r;
+    }
+    const ShareAddress a = parseShareAddress(unc);
+    if (!a.ok() || a.path.isEmpty()) {
+        r.status = ShareStatus::BadAddress;
+        return r;
+    }
+    SMBCCTX *ctx = context();
+    if (!ctx) {
+        r.detail = QStringLiteral("no libsmbclient context");
+        return r;
+    }
+    const QByteArray url = a.url(m_settings.smbPort).toUtf8();
+    SMBCFILE *f = smbc_getFunctionOpen(ctx)(ctx, url.constData(), O_RDONLY, 0);
+    if (!f) {
+        static_cast<ShareResult &>(r) = failure(errno, a, "open");
+        return r;
+    }
+    struct stat st;
+    if (smbc_getFunctionFstat(ctx)(ctx, f, &st) == 0 && S_ISDIR(st.st_mode)) {
+        smbc_getFunctionClose(ctx)(ctx, f);
+        r.status = ShareStatus::NotFound;
+        r.detail = QStringLiteral("a folder, not a file");
+        return r;
+    }
+    const qint64 max = qMax<qint64>(0, maxBytes);
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    r.status = ShareStatus::Ok;
+    while (r.body.size() < max) {
+        if (abort && abort()) {
+            r.status = ShareStatus::TimedOut;
+            r.detail = QStringLiteral("aborted");
+            break;
+        }
+        const size_t want = size_t(qMin<qint64>(kChunk, max - r.body.size()));
+        const ssize_t n = smbc_getFunctionRead(ctx)(ctx, f, buffer.data(), want);
+        if (n < 0) {
+            static_cast<ShareResult &>(r) = failure(errno, a, "read");
+            break;
+        }
+        if (n == 0)
+            break;
+        r.body.append(buffer.constData(), n);
+    }
+    if (r.ok() && r.body.size() >= max) {
+        // Is there more? One byte tells.
+        char more;
+        r.truncated = smbc_getFunctionRead(ctx)(ctx, f, &more, 1) > 0;
+    }
+    smbc_getFunctionClose(ctx)(ctx, f);
+    if (!r.ok()) {
+        r.body.clear(); // a failed read gives nothing, not half a message
+        r.truncated = false;
+    }
+    return r;
+}
+
+ShareResult ShareClient::exists(const QString &unc)
+{
+    if (isOffline())
+        return bad(ShareStatus::Offline);
+    const ShareAddress a = parseShareAddress(unc);
+    if (!a.ok())
+        return bad(ShareStatus::BadAddress);
+    SMBCCTX *ctx = context();
+    if (!ctx)
+        return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
+    struct stat st;
+    if (smbc_getFunctionStat(ctx)(ctx, a.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
+        return ok();
+    return failure(errno, a, "stat");
+}
+
+ShareResult ShareClient::copyInto(const QString &localFile, const QString &folderUnc, bool replace)
+{
+    if (isOffline())
+        return bad(ShareStatus::Offline);
+    const ShareAddress folder = parseShareAddress(folderUnc);
+    const QString name = QFileInfo(localFile).fileName();
+    if (!folder.ok() || !isSafeShareName(name))
+        return bad(ShareStatus::BadAddress);
+    QFile source(localFile);
+    if (!QFileInfo(localFile).isFile() || QFileInfo(localFile).size() > kMaxCopyBytes || !source.open(QIODevice::ReadOnly))
+        return bad(ShareStatus::Failed, QStringLiteral("the local file cannot be read"));
+    const QByteArray bytes = source.readAll();
+    source.close();
+
+    SMBCCTX *ctx = context();
+    if (!ctx)
+        return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
+    const ShareAddress target = folder.child(name);
+    const QByteArray targetUrl = target.url(m_settings.smbPort).toUtf8();
+    struct stat st;
+    if (smbc_getFunctionStat(ctx)(ctx, targetUrl.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return bad(ShareStatus::Failed, QStringLiteral("the target is a folder"));
+        if (!replace)
+            return bad(ShareStatus::Exists);
+    } else if (errno != ENOENT) {
+        return failure(errno, target, "stat");
+    }
+
+    const ShareAddress temp = folder.child(name + QStringLiteral(".talvek-%1-%2.tmp")
+                                                      .arg(::getpid())
+                                                      .arg(g_tempCount.fetch_add(1)));
+    const QByteArray tempUrl = temp.url(m_settings.smbPort).toUtf8();
+    SMBCFILE *f = smbc_getFunctionOpen(ctx)(ctx, tempUrl.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (!f)
+        return failure(errno, temp, "create");
+    qint64 written = 0;
+    int err = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = smbc_getFunctionWrite(ctx)(ctx, f, bytes.constData() + written,
+                                                     size_t(qMin<qint64>(kChunk, bytes.size() - written)));
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        written += n;
+    }
+    if (smbc_getFunctionClose(ctx)(ctx, f) != 0 && !err)
+        err = errno ? errno : EIO;
+    if (!err && smbc_getFunctionRename(ctx)(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
+        err = errno ? errno : EIO;
+    if (err) {
+        const ShareResult r = failure(err, temp, "write");
+        smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
+        return r;
+    }
+    return ok();
+}
+
+ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
+{
+    entries->clear();
+    if (isOffline())
+        return bad(ShareStatus::Offline);
+    SMBCCTX *ctx = context();
+    if (!ctx)
+        return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
+    SMBCFILE *dir = smbc_getFunctionOpendir(ctx)(ctx, url.toUtf8().constData());
+    if (!dir) {
+        const int err = errno;
+        const QString detail = QStringLiteral("opendir: ") + QString::fromLocal8Bit(std::strerror(err));
+        switch (err) {
+        case EACCES:
+        case EPERM:
+            return bad(ShareStatus::AccessDenied, detail);
+        case ETIMEDOUT:
+        case EAGAIN:
+            return bad(ShareStatus::TimedOut, detail);
+        case ENOENT:
+        case ENODEV:
+        case EINVAL:
+        case ECONNREFUSED:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case EHOSTDOWN:
+            return bad(ShareStatus::NotFound, detail);
+        default:
+            return bad(ShareStatus::Failed, detail);
+        }
+    }
+    while (const smbc_dirent *d = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+        ShareEntry e;
+        e.kind = int(d->smbc_type);
+        e.name = QString::fromUtf8(d->name, int(qstrnlen(d->name, d->namelen ? d->namelen : 1024)));
+        e.comment = d->comment ? QString::fromUtf8(d->comment) : QString();
+        if (e.name == u"." || e.name == u"..")
+            continue;
+        entries->append(e);
+    }
+    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    return ok();
+}
+
+ShareClient &threadShareClient(const ShareSettings &settings, int timeoutMs)
+{
+    thread_local std::unique_ptr<ShareClient> client;
+    if (!client || !(client->settings() == settings) || client->timeoutMs() != qMax(100, timeoutMs))
+        client = std::make_unique<ShareClient>(settings, timeoutMs);
+    return *client;
+}
+
+NetworkRecord NetworkEnumerator::providerRecord()
+{
+    NetworkRecord r;
+    r.displayType = NetworkRecord::Network;
+    r.usage = NetworkRecord::Container;
+    r.remoteName = QString::fromLatin1(kShareProvider);
+    r.provider = QString::fromLatin1(kShareProvider);
+    return r;
+}
+
+ShareResult NetworkEnumerator::children(const NetworkRecord *parent, QList<NetworkRecord> *out)
+{
+    out->clear();
+    if (isOffline())
+        return bad(ShareStatus::Offline);
+    const QString provider = QString::fromLatin1(kShareProvider);
+    const QString port = m_settings.smbPort != 445 ? u':' + QString::number(m_settings.smbPort) : QString();
+    const auto server = [&](const QString &name, const QString &comment) {
+        NetworkRecord r;
+        r.displayType = NetworkRecord::Server;
+        r.usage = NetworkRecord::Container;
+        r.remoteName = QStringLiteral("\\\\") + name;
+        r.comment = comment;
+        r.provider = provider;
+        return r;
+    };
+    if (!parent) {
+        out->append(providerRecord());
+        return ok();
+    }
+    QList<ShareEntry> entries;
+    switch (parent->displayType) {
+    case NetworkRecord::Network: {
+        // Workgroups where the network browses (NetBIOS); mostly it does not, and "smb://"
+        // answers "not found": an empty list.
+        const ShareResult r = m_lister.list(QStringLiteral("smb://"), &entries);
+        if (!r.ok() && r.status != ShareStatus::NotFound)
+            return r;
+        QSet<QString> seen;
+        for (const ShareEntry &e : std::as_const(entries)) {
+            if (e.kind != ShareEntry::Workgroup || e.name.isEmpty())
+                continue;
+            NetworkRecord d;
+            d.displayType = NetworkRecord::Domain;
+            d.usage = NetworkRecord::Container;
+            d.remoteName = e.name;
+            d.comment = e.comment;
+            d.provider = provider;
+            out->append(d);
+        }
+        for (const QString &c : m_settings.computers) {
+            if (!isSafeShareName(c) || c.contains(u' ') || seen.contains(c.toLower()))
+                continue;
+            seen.insert(c.toLower());
+            out->append(server(c, QString()));
+        }
+        return ok();
+    }
+    case NetworkRecord::Domain: {
+        const ShareResult r = m_lister.list(
+            QStringLiteral("smb://") + QString::fromLatin1(QUrl::toPercentEncoding(parent->remoteName)) + u'/', &entries);
+        if (!r.ok() && r.status != ShareStatus::NotFound)
+            return r;
+        for (const ShareEntry &e : std::as_const(entries))
+            if (e.kind == ShareEntry::Server && !e.name.isEmpty())
+                out->append(server(e.name, e.comment));
+        return ok();
+    }
+    case NetworkRecord::Server: {
+        const QString computer = parent->remoteName.startsWith(QLatin1String("\\\\")) ? parent->remoteName.mid(2)
+                                                                                         : parent->remoteName;
+        if (!isSafeShareName(computer))
+            return bad(ShareStatus::BadAddress);
+        const ShareResult r = m_lister.list(
+            QStringLiteral("smb://") + QString::fromLatin1(QUrl::toPercentEncoding(computer)) + port + u'/', &entries);
+        if (!r.ok())
+            return r.status == ShareStatus::NotFound ? bad(ShareStatus::ComputerNotFound, r.detail) : r;
+        for (const ShareEntry &e : std::as_const(entries)) {
+            if (e.kind != ShareEntry::FileShare || e.name.isEmpty() || e.name.endsWith(u'$'))
+                continue;
+            NetworkRecord s;
+            s.displayType = NetworkRecord::Share;
+            s.type = 1;
+            s.usage = NetworkRecord::Connectable;
+            s.remoteName = QStringLiteral("\\\\") + computer + u'\\' + e.name;
+            s.comment = e.comment;
+            s.provider = provider;
+            out->append(s);
+        }
+        return ok();
+    }
+    default:
+        return ok(); // shares and the rest have no children
+    }
+}
+
+} // namespace talvek::net

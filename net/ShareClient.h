@@ -1,0 +1,130 @@
+#pragma once
+// The blocking side of the share layer, on Samba's client library (libsmbclient).
+//
+// A ShareClient owns one libsmbclient context. It blocks until the server answers or its
+// time-out ends, and it is not thread-safe: use one per thread, and never on the window
+// thread (window code goes through net/ShareAsync.h, which runs these on workers, each
+// with a client of its own, see threadShareClient()).
+//
+// Network enumeration: a NetworkRecord is one entry of the network's tree as the share
+// browser lists it (provider, workgroup, computer, share). NetworkEnumerator gives the
+// children of one record; it reads the network through a ShareLister (libsmbclient's
+// directory listing of an smb:// URL), which tests may replace by a scripted one.
+
+#include "net/ShareAddress.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+typedef struct _SMBCCTX SMBCCTX;
+
+namespace talvek::net {
+
+struct ShareResult {
+    ShareStatus status = ShareStatus::Failed;
+    QString detail; // what the library said, for logs and tests
+    bool ok() const { return status == ShareStatus::Ok; }
+};
+
+struct ShareReadResult : ShareResult {
+    QByteArray body;
+    bool truncated = false; // maxBytes reached, the rest not read
+};
+
+// One entry of an smb:// directory listing.
+struct ShareEntry {
+    enum Kind { Workgroup = 1, Server = 2, FileShare = 3, PrinterShare = 4, CommsShare = 5, IpcShare = 6, Dir = 7, File = 8, Link = 9 };
+    int kind = 0;
+    QString name;
+    QString comment;
+};
+
+// Lists the entries below an smb:// URL ("smb://" the workgroups, "smb://WG/" its
+// computers, "smb://computer/" its shares).
+class ShareLister {
+public:
+    virtual ~ShareLister() = default;
+    virtual ShareResult list(const QString &url, QList<ShareEntry> *entries) = 0;
+};
+
+// A record of the network tree. displayType follows the resource display types that the
+// share browser forms its lines by.
+struct NetworkRecord {
+    enum DisplayType { Generic = 0, Domain = 1, Server = 2, Share = 3, File = 4, Group = 5, Network = 6 };
+    enum Usage { Connectable = 1, Container = 2 };
+    int scope = 2; // globally on the network
+    int type = 0;  // any (1 for a disk share)
+    int displayType = Generic;
+    int usage = 0;
+    QString localName;
+    QString remoteName; // domain: its name; computer: "\\computer"; share: "\\computer\share"
+    QString comment;
+    QString provider;
+
+    bool isContainer() const { return usage & Container; }
+    bool operator==(const NetworkRecord &) const = default;
+};
+
+// The provider's name on its record and every record below it.
+inline constexpr char kShareProvider[] = "Samba-Netzwerk";
+
+class ShareClient : public ShareLister {
+public:
+    explicit ShareClient(const ShareSettings &settings, int timeoutMs = 5000);
+    ~ShareClient() override;
+    ShareClient(const ShareClient &) = delete;
+    ShareClient &operator=(const ShareClient &) = delete;
+
+    const ShareSettings &settings() const { return m_settings; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+    // Reads at most maxBytes of the file at unc ("\\computer\share\...\file"). abort is asked
+    // between the reads; true ends the read as a time-out.
+    ShareReadResult readFile(const QString &unc, qint64 maxBytes, const std::function<bool()> &abort = {});
+    // Ok when the file or folder at unc is there, NotFound when not (other codes: why it
+    // could not be told).
+    ShareResult exists(const QString &unc);
+    // Copies the local file into the share folder folderUnc under its own name: the bytes go
+    // to a temporary name in that folder, which is then renamed over the target, so that no
+    // reader sees half a file. Without replace an existing target gives Exists and nothing
+    // is written.
+    ShareResult copyInto(const QString &localFile, const QString &folderUnc, bool replace);
+    // Lists an smb:// URL.
+    ShareResult list(const QString &url, QList<ShareEntry> *entries) override;
+
+private:
+    SMBCCTX *context();
+    ShareResult failure(int err, const ShareAddress &address, const char *what);
+
+    ShareSettings m_settings;
+    int m_timeoutMs;
+    SMBCCTX *m_ctx = nullptr;
+    QByteArray m_credentials[2]; // user, password: the library's callback reads both
+};
+
+// The client of the calling thread for these settings and time-out, made on first use and
+// made anew when they change; freed when the thread ends. Never call it on the window thread.
+ShareClient &threadShareClient(const ShareSettings &settings, int timeoutMs);
+
+class NetworkEnumerator {
+public:
+    NetworkEnumerator(ShareLister &lister, ShareSettings settings) : m_lister(lister), m_settings(std::move(settings)) {}
+
+    // The children of parent; parent null: the root, which gives one provider record.
+    // Below the provider: the workgroups of "smb://" (Domain), then the computers of the
+    // setting Rechner (Server) not listed there already; a workgroup gives its computers
+    // (Server, with their comment), a computer its disk shares (Share, "\\computer\share";
+    // names ending in '$' left out). Where the network offers no browsing ("smb://" or a
+    // workgroup answers "not found") the list is empty, not an error.
+    ShareResult children(const NetworkRecord *parent, QList<NetworkRecord> *out);
+
+    static NetworkRecord providerRecord();
+
+private:
+    ShareLister &m_lister;
+    ShareSettings m_settings;
+};
+
+} // namespace talvek::net

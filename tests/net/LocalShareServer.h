@@ -1,0 +1,43 @@
+#pragma once
+// The local share server (smbd) for tests: the one named by TALVEK_SHARE_DIR (started by
+// tools/run-tests), or one of our own in a temporary folder, stopped again at the end.
+// smbd needs root: where it cannot run, ensure() says why and the tests skip.
+
+#include "net/ShareAddress.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace talvek::testing {
+
+class LocalShareServer {
+public:
+    LocalShareServer() = default;
+    ~LocalShareServer();
+
+    // Finds or starts the server; false (with the reason) when neither works.
+    bool ensure(QString *why);
+
+    static QString script();
+    static bool startInto(const QString &dir, const QString &configHome, QString *output);
+    static bool stopIn(const QString &dir);
+
+    net::ShareSettings settings; // guest, this server's port, Rechner = the computer
+    QString dir;                 // the server's data folder
+    QString shares;              // the folder holding one folder per share
+    QString computer;            // how the tests name the server's computer: 127.0.0.1
+    QString account, accountPassword, accountShare;
+
+    // "\\computer\share[\relative]"
+    QString unc(const QString &share, const QString &relative = QString()) const;
+    // The file of a share on disk, and placing one there whole (parents made).
+    QString onDisk(const QString &share, const QString &relative) const;
+    bool put(const QString &share, const QString &relative, const QByteArray &bytes) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_own;
+};
+
+} // namespace talvek::testing
