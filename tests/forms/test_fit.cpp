@@ -13,6 +13,7 @@
 
 #include "addresses/Adressen.h"
 #include "addresses/BuchAA.h"
+#include "send/user.h"
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
@@ -86,6 +87,7 @@ const WindowClass kWindows[] = {
     {"morse", create<morse::morse>},
     {"tast", create<browser::tast>},
     {"BuchAA", create<addresses::BuchAA>},
+    {"user", create<send::user>},
     {"FotoF", create<send::FotoF>},
     {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
     {"Hilfe2", create<contact::Hilfe2>},
