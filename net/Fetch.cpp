@@ -100,7 +100,7 @@ FetchResult fetchShare(const QString &url, const FetchOptions &options)
     return result;
 }
 
-// "file://" + a relative path ("file://Name\\Gast.txt"): a file in the program folder.
+// "file://" + a relative path ("file://Name\Gast.txt"): a file in the program folder.
 // Empty when the URL is not of that kind; "-" when it is, but its path is refused.
 QByteArray programFolderFileUrl(const QString &url)
 {

@@ -6,8 +6,13 @@
 // at: the body of an error answer (the page of a missing file) is the text like any other.
 // A fetch that fails (no connection, time-out, bad URL, missing file, a "file://" URL that
 // names no regular file, such as a pipe, a device or a folder) gives the empty text.
-// Only "http://" and "file://" URLs are read; no proxy is used. While the offline switch
-// (net/Offline.h) is on, every fetch fails at once with the error "offline".
+// Only "http://" and "file://" URLs are read; no proxy is used. Two kinds of "file://" URL
+// are the network-share mode's: "file://\\computer\share\...\Gast.txt" is read from the
+// share through the share layer (net/ShareClient.h; the address is checked first, and any
+// failure there, a missing file included, is a failed fetch), and "file://" + a relative
+// path ("file://Name\Gast.txt") names a file in the program folder (no "..", no drive).
+// While the offline switch (net/Offline.h) is on, every fetch fails at once with the error
+// "offline".
 //
 // The fetch blocks the calling thread until the body is in or a time-out ends it; window
 // code fetches through startFetch (net/AsyncFetch.h), which runs it on a worker.

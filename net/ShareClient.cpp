@@ -26,10 +26,11 @@ constexpr int kChunk = 64 * 1024;
 
 // The library keeps its configuration and its one-time set-up process-wide: contexts are
 // made, set up and freed one at a time. Each context is then used by one thread only.
+// (Never destroyed: workers free their contexts as their threads end, also at exit.)
 std::mutex &contextMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto *m = new std::mutex;
+    return *m;
 }
 
 void authenticate(SMBCCTX *ctx, const char *, const char *, char *, int, char *user, int userLen, char *password,

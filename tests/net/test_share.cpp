@@ -295,6 +295,13 @@ private slots:
         QCOMPARE(r.body, text);
         QVERIFY(!r.truncated);
 
+        // names with umlauts, blanks and '%' reach the same file on the server
+        const QString odd = QStringLiteral("Grüße an 100% Gäste");
+        QVERIFY(server.put(QStringLiteral("USER01"), odd + QStringLiteral("/Gast.txt"), "ungewöhnlich"));
+        r = read(server.unc(QStringLiteral("USER01"), odd + QStringLiteral("\\Gast.txt")));
+        QVERIFY2(r.ok(), qPrintable(r.detail));
+        QCOMPARE(r.body, QByteArray("ungewöhnlich"));
+
         // the cap of every fetch
         QVERIFY(server.put(QStringLiteral("USER01"), QStringLiteral("read/gross.txt"), QByteArray(60000, 'x')));
         r = read(server.unc(QStringLiteral("USER01"), QStringLiteral("read\\gross.txt")));
