@@ -40,6 +40,11 @@ public:
     // line counts, so names holding "Rechner" or "datei" ("Rechner1\USER01") pass.
     static QString pickedAddress(const QString &line);
 
+    // Walks the network (NetworkWalk) and, when the walk has ended, appends one line per
+    // listed record to Liste, without clearing it. Returns at once; false (nothing started)
+    // while a walk runs.
+    bool EnumerateNetwork();
+
     NetworkWalk &walk() const { return *m_walk; }
     // The folder the window was created in (the folder list Dir1's path).
     QString folderPath() const { return m_folder; }

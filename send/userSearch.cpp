@@ -74,8 +74,10 @@ void user::search()
     Command1->setCursor(Qt::WaitCursor);
     Label1->setCaption(kSearching);
     Liste->clear();
-    m_walk->start();
+    EnumerateNetwork();
 }
+
+bool user::EnumerateNetwork() { return m_walk->start(); }
 
 void user::searchEnded(const QStringList &lines)
 {
