@@ -121,7 +121,8 @@ user::user()
                           .help = QStringLiteral("Adresse öffnen mit Klick"), .enabled = false});
     Command6 = addButton(QStringLiteral("Command6"), QStringLiteral("Programm Pfad öffnen:"), {0, 6240, 2535, 375},
                          {.tab = 10, .tip = QStringLiteral("Programm Pfad öffnen:"), .help = QStringLiteral("Programm Pfad öffnen:")});
-    // The folder list: hidden, it only holds the folder the window was created in.
+    // The folder list: hidden and empty; its folder, the one the window was created in, is
+    // folderPath().
     Dir1 = addListBox(QStringLiteral("Dir1"), {240, 7680, 2175, 2115}, {.tabStop = false, .visible = false});
     Text2 = addTextBox(QStringLiteral("Text2"), QStringLiteral("Pfad:"), {0, 5760, 12375, 285}, {.tab = 9});
     Text2->setFrame(false);
@@ -142,9 +143,8 @@ user::user()
                           .help = QStringLiteral("Neue Freigabe User-Ordner  anlegen")});
     Command10 = addButton(QStringLiteral("Command10"), QStringLiteral("abbrechen"), {7320, 4560, 1215, 375}, {.tab = 8});
     Command10->setFont(bold825);
-    for (QWidget *w : {static_cast<QWidget *>(Command2), static_cast<QWidget *>(Command3), static_cast<QWidget *>(Command4),
-                       static_cast<QWidget *>(Command5), static_cast<QWidget *>(Command6), static_cast<QWidget *>(Command7),
-                       static_cast<QWidget *>(Command8), static_cast<QWidget *>(Command9), static_cast<QWidget *>(Text3)})
+    for (QWidget *w : std::initializer_list<QWidget *>{Command2, Command3, Command4, Command5, Command6, Command7, Command8,
+                                                       Command9, Text3})
         w->setFont(bold975);
     Picture1 = addPictureBox(QStringLiteral("Picture1"), {2400, 480, 4095, 5295}, {.tabStop = false, .visible = false});
     Picture1->setPicture(sharingPicture(QSize(twips(4095), twips(5295))));
