@@ -178,9 +178,14 @@ private slots:
         if (!shares.ensure(&why))
             QSKIP(qPrintable(why));
         QVERIFY(shares.settings.save(talvek::net::settingsFilePath()));
-        const QString onDisk = shares.onDisk(QStringLiteral("USER01"), QStringLiteral("Gast.txt"));
+        // A folder of its own in the share: other tests use the same server at the same time.
+        const QString own = QStringLiteral("e2e-%1").arg(QCoreApplication::applicationPid());
+        const QString dir = shares.onDisk(QStringLiteral("USER01"), own);
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7777))); // the guest writes as nobody
+        const QString onDisk = dir + QStringLiteral("/Gast.txt");
         QFile::remove(onDisk);
-        const QString share = QStringLiteral("localhost\\USER01");
+        const QString share = QStringLiteral("localhost\\USER01\\") + own;
         const QString first = QStringLiteral("Hallo über das Netzwerk %1").arg(QCoreApplication::applicationPid());
         const QString second = QStringLiteral("Zweite Nachricht im Netz %1").arg(QCoreApplication::applicationPid());
 
@@ -225,7 +230,7 @@ private slots:
         QVERIFY2(receiver.events("MSGBOX").isEmpty(), qPrintable(both()));
         QCOMPARE(sender.events("MSGBOX").size(), 1);
         QVERIFY(sender.events("MSGBOX").first().details.contains(QStringLiteral("Ersetzen ?")));
-        QFile::remove(onDisk);
+        QDir(dir).removeRecursively();
     }
 
     // Ten messages in a row, each sent as soon as the receiver stored the one before (the

@@ -9,6 +9,7 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
+#include "forms/Captions.h"
 #include "net/ShareAddress.h"
 #include "net/ShareAsync.h"
 #include "receive/Channel.h"
@@ -112,13 +113,23 @@ class TestGast1Network : public QObject {
         QTest::keyClick(w.Text4, Qt::Key_Return);
     }
     void waitForCopy(Gast1 &w) { QTRY_VERIFY_WITH_TIMEOUT(!w.isCopying(), 20000); }
-    // Field 3 naming a share of the local server.
-    QString field(const QString &share) const { return server.computer + u'\\' + share; }
-    QByteArray inShare(const QString &share, const QString &name = QStringLiteral("Gast.txt")) const
+    // Each test works in a folder of its own in every share (other tests use the same
+    // server at the same time): "computer\share\folder" as field 1 or 3 names it.
+    QString m_folder;
+    QString field(const QString &share, const QString &computer = QString()) const
     {
-        return test::readBytes(server.onDisk(share, name), "<missing>");
+        return (computer.isEmpty() ? server.computer : computer) + u'\\' + share + u'\\' + m_folder;
     }
-    void removeFromShare(const QString &share) const { QFile::remove(server.onDisk(share, QStringLiteral("Gast.txt"))); }
+    QString onDisk(const QString &share) const { return server.onDisk(share, m_folder + QStringLiteral("/Gast.txt")); }
+    QByteArray inShare(const QString &share) const { return test::readBytes(onDisk(share), "<missing>"); }
+    QStringList guestFilesInShares() const
+    {
+        QStringList out;
+        for (const QString &share : {QStringLiteral("USER01"), QStringLiteral("USER-X"), QStringLiteral("NURLESEN"),
+                                     server.accountShare})
+            out << guestFilesBelow(server.onDisk(share, m_folder));
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -137,12 +148,27 @@ private slots:
         QCOMPARE(m_env->error(), QString());
         QSettings ini(files::settingsFilePath(), QSettings::IniFormat);
         ini.remove(QStringLiteral("Program/UserName"));
+        if (!up)
+            return;
+        static int n = 0;
+        m_folder = QStringLiteral("gast1net-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+        for (const QString &share : {QStringLiteral("USER01"), QStringLiteral("USER-X"), QStringLiteral("NURLESEN"),
+                                     server.accountShare}) {
+            const QString dir = server.onDisk(share, m_folder);
+            QVERIFY(QDir().mkpath(dir));
+            // the guest and the account write as users of their own
+            QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7777)));
+        }
     }
 
     void cleanup()
     {
         m_env.reset();
         QTRY_COMPARE_WITH_TIMEOUT(net::runningShareOperations(), 0, 20000);
+        if (up && !m_folder.isEmpty())
+            for (const QString &share : {QStringLiteral("USER01"), QStringLiteral("USER-X"), QStringLiteral("NURLESEN"),
+                                         server.accountShare})
+                QDir(server.onDisk(share, m_folder)).removeRecursively();
     }
 
     // ------------------------------------------------------------------ the mode
@@ -170,6 +196,23 @@ private slots:
         QVERIFY(!w.herstellen->isEnabled());
         QVERIFY(!w.abbrechen->isEnabled());
         QVERIFY(!w.kontakt->isEnabled());
+        // Every caption of the frame fits its control (the fit check sees the window as
+        // created, with the frame out of sight).
+        for (QWidget *c : w.Frame3->findChildren<QWidget *>()) {
+            const std::optional<CaptionPlace> place = captionPlaceOf(c);
+            if (!place || !c->isVisibleTo(&w))
+                continue;
+            // "lese Ordner:  " + user name takes two lines, 3 px more than the button is
+            // high as designed: its lines are drawn centred and keep their width.
+            if (c == w.Command10)
+                QVERIFY(layoutCaption(*place).width() <= place->area.width());
+            else
+                QVERIFY2(captionFits(*place, layoutCaption(*place)),
+                         qPrintable(c->objectName() + u' ' + QString::number(layoutCaption(*place).size().width()) + u'x'
+                                    + QString::number(layoutCaption(*place).size().height()) + u' ' + QString::number(place->area.width())
+                                    + u'x' + QString::number(place->area.height())));
+        }
+        QVERIFY(captionPlaceOf(w.Frame3) && captionFits(*captionPlaceOf(w.Frame3), layoutCaption(*captionPlaceOf(w.Frame3))));
 
         // "X" switches it off; a guest text still typed goes into the send list unsent.
         w.TextS->setText(QStringLiteral("noch nicht gesendet"));
@@ -463,10 +506,9 @@ private slots:
     void sendIntoTheShare()
     {
         NEED_SERVER();
-        removeFromShare(QStringLiteral("USER01"));
         QVERIFY(makeUserFolder());
         Gast1 &w = inNetworkMode();
-        w.Text10->setText(QStringLiteral("localhost\\USER01"));
+        w.Text10->setText(field(QStringLiteral("USER01"), QStringLiteral("localhost")));
 
         w.Text4->setText(QStringLiteral("Erste Nachricht"));
         QVERIFY(w.Command14->press());
@@ -481,7 +523,7 @@ private slots:
         QVERIFY(w.Command14->press());
         waitForCopy(w);
         const QString question =
-            net::shareMessage(net::ShareStatus::Exists, QStringLiteral("\\\\localhost\\USER01\\Gast.txt"));
+            net::shareMessage(net::ShareStatus::Exists, QStringLiteral("\\\\") + w.Text10->text() + QStringLiteral("\\Gast.txt"));
         QCOMPARE(boxes(), QStringList({question, Gast1::kCopyAborted}));
         QCOMPARE(m_env->dialogs.d.boxes[0].buttons, MsgButtons::YesNo);
         QCOMPARE(inShare(QStringLiteral("USER01")), lines({kTag, "Erste Nachricht"}));
@@ -493,7 +535,7 @@ private slots:
         QCOMPARE(boxes(), QStringList({question, Gast1::kCopyAborted, question}));
         QCOMPARE(inShare(QStringLiteral("USER01")), lines({kTag, "Zweite Nachricht"}));
         // the copy left no temporary file behind
-        QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), QString())).entryList({"*Gast*", ".*"}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), m_folder)).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"Gast.txt"}));
     }
 
@@ -501,7 +543,6 @@ private slots:
     void failedWriteCopiesNothing()
     {
         NEED_SERVER();
-        removeFromShare(QStringLiteral("USER-X"));
         Gast1 &w = inNetworkMode();
         w.Text10->setText(field(QStringLiteral("USER-X")));
         w.Text4->setText(QStringLiteral("verloren?"));
@@ -522,15 +563,16 @@ private slots:
     {
         QTest::addColumn<QString>("field3");
         QTest::addColumn<int>("status");
-        QTest::newRow("no such share") << "@KEINEFREIGABE" << int(net::ShareStatus::NoSuchShare);
-        QTest::newRow("read-only share") << "@NURLESEN" << int(net::ShareStatus::AccessDenied);
-        QTest::newRow("guest on the account's share") << "@KONTO" << int(net::ShareStatus::AccessDenied);
+        // "@" stands for the server's computer and "#" for the test's folder in the share
+        QTest::newRow("no such share") << "@KEINEFREIGABE#" << int(net::ShareStatus::NoSuchShare);
+        QTest::newRow("read-only share") << "@NURLESEN#" << int(net::ShareStatus::AccessDenied);
+        QTest::newRow("guest on the account's share") << "@KONTO#" << int(net::ShareStatus::AccessDenied);
         QTest::newRow("unknown computer") << "nosuchcomputer.invalid\\USER01" << int(net::ShareStatus::ComputerNotFound);
         QTest::newRow("empty") << "" << int(net::ShareStatus::BadAddress);
         QTest::newRow("dot dot") << "..\\x" << int(net::ShareStatus::BadAddress);
-        QTest::newRow("dot dot inside") << "@USER01\\..\\.." << int(net::ShareStatus::BadAddress);
-        QTest::newRow("four backslashes") << "\\\\@USER01" << int(net::ShareStatus::BadAddress);
-        QTest::newRow("CR LF") << "@USER01\r\n" << int(net::ShareStatus::BadAddress);
+        QTest::newRow("dot dot inside") << "@USER01#\\..\\.." << int(net::ShareStatus::BadAddress);
+        QTest::newRow("four backslashes") << "\\\\@USER01#" << int(net::ShareStatus::BadAddress);
+        QTest::newRow("CR LF") << "@USER01#\r\n" << int(net::ShareStatus::BadAddress);
     }
     void copyFailuresSayWhy()
     {
@@ -538,8 +580,8 @@ private slots:
         QFETCH(QString, field3);
         QFETCH(int, status);
         field3.replace(u'@', server.computer + u'\\');
+        field3.replace(u'#', u'\\' + m_folder);
         QVERIFY(makeUserFolder());
-        const QStringList inShares = guestFilesBelow(server.shares);
         Gast1 &w = inNetworkMode();
         w.Text10->setText(field3);
         w.Text4->setText(QStringLiteral("Hallo"));
@@ -547,7 +589,7 @@ private slots:
         waitForCopy(w);
         QCOMPARE(boxes(), QStringList({net::shareMessage(net::ShareStatus(status), field3)}));
         QCOMPARE(w.Label9->caption(), QStringLiteral("Sende-Text")); // the write itself went well
-        QCOMPARE(guestFilesBelow(server.shares), inShares);
+        QCOMPARE(guestFilesInShares(), QStringList());
     }
 
     // The account of [Netzwerk] reaches the protected share.
@@ -559,7 +601,6 @@ private slots:
         withAccount.password = server.accountPassword;
         QVERIFY(withAccount.save(files::settingsFilePath()));
         const auto guestAgain = qScopeGuard([&] { server.settings.save(files::settingsFilePath()); });
-        removeFromShare(server.accountShare);
         QVERIFY(makeUserFolder());
         Gast1 &w = inNetworkMode();
         w.Text10->setText(field(server.accountShare));
@@ -574,9 +615,9 @@ private slots:
     void channelReadsTheShare()
     {
         NEED_SERVER();
-        QVERIFY(server.put(QStringLiteral("USER-X"), QStringLiteral("Gast.txt"), lines({kTag, "Von drüben"})));
+        QVERIFY(server.put(QStringLiteral("USER-X"), m_folder + QStringLiteral("/Gast.txt"), lines({kTag, "Von drüben"})));
         Gast1 &w = inNetworkMode();
-        w.Text8->setText(QStringLiteral("localhost\\USER-X"));
+        w.Text8->setText(field(QStringLiteral("USER-X"), QStringLiteral("localhost")));
         QVERIFY(w.Command8->press());
         receive::Channel *ch = form<receive::vergleich>().channel1;
         QSignalSpy news(ch, &receive::Channel::newMessage);
