@@ -146,6 +146,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     QMenu *datei = menuBar->addMenu(QStringLiteral("&Datei"));
     beenden = datei->addAction(QStringLiteral("B&eenden"));
     QMenu *verbindung = menuBar->addMenu(QStringLiteral("&Verbindung"));
+    freigegebene = verbindung->addAction(QStringLiteral("Freigegebene Ordner suchen"));
+    netzwerk = verbindung->addAction(QStringLiteral("&Netzwerk"));
+    netzwerk->setCheckable(true);
+    userneu = verbindung->addAction(QStringLiteral("User Name Wechsel"));
     herstellen = verbindung->addAction(QStringLiteral("&Herstellen"));
     abbrechen = verbindung->addAction(QStringLiteral("&Abbrechen"));
     QMenu *senden = menuBar->addMenu(QStringLiteral("&Senden"));
@@ -169,11 +173,12 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     text1B = texte->addAction(QStringLiteral("Text 1.Fenster"));
     textB2 = texte->addAction(QStringLiteral("Text 2.Fenster"));
     const int menuHeight = toTwips(menuBar->sizeHint().height());
+    m_menuHeight = menuHeight;
     menuBar->setGeometry(0, 0, twips(kClientWidth), menuBar->sizeHint().height());
 
     // The client area: every control lies in it; what lies outside it is not seen but
     // stays a real control (the hidden helpers and the FTP panel).
-    auto *client = add(new QWidget, QStringLiteral("Client"), {0, menuHeight, kClientWidth, kClientHeight},
+    QWidget *client = m_client = add(new QWidget, QStringLiteral("Client"), {0, menuHeight, kClientWidth, kClientHeight},
                        {.tabStop = false});
     setPlace({3045, 6825, kClientWidth, kClientHeight + menuHeight});
 
@@ -215,6 +220,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     const QFont big = windowFont(QStringLiteral("Tahoma"), 14.25, false);
     Text6->setFont(big);
     Text7->setFont(big);
+    Text4->setFont(big);
+    setBackColor(Text4, bgr(0x00C0FFFF));
 
     Check2 = addCheckBox(QStringLiteral("Check2"), QStringLiteral("Fenster in &Vordergrund"), {120, 970, 2295, 255},
                          {.tab = 7, .tip = QStringLiteral("Immer im Vordergrund"), .in = Picture1M});
@@ -254,6 +261,63 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     setBackColor(Fotoauf, bgr(0x00009FFF));
     setBackColor(Fot1, bgr(0x000080FF));
     setBackColor(beende3, colors::Red);
+
+    // The network frame, below the visible area until the network-share mode lifts it over
+    // the lower half of the window.
+    Frame3 = addFrame(QStringLiteral("Frame3"), QStringLiteral("Netzwerk:"), {0, 2760, 8295, 1575}, {.in = client});
+    Frame3->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    const QFont netBold = windowFont(QStringLiteral("Tahoma"), 9.75, true);
+    const QRgb netYellow = bgr(0x0080FFFF);
+    Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("lese Netzwerk Adresse 1.>"), {120, 240, 2775, 375},
+                         {.tab = 18, .tip = QStringLiteral("lese Netzwerk Adresse 1."),
+                          .help = QStringLiteral("lese Netzwerk Adresse 1."), .in = Frame3});
+    Text8 = addTextBox(QStringLiteral("Text8"), QString(), {3000, 240, 3495, 375},
+                       {.tab = 19, .tip = QStringLiteral("Feld 1. z.B:[Rechner1\\USER-X]"),
+                        .help = QStringLiteral("Feld 1. z.B:[Rechner1\\USER-X]!]"), .in = Frame3});
+    Command9 = addButton(QStringLiteral("Command9"), QStringLiteral("lese Netzwerk Adresse 2.>"), {120, 600, 2775, 375},
+                         {.tab = 20, .tip = QStringLiteral("lese Netzwerk Adresse 2."),
+                          .help = QStringLiteral("lese Netzwerk Adresse 2."), .in = Frame3});
+    Text9 = addTextBox(QStringLiteral("Text9"), QString(), {3000, 600, 3495, 375},
+                       {.tab = 21, .tip = QStringLiteral("Feld 2. z.B:[Rechner2\\USER-X]"),
+                        .help = QStringLiteral("Feld 2. z.B:[Rechner2\\USER-X]!"), .in = Frame3});
+    Command11 = addButton(QStringLiteral("Command11"), QStringLiteral("STOP 1"), {6600, 120, 855, 315},
+                          {.tab = 22, .tip = QStringLiteral("STOP das lesen von Feld 1."),
+                           .help = QStringLiteral("STOP das lesen von Feld 1."), .in = Frame3});
+    const QString stop2 = QStringLiteral("STOP das lesen von Feld 2. + [ Eigener Text] : Adressel 2. lesen!");
+    Command12 = addButton(QStringLiteral("Command12"), QStringLiteral("STOP 2"), {7440, 120, 735, 315},
+                          {.tab = 23, .tip = stop2, .help = stop2, .in = Frame3});
+    const QString ownText = QStringLiteral("Eigener Text: Adressel 2. lesen! z.B:[USER-X]");
+    Command10 = addButton(QStringLiteral("Command10"), QStringLiteral("Eigener Text: 2."), {6600, 480, 1575, 495},
+                          {.tab = 24, .tip = ownText, .help = ownText, .in = Frame3});
+    Command13 = addButton(QStringLiteral("Command13"), QStringLiteral("Ins Netz-senden ... 3."), {120, 1080, 2295, 375},
+                          {.tab = 25, .tip = QStringLiteral("Zuletzt geschriebener Text ins Netz senden ... 3."),
+                           .help = QStringLiteral("Zuletzt geschriebener Text ins Netz senden ... Feld 3."),
+                           .in = Frame3});
+    const QString sendField3 = QStringLiteral("Geschriebener Text ins Netz senden ... Feld 3.");
+    Command14 = addButton(QStringLiteral("Command14"), QStringLiteral(">>"), {2400, 1080, 495, 375},
+                          {.tab = 26, .tip = sendField3, .help = sendField3, .in = Frame3});
+    Text10 = addTextBox(QStringLiteral("Text10"), QString(), {3000, 1080, 3495, 375},
+                        {.tab = 27, .tip = QStringLiteral("Feld 3. z.B:[Rechner1\\USER01]"),
+                         .help = QStringLiteral("Feld 3. z.B:[Rechner1\\USER01]"), .in = Frame3});
+    const QString testTip = QStringLiteral("Adresse öffnen! Oder im Menü [Verbindung]+[Freigegebene Ordner suchen]!");
+    Command17 = addButton(QStringLiteral("Command17"), QStringLiteral("<Test"), {6600, 1080, 615, 375},
+                          {.tab = 28, .tip = testTip, .help = testTip, .in = Frame3});
+    Command16 = addButton(QStringLiteral("Command16"), QStringLiteral("Hilfe ?"), {7200, 1080, 735, 375},
+                          {.tab = 29, .help = kNetworkHelp, .in = Frame3});
+    Command15 = addButton(QStringLiteral("Command15"), QStringLiteral("X"), {7920, 1080, 255, 375},
+                          {.tab = 30, .tip = QStringLiteral("beenden"),
+                           .help = QStringLiteral("Netzwerk Fenster beenden!"), .in = Frame3});
+    netzspeichern = addButton(QStringLiteral("netzspeichern"), QStringLiteral("netzspeichern"), {6240, 1560, 855, 255},
+                              {.tabStop = false, .in = Frame3, .visible = false});
+    for (CommandButton *b : {Command8, Command9, Command10, Command16})
+        setBackColor(b, netYellow);
+    for (CommandButton *b : {Command8, Command9, Command10, Command13, Command14, Command16, Command15})
+        b->setFont(netBold);
+    for (TextBox *t : {Text8, Text9})
+        t->setFont(netBold);
+    for (TextBox *t : {Text8, Text9})
+        setBackColor(t, netYellow);
+    setBackColor(Command15, colors::Red);
 
     // Hidden helpers below the visible area.
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 2040, 8655, 375}, {.in = client});
@@ -558,6 +622,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     common::ShowHelpOnMouseMove(FrameGA);
     common::ShowHelpOnMouseMove(Check2);
     on(TextS, &TextBox::MouseMove, [this] { common::ShowHelpText(TextS->text()); });
+
+    wireNetwork();
     // On every key, the field's text as it stands before the key (after an Enter send,
     // the emptied field).
     on(TextS, &TextBox::KeyDown, [this](KeyArgs &) { common::ShowHelpText(TextS->text()); });
@@ -627,6 +693,7 @@ bool Gast1::event(QEvent *e)
 
 void Gast1::load()
 {
+    step([&] { showOwnFolderCaption(); });
     // The address list drops down at most comb1's pixels and at most half the screen.
     step([&] {
         bool ok = false;
@@ -1017,6 +1084,8 @@ void Gast1::openSession()
 {
     const Busy busy(*this);
     step([&] { m_session->open(); });
+    // The FTP session and the network-share mode exclude each other.
+    netzwerk->setEnabled(false);
     syncFolderLabel();
     // Connecting ends in the Gast role, whether the connection came about or not.
     chooseRole(SenderRole::Gast);
@@ -1026,6 +1095,7 @@ void Gast1::closeSession()
 {
     const Busy busy(*this);
     step([&] { m_session->close(); });
+    netzwerk->setEnabled(true);
     syncFolderLabel();
     if (isVisible())
         TextS->setFocus();

@@ -18,6 +18,7 @@
 // window's FtpSession; only the status line `Label9` and "K&ontakt"/"Ex&it" are seen.
 
 #include "forms/Form.h"
+#include "net/ShareAsync.h"
 
 #include <QStringList>
 #include <deque>
@@ -69,6 +70,24 @@ public:
     // The link send (menu "Gast-&Link-Abschicken"): "Gast.txt" holds the text of TextS alone,
     // without the voice pattern, so a receiver can open it as an address.
     void linkSend();
+    // Network-share mode (Gast1Network.cpp): the frame Frame3 "Netzwerk:" over the lower half
+    // of the window, the network text field Text4 in place of TextS.
+    bool networkMode() const { return m_networkMode; }
+    void toggleNetworkMode(); // menu "&Netzwerk", "X" (Command15)
+    // Writes the own message file (program folder / user name / "Gast.txt") from the send
+    // list after queueing Text4; with copy, copies it into field 3's share afterwards. False
+    // when it was not written (the entries stay in the send list for the next write).
+    bool writeOwnMessageFile(bool copy);
+    // Copies the own message file into the share "\\" + field 3, asking before it replaces
+    // a "Gast.txt" there. Returns at once; the answer comes through the event loop.
+    void copyOwnMessageFile();
+    // True while a copy into a share is on its way.
+    bool isCopying() const { return m_copy.isPending() || m_copyAnswerOpen; }
+    // The channel URL of a read address: "file://\\" + address + "\Gast.txt".
+    static QString networkChannelUrl(const QString &address);
+    static const QString kCopyAborted; // "Vorgang wurden nicht vollständig ausgeführt (Abbruch) !"
+    static const QString kNetworkHelp; // the sentence of "Hilfe ?"
+
     // The photo send (Fot1): "Foto.bmp" of the program folder into the address folder; 7000 ms
     // later the window is back in the Gast role. A missing, empty or unreadable photo is
     // reported and nothing is uploaded.
@@ -128,7 +147,17 @@ public:
     forms::CommandButton *raumhinzu1, *raumhinzu2;
     forms::CommandButton *Command5, *Command4, *Command1, *Command2;
 
+    // The network frame (Gast1Network.cpp): fields 1 and 2 are read by channels 1 and 2 of
+    // the central unit, field 3 is the share the own message file is copied into.
+    forms::Frame *Frame3;
+    forms::CommandButton *Command8, *Command9, *Command10, *Command11, *Command12;
+    forms::CommandButton *Command13, *Command14, *Command15, *Command16, *Command17;
+    forms::TextBox *Text8, *Text9, *Text10;
+    forms::CommandButton *netzspeichern; // hidden: writes the own message file
+
     QMenuBar *menuBar;
+    // "&Verbindung": share browser, network-share mode, user name, and the FTP session.
+    QAction *freigegebene, *netzwerk, *userneu;
     QAction *beenden, *herstellen, *abbrechen, *textabschicken;
     QAction *Klingel1; // "&Extras" / "&Klingelton  abschicken !"
     QAction *URLsenden; // "&Senden" / "Gast-&Link-Abschicken"
@@ -200,6 +229,21 @@ private:
     void showEntryDetails();
     void fillRemoteList(const QStringList &lines);
 
+    // Network-share mode (Gast1Network.cpp).
+    void wireNetwork();
+    void setClientHeight(int clientTwips);
+    void showOwnFolderCaption();
+    void startOwnCopy(const QString &source, const QString &field3, bool replace);
+    void copyAnswered(const net::ShareResult &r, const QString &source, const QString &field3, bool replace);
+    void copyEnded();
+    void readAddress1();
+    void readAddress2();
+    void readOwnText();
+    void stopReading2();
+    void openTarget();
+    void networkHelp();
+    void changeUserName();
+
     FtpSession *m_session;
     SenderRole m_role = SenderRole::None;
     QString m_mark;
@@ -209,6 +253,13 @@ private:
     bool m_deletePending = false;
     std::deque<std::function<void()>> m_pending;
     bool m_photoUploaded = false;
+
+    QWidget *m_client = nullptr; // the area below the menu bar
+    int m_menuHeight = 0;        // twips
+    bool m_networkMode = false;
+    net::PendingShare m_copy;
+    bool m_copyAnswerOpen = false; // the copy's answer is being handled (a question is open)
+    bool m_copyAgain = false;      // a copy asked for while one was on its way
 };
 
 } // namespace talvek::send

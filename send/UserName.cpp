@@ -3,35 +3,46 @@
 #include "files/Settings.h"
 #include "net/ShareAddress.h"
 
+#include <QSettings>
+
 namespace talvek::send {
 
 namespace {
-const QString kKey = QStringLiteral("UserName");
-constexpr int kMaxLength = 80;
-} // namespace
+const QString kKey = QStringLiteral("Program/UserName");
+}
+
+QString defaultUserName() { return QStringLiteral("USER-X"); }
 
 QString userNameSetting()
 {
-    const QString name = files::readProgramSetting(kKey);
-    return isValidUserName(name) ? name : QString::fromLatin1(kDefaultUserName);
+    const QSettings ini(files::settingsFilePath(), QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError || !ini.contains(kKey))
+        return defaultUserName();
+    return ini.value(kKey).toString();
 }
 
 bool setUserNameSetting(const QString &name)
 {
-    return isValidUserName(name) && files::writeProgramSetting(kKey, name);
-}
-
-bool isValidUserName(const QString &name)
-{
-    if (name.size() > kMaxLength || name.contains(u'\\') || name.contains(u'/'))
+    if (!userNameProblem(name).isEmpty())
         return false;
-    return net::isSafeShareName(name); // empty, "..", control characters, blanks at the ends
+    QSettings ini(files::settingsFilePath(), QSettings::IniFormat);
+    ini.setValue(kKey, name);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
-QString userNameRefusal()
+QString userNameProblem(const QString &name)
 {
-    return QStringLiteral("Ungültiger User-Name ! Der Name darf nicht leer sein und keine Zeichen "
-                          "wie / \\ .. : * ? \" < > | oder Steuerzeichen enthalten (höchstens 80 Zeichen).");
+    // One name below the program folder, by the rules every name below a share follows
+    // (the channels' own-text URL "file://" + name + "\Gast.txt" is read by the same rules).
+    if (name.size() <= kMaxUserName && net::isSafeShareName(name))
+        return {};
+    return QStringLiteral("Ungültiger User-Name ! Der Name des User-Ordners darf nicht leer sein, höchstens %1 "
+                          "Zeichen haben und kein \"/\", \"\\\", \"..\", keine Steuerzeichen und keines von "
+                          ": * ? \" < > | enthalten.")
+        .arg(kMaxUserName);
 }
+
+QString ownMessageFile(const QString &name) { return name + QStringLiteral("/Gast.txt"); }
 
 } // namespace talvek::send

@@ -19,6 +19,8 @@
 
 namespace talvek::send {
 
+class Gast1;
+
 class NetworkWalk;
 
 class user : public forms::Form {
@@ -74,7 +76,7 @@ private:
 
     void search();
     void searchEnded(const QStringList &lines);
-    void handOver(const QString &field);
+    void handOver(forms::TextBox *Gast1::*field);
     void openShare();
     void openProgramFolder();
     void makeUserFolder();

@@ -40,8 +40,8 @@ void user::makeUserFolder()
     openProgramFolder();
     const QString name = Text3->text();
     // The name names a folder right below the program folder, never one elsewhere.
-    if (!isValidUserName(name)) {
-        msgBox(userNameRefusal());
+    if (const QString problem = userNameProblem(name); !problem.isEmpty()) {
+        msgBox(problem);
         return;
     }
     // An existing folder or file of that name (letter case aside) is left as it is.
@@ -55,8 +55,8 @@ void user::makeUserFolder()
 void user::takeUserName()
 {
     const QString name = Text3->text();
-    if (!isValidUserName(name)) {
-        msgBox(userNameRefusal());
+    if (const QString problem = userNameProblem(name); !problem.isEmpty()) {
+        msgBox(problem);
         return;
     }
     if (!setUserNameSetting(name))

@@ -47,7 +47,7 @@ void user::wireSearch()
         if (Liste->listIndex() < 0)
             return;
         Text1->setText(Liste->text());
-        handOver(QStringLiteral("Text8"));
+        handOver(&Gast1::Text8);
     });
     on(Text1, &TextBox::Change, [this] {
         Label1->setCaption(Text1->text());
@@ -60,9 +60,9 @@ void user::wireSearch()
             b->setEnabled(true);
     });
 
-    on(Command2, &CommandButton::Click, [this] { handOver(QStringLiteral("Text8")); });
-    on(Command3, &CommandButton::Click, [this] { handOver(QStringLiteral("Text9")); });
-    on(Command4, &CommandButton::Click, [this] { handOver(QStringLiteral("Text10")); });
+    on(Command2, &CommandButton::Click, [this] { handOver(&Gast1::Text8); });
+    on(Command3, &CommandButton::Click, [this] { handOver(&Gast1::Text9); });
+    on(Command4, &CommandButton::Click, [this] { handOver(&Gast1::Text10); });
     on(Command5, &CommandButton::Click, [this] { openShare(); });
 }
 
@@ -88,14 +88,11 @@ void user::searchEnded(const QStringList &lines)
     Command1->unsetCursor();
 }
 
-void user::handOver(const QString &field)
+void user::handOver(forms::TextBox *Gast1::*field)
 {
     const QString text = Text1->text();
-    // The send window's network fields; a field the window does not have is left out.
-    step([&] {
-        if (auto *box = form<Gast1>().control<TextBox>(field))
-            box->setText(text);
-    });
+    // One of the send window's network fields (the window is created where it is not).
+    step([&] { (form<Gast1>().*field)->setText(text); });
 }
 
 void user::openShare()

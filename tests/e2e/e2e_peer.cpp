@@ -8,12 +8,20 @@
 //                                 recording switched on
 //   e2e_peer sender <address> <text>
 //                                 the send window sends <text> as Gast to <address>
+//   e2e_peer netreceiver <share>  the send window's network mode points channel 1 at the
+//                                 share ("computer\share", its field 1) and starts it
+//   e2e_peer netsender <share> <text>
+//                                 the send window's network mode writes <text> into the
+//                                 user folder (made first) and copies it into <share>
+//                                 (field 3) with ">>"; NETSENT reports the status line once
+//                                 the copy is done
 //
 // Every event goes to stdout as one line "<EVENT> <CLOCK_REALTIME ms> <details>", text
 // with "\r" and "\n" written as such. Commands come from stdin, one a line:
 //   sender: "send <text>" sends <text> as Gast to the same address; "ring" presses the
 //           doorbell KL1; "quit" ends.
-//   receiver: "quit" ends.
+//   netsender: "send <text>" sends the next text with ">>".
+//   receiver, netreceiver: "quit" ends.
 // Speech goes to the test speech service (no sound device is needed): what counts is the
 // moment a request starts (SPEAK). With TALVEK_E2E_SPEECH=real it goes to the real
 // speech service and the sound server that PULSE_SERVER names, and the end of each spoken
@@ -36,6 +44,7 @@
 #include "receive/vergleich2.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
+#include "send/UserName.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
@@ -87,7 +96,8 @@ QString k1Text()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>");
 }
 
-void runReceiver(const QString &address)
+// Reports what channel 1 finds new and what its speech element speaks.
+receive::vergleich &watchChannel1()
 {
     auto &hub = forms::form<shell::Form3>();
     QObject::connect(hub.Browser, &pages::PageHost::elementClicked, [](const QString &element) {
@@ -96,6 +106,49 @@ void runReceiver(const QString &address)
     });
     auto &z = forms::form<receive::vergleich>();
     QObject::connect(z.channel1, &receive::Channel::newMessage, [](const QString &t) { report("NEW", t); });
+    return z;
+}
+
+void runNetReceiver(const QString &share)
+{
+    watchChannel1();
+    auto &w = forms::form<send::Gast1>();
+    w.netzwerk->trigger();
+    w.Text8->setText(share);
+    w.Command8->press();
+    report("READY", share);
+}
+
+// Types text into the network field and presses ">>"; NETSENT comes when the copy is done.
+void netSend(const QString &text)
+{
+    auto &w = forms::form<send::Gast1>();
+    w.Text4->setText(text);
+    report("ENTER", w.Text10->text());
+    w.Command14->press();
+    auto *watch = new Timer(qApp, 50, true);
+    QObject::connect(watch, &Timer::timeout, [watch] {
+        auto &g = forms::form<send::Gast1>();
+        if (g.isCopying())
+            return;
+        watch->setEnabled(false);
+        watch->deleteLater();
+        report("NETSENT", g.Label9->caption());
+    });
+}
+
+void runNetSender(const QString &share, const QString &text)
+{
+    QDir().mkpath(files::programFolder() + QLatin1Char('/') + send::userNameSetting());
+    auto &w = forms::form<send::Gast1>();
+    w.netzwerk->trigger();
+    w.Text10->setText(share);
+    netSend(text);
+}
+
+void runReceiver(const QString &address)
+{
+    auto &z = watchChannel1();
     QObject::connect(z.channel1, &receive::Channel::unchangedMessage, [] { report("UNCHANGED"); });
     // The doorbell window: reported once each time it comes up.
     auto *watch = new Timer(qApp, 50, true);
@@ -173,9 +226,11 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = app.arguments();
     const QString role = args.value(1);
-    if (((role != QLatin1String("receiver") && role != QLatin1String("recorder")) || args.size() != 3) &&
-        (role != QLatin1String("sender") || args.size() != 4)) {
-        std::fprintf(stderr, "usage: e2e_peer receiver|recorder <address> | sender <address> <text>\n");
+    const bool listens = role == QLatin1String("receiver") || role == QLatin1String("recorder")
+                         || role == QLatin1String("netreceiver");
+    const bool sends = role == QLatin1String("sender") || role == QLatin1String("netsender");
+    if (!(listens && args.size() == 3) && !(sends && args.size() == 4)) {
+        std::fprintf(stderr, "usage: e2e_peer receiver|recorder|netreceiver <address> | sender|netsender <address> <text>\n");
         return 2;
     }
     const QString error = files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"));
@@ -207,6 +262,10 @@ int main(int argc, char **argv)
         runReceiver(args.at(2));
     else if (role == QLatin1String("recorder"))
         runRecorder(args.at(2));
+    else if (role == QLatin1String("netreceiver"))
+        runNetReceiver(args.at(2));
+    else if (role == QLatin1String("netsender"))
+        runNetSender(args.at(2), args.at(3));
     else
         runSender(args.at(2), args.at(3));
 
@@ -225,7 +284,9 @@ int main(int argc, char **argv)
         while ((eol = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(eol).trimmed();
             pending.remove(0, eol + 1);
-            if (line.startsWith("send ") && role == QLatin1String("sender")) {
+            if (line.startsWith("send ") && role == QLatin1String("netsender")) {
+                netSend(QString::fromUtf8(line.mid(5)));
+            } else if (line.startsWith("send ") && role == QLatin1String("sender")) {
                 sendText(QString::fromUtf8(line.mid(5)));
             } else if (line == "ring" && role == QLatin1String("sender")) {
                 auto &w = forms::form<send::Gast1>();

@@ -6,6 +6,9 @@
 // Every wait is bounded; the whole exchange has one generous deadline. The time from
 // Enter at the sender to the start of speech at the receiver is printed, never asserted.
 //
+// The same without the message server: the sender's network mode copies its message with
+// ">>" into a share of the local smbd, and the receiver's channel 1 reads that share.
+//
 // Then the same with real speech: each installation speaks through a PulseAudio server of
 // its own, and the test listens to the receiver's: ten messages, each heard exactly once.
 
@@ -13,6 +16,7 @@
 #include "tests/support/SoundServer.h"
 #include "PeerProcess.h"
 #include "LocalServer.h"
+#include "LocalShareServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
 #include "speech/EspeakEngine.h"
@@ -162,6 +166,71 @@ private slots:
         QVERIFY2(recorder.quit(), qPrintable(both()));
         QCOMPARE(recorder.events("RECORDED").size(), 1);
         QFile::remove(folder + "/Gast.txt");
+    }
+
+    // A message sent with ">>" into a share is read by the other installation's channel 1,
+    // pointed at the share by field 1 of its network mode, and spoken once; a second one
+    // replaces it there (the question before replacing answered "Ja") and is heard too.
+    void networkMessageThroughAShare()
+    {
+        talvek::testing::LocalShareServer shares;
+        QString why;
+        if (!shares.ensure(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(shares.settings.save(talvek::net::settingsFilePath()));
+        // A folder of its own in the share: other tests use the same server at the same time.
+        const QString own = QStringLiteral("e2e-%1").arg(QCoreApplication::applicationPid());
+        const QString dir = shares.onDisk(QStringLiteral("USER01"), own);
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7777))); // the guest writes as nobody
+        const QString onDisk = dir + QStringLiteral("/Gast.txt");
+        QFile::remove(onDisk);
+        const QString share = QStringLiteral("localhost\\USER01\\") + own;
+        const QString first = QStringLiteral("Hallo über das Netzwerk %1").arg(QCoreApplication::applicationPid());
+        const QString second = QStringLiteral("Zweite Nachricht im Netz %1").arg(QCoreApplication::applicationPid());
+
+        QTemporaryDir homeA, homeB;
+        QVERIFY(homeA.isValid() && homeB.isValid());
+        const QDeadlineTimer deadline(2 * kWholeExchangeMs);
+        Peer receiver("receiver", homeA.path(), config.path());
+        Peer sender("sender", homeB.path(), config.path());
+        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+
+        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"netreceiver", share});
+        QVERIFY2(receiver.waitFor("READY", share, deadline), qPrintable(both()));
+        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"netsender", share, first});
+        const auto enter = sender.waitFor("ENTER", share, deadline);
+        QVERIFY2(enter, qPrintable(both()));
+        const auto sent = sender.waitFor("NETSENT", QString(), deadline);
+        QVERIFY2(sent, qPrintable(both()));
+        QCOMPARE(sent->details, QStringLiteral("Sende-Text"));
+        const QByteArray inShare = talvek::files::toAnsi("# Standart Sprecher  1#\r\n" + first + "\r\n");
+        QCOMPARE(readAll(onDisk), inShare);
+
+        const auto spoken = receiver.waitFor("SPOKEN", first, deadline);
+        QVERIFY2(spoken, qPrintable(both()));
+        QCOMPARE(spoken->details.toLatin1(), inShare + "\r\n");
+        QVERIFY2(receiver.waitFor("SPEAK", first, deadline), qPrintable(both()));
+        qInfo("\">>\" at the sender to the speech page click at the receiver: %lld ms", spoken->ms - enter->ms);
+
+        sender.command("send " + second.toUtf8());
+        QVERIFY2(receiver.waitFor("SPEAK", second, deadline), qPrintable(both()));
+        QVERIFY2(sender.quit(), qPrintable(both()));
+        QVERIFY2(receiver.quit(), qPrintable(both()));
+
+        for (const QString &text : {first, second}) {
+            int stored = 0, requests = 0;
+            for (const Event &e : receiver.events("NEW"))
+                stored += e.details.contains(text);
+            for (const Event &e : receiver.events("SPEAK"))
+                requests += e.details.contains(text);
+            QVERIFY2(stored == 1 && requests == 1, qPrintable(text + "\n" + both()));
+        }
+        // The only box: the sender's question before replacing the first message.
+        QVERIFY2(receiver.events("MSGBOX").isEmpty(), qPrintable(both()));
+        QCOMPARE(sender.events("MSGBOX").size(), 1);
+        QVERIFY(sender.events("MSGBOX").first().details.contains(QStringLiteral("Ersetzen ?")));
+        QDir(dir).removeRecursively();
     }
 
     // Ten messages in a row, each sent as soon as the receiver stored the one before (the

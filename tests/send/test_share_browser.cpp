@@ -431,8 +431,6 @@ private slots:
     void handOverToSendWindow()
     {
         user &u = scripted();
-        if (!sendField(QStringLiteral("Text8")) || !sendField(QStringLiteral("Text9")) || !sendField(QStringLiteral("Text10")))
-            QSKIP("the send window has no network fields Text8, Text9, Text10 yet");
         u.Text1->setText(QStringLiteral("freigabe \\\\Rechner1\\USER01"));
         u.Command2->press();
         QCOMPARE(sendField(QStringLiteral("Text8"))->text(), QStringLiteral("Rechner1\\USER01"));
@@ -529,7 +527,7 @@ private slots:
             QCOMPARE(filesAndFoldersBelow(m_env->outside()).size(), before.size() + 1);
             QCOMPARE(send::userNameSetting(), name);
         } else {
-            QCOMPARE(boxes(), (QStringList{send::userNameRefusal(), send::userNameRefusal()}));
+            QCOMPARE(boxes(), (QStringList{send::userNameProblem(name), send::userNameProblem(name)}));
             QCOMPARE(filesAndFoldersBelow(m_env->outside()), before);
             QCOMPARE(send::userNameSetting(), QStringLiteral("USER-X"));
         }
