@@ -163,6 +163,7 @@ void Gast1::toggleNetworkMode()
         netzwerk->setChecked(true);
         setClientHeight(kHeightModeOn - kTitleAndMenu);
         moveTop(Frame3, kFrameOn);
+        Frame3->raise(); // over the lower half: the controls there lie under it
         // The network field lies in the guest frame: the guest frame takes the text slot
         // (the role stays as it is).
         moveTop(FrameGA, kTextSlot);

@@ -14,6 +14,7 @@
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
+#include "send/user.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
@@ -37,7 +38,7 @@ using namespace talvek::forms;
 
 namespace {
 
-enum class MainWindow { Hub, HubOptions, Help, Central, Recording, Send, Book };
+enum class MainWindow { Hub, HubOptions, Help, Central, Recording, Send, Book, SendNetwork, ShareBrowser };
 
 // The bounding shape the X server keeps for the window, in the window's coordinates; empty
 // when the window has none (a plain rectangle).
@@ -127,6 +128,10 @@ private slots:
         QTest::newRow("send Gast1") << MainWindow::Send << "Gast1" << QSize(8355, 2010) << colors::Black;
         // The address book, opened from the central unit's "A&dressbuch" with its search bar.
         QTest::newRow("address book BuchAA") << MainWindow::Book << "BuchAA" << QSize(10440, 7155) << colors::Black;
+        // The send window in its network-share mode, and the share browser it opens (sizes
+        // as the mode and the window set them: not checked here).
+        QTest::newRow("send Gast1, network") << MainWindow::SendNetwork << "Gast1-network" << QSize() << colors::Black;
+        QTest::newRow("share browser user") << MainWindow::ShareBrowser << "user" << QSize() << colors::White;
     }
     void mainWindowAsShownAfterTheStart()
     {
@@ -165,6 +170,19 @@ private slots:
             w = &gast;
             break;
         }
+        case MainWindow::SendNetwork:
+        case MainWindow::ShareBrowser: {
+            form<shell::zeichen>().gast->trigger();
+            auto &gast = form<send::Gast1>();
+            gast.netzwerk->trigger();
+            if (which == MainWindow::ShareBrowser) {
+                gast.freigegebene->trigger();
+                w = &form<send::user>();
+            } else {
+                w = &gast;
+            }
+            break;
+        }
         case MainWindow::Book:
             form<shell::zeichen>().privat->trigger();
             form<receive::vergleich>().buchZ->press();
@@ -172,7 +190,10 @@ private slots:
             break;
         }
         QVERIFY(w->isVisible());
-        QCOMPARE(w->size(), size);
+        if (designed.isValid())
+            QCOMPARE(w->size(), size);
+        else
+            size = w->size();
 
         const QImage taken = test::pictureOfWindow(w);
         QVERIFY2(!taken.isNull(), "the window was never exposed");
