@@ -1,4 +1,5 @@
 #include "LocalServer.h"
+#include "ServerScript.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,34 +15,14 @@
 
 namespace talvek::testing {
 
-QString LocalServer::script()
-{
-    QString source = qEnvironmentVariable("TALVEK_SOURCE_DIR");
-    if (source.isEmpty())
-        source = QStringLiteral(TALVEK_TEST_SOURCE_DIR);
-    return source + QStringLiteral("/server/message-server");
-}
+QString LocalServer::script() { return serverScript(QStringLiteral("message-server")); }
 
 bool LocalServer::startInto(const QString &dir, const QString &configHome, QString *output)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(script(), {QStringLiteral("start"), dir});
-    const bool done = p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return startServerScript(QStringLiteral("message-server"), dir, configHome, output);
 }
 
-bool LocalServer::stopIn(const QString &dir)
-{
-    QProcess p;
-    p.start(script(), {QStringLiteral("stop"), dir});
-    return p.waitForFinished(30000) && p.exitCode() == 0;
-}
+bool LocalServer::stopIn(const QString &dir) { return stopServerScript(QStringLiteral("message-server"), dir); }
 
 bool LocalServer::ensure(QString *error)
 {

@@ -1,4 +1,5 @@
 #include "LocalShareServer.h"
+#include "ServerScript.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,34 +11,14 @@
 
 namespace talvek::testing {
 
-QString LocalShareServer::script()
-{
-    QString source = qEnvironmentVariable("TALVEK_SOURCE_DIR");
-    if (source.isEmpty())
-        source = QStringLiteral(TALVEK_TEST_SOURCE_DIR);
-    return source + QStringLiteral("/server/share-server");
-}
+QString LocalShareServer::script() { return serverScript(QStringLiteral("share-server")); }
 
 bool LocalShareServer::startInto(const QString &dir, const QString &configHome, QString *output)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(script(), {QStringLiteral("start"), dir});
-    const bool done = p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return startServerScript(QStringLiteral("share-server"), dir, configHome, output);
 }
 
-bool LocalShareServer::stopIn(const QString &dir)
-{
-    QProcess p;
-    p.start(script(), {QStringLiteral("stop"), dir});
-    return p.waitForFinished(30000) && p.exitCode() == 0;
-}
+bool LocalShareServer::stopIn(const QString &dir) { return stopServerScript(QStringLiteral("share-server"), dir); }
 
 bool LocalShareServer::ensure(QString *why)
 {
