@@ -1,0 +1,36 @@
+// Start-Talvek: the starter of the suite. It shows its one window and ends with it.
+#include "common/TerminationSignals.h"
+#include "files/ProgramFolder.h"
+#include "forms/Dialogs.h"
+#include "forms/Form.h"
+#include "starter/erste.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Start-Talvek"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    // The program folder holds the pages the starter opens by relative names.
+    const QString error = talvek::files::initProgramFolder();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        QMessageBox::critical(nullptr, QStringLiteral("Start-Talvek"), error);
+        return 1;
+    }
+    talvek::common::catchTerminationSignals(&app, [] {
+        if (talvek::forms::isLoaded<talvek::starter::erste>())
+            talvek::forms::form<talvek::starter::erste>().unload();
+    });
+    talvek::forms::setProgramTitle(QCoreApplication::applicationName());
+    auto &w = talvek::forms::show<talvek::starter::erste>();
+    // The program ends with its only window, however it goes (Esc, "&EXIT", the close box).
+    QObject::connect(&w, &talvek::forms::Form::unloaded, &app, [] { QCoreApplication::quit(); },
+                     Qt::QueuedConnection);
+    const int rc = app.exec();
+    talvek::forms::destroyAllForms();
+    return rc;
+}
