@@ -102,24 +102,26 @@ erste::erste()
     Label13 = addLabel(QStringLiteral("Label13"), QStringLiteral("mehr >>"), {6240, 6720, 1095, 375}, {.in = Picture2});
     captionLabel(Label13, f1125);
 
+    // The caption labels are as high as one line of their font, and "Systemtest" and
+    // "Speicher" as wide as their captions, so that each caption shows whole.
     Label14 = addLabel(QStringLiteral("Label14"), QStringLiteral("Talvek"), {2160, 120, 3615, 360}, {.in = Picture2});
     captionLabel(Label14, windowFont(QStringLiteral("Tahoma"), 14.25, true));
-    Label15 = addLabel(QStringLiteral("Label15"), QStringLiteral("Talvek-OT"), {0, 960, 1695, 255}, {.in = Picture2});
+    Label15 = addLabel(QStringLiteral("Label15"), QStringLiteral("Talvek-OT"), {0, 960, 1695, 375}, {.in = Picture2});
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("Talvek-NR"), {5640, 840, 1695, 375}, {.in = Picture2});
-    Label17 = addLabel(QStringLiteral("Label17"), QStringLiteral("Systemtest"), {120, 2060, 1335, 375},
+    Label17 = addLabel(QStringLiteral("Label17"), QStringLiteral("Systemtest"), {120, 2060, 1395, 375},
                        {.tip = QStringLiteral("Systemtest"), .in = Picture2});
-    Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral("Bei Fehler"), {240, 3975, 1455, 255},
+    Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral("Bei Fehler"), {240, 3975, 1455, 375},
                        {.tip = QStringLiteral("Bei Fehler"), .in = Picture2});
     Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Beschreibung"), {5640, 2040, 1695, 375},
                        {.tip = QStringLiteral("Beschreibung"), .in = Picture2});
-    Label20 = addLabel(QStringLiteral("Label20"), QStringLiteral("  Exit"), {5640, 4080, 1095, 255},
+    Label20 = addLabel(QStringLiteral("Label20"), QStringLiteral("  Exit"), {5640, 4080, 1095, 375},
                        {.tip = QStringLiteral("Exit"), .in = Picture2});
     for (Label *l : {Label15, Label16, Label17, Label18, Label19, Label20})
         captionLabel(l, f12);
-    Label21 = addLabel(QStringLiteral("Label21"), m_home, {2640, 3480, 2175, 255},
+    Label21 = addLabel(QStringLiteral("Label21"), m_home, {2640, 3480, 2175, 300},
                        {.tip = QStringLiteral("Home"), .in = Picture2});
     captionLabel(Label21, f1125);
-    Label22 = addLabel(QStringLiteral("Label22"), QStringLiteral("Speicher"), {3120, 3480, 975, 255},
+    Label22 = addLabel(QStringLiteral("Label22"), QStringLiteral("Speicher"), {3120, 3480, 1035, 300},
                        {.tip = QStringLiteral("Speicher"), .in = Picture2});
     captionLabel(Label22, f1125);
     arrow(Label22);

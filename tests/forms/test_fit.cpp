@@ -37,6 +37,7 @@
 #include "shell/hilfe1.h"
 #include "shell/homeoeffnen.h"
 #include "shell/zeichen.h"
+#include "starter/erste.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
@@ -91,6 +92,7 @@ const WindowClass kWindows[] = {
     {"FotoF", create<send::FotoF>},
     {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
     {"Hilfe2", create<contact::Hilfe2>},
+    {"erste", create<starter::erste>}, // the window of Start-Talvek
 };
 
 // Controls whose caption is larger than their room on purpose: window, control, why.
