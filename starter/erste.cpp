@@ -121,6 +121,8 @@ erste::erste()
     Label21 = addLabel(QStringLiteral("Label21"), m_home, {2640, 3480, 2175, 300},
                        {.tip = QStringLiteral("Home"), .in = Picture2});
     captionLabel(Label21, f1125);
+    if (m_home.isEmpty())
+        Label21->setAutoFillBackground(false); // no black bar where no address stands
     Label22 = addLabel(QStringLiteral("Label22"), QStringLiteral("Speicher"), {3120, 3480, 1035, 300},
                        {.tip = QStringLiteral("Speicher"), .in = Picture2});
     captionLabel(Label22, f1125);

@@ -1,4 +1,5 @@
 // Start-Talvek: the starter of the suite. It shows its one window and ends with it.
+// TALVEK_REPORT_SHOWN=1 makes it print "Start-Talvek: erste shown" once the window is shown.
 #include "common/TerminationSignals.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
@@ -30,6 +31,11 @@ int main(int argc, char **argv)
     // The program ends with its only window, however it goes (Esc, "&EXIT", the close box).
     QObject::connect(&w, &talvek::forms::Form::unloaded, &app, [] { QCoreApplication::quit(); },
                      Qt::QueuedConnection);
+    // For tests of the real program: a line once the window is shown.
+    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1) {
+        std::printf("Start-Talvek: erste shown\n");
+        std::fflush(stdout);
+    }
     const int rc = app.exec();
     talvek::forms::destroyAllForms();
     return rc;
