@@ -604,7 +604,8 @@ void Frame::paintEvent(QPaintEvent *)
         clip -= lineRects(place, lines).value(0).adjusted(-gap, 0, gap, 0);
         p.setClipRegion(clip);
     }
-    qDrawShadeRect(&p, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
+    if (m_border)
+        qDrawShadeRect(&p, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
     p.setClipping(false);
     drawCaption(&p, this, place, lines, QPalette::WindowText);
 }

@@ -489,6 +489,13 @@ public:
     explicit Frame(QWidget *parent = nullptr);
     QString caption() const { return title(); }
     void setCaption(const QString &c) { setTitle(c); }
+    // Without a border the frame draws no etched line, only its background and caption.
+    void setBorder(bool on)
+    {
+        m_border = on;
+        update();
+    }
+    bool hasBorder() const { return m_border; }
 
 signals:
     void Click();
@@ -503,6 +510,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+
+private:
+    bool m_border = true;
 };
 
 // Picture box: a container that shows a picture at its top left corner, unscaled.

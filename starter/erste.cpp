@@ -145,7 +145,7 @@ erste::erste()
     Label13->raise();
 
     Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {7440, 240, 3015, 6015});
-    Frame1->setFlat(true);
+    Frame1->setBorder(false);
     setAreaColor(Frame1, colors::Black);
     Frame1->setCursor(Qt::SizeAllCursor);
     const QFont fb = windowFont(QStringLiteral("Tahoma"), 9.75, true);

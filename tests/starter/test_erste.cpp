@@ -78,6 +78,7 @@ void TestErste::windowAsDesigned()
     QCOMPARE(w.caption(), QStringLiteral("Talvek Programm-Start"));
     QVERIFY(w.keyPreview());
     QCOMPARE(w.outerSize(), erste::kNarrow);
+    QVERIFY(!w.Frame1->hasBorder());
     QVERIFY(w.Command8->hasFocus());
     QCOMPARE(w.Label23->caption(), QString());
     for (Image *i : w.emblems())

@@ -156,6 +156,18 @@ void TestStarterX11::showsAndStartsTheSystemTestBesideIt()
     QVERIFY(!picture.isNull());
     QVERIFY(!talvek::test::keepPicture(picture, QStringLiteral("starter-erste")).isEmpty());
 
+    // "mehr >>" brings the button column into view.
+    int gx = 0, gy = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &gx, &gy, &child);
+    devices.click(QPoint(gx + (6240 + 500) / 15, gy + (6720 + 180) / 15));
+    QTRY_VERIFY_WITH_TIMEOUT(XGetWindowAttributes(dpy, w, &a) && a.width == (10575 - 120) / 15, 10000);
+    // The white face of "&Talvek" at the top of the column, once the window has painted it.
+    const QPoint onCommand1((7440 + 120 + 200) / 15, (240 + 360 + 300) / 15);
+    QTRY_VERIFY_WITH_TIMEOUT(QColor(pictureOfXWindow(dpy, w).pixel(onCommand1)).lightness() > 240, 10000);
+    const QImage wide = pictureOfXWindow(dpy, w);
+    QVERIFY(!talvek::test::keepPicture(wide, QStringLiteral("starter-erste-wide")).isEmpty());
+
     // Esc ends the program.
     XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
     devices.chord({XK_Escape});
