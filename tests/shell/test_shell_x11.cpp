@@ -10,39 +10,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include "../support/XWindows.h"
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace {
 
-// The first window below root whose name is name (depth first), or 0.
-Window findWindow(Display *dpy, Window root, const QByteArray &name)
-{
-    char *wmName = nullptr;
-    if (XFetchName(dpy, root, &wmName) && wmName) {
-        const bool match = name == wmName;
-        XFree(wmName);
-        if (match)
-            return root;
-    }
-    Window rootOut, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-        found = findWindow(dpy, children[i], name);
-    if (children)
-        XFree(children);
-    return found;
-}
-
-bool isViewable(Display *dpy, Window w)
-{
-    XWindowAttributes a;
-    return XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
-}
+using talvek::test::findWindow;
+using talvek::test::isViewable;
 
 // A running talvek with its shown hub window on the test's own display connection.
 class Talvek {

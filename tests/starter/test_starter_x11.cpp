@@ -12,35 +12,12 @@
 
 #include <X11/Xutil.h>
 
+#include "tests/support/XWindows.h"
+
 namespace {
 
-// The first window below root whose name is name (depth first), or 0.
-Window findWindow(Display *dpy, Window root, const QByteArray &name)
-{
-    char *wmName = nullptr;
-    if (XFetchName(dpy, root, &wmName) && wmName) {
-        const bool match = name == wmName;
-        XFree(wmName);
-        if (match)
-            return root;
-    }
-    Window rootOut, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-        found = findWindow(dpy, children[i], name);
-    if (children)
-        XFree(children);
-    return found;
-}
-
-bool isViewable(Display *dpy, Window w)
-{
-    XWindowAttributes a;
-    return XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
-}
+using talvek::test::findWindow;
+using talvek::test::isViewable;
 
 // The window's pixels as the X server holds them.
 QImage pictureOfXWindow(Display *dpy, Window w)

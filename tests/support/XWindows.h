@@ -1,0 +1,40 @@
+#pragma once
+// Finding a program's windows on the shared X server, for tests that run a real binary.
+// Include it after the Qt headers (Xlib's macros).
+
+#include <QByteArray>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace talvek::test {
+
+// The first window below root whose name is name (depth first), or 0.
+inline Window findWindow(Display *dpy, Window root, const QByteArray &name)
+{
+    char *wmName = nullptr;
+    if (XFetchName(dpy, root, &wmName) && wmName) {
+        const bool match = name == wmName;
+        XFree(wmName);
+        if (match)
+            return root;
+    }
+    Window rootOut, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = findWindow(dpy, children[i], name);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+inline bool isViewable(Display *dpy, Window w)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+}
+
+} // namespace talvek::test
