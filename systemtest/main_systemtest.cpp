@@ -1,0 +1,31 @@
+// Systemtest: finds out what the suite needs on this computer and what is missing, and
+// installs it. It links only Qt's Core, Gui and Widgets and the windows layer, so that it
+// starts where what it reports is missing. It writes no settings and does not touch the
+// program folder: it reports on it as it finds it.
+// TALVEK_REPORT_SHOWN=1 makes it print "Systemtest: Form1 shown" once the window is shown.
+#include "forms/Dialogs.h"
+#include "forms/Form.h"
+#include "systemtest/Form1.h"
+
+#include <QApplication>
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Systemtest"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    talvek::forms::setProgramTitle(QStringLiteral("System-Test Talvek"));
+    auto &w = talvek::forms::show<talvek::systemtest::Form1>();
+    // The program ends with its main window, however it goes.
+    QObject::connect(&w, &talvek::forms::Form::unloaded, &app, [] { QCoreApplication::quit(); },
+                     Qt::QueuedConnection);
+    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1) {
+        std::printf("Systemtest: Form1 shown\n");
+        std::fflush(stdout);
+    }
+    const int rc = app.exec();
+    talvek::forms::destroyAllForms();
+    return rc;
+}
