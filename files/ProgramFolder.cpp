@@ -32,6 +32,11 @@ QString programFolderPath()
 {
     if (QString home = envPath("TALVEK_HOME"); !home.isEmpty())
         return home;
+    return defaultProgramFolderPath();
+}
+
+QString defaultProgramFolderPath()
+{
     QString xdg = envPath("XDG_DATA_HOME");
     if (xdg.isEmpty())
         xdg = QDir::homePath() + QStringLiteral("/.local/share");

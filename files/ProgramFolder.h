@@ -10,6 +10,10 @@ namespace talvek::files {
 // Where the program folder is (absolute), whether or not it exists yet.
 QString programFolderPath();
 
+// Where the program folder is when $TALVEK_HOME is not set: $XDG_DATA_HOME/talvek, else
+// ~/.local/share/talvek (absolute), whatever $TALVEK_HOME says.
+QString defaultProgramFolderPath();
+
 // Where the installed read-only data lies (pages, Sounds, help pages):
 // $TALVEK_DATA_DIR, else <program>/../share/talvek, else the build tree's data.
 QString installedDataPath();

@@ -38,6 +38,7 @@
 #include "shell/homeoeffnen.h"
 #include "shell/zeichen.h"
 #include "starter/erste.h"
+#include "systemtest/Form2.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
@@ -93,6 +94,7 @@ const WindowClass kWindows[] = {
     {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
     {"Hilfe2", create<contact::Hilfe2>},
     {"erste", create<starter::erste>}, // the window of Start-Talvek
+    {"Form2", create<systemtest::Form2>}, // the copy window of Systemtest
 };
 
 // Controls whose caption is larger than their room on purpose: window, control, why.
