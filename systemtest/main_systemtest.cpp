@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     QObject::connect(&w, &talvek::forms::Form::unloaded, &app, [] { QCoreApplication::quit(); },
                      Qt::QueuedConnection);
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1) {
-        std::printf("Systemtest: Form1 shown\n");
+        std::printf("Systemtest: Form1 shown (pid %lld)\n", QCoreApplication::applicationPid());
         std::fflush(stdout);
     }
     const int rc = app.exec();

@@ -38,6 +38,7 @@
 #include "shell/homeoeffnen.h"
 #include "shell/zeichen.h"
 #include "starter/erste.h"
+#include "systemtest/Form1.h"
 #include "systemtest/Form2.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
@@ -94,6 +95,7 @@ const WindowClass kWindows[] = {
     {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
     {"Hilfe2", create<contact::Hilfe2>},
     {"erste", create<starter::erste>}, // the window of Start-Talvek
+    {"Form1", create<systemtest::Form1>}, // the window of Systemtest
     {"Form2", create<systemtest::Form2>}, // the copy window of Systemtest
 };
 
@@ -114,6 +116,8 @@ const KnownException kExceptions[] = {
     {"FotoF", "ok", "221 twips high: Tahoma 8.25 fits, the narrow stand-ins need one pixel row more"},
     {"FotoF", "gast", "221 twips high: Tahoma 8.25 fits, the narrow stand-ins need one pixel row more"},
     {"FotoF", "Command1", "255 twips high: Tahoma 9 bold fits, the narrow stand-ins need two pixel rows more"},
+    {"Form2", "Label8", "615 twips high, shown after \"mehr..\": three lines of MS Sans Serif 8.25 fit, the narrow "
+                        "stand-ins break the instruction into four"},
 };
 
 const KnownException *exceptionFor(const QString &window, const QString &control)
@@ -276,6 +280,7 @@ private slots:
     void knownExceptionsNameRealControls();
     void hubOptionsFrameOpenFits();
     void recordingUnitTallFits();
+    void copyWindowEnlargedFits();
 
 private:
     std::unique_ptr<test::WindowTestEnv> m_env;
@@ -446,6 +451,28 @@ void TestFit::recordingUnitTallFits()
         QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(QStringLiteral("vergleich2 (tall)"), misfits)));
+}
+
+void TestFit::copyWindowEnlargedFits()
+{
+    // The copy window's instruction and its two boxes show only after "mehr..".
+    auto &w = form<systemtest::Form2>();
+    w.ensurePolished();
+    w.Label6->Click();
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!isShown(c, &w) || !captionPlaceOf(c))
+            continue;
+        ++measured;
+        if (const std::optional<Misfit> m = measureCaption(c, &w); m && !exceptionFor(QStringLiteral("Form2"), m->control))
+            misfits << *m;
+    }
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Label8, w.Label7, w.Check2, w.Check4})
+        QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
+    QVERIFY2(measured >= 11, qPrintable(QString::number(measured)));
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("Form2 (mehr..)"), misfits)));
 }
 
 QTEST_MAIN(TestFit)

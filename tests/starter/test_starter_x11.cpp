@@ -1,16 +1,21 @@
-// The real Start-Talvek on the shared X server, run from a folder of its own that holds a
-// fake Systemtest: the window shows (its picture is kept), Alt+S starts the fake beside it
-// (twice: two instances), and Esc ends the program with status 0.
+// The real Start-Talvek on the shared X server, run from a folder of its own that holds the
+// real Systemtest beside it: the window shows (its picture is kept), Alt+S through XTest
+// starts the Systemtest, whose window "System-Test Talvek" shows (a picture of it is kept),
+// and both are ended by their process ids (the starter by Esc, with status 0).
 #include "tests/support/WindowPictures.h"
 #include "tests/support/XDevices.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include <csignal>
 
 #include "tests/support/XWindows.h"
 
@@ -36,13 +41,58 @@ QImage pictureOfXWindow(Display *dpy, Window w)
     return img;
 }
 
-// Lines of the file ("" when missing).
-QStringList linesOf(const QString &path)
+// The process id the window's owner gave it (_NET_WM_PID), 0 when none.
+qint64 pidOfWindow(Display *dpy, Window w)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const Atom netWmPid = XInternAtom(dpy, "_NET_WM_PID", True);
+    if (netWmPid == 0) // no window has one
+        return 0;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    qint64 pid = 0;
+    if (XGetWindowProperty(dpy, w, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data && count == 1 && format == 32)
+        pid = qint64(*reinterpret_cast<unsigned long *>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The first window below root named name that process pid owns (another test on the
+// shared server may show a window of the same name), or 0.
+Window findWindowOf(Display *dpy, Window root, const QByteArray &name, qint64 pid)
+{
+    char *wmName = nullptr;
+    if (XFetchName(dpy, root, &wmName) && wmName) {
+        const bool match = name == wmName;
+        XFree(wmName);
+        if (match && pidOfWindow(dpy, root) == pid)
+            return root;
+    }
+    Window rootOut, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = findWindowOf(dpy, children[i], name, pid);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Whether process pid has ended (gone, or a zombie that nobody has reaped yet).
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
 }
 
 } // namespace
@@ -50,29 +100,23 @@ QStringList linesOf(const QString &path)
 class TestStarterX11 : public QObject {
     Q_OBJECT
 private slots:
-    void showsAndStartsTheSystemTestBesideIt();
+    void showsAndStartsTheRealSystemTestBesideIt();
 };
 
-void TestStarterX11::showsAndStartsTheSystemTestBesideIt()
+void TestStarterX11::showsAndStartsTheRealSystemTestBesideIt()
 {
     talvek::test::XDevices devices;
     if (!devices.hasXTest())
         QSKIP("no X server with XTest");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // The starter and a fake Systemtest side by side; the fake notes its process id.
+    // The starter and the real Systemtest side by side.
     const QString bin = dir.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkpath(bin));
     const QString starter = bin + QStringLiteral("/Start-Talvek");
     QVERIFY(QFile::copy(QStringLiteral(STARTER_BINARY), starter));
-    const QString started = dir.filePath(QStringLiteral("started.txt"));
-    {
-        QFile fake(bin + QStringLiteral("/Systemtest"));
-        QVERIFY(fake.open(QIODevice::WriteOnly));
-        fake.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1'\n").arg(started).toUtf8());
-        fake.close();
-        QVERIFY(fake.setPermissions(fake.permissions() | QFile::ExeOwner));
-    }
+    const QString systemtest = bin + QStringLiteral("/Systemtest");
+    QVERIFY(QFile::copy(QStringLiteral(SYSTEMTEST_BINARY), systemtest));
 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -104,29 +148,48 @@ void TestStarterX11::showsAndStartsTheSystemTestBesideIt()
     QCOMPARE(QSize(a.width, a.height), QSize(7335 / 15, 7155 / 15));
 
     // Alt+S starts the Systemtest beside the starter, also with the button column out of
-    // view; a second press starts a second one. Another test on the shared server may take
-    // the focus for a moment, so the keys go again until the start is seen.
-    auto pressAltS = [&] {
+    // view. It reports its process id once its window is shown (on the starter's output,
+    // which it inherits). Another test on the shared server may take the focus for a
+    // moment, so the keys go again until the start is seen.
+    const QRegularExpression shownLine(QStringLiteral("Systemtest: Form1 shown \\(pid (\\d+)\\)"));
+    qint64 systemtestPid = 0;
+    auto endSystemtest = qScopeGuard([&] {
+        if (systemtestPid > 0 && !ended(systemtestPid))
+            ::kill(pid_t(systemtestPid), SIGKILL); // this process only, by its id
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!systemtestPid && waited.elapsed() < 30000) {
         XRaiseWindow(dpy, w);
         XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
         XSync(dpy, False);
         process.waitForReadyRead(200); // the program takes the focus
         devices.chord({XK_Alt_L, XK_s});
-    };
-    for (int want = 1; want <= 2; ++want) {
-        QElapsedTimer waited;
-        waited.start();
-        while (linesOf(started).size() < want && waited.elapsed() < 20000) {
-            pressAltS();
-            QTest::qWaitFor([&] { return linesOf(started).size() >= want; }, 2000);
-        }
-        QCOMPARE(linesOf(started).size(), want);
+        const bool seen = QTest::qWaitFor([&] {
+            out += process.readAllStandardOutput();
+            if (const auto m = shownLine.match(QString::fromUtf8(out)); m.hasMatch())
+                systemtestPid = m.captured(1).toLongLong();
+            return systemtestPid != 0;
+        }, 3000);
+        Q_UNUSED(seen);
     }
-    // The started ones are processes of their own and gone by now (the fake only notes
-    // its id); the starter stays.
-    const QStringList pids = linesOf(started);
-    QCOMPARE(pids.size(), 2);
-    QVERIFY(pids[0] != pids[1]);
+    QVERIFY2(systemtestPid > 0, out.constData());
+    // It is the copy beside the starter, a process of its own; the starter stays.
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(systemtestPid)).symLinkTarget(), systemtest);
+    QVERIFY(systemtestPid != process.processId());
+    QCOMPARE(process.state(), QProcess::Running);
+
+    // Its window shows.
+    Window sw = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((sw = findWindowOf(dpy, DefaultRootWindow(dpy), QByteArrayLiteral("System-Test Talvek"),
+                                                systemtestPid))
+                                 && isViewable(dpy, sw), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!pictureOfXWindow(dpy, sw).isNull(), 10000);
+    QVERIFY(!talvek::test::keepPicture(pictureOfXWindow(dpy, sw), QStringLiteral("starter-systemtest")).isEmpty());
+
+    // The Systemtest is ended by its id; the starter goes on.
+    QCOMPARE(::kill(pid_t(systemtestPid), SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(systemtestPid), 10000);
     QCOMPARE(process.state(), QProcess::Running);
 
     const QImage picture = pictureOfXWindow(dpy, w);
