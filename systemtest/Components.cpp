@@ -4,6 +4,7 @@
 #include "systemtest/Probes.h"
 
 #include <QByteArrayMatcher>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,7 +12,10 @@
 #include <QSet>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <memory>
 
 #ifndef TALVEK_LIBRARY_ARCHITECTURE
@@ -109,6 +113,8 @@ QStringList multiarchFolders(const QString &root)
     if (!own.isEmpty())
         tuples << own;
     const QString usrLib = below(root, QStringLiteral("usr/lib"));
+    if (usrLib.isEmpty())
+        return {};
     const QStringList entries = QDir(usrLib).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &e : entries)
         if (e.contains(QLatin1String("-linux-")) && !tuples.contains(e))
@@ -526,12 +532,15 @@ QString systemName(const QString &root)
         const QString line = QString::fromUtf8(f.readLine(4096)).trimmed();
         if (!line.startsWith(QLatin1String("PRETTY_NAME=")))
             continue;
+        // A shell-style value: quotes removed, backslash escapes resolved.
         QString value = line.mid(12).trimmed();
         if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
             && value.back() == value.front())
             value = value.mid(1, value.size() - 2);
-        value.remove(QLatin1Char('\\'));
-        value = value.trimmed();
+        QString plain;
+        for (qsizetype i = 0; i < value.size(); ++i)
+            plain += (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) ? value.at(++i) : value.at(i);
+        value = plain.trimmed();
         return value.isEmpty() ? fallback : value;
     }
     return fallback;
@@ -650,12 +659,50 @@ QList<Finding> searchAll(const SearchPlace &place)
     return out;
 }
 
+namespace {
+
+// The searches running on workers. When the program ends during a search, the end waits
+// for it (a search is bounded by the services' time-out), so that no worker still reads
+// what the program's end takes down.
+struct RunningSearches {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+RunningSearches &runningSearches()
+{
+    static auto *running = new RunningSearches; // never destroyed: workers may outlive statics
+    return *running;
+}
+void waitForRunningSearches()
+{
+    RunningSearches &r = runningSearches();
+    std::unique_lock lock(r.mutex);
+    r.ended.wait_for(lock, std::chrono::seconds(20), [&r] { return r.count == 0; });
+}
+
+} // namespace
+
 void startSearch(const SearchPlace &place, QObject *context, std::function<void(QList<Finding>)> done)
 {
-    if (!context)
+    if (!context || !done)
         return;
+    static std::once_flag waitAtEnd;
+    if (QCoreApplication::instance())
+        std::call_once(waitAtEnd, [] { qAddPostRoutine(waitForRunningSearches); });
+    {
+        RunningSearches &r = runningSearches();
+        const std::lock_guard lock(r.mutex);
+        ++r.count;
+    }
     auto findings = std::make_shared<QList<Finding>>();
-    QThread *worker = QThread::create([place, findings] { *findings = searchAll(place); });
+    QThread *worker = QThread::create([place, findings] {
+        *findings = searchAll(place);
+        RunningSearches &r = runningSearches();
+        const std::lock_guard lock(r.mutex);
+        --r.count;
+        r.ended.notify_all();
+    });
     worker->setObjectName(QStringLiteral("talvek-search"));
     // Queued to context's thread; Qt drops the call when context is gone by then.
     QObject::connect(worker, &QThread::finished, context, [findings, done = std::move(done)] { done(*findings); },

@@ -74,11 +74,14 @@ bool Installer::start(const QStringList &packages)
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart || process != m_process)
             return;
-        emit finished(failed(-1,
-                             QStringLiteral("Die Installation konnte nicht beginnen: Das Programm \"%1\" fehlt oder lässt "
-                                            "sich nicht starten.")
-                                 .arg(process->program()),
-                             m_packages));
+        const InstallOutcome outcome =
+            failed(-1,
+                   QStringLiteral("Die Installation konnte nicht beginnen: Das Programm \"%1\" fehlt oder lässt sich nicht "
+                                  "starten.")
+                       .arg(process->program()),
+                   m_packages);
+        // Qt may report this within start(): the outcome still comes after start() returns.
+        QMetaObject::invokeMethod(this, [this, outcome] { emit finished(outcome); }, Qt::QueuedConnection);
     });
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         if (process != m_process)

@@ -336,8 +336,8 @@ void TestComponents::systemName_data()
                             << QStringLiteral("Debian GNU/Linux 12 (bookworm)");
     QTest::newRow("single quotes") << QByteArray("PRETTY_NAME='Arch Linux'\n") << QStringLiteral("Arch Linux");
     QTest::newRow("unquoted") << QByteArray("PRETTY_NAME=Alpine\n") << QStringLiteral("Alpine");
-    QTest::newRow("umlaut, escaped quote") << QByteArray("PRETTY_NAME=\"Mein \\\"Hausgerät\\\" 1\"\n")
-                                            << QStringLiteral("Mein \"Hausgerät\" 1");
+    QTest::newRow("umlaut, escapes") << QByteArray("PRETTY_NAME=\"Mein \\\"Hausgerät\\\" 1 \\\\ \\$x\"\n")
+                                      << QStringLiteral("Mein \"Hausgerät\" 1 \\ $x");
     QTest::newRow("empty") << QByteArray("PRETTY_NAME=\"\"\n") << unknown;
     QTest::newRow("without PRETTY_NAME") << QByteArray("NAME=Debian\nVERSION_ID=12\n") << unknown;
     QTest::newRow("PRETTY_NAME only as part of a name") << QByteArray("MY_PRETTY_NAME=x\n") << unknown;

@@ -101,6 +101,7 @@ void TestInstaller::install(const QStringList &packages, const QByteArray &exitA
         QVERIFY(!installer.running());
         return;
     }
+    QVERIFY(!outcome); // never within start()
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
     QTRY_VERIFY(!installer.running());
     QCoreApplication::processEvents();
@@ -182,8 +183,8 @@ void TestInstaller::hangingInstallerBlocksNothing()
     qint64 pid = 0;
     {
         Installer installer;
-        bool finished = false;
-        connect(&installer, &Installer::finished, this, [&] { finished = true; });
+        std::optional<InstallOutcome> finished;
+        connect(&installer, &Installer::finished, this, [&](const InstallOutcome &o) { finished = o; });
         QVERIFY(installer.start({"fonts-dejavu-extra"}));
         QTRY_VERIFY(QFile::exists(m_record)); // the event loop runs meanwhile
         pid = readLines(pidFile).value(0).toLongLong();
@@ -195,6 +196,8 @@ void TestInstaller::hangingInstallerBlocksNothing()
         QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
         QTRY_VERIFY(finished);
         QVERIFY(!installer.running());
+        QVERIFY(!finished->ok);
+        QVERIFY2(finished->message.contains(installCommandLine({"fonts-dejavu-extra"})), qPrintable(finished->message));
     }
     // An installer still running when its owner goes is left to finish, not cut off.
     QFile::remove(m_record);
