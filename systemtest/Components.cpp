@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -469,13 +470,18 @@ QStringList missingSuiteData(const QString &dataDir, const QString &installedDir
                 return false;
         return true;
     };
+    const auto isSound = [](const QString &rel) { return rel.startsWith(QLatin1String("Sounds/"), Qt::CaseInsensitive); };
     bool pagesOk = false, soundsOk = false;
     if (haveFolder) {
-        const QStringList own = filesBelow(dataDir);
-        pagesOk = pages.isEmpty() ? std::any_of(own.begin(), own.end(), isPage) : allThere(pages);
-        soundsOk = sounds.isEmpty() ? std::any_of(own.begin(), own.end(),
-                                                  [](const QString &r) { return r.startsWith(QLatin1String("Sounds/"), Qt::CaseInsensitive); })
-                                    : allThere(sounds);
+        pagesOk = allThere(pages);
+        soundsOk = allThere(sounds);
+        if (pages.isEmpty() || sounds.isEmpty()) { // nothing to compare with: any will do
+            const QStringList own = filesBelow(dataDir);
+            if (pages.isEmpty())
+                pagesOk = std::any_of(own.begin(), own.end(), isPage);
+            if (sounds.isEmpty())
+                soundsOk = std::any_of(own.begin(), own.end(), isSound);
+        }
     }
     QStringList missing;
     if (!pagesOk)
