@@ -40,6 +40,8 @@ struct SearchPlace {
     QString dataDir;                    // the program folder in use: its pages and Sounds
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // DISPLAY, PULSE_SERVER, …
     int serviceTimeoutMs = 1500;        // the longest wait for one service's answer
+    QString installedDir;               // the installed read-only data (files::installedDataPath()):
+                                        // the pages and Sounds that dataDir should hold
 };
 
 struct Finding {
@@ -47,6 +49,8 @@ struct Finding {
     bool found = false;
     QString detail; // found: the path or address, which contains the component's key;
                     // missing: empty
+    QStringList missingParts; // what of the component is missing (empty when found); for
+                              // the program folder exactly "Seiten" and/or "Sounds"
 };
 
 // The full path of the first file of that name in the folders where such a file is kept

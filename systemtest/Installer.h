@@ -34,6 +34,8 @@ public:
     bool start(const QStringList &packages);
     bool running() const;
 signals:
+    // Once for each start() that returned true, always after start() has returned. An
+    // installer still running when the Installer is destroyed is left to finish, unreported.
     void finished(const talvek::systemtest::InstallOutcome &outcome);
 
 private:
