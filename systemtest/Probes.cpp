@@ -827,10 +827,10 @@ private:
 };
 
 // The accessibility bus's address, as the session bus's org.a11y.Bus gives it.
-QString askSessionBus(const QString &sessionAddress, const Deadline &deadline)
+QString askSessionBus(const QList<Candidate> &sessionBus, const Deadline &deadline)
 {
     const QByteArray call = methodCall(BusClient::kCall, "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "org.a11y.Bus");
-    for (const Candidate &bus : busAddresses(sessionAddress)) {
+    for (const Candidate &bus : sessionBus) {
         BusClient client;
         Message m;
         if (!client.open(bus.endpoint, deadline, call) || !client.reply(BusClient::kCall, m, deadline))
@@ -900,10 +900,15 @@ QString probeAccessibilityBus(const QProcessEnvironment &env, int timeoutMs)
     const Deadline deadline(timeoutMs);
     QString address = env.value(QStringLiteral("AT_SPI_BUS_ADDRESS")).trimmed();
     if (address.isEmpty()) {
-        QString session = env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).trimmed();
-        if (session.isEmpty() && !env.value(QStringLiteral("XDG_RUNTIME_DIR")).isEmpty())
-            session = QStringLiteral("unix:path=") + env.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/bus");
-        address = askSessionBus(session, deadline);
+        // Without the variable, clients of the session bus look in the runtime folder.
+        const QString session = env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).trimmed();
+        const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+        QList<Candidate> sessionBus = busAddresses(session);
+        if (session.isEmpty() && runtime.startsWith(QLatin1Char('/'))) {
+            const QString path = QDir::cleanPath(runtime + QStringLiteral("/bus"));
+            sessionBus << Candidate{{Endpoint::Kind::Path, QFile::encodeName(path), 0}, QStringLiteral("unix:path=") + path};
+        }
+        address = askSessionBus(sessionBus, deadline);
     }
     for (const Candidate &bus : busAddresses(address)) {
         if (deadline.passed())
