@@ -1,0 +1,142 @@
+#pragma once
+// A CUPS server of the test's own: cupsd with its configuration and files in a temporary
+// folder, listening on a free loopback port and on a socket file there. No printers. It
+// ends with the object. cupsd wants root (as CI has); where it cannot run, start() says why.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace talvek::test {
+
+class CupsServer {
+public:
+    CupsServer() = default;
+    CupsServer(const CupsServer &) = delete;
+    ~CupsServer() { stop(); }
+
+    // Starts cupsd; an empty string when it answers on its port and socket, else what
+    // went wrong.
+    QString start()
+    {
+        QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"));
+        if (cupsd.isEmpty())
+            cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        if (cupsd.isEmpty())
+            return QStringLiteral("cupsd is missing (package cups-daemon, tools/debian-packages.txt)");
+        if (!m_dir.isValid())
+            return QStringLiteral("no temporary folder");
+        for (const char *sub : {"spool", "tmp", "cache", "state", "log"})
+            QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
+        m_port = freePort();
+        if (m_port == 0)
+            return QStringLiteral("no free port");
+
+        const QString d = m_dir.path();
+        if (!write(QStringLiteral("cupsd.conf"),
+                   QStringLiteral("Listen 127.0.0.1:%1\n"
+                                  "Listen %2\n"
+                                  "LogLevel warn\n"
+                                  "Browsing No\n"
+                                  "WebInterface No\n"
+                                  "DefaultAuthType None\n"
+                                  "<Location />\n"
+                                  "  Order allow,deny\n"
+                                  "  Allow all\n"
+                                  "</Location>\n")
+                       .arg(m_port)
+                       .arg(socketPath()))
+            || !write(QStringLiteral("cups-files.conf"),
+                      QStringLiteral("ServerRoot %1\n"
+                                     "RequestRoot %1/spool\n"
+                                     "TempDir %1/tmp\n"
+                                     "CacheDir %1/cache\n"
+                                     "StateDir %1/state\n"
+                                     "ErrorLog %1/log/error_log\n"
+                                     "AccessLog %1/log/access_log\n"
+                                     "PageLog %1/log/page_log\n")
+                          .arg(d)))
+            return QStringLiteral("cannot write the configuration");
+
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("cupsd.conf")),
+                                QStringLiteral("-s"), m_dir.filePath(QStringLiteral("cups-files.conf"))});
+        if (!m_process.waitForStarted())
+            return QStringLiteral("cupsd did not start");
+        const auto up = [&] { return QFile::exists(socketPath()) && accepts(m_port); };
+        if (!QTest::qWaitFor([&] { return up() || m_process.state() == QProcess::NotRunning; }, 20000) || !up())
+            return QStringLiteral("cupsd did not come up: ") + errorLog();
+        return QString();
+    }
+
+    int port() const { return m_port; }
+    QString socketPath() const { return m_dir.filePath(QStringLiteral("cups.sock")); }
+    QString errorLog() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("log/error_log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("(no log)");
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    bool write(const QString &name, const QString &text)
+    {
+        QFile f(m_dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
+    }
+
+    static sockaddr_in loopback(int port)
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        return a;
+    }
+
+    static int freePort()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = loopback(0);
+        socklen_t len = sizeof a;
+        int port = 0;
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        ::close(fd);
+        return port;
+    }
+
+    static bool accepts(int port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in a = loopback(port);
+        const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+} // namespace talvek::test

@@ -1,0 +1,111 @@
+#pragma once
+// A TCP peer on 127.0.0.1 that answers by a script, for services that answer wrongly: each
+// step waits until what the client sent since the step before contains `until`, then
+// sends `reply`. After the last step the connection is closed or held open until the
+// client closes it. Connections are served one after another.
+
+#include <QByteArray>
+#include <QList>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace talvek::test {
+
+class ScriptedPeer {
+public:
+    struct Step {
+        QByteArray until;
+        QByteArray reply;
+    };
+    enum class End { Hold, Close };
+
+    explicit ScriptedPeer(QList<Step> script, End end = End::Hold) : m_script(std::move(script)), m_end(end)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(m_fd, 16);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ScriptedPeer(const ScriptedPeer &) = delete;
+    ~ScriptedPeer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    // Connections that reached the end of the script.
+    int completed() const { return m_completed; }
+
+private:
+    // Waits for input; false when stopping or the client is gone.
+    bool read(int c, QByteArray &into)
+    {
+        while (!m_stop) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::read(c, buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            into.append(buf, n);
+            return true;
+        }
+        return false;
+    }
+
+    void serve(int c)
+    {
+        QByteArray got;
+        for (const Step &step : m_script) {
+            qsizetype at;
+            while ((at = got.indexOf(step.until)) < 0)
+                if (!read(c, got))
+                    return;
+            got.remove(0, at + step.until.size());
+            if (!step.reply.isEmpty() && ::send(c, step.reply.constData(), size_t(step.reply.size()), MSG_NOSIGNAL) < 0)
+                return;
+        }
+        ++m_completed;
+        if (m_end == End::Hold)
+            while (read(c, got)) {
+            }
+    }
+
+    void run()
+    {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            serve(c);
+            ::close(c);
+        }
+    }
+
+    QList<Step> m_script;
+    End m_end;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_completed{0};
+    std::thread m_thread;
+};
+
+} // namespace talvek::test
