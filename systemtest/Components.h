@@ -38,6 +38,7 @@ struct SearchPlace {
     QString root = QStringLiteral("/"); // the search root (a fixture folder in tests)
     QString programDir;                 // the system test's own folder: the suite's programs lie beside it
     QString dataDir;                    // the program folder in use: its pages and Sounds
+    QString installedDir;               // the installed data (files::installedDataPath())
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // DISPLAY, PULSE_SERVER, …
     int serviceTimeoutMs = 1500;        // the longest wait for one service's answer
 };
@@ -47,6 +48,7 @@ struct Finding {
     bool found = false;
     QString detail; // found: the path or address, which contains the component's key;
                     // missing: empty
+    QStringList missingParts; // what of the component is missing ("Seiten", "Sounds")
 };
 
 // The full path of the first file of that name in the folders where such a file is kept
