@@ -107,6 +107,7 @@ Form1::Form1()
                       const QString &tip = {}) {
         CommandButton *b = addButton(QString::fromLatin1(name), caption, p, {.tab = tab, .tip = tip, .help = tip, .in = in});
         setBackColor(b, face);
+        setForeColor(b, colors::Black); // not the white text of the frame it lies in
         return b;
     };
     // The OK and the missing mark of a row, on one place; the missing mark lies over the OK one.
@@ -152,7 +153,7 @@ Form1::Form1()
                               .help = QLatin1Char('"') + texts::packedHint() + QLatin1Char('"'), .in = Frame1});
     Picture3->setPicture(parcelPicture(Picture3->size()));
     setBackColor(Picture3, kBlue);
-    Command12 = button("Command12", QStringLiteral("&Pakete.txt öffnen"), {960, 1320, 2295, 375}, kRemedy, 7, Frame1,
+    Command12 = button("Command12", QStringLiteral("&Pakete.txt öffnen"), {960, 1320, 1935, 375}, kRemedy, 7, Frame1,
                        QStringLiteral("1.Pakete.txt öffnen"));
     Picture2 = addPictureBox(QStringLiteral("Picture2"), {9600, 240, 495, 495},
                              {.tip = texts::folderHint(), .help = texts::folderHint(), .in = Frame1});
