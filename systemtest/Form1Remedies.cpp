@@ -118,10 +118,10 @@ void Form1::install(const QStringList &packages)
 {
     if (m_installer->running())
         return; // one installation at a time; it reports when it is done
-    if (!m_installer->start(packages))
-        return;
+    // Kept before the start: an installer that cannot start may report at once.
     m_installing = packages;
     Label25->setCaption(QString());
+    m_installer->start(packages);
 }
 
 void Form1::installFinished(const InstallOutcome &outcome)

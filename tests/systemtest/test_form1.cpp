@@ -189,6 +189,12 @@ void TestForm1::windowAsDesigned()
     QVERIFY(w.Command18->hasFocus());
     QVERIFY(!w.Picture1->visibleFlag());
     QVERIFY(!m_env->clock.clock.isArmed(w.Timer3));
+    // The marker shows at the start button under the pointer, and goes over the bare frame.
+    moveOver(w.Command18);
+    QVERIFY(w.Picture1->visibleFlag());
+    QCOMPARE(w.Frame3->childAt(w.Picture1->geometry().center()), w.Picture1);
+    moveOver(w.Frame3, QPoint(5, w.Frame3->height() - 5));
+    QVERIFY(!w.Picture1->visibleFlag());
     for (Label *m : w.marks())
         QVERIFY2(!m->visibleFlag(), qPrintable(m->objectName()));
     for (QWidget *c : std::initializer_list<QWidget *>{w.Picture2, w.Picture3, w.Label24, w.Label20, w.Label26, w.Command2,
