@@ -38,6 +38,7 @@
 #include "shell/homeoeffnen.h"
 #include "shell/zeichen.h"
 #include "starter/erste.h"
+#include "systemtest/Components.h"
 #include "systemtest/Form1.h"
 #include "systemtest/Form2.h"
 #include "translate/TextUeberA.h"
@@ -118,6 +119,8 @@ const KnownException kExceptions[] = {
     {"FotoF", "Command1", "255 twips high: Tahoma 9 bold fits, the narrow stand-ins need two pixel rows more"},
     {"Form2", "Label8", "615 twips high, shown after \"mehr..\": three lines of MS Sans Serif 8.25 fit, the narrow "
                         "stand-ins break the instruction into four"},
+    {"Form1", "Label14", "names the installed data folder: /usr/share/talvek fits in one line, the build tree's longer "
+                         "folder that tests use needs a second with the narrow stand-ins"},
 };
 
 const KnownException *exceptionFor(const QString &window, const QString &control)
@@ -281,6 +284,8 @@ private slots:
     void hubOptionsFrameOpenFits();
     void recordingUnitTallFits();
     void copyWindowEnlargedFits();
+    void systemtestReportsFit_data();
+    void systemtestReportsFit();
 
 private:
     std::unique_ptr<test::WindowTestEnv> m_env;
@@ -473,6 +478,57 @@ void TestFit::copyWindowEnlargedFits()
     QVERIFY2(measured >= 11, qPrintable(QString::number(measured)));
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(QStringLiteral("Form2 (mehr..)"), misfits)));
+}
+
+void TestFit::systemtestReportsFit_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::newRow("everything found") << true;
+    QTest::newRow("everything missing") << false;
+}
+
+void TestFit::systemtestReportsFit()
+{
+    // The system test's report: with every component found, or every one missing (every
+    // mark, message and remedy in view that the evaluation shows), the start frame gone and
+    // the window enlarged to show its result boxes, each caption and box text fits.
+    QFETCH(bool, found);
+    auto &w = form<systemtest::Form1>();
+    QList<systemtest::Finding> findings;
+    for (const systemtest::Component &c : systemtest::components()) {
+        systemtest::Finding f{c.box, found, {}, {}};
+        if (found)
+            f.detail = c.key.startsWith(u'[') ? c.key + QStringLiteral(" unix:path=/run/user/1000/at-spi/bus_0")
+                                              : QStringLiteral("/usr/lib/x86_64-linux-gnu/qt6/plugins/") + c.key;
+        else if (c.box == QLatin1String("Text15"))
+            f.missingParts = QStringList{QStringLiteral("Seiten"), QStringLiteral("Sounds")};
+        findings << f;
+    }
+    w.applyFindings(findings);
+    w.Frame3->setVisible(false);
+    w.Label27->Click();
+    w.ensurePolished();
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!isShown(c, &w))
+            continue;
+        if (captionPlaceOf(c)) {
+            ++measured;
+            if (const std::optional<Misfit> m = measureCaption(c, &w); m && !exceptionFor("Form1", m->control))
+                misfits << *m;
+        } else if (auto *box = qobject_cast<QLineEdit *>(c)) {
+            // A result box shows its whole text.
+            ++measured;
+            const int needed = box->fontMetrics().horizontalAdvance(box->text()) + 8;
+            if (needed > box->width())
+                misfits << Misfit{box->objectName(), box->text(), QSize(needed, box->height()), box->size(),
+                                  QStringLiteral("text box")};
+        }
+    }
+    QVERIFY2(measured >= 30, qPrintable(QString::number(measured)));
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("Form1 (report)"), misfits)));
 }
 
 QTEST_MAIN(TestFit)

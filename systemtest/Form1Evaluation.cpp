@@ -1,0 +1,196 @@
+// The result boxes and the evaluation of the system test's main window: which marks,
+// messages and remedies a search run leaves in view.
+#include "systemtest/Form1.h"
+
+#include "systemtest/Form2.h"
+
+namespace talvek::systemtest {
+
+using namespace forms;
+
+namespace {
+
+const QString kFileFound = QStringLiteral("Datei wurde gefunden in:    ");  // four blanks
+const QString kFileFound3 = QStringLiteral("Datei wurde gefunden in:   "); // three blanks
+const QString kFound = QStringLiteral("Gefunden:   ");
+
+const QString kControlsMissing =
+    QStringLiteral("Nicht alle Qt -Steuerelement wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
+const QString kFilesMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
+
+} // namespace
+
+void Form1::wireEvaluation()
+{
+    // A result box keeps its text in lower case, the caret at its end.
+    for (TextBox *t : resultBoxes())
+        on(t, &TextBox::Change, [t] {
+            const QString lower = t->text().toLower();
+            if (lower != t->text())
+                t->setText(lower);
+            t->setCursorPosition(int(t->text().size()));
+        });
+    on(Command3, &CommandButton::Click, [this] { evaluate(); });
+}
+
+void Form1::fillBoxes(const QList<Finding> &found, Run run)
+{
+    for (TextBox *t : resultBoxes()) {
+        const QString box = t->objectName();
+        QString prefix = kFileFound3;
+        if (box == QLatin1String("Text1") || box == QLatin1String("Text2") || box == QLatin1String("Text7"))
+            prefix = kFileFound;
+        else if (box == QLatin1String("Text3"))
+            prefix = run == Run::Whole ? kFileFound : kFileFound3;
+        else if (box == QLatin1String("Text4"))
+            prefix = QStringLiteral("Talvek wurde gefunden in:   ");
+        else if (!QList<QString>{"Text5", "Text8", "Text9"}.contains(box))
+            prefix = kFound;
+        QString detail;
+        for (const Finding &f : found)
+            if (f.box == box && f.found)
+                detail = f.detail;
+        t->setText(prefix + detail);
+    }
+}
+
+void Form1::evaluate()
+{
+    for (Label *m : marks())
+        m->setVisible(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label20, Command7, Command12, Command14, Label14})
+        w->setVisible(false);
+    Command6->setVisible(true);
+
+    // Found: the box holds the component's key (a found path in any letter case, as the
+    // box shows everything in lower case).
+    auto found = [this](TextBox *t) {
+        const Component *c = component(t->objectName());
+        return c && t->text().contains(c->key);
+    };
+    auto show = [](std::initializer_list<QWidget *> ws) {
+        for (QWidget *w : ws)
+            w->setVisible(true);
+    };
+    auto hide = [](std::initializer_list<QWidget *> ws) {
+        for (QWidget *w : ws)
+            w->setVisible(false);
+    };
+    // A missing library: what it takes to install it and where to read about it. The
+    // copy window is no help for libraries; it is offered for the suite's own data.
+    auto controlGap = [&] {
+        show({Label24, Command7, Command12, Label14, Picture2, Picture3, Label26});
+        hide({Command6, Command4});
+    };
+    auto gap = [&] {
+        show({Command7, Command12, Label24, Picture2, Picture3});
+        hide({Command6, Command4});
+    };
+
+    // 1. The main program.
+    if (found(Text4)) {
+        show({Label4});
+        Label18->setCaption(QStringLiteral(" Talvek Programm wurde gefunden !"));
+    } else {
+        show({Command4, Label8});
+        Label18->setCaption(QStringLiteral(" Talvek Programm wurde nicht gefunden !"));
+        Text4->setText(QStringLiteral("Hauptprogramm [Talvek] wurde nicht gefunden !"));
+    }
+    // 2, 3. The two important Qt libraries.
+    const bool multimedia = found(Text1);
+    if (multimedia) {
+        show({Label1});
+        Label15->setCaption(QStringLiteral(" Das wichtige Qt -Steuerelement [libQt6Multimedia.so.6] wurde gefunden !"));
+    } else {
+        show({Label5});
+        Text1->setText(QStringLiteral("Qt -Steuerelement [libQt6Multimedia.so.6] wurde nicht gefunden !"));
+        Label15->setCaption(QStringLiteral(" Qt -Steuerelement [libQt6Multimedia.so.6] wurde nicht gefunden !"));
+        controlGap();
+    }
+    const bool printSupport = found(Text2);
+    if (printSupport) {
+        show({Label2});
+        Label16->setCaption(QStringLiteral(" Das wichtige Qt -Steuerelement [libQt6PrintSupport.so.6] wurde gefunden !"));
+    } else {
+        show({Label6});
+        Text2->setText(QStringLiteral("Qt -Steuerelement [libQt6PrintSupport.so.6] wurde nicht gefunden !"));
+        Label16->setCaption(QStringLiteral(" Qt -Steuerelement [libQt6PrintSupport.so.6] wurde nicht gefunden !"));
+        controlGap();
+    }
+    if (multimedia && printSupport)
+        show({Label20});
+    // 4. The web view's library.
+    if (!found(Text7)) {
+        Text7->setText(QStringLiteral("Qt -Steuerelement [libQt6WebEngineWidgets.so.6] wurde nicht gefunden !"));
+        Label24->setCaption(kControlsMissing);
+        gap();
+    }
+    // 5. Sound: a service of the session, only reported.
+    if (!found(Text8))
+        Text8->setText(QStringLiteral("Datei-Socket  [PulseAudio] wurde nicht gefunden !"));
+    // 6. The network libraries.
+    if (!found(Text9)) {
+        Text9->setText(QStringLiteral("Datei-so [libcurl.so.4] wurde nicht gefunden !"));
+        Label24->setCaption(kFilesMissing);
+        gap();
+    }
+    // 7. Speech.
+    if (found(Text3)) {
+        show({Label3});
+        Label17->setCaption(QStringLiteral(" espeak-ng ist installiert !"));
+    } else {
+        show({Command2, Label7});
+        Label17->setCaption(QStringLiteral(" espeak-ng ist nicht installiert !"));
+        Text3->setText(QStringLiteral("espeak-ng wurde nich gefunden !"));
+    }
+    // 8. The browser. Its package goes onto the runtime installer as well.
+    if (found(Text5)) {
+        show({Label9});
+        Label19->setCaption(QStringLiteral(" xdg-open Browser ist installiert !"));
+    } else {
+        hide({Command6});
+        show({Label10, Command7});
+        Text5->setText(QStringLiteral("Ab xdg-utils 1.1 [Browser] !"));
+        Label19->setCaption(QStringLiteral(" xdg-open Browser ist nicht installiert !"));
+    }
+    // The components of this system: packages as the network libraries, services of the
+    // session only reported, and the suite's own data, which the copy window brings.
+    if (!found(Text10)) {
+        Text10->setText(QStringLiteral("Wörterbücher [FreeDict]+[ding] wurden nicht gefunden !"));
+        Label24->setCaption(kFilesMissing);
+        gap();
+    }
+    if (!found(Text11)) {
+        Text11->setText(QStringLiteral("Schrift [DejaVuSansCondensed.ttf] wurde nicht gefunden !"));
+        Label24->setCaption(kFilesMissing);
+        gap();
+    }
+    if (!found(Text12))
+        Text12->setText(QStringLiteral("X-Server [DISPLAY] wurde nicht gefunden !"));
+    if (!found(Text13))
+        Text13->setText(QStringLiteral("A11y-Bus [AT-SPI] wurde nicht gefunden !"));
+    if (!found(Text14))
+        Text14->setText(QStringLiteral("Druckserver [CUPS] wurde nicht gefunden !"));
+    if (!found(Text15)) {
+        QStringList parts;
+        for (const Finding &f : m_findings)
+            if (f.box == QLatin1String("Text15"))
+                parts = f.missingParts;
+        QString shown;
+        for (const QString &p : parts.isEmpty() ? QStringList{QStringLiteral("Seiten"), QStringLiteral("Sounds")} : parts)
+            shown += (shown.isEmpty() ? QString() : QStringLiteral("+")) + QLatin1Char('[') + p + QLatin1Char(']');
+        Text15->setText(QStringLiteral("Im Programmordner wurden ") + shown + QStringLiteral(" nicht gefunden !"));
+        Label24->setCaption(kFilesMissing);
+        show({Command14, Label24, Picture2, Picture3});
+        hide({Command6, Command4});
+        // What to copy: the pages, or all data when the Sounds are missing (or nothing is
+        // known of what is missing: a program folder that is not there at all).
+        Form2 &copy = form<Form2>();
+        if (parts.isEmpty() || parts.contains(QStringLiteral("Seiten")))
+            copy.Check2->setValue(1);
+        if (parts.isEmpty() || parts.contains(QStringLiteral("Sounds")))
+            copy.Check4->setValue(1);
+    }
+}
+
+} // namespace talvek::systemtest

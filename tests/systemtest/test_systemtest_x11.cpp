@@ -1,0 +1,157 @@
+// Pictures of the system test's windows as the shared X server shows them, kept by the
+// test run (tests/support/WindowPictures.h): the main window at its start screen, its
+// report after a search run (enlarged by "Pfad u mehr.."), a report with everything found,
+// and the copy window shown by "Kopier Hilfe Fenster öffnen".
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "forms/Look.h"
+#include "systemtest/Components.h"
+#include "systemtest/Form1.h"
+#include "systemtest/Form2.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::systemtest::Finding;
+using talvek::systemtest::Form1;
+using talvek::systemtest::Form2;
+
+namespace {
+
+enum class Shot { Start, Report, AllFound, CopyWindow };
+
+// The share of pixels the same in both pictures.
+double sameShare(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 0.0;
+    qint64 same = 0;
+    for (int py = 0; py < x.height(); ++py)
+        for (int px = 0; px < x.width(); ++px)
+            same += x.pixel(px, py) == y.pixel(px, py);
+    return double(same) / double(qint64(x.width()) * x.height());
+}
+
+QList<Finding> allFound()
+{
+    QList<Finding> out;
+    for (const systemtest::Component &c : systemtest::components()) {
+        Finding f{c.box, true, {}, {}};
+        f.detail = c.key.startsWith(u'[') ? c.key + QStringLiteral(" :0")
+                   : c.key.startsWith(u'/') ? QStringLiteral("/usr/bin") + c.key
+                                            : QStringLiteral("/usr/lib/x86_64-linux-gnu/") + c.key;
+        out << f;
+    }
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shot)
+
+class TestSystemtestX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::WindowTestEnv> m_env;
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QApplication::setCursorFlashTime(0);
+    }
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+    }
+    void cleanup() { m_env.reset(); }
+
+    void windowAsShown_data()
+    {
+        QTest::addColumn<Shot>("shot");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("designed"); // twips: the client area
+        QTest::newRow("start screen") << Shot::Start << "Form1-start" << QSize(10470, 5355);
+        QTest::newRow("report, enlarged")
+            << Shot::Report << "Form1-report" << QSize(10470, Form1::kEnlargedHeight);
+        QTest::newRow("everything found") << Shot::AllFound << "Form1-all-found" << QSize(10470, 5355);
+        QTest::newRow("copy window") << Shot::CopyWindow << "Form2" << QSize();
+    }
+    void windowAsShown()
+    {
+        QFETCH(Shot, shot);
+        QFETCH(QString, file);
+        QFETCH(QSize, designed);
+
+        QTemporaryDir root; // an empty root: the libraries are reported missing
+        Form1 &w = show<Form1>();
+        QWidget *pictured = &w;
+        switch (shot) {
+        case Shot::Start:
+            break;
+        case Shot::Report:
+            w.LabelPfad->setCaption(root.path());
+            QVERIFY(w.Command18->press());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 15000);
+            m_env->clock.clock.advance(2000);
+            QVERIFY(!w.Frame3->visibleFlag());
+            QTest::mouseClick(w.Label27, Qt::LeftButton);
+            break;
+        case Shot::AllFound:
+            w.applyFindings(allFound());
+            w.Timer3->setEnabled(true);
+            w.Timer3->setInterval(2000);
+            m_env->clock.clock.advance(2000);
+            break;
+        case Shot::CopyWindow:
+            w.applyFindings(allFound());
+            w.Command14->press();
+            pictured = &form<Form2>();
+            if (backColor(pictured) != bgr(0x00C00000))
+                QSKIP("needs the copy window");
+            break;
+        }
+        QVERIFY(pictured->isVisible());
+        QSize size = designed.isValid() ? QSize(twips(designed.width()), twips(designed.height())) : pictured->size();
+        QCOMPARE(pictured->size(), size);
+        pictured->raise();
+        pictured->activateWindow();
+
+        const QImage taken = test::pictureOfWindow(pictured);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        QCOMPARE(taken.size(), size); // no window manager: the frame is the client area
+        const QString kept = test::keepPicture(taken, file);
+        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
+        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+
+        // Not blank: the dark blue of the windows behind the controls covers a good part,
+        // the controls and captions bring many more colours.
+        const QRgb blue = bgr(0x00C00000);
+        QSet<QRgb> colours;
+        qint64 back = 0;
+        for (int y = 0; y < taken.height(); ++y)
+            for (int x = 0; x < taken.width(); ++x) {
+                const QRgb c = taken.pixel(x, y) | 0xFF000000u;
+                colours.insert(c);
+                back += c == (blue | 0xFF000000u);
+            }
+        QVERIFY2(back * 5 >= qint64(taken.width()) * taken.height(), qPrintable(QString::number(back)));
+        QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
+        // What the X server shows is what the window paints now.
+        double same = sameShare(taken, pictured->grab().toImage());
+        for (int again = 0; again < 5 && same < 0.99; ++again)
+            same = sameShare(test::pictureOfWindow(pictured), pictured->grab().toImage());
+        QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
+    }
+};
+
+QTEST_MAIN(TestSystemtestX11)
+#include "test_systemtest_x11.moc"
