@@ -101,11 +101,19 @@ inline QFont atDesignDpi(QFont f)
 inline constexpr const char *kDefaultWindowFamily = "MS Sans Serif";
 inline constexpr qreal kDefaultWindowPoints = 8.25;
 
+// The installed "MS Sans Serif" is a bitmap face, and Qt uses one size of it: 13 pixels,
+// the size of its 8 and 10 point captions. A larger size would show just as small, so
+// larger sizes take Tahoma, the scalable face of the same design: a caption designed large
+// is large.
+inline constexpr int kSansSerifBitmapPixels = 13;
+
 // A window font such as "Tahoma 12 bold", sized for 96 dpi (see above).
 inline QFont windowFont(const QString &family, qreal points, bool bold)
 {
-    QFont f(family);
-    f.setPixelSize(designedPixels(points));
+    const int px = designedPixels(points);
+    const bool bitmapTooSmall = px > kSansSerifBitmapPixels && family == QLatin1String(kDefaultWindowFamily);
+    QFont f(bitmapTooSmall ? QStringLiteral("Tahoma") : family);
+    f.setPixelSize(px);
     f.setBold(bold);
     return f;
 }

@@ -524,8 +524,7 @@ void TestForm1::windowAnswersDuringARun()
     QMetaObject::invokeMethod(
         &w, [&] { seen = true; runningThen = w.searchRunning(); }, Qt::QueuedConnection);
     QTRY_VERIFY(seen);
-    if (!runningThen)
-        QSKIP("needs the search engine: a run that waits for a silent sound server");
+    QVERIFY(runningThen);
     // Events are handled while the search runs: the pointer's hint, the larger window, a
     // second start that is no second run.
     moveOver(w.Command18);
@@ -750,8 +749,7 @@ void TestForm1::installing()
     QFETCH(QStringList, missing);
     QFETCH(int, exitCode);
     QFETCH(QStringList, packages);
-    if (systemtest::suitePackages().isEmpty())
-        QSKIP("needs the installer");
+    QVERIFY(!systemtest::suitePackages().isEmpty());
     // A stand-in for pkexec that records its arguments and exits as told.
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("pkexec"));

@@ -115,8 +115,7 @@ private slots:
             w.applyFindings(allFound());
             w.Command14->press();
             pictured = &form<Form2>();
-            if (backColor(pictured) != bgr(0x00C00000))
-                QSKIP("needs the copy window");
+            QCOMPARE(backColor(pictured), bgr(0x00C00000));
             break;
         }
         QVERIFY(pictured->isVisible());
