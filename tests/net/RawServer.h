@@ -16,6 +16,21 @@
 
 namespace talvek::test {
 
+// A TCP socket listening on 127.0.0.1 at a free port, which goes into port.
+inline int listenOnLoopback(int &port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::listen(fd, 16);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
 // A listening socket on 127.0.0.1. Silent: connections are taken and held open, and never
 // answered; they are counted, and so are those the clients close again. Otherwise each
 // connection gets `reply` after its request head, which is kept.
@@ -23,15 +38,7 @@ class RawServer {
 public:
     explicit RawServer(QByteArray reply = {}) : m_reply(std::move(reply))
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(m_fd, 16);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_fd = listenOnLoopback(m_port);
         m_thread = std::thread([this] { m_reply.isEmpty() ? hold() : serve(); });
     }
     ~RawServer()

@@ -44,14 +44,7 @@ private slots:
     void narrowKeyboard();
 
 private:
-    erste &shown()
-    {
-        erste &w = show<erste>();
-        QApplication::setActiveWindow(&w);
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("starter not active");
-        return w;
-    }
+    erste &shown() { return test::showActive<erste>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
     std::unique_ptr<test::WindowTestEnv> m_env;
     QByteArray m_oldConfig;

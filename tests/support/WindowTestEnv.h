@@ -30,7 +30,9 @@
 #include "shell/Services.h"
 #include "speech/TestSpeech.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -88,5 +90,16 @@ public:
     shell::TestTrayGuard tray;
     shell::TestProcessEndGuard end;
 };
+
+// Shows window T and makes it the active window, as a user's click on it would.
+template <class T>
+T &showActive()
+{
+    T &w = forms::show<T>();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        qWarning("%s not active", w.metaObject()->className());
+    return w;
+}
 
 } // namespace talvek::test

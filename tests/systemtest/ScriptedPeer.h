@@ -4,6 +4,8 @@
 // sends `reply`. After the last step the connection is closed or held open until the
 // client closes it. Connections are served one after another.
 
+#include "tests/net/RawServer.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -27,15 +29,7 @@ public:
 
     explicit ScriptedPeer(QList<Step> script, End end = End::Hold) : m_script(std::move(script)), m_end(end)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(m_fd, 16);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_fd = listenOnLoopback(m_port);
         m_thread = std::thread([this] { run(); });
     }
     ScriptedPeer(const ScriptedPeer &) = delete;

@@ -150,14 +150,7 @@ private slots:
     void installing();
 
 private:
-    Form1 &shown()
-    {
-        Form1 &w = show<Form1>();
-        QApplication::setActiveWindow(&w);
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("Form1 not active");
-        return w;
-    }
+    Form1 &shown() { return test::showActive<Form1>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
     std::unique_ptr<test::WindowTestEnv> m_env;
 };
