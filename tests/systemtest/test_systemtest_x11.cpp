@@ -24,7 +24,7 @@ using talvek::systemtest::Form2;
 
 namespace {
 
-enum class Shot { Start, Report, AllFound, CopyWindow };
+enum class Shot { Start, Report, AllFound, ThisSystem, CopyWindow };
 
 // The share of pixels the same in both pictures.
 double sameShare(const QImage &a, const QImage &b)
@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("report, enlarged")
             << Shot::Report << "Form1-report" << QSize(10470, Form1::kEnlargedHeight);
         QTest::newRow("everything found") << Shot::AllFound << "Form1-all-found" << QSize(10470, 5355);
+        QTest::newRow("this computer, enlarged")
+            << Shot::ThisSystem << "Form1-this-system" << QSize(10470, Form1::kEnlargedHeight);
         QTest::newRow("copy window") << Shot::CopyWindow << "Form2" << QSize();
     }
     void windowAsShown()
@@ -103,6 +105,18 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 15000);
             m_env->clock.clock.advance(2000);
             QVERIFY(!w.Frame3->visibleFlag());
+            QTest::mouseClick(w.Label27, Qt::LeftButton);
+            break;
+        case Shot::ThisSystem:
+            // The real search of this computer: the suite's libraries are installed here, and
+            // the shared X server answers.
+            QVERIFY(w.Command18->press());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 15000);
+            m_env->clock.clock.advance(2000);
+            QVERIFY(!w.Frame3->visibleFlag());
+            QVERIFY(w.Label1->visibleFlag());
+            QVERIFY(w.Text1->text().contains(QStringLiteral("libqt6multimedia.so.6")));
+            QVERIFY2(w.Text12->text().contains(QStringLiteral("[x-server]")), qPrintable(w.Text12->text()));
             QTest::mouseClick(w.Label27, Qt::LeftButton);
             break;
         case Shot::AllFound:
