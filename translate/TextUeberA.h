@@ -1,16 +1,79 @@
 #pragma once
-// The text translator window. So far only what the hub's end paths reach: the window and
-// its close button.
+// The whole-text translator: a German or foreign text is prepared, split into words and
+// translated word by word through the dictionary page the window holds; the two result
+// lists are read aloud, and the yellow field is printed, saved or handed to the send unit.
+//
+// The control table and the load step are in TextUeberA.cpp; each further concern has a
+// file of its own: TextUeberAWindow.cpp (keys, closing, layouts), TextUeberAYellow.cpp (the
+// yellow field: copy, print, save, hand-over), TextUeberALanguages.cpp (the language choice,
+// the word-list files, the paste buttons, help sentences), TextUeberAPass.cpp (text
+// preparation, the word split, stepping, lookups and result lists), TextUeberASpeech.cpp
+// (reading aloud and the speech control).
 
 #include "forms/Form.h"
+
+#include <QScrollBar>
+
+namespace talvek::pages {
+class PageHost;
+}
+namespace talvek::speech {
+class SpeechControl;
+}
 
 namespace talvek::translate {
 
 class TextUeberA : public forms::Form {
+    Q_OBJECT
 public:
     TextUeberA();
+    ~TextUeberA() override;
 
-    forms::CommandButton *CloseButton; // "&Beenden"
+    // Option buttons and frames of control arrays carry their index in the member's name:
+    // Option1_0 is "Option1(0)", Frame4_0 "Frame4(0)".
+    forms::Frame *Frame1, *Frame7, *Frame3, *Frame6, *Frame2, *Frame4_1, *Frame2D, *FrameE, *Frame4_0;
+    forms::CommandButton *Command6, *start2, *Command9, *SpeakButton, *einfDE, *Command8, *Command10, *SpeakButtonE, *einfGB, *Command3, *Command5, *Command11, *Command16, *Command12, *land1, *hrml, *sag, *su, *SU2, *kop1, *html2, *speicherngast, *fensterschlissen, *PauseButton, *StopButton, *verstecken, *CloseButton, *stopteim, *ERSETZ, *loesche, *ParsingD, *ERSETZEE, *loescheE, *ParsingDE, *Command2, *Command2E, *Command13, *optiomE, *Command14, *Command15, *Command1, *fensterklein, *DeEn, *DeIt, *DeFr, *deGr, *DeSp, *landzu;
+    forms::PictureBox *Picture1, *Picture10, *Picture2, *Picture6, *Picture5, *Picture9, *Picture7, *Picture8;
+    forms::MultiLineTextBox *Text, *TextE, *Text2, *Text1DD, *Text1EE;
+    forms::TextBox *Text1, *Text1E, *Text3, *Text4, *Text2D, *Text3D;
+    forms::Label *lblText, *Label1, *SpeedLabel, *Label4, *speechX1, *speechX2, *Label2, *Label3, *Label35, *Label36, *Label37, *Label38, *Label39;
+    forms::OptionButton *Option1_0, *Option1_1, *Option1E_2, *Option1E_3;
+    forms::ComboBox *SpeechFontCombo, *SpeechFontComboE;
+    forms::ListBox *List1, *List2, *List1D, *List1DE;
+    QScrollBar *HScroll1;
+    pages::PageHost *wbrWebBrowser, *WebBrowser1;
+    talvek::Timer *Timer1D, *Timer1DE, *Timer1, *Timer1E, *Timer2, *Timer2E, *sprich1, *sprich1E;
+    // The window's speech control (the engine's voices, pause, resume, stop, rate, the
+    // spoken word); open from the load to the close.
+    speech::SpeechControl *Logox4 = nullptr;
+
+    // --- operations other concerns of the window call ---
+    // TextUeberAPass.cpp: the splitters (the side's table once more, split, words appended).
+    void Parsing();
+    void ParsingE();
+    // TextUeberAPass.cpp: a result list joined into the yellow field (List1 with Label2,
+    // List2 with Label3).
+    void fillYellowFrom(forms::ListBox *list, forms::Label *joined);
+    // TextUeberASpeech.cpp: the speech control opened and the font boxes filled (load),
+    // closed (every close; a second call does no harm), a result list read aloud
+    // ("Speech:" List1, "Sprich:" List2).
+    void OpenSpeechEngine();
+    void CloseSpeechEngine();
+    void fillSpeechFonts();
+    void readAloud(forms::ListBox *list);
+    // TextUeberAYellow.cpp: prints text on the default printer; false when no printer took it.
+    bool Drucke(const QString &text);
+
+protected:
+    void load() override;
+    bool queryUnload(forms::UnloadReason reason) override;
+
+private:
+    void wireWindow();    // TextUeberAWindow.cpp
+    void wireYellow();    // TextUeberAYellow.cpp
+    void wireLanguages(); // TextUeberALanguages.cpp
+    void wirePasses();    // TextUeberAPass.cpp
+    void wireSpeech();    // TextUeberASpeech.cpp
 };
 
 } // namespace talvek::translate
