@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+static_assert(talvek::speech::EspeakEngine::kNormalRate == espeakRATE_NORMAL);
+
 namespace talvek::speech {
 
 namespace {
@@ -307,7 +309,7 @@ void EspeakEngine::Worker::apply(Job &job)
         }
     }
     job.voice = voice;
-    espeak_SetParameter(espeakRATE, clampInt(175.0 * s.speedPercent / 100.0, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    espeak_SetParameter(espeakRATE, clampInt(double(kNormalRate) * s.speedPercent / 100.0, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
     espeak_SetParameter(espeakPITCH, pitchOf(s.pitchHz), 0);
     espeak_SetParameter(espeakRANGE, rangeOf(s.basePitchHz), 0);
     espeak_SetParameter(espeakVOLUME, clampInt(s.volumePercent, 0, 200), 0);

@@ -37,6 +37,8 @@ class EspeakEngine {
 public:
     // Seconds of audio a paced request is synthesized ahead of its device.
     static constexpr int kAheadSeconds = 10;
+    // Words per minute at normal speed (espeak's own normal rate); a speed tag scales it.
+    static constexpr int kNormalRate = 175;
 
     struct Job {
         std::atomic<bool> cancelled{false};

@@ -109,6 +109,7 @@ public:
     SpeechChannel *openChannel(QObject *parent) override { return new EspeakChannel(parent); }
     QList<VoiceInfo> voices() override { return EspeakEngine::instance().voices(); }
     int sampleRate() override { return EspeakEngine::instance().sampleRate(); }
+    int wordsPerMinute() override { return EspeakEngine::kNormalRate; }
     void setGain(double left, double right) override;
 };
 

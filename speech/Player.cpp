@@ -20,10 +20,17 @@ void Player::speak(const QString &text)
         return;
     m_lastText = text;
     m_tagged = std::move(tagged);
+    emit textStarted();
     m_channel->speak({m_tagged.spoken, m_tagged.settings});
 }
 
-void Player::stop() { m_channel->stop(); }
+void Player::stop()
+{
+    const bool speaking = m_channel->isSpeaking();
+    m_channel->stop();
+    if (speaking)
+        emit stopped();
+}
 void Player::pause() { m_channel->pause(); }
 void Player::resume() { m_channel->resume(); }
 

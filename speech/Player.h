@@ -33,9 +33,14 @@ public:
     VoiceSettings lastSettings() const { return m_tagged.settings; }
 
 signals:
+    // A text has begun (given to speak(), or again()): it replaces whatever this player was
+    // speaking. Comes before the text's first word.
+    void textStarted();
     // The word being spoken: position and length in the text given to speak().
     void wordStarted(int position, int length);
     void finished();
+    // stop() has ended the text being spoken (no finished() follows).
+    void stopped();
     // Bytes of audio produced so far for the text being spoken.
     void audioProduced(qint64 bytes);
 

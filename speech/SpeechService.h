@@ -57,6 +57,8 @@ public:
     virtual QList<VoiceInfo> voices() = 0;
     // Samples per second of the audio (16-bit mono).
     virtual int sampleRate() = 0;
+    // The speaking rate at normal speed ("#spd=100%#"), in words per minute.
+    virtual int wordsPerMinute() = 0;
     // The gain of all speech of the process on the left and the right output channel:
     // 0 (silent) to 1 (as synthesized); values outside are clamped. One pair for every
     // channel; it takes effect at once, also on the text being spoken. The desktop's device

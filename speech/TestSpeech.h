@@ -55,8 +55,11 @@ public:
     SpeechChannel *openChannel(QObject *parent) override;
     QList<VoiceInfo> voices() override;
     int sampleRate() override { return 22050; }
+    int wordsPerMinute() override { return normalRate; }
     void setGain(double left, double right) override { gains.append({left, right}); }
 
+    // What wordsPerMinute() answers (espeak's normal rate unless a test sets another).
+    int normalRate = 175;
     QList<SpeechRecord> records;
     QList<QPointer<TestSpeechChannel>> channels;
     // Every gain pair set, in order (left, right).
