@@ -221,10 +221,13 @@ void TestSpeechArea::playerPauseResumeAgainStop()
     TestSpeechGuard guard;
     Player player;
     QSignalSpy finished(&player, &Player::finished);
+    QSignalSpy started(&player, &Player::textStarted), stopped(&player, &Player::stopped);
     player.pause();
     player.resume();
     player.again(); // nothing spoken yet
+    player.stop();
     QVERIFY(guard.service.log.isEmpty());
+    QCOMPARE(started.size() + stopped.size(), 0);
 
     player.speak(QStringLiteral("#VOL=80%dB#Eins zwei"));
     player.pause();
@@ -236,6 +239,10 @@ void TestSpeechArea::playerPauseResumeAgainStop()
     player.stop();
     QVERIFY(!player.isSpeaking());
     QCOMPARE(guard.service.log, QStringList({"speak", "pause", "resume", "stop"}));
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(stopped.size(), 1);
+    player.stop(); // nothing left to stop
+    QCOMPARE(stopped.size(), 1);
 
     player.again();
     QCOMPARE(guard.service.records.size(), 2);
@@ -249,6 +256,9 @@ void TestSpeechArea::playerPauseResumeAgainStop()
     player.speak(QStringLiteral("vier"));
     QCOMPARE(guard.service.log.mid(guard.service.log.size() - 3), QStringList({"speak", "stop", "speak"}));
     QCOMPARE(player.lastText(), QStringLiteral("vier"));
+    // each text that begins says so (again() too); a replaced text is not reported stopped
+    QCOMPARE(started.size(), 4);
+    QCOMPARE(stopped.size(), 1);
 }
 
 void TestSpeechArea::playersAreIndependent()
@@ -270,10 +280,12 @@ void TestSpeechArea::playerIgnoresTextWithNothingToSay()
     TestSpeechGuard guard;
     Player player;
     player.speak(QStringLiteral("Erster Text"));
+    QSignalSpy started(&player, &Player::textStarted);
     for (const QString &t : {QString(), QStringLiteral("   \r\n"), QStringLiteral("#spd=120%#\r\n#VOL=50%dB#"),
                              QStringLiteral("#dingdong#\n")})
         player.speak(t);
     QCOMPARE(guard.service.records.size(), 1);
+    QCOMPARE(started.size(), 0);
     QVERIFY(player.isSpeaking());
     QCOMPARE(player.lastText(), QStringLiteral("Erster Text"));
 }
