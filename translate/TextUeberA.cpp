@@ -64,7 +64,8 @@ TextUeberA::TextUeberA()
     start2 = addButton(QStringLiteral("start2"), QStringLiteral("Go"), {3060, 240, 435, 375}, {.in = Frame1});
     Command9 = addButton(QStringLiteral("Command9"), QStringLiteral("&Lösche"), {3540, 240, 675, 375},
                          {.help = QStringLiteral("  Lösche: Löscht den Text im deutschen Eingabe-Textfeld! "), .in = Frame1});
-    Text = addMultiLineTextBox(QStringLiteral("Text"), QString(), {120, 660, 4095, 1575}, {.in = Frame1});
+    // Below the top strip, so that the short layout shows none of it.
+    Text = addMultiLineTextBox(QStringLiteral("Text"), QString(), {120, 795, 4095, 1440}, {.in = Frame1});
     Text->setFont(tahoma9Bold);
     Frame7 = addFrame(QStringLiteral("Frame7"), QStringLiteral(" Deutsch-Englisch"), {60, 2280, 4215, 1620}, {.in = Frame1});
     SpeakButton = addButton(QStringLiteral("SpeakButton"), QStringLiteral("&Start"), {120, 240, 1095, 375},
@@ -291,7 +292,9 @@ TextUeberA::TextUeberA()
         flag->setPicture(symbol(QStyle::SP_FileDialogContentsView, 375));
         flag->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    landzu = addButton(QStringLiteral("landzu"), QStringLiteral("X"), {3120, 0, 1335, 195},
+    // 30 twips higher than designed: the 195 twips leave no room for the "X" inside the
+    // button's edge.
+    landzu = addButton(QStringLiteral("landzu"), QStringLiteral("X"), {3120, 0, 1335, 225},
                        {.help = QStringLiteral("Schließe Länder Auswahl!"), .in = Frame4_0});
     setBackColor(landzu, bgr(0x008080FF));
 
