@@ -101,6 +101,12 @@ void Browser1B::buildWindow(WebView *view)
     TextC = addTextBox(QStringLiteral("TextC"), QString(), {12600, 0, 1200, 315}, {.tabStop = false});
     zwisch = addButton(QStringLiteral("zwisch"), QStringLiteral("zwisch"), {12600, 480, 1200, 375}, {.tabStop = false});
     Sprecher = add(new pages::PageHost, QStringLiteral("Sprecher"), {12600, 960, 2000, 1500}, {.tabStop = false});
+    // The web translator's direction buttons, captions as designed until the whole-text
+    // translator chooses another pair.
+    transDE = addButton(QStringLiteral("transDE"), QStringLiteral("Deutsch-Englisch"), {12600, 2520, 1935, 375},
+                        {.tabStop = false});
+    transED = addButton(QStringLiteral("transED"), QStringLiteral("Englisch-Deutsch"), {12600, 2940, 1935, 375},
+                        {.tabStop = false});
 
     // Behind the web view: the large stop button.
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 1200, 5000, 1500});

@@ -38,6 +38,9 @@ public:
     forms::CommandButton *zwisch; // reads the clipboard aloud
     forms::TextBox *TextC;        // the text to speak
     pages::PageHost *Sprecher;    // hidden speech page "sprech.htm"
+    // The web translator's two direction buttons (hidden beside the window); the
+    // whole-text translator's language choice names them after its pair.
+    forms::CommandButton *transDE, *transED;
 
     // The most a clipboard copy takes over.
     static constexpr int kMaxClipboardChars = 32767;

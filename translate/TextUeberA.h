@@ -64,9 +64,23 @@ public:
     // TextUeberAYellow.cpp: prints text on the default printer; false when no printer took it.
     bool Drucke(const QString &text);
 
+    // Sizes in twips: the design's client area, what a window's frame adds to it (the
+    // outer sizes the layouts give are a framed window's), and the result panel's places.
+    static constexpr int kClientWidth = 8940, kClientHeight = 8595;
+    static constexpr int kChromeWidth = 105, kChromeHeight = 345;
+    static constexpr int kWideWidth = 9045, kCompactWidth = 4600, kTallHeight = 8940, kShortHeight = 1125;
+    static constexpr int kFrame2WideLeft = 4440, kFrame2CompactLeft = 50, kFrame2Top = -240;
+    // TextUeberAWindow.cpp: the window's outer width and height (twips), as the layouts and
+    // the talking browser set them.
+    int outerWidth() const;
+    void setOuterWidth(int twips);
+    int outerHeight() const;
+    void setOuterHeight(int twips);
+
 protected:
     void load() override;
     bool queryUnload(forms::UnloadReason reason) override;
+    void keyDown(forms::KeyArgs &k) override; // TextUeberAWindow.cpp
 
 private:
     void wireWindow();    // TextUeberAWindow.cpp
@@ -74,6 +88,28 @@ private:
     void wireLanguages(); // TextUeberALanguages.cpp
     void wirePasses();    // TextUeberAPass.cpp
     void wireSpeech();    // TextUeberASpeech.cpp
+
+    // TextUeberAWindow.cpp: "&Beenden" (speech control closed, window unloaded), and the
+    // four layouts of the picture clicks.
+    void closeWindow();
+    void layoutCompact();
+    void layoutWide();
+    void layoutShort();
+    void layoutTall();
+    // TextUeberALanguages.cpp: a language pair chosen (row of the country frame), the
+    // country frame closed as its "X" does, a word list opened in the text editor.
+    void chooseLanguage(int row);
+    void closeCountryFrame();
+    void openWordList(const QString &fileName);
+    // TextUeberAYellow.cpp
+    void copyYellow();
+    void printYellow();
+    void saveGast();
+
+    // The outer size the layouts last gave (the client area is whole pixels, so it cannot
+    // always hold the outer size less the frame exactly).
+    int m_outerWidth = kWideWidth;
+    int m_outerHeight = kTallHeight;
 };
 
 } // namespace talvek::translate

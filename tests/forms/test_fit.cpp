@@ -282,6 +282,7 @@ private slots:
     void captionsFit();
     void knownExceptionsNameRealControls();
     void hubOptionsFrameOpenFits();
+    void textTranslatorCountryFrameFits();
     void recordingUnitTallFits();
     void copyWindowEnlargedFits();
     void systemtestReportsFit_data();
@@ -429,6 +430,30 @@ void TestFit::hubOptionsFrameOpenFits()
         QVERIFY2(isShown(hub.Frame1->findChild<QWidget *>(QString::fromLatin1(name)), &hub), name);
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(QStringLiteral("Form3 (options open)"), misfits)));
+}
+
+void TestFit::textTranslatorCountryFrameFits()
+{
+    // The whole-text translator's country frame is hidden after the load; "Land?" opens it
+    // over the result panel: its language buttons, " Buch" labels and "X" fit as well.
+    auto &w = form<translate::TextUeberA>();
+    w.ensurePolished();
+    QVERIFY(w.land1->press());
+    QVERIFY(isShown(w.Frame4_0, &w));
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *c : w.Frame4_0->findChildren<QWidget *>()) {
+        if (!isShown(c, &w) || !captionPlaceOf(c))
+            continue;
+        ++measured;
+        if (const std::optional<Misfit> m = measureCaption(c, &w))
+            misfits << *m;
+    }
+    if (const std::optional<Misfit> m = measureCaption(w.Frame4_0, &w))
+        misfits << *m;
+    QVERIFY2(measured >= 11, qPrintable(QString::number(measured)));
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("TextUeberA (country frame open)"), misfits)));
 }
 
 void TestFit::recordingUnitTallFits()

@@ -1,0 +1,124 @@
+// Pictures of the whole-text translator as the X server shows it, kept by the test run
+// (tests/support/WindowPictures.h): wide and tall as it opens, compact, short, and wide
+// with the country frame open. Each is the layout's size, shows the window's own colours
+// (the yellow field among them) and is what the window itself paints.
+
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "files/ProgramFolder.h"
+#include "forms/Look.h"
+#include "translate/TextUeberA.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::translate::TextUeberA;
+
+class TestTextueberX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::WindowTestEnv> m_env;
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QApplication::setCursorFlashTime(0);
+    }
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        // A small word list in place of the one a first use builds.
+        QVERIFY(QDir().mkpath(files::programFile(QStringLiteral("TranslateDeGb"))));
+        QFile list(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Haus\thouse\n");
+    }
+    void cleanup() { m_env.reset(); }
+
+    void layoutPictures_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("outerSize"); // twips
+        QTest::newRow("wide, tall") << QStringList{} << "TextUeberA" << QSize(9045, 8940);
+        QTest::newRow("compact") << QStringList{"Picture7"} << "TextUeberA-compact" << QSize(4600, 8940);
+        QTest::newRow("short") << QStringList{"Picture9"} << "TextUeberA-short" << QSize(9045, 1125);
+        QTest::newRow("country frame") << QStringList{"land1"} << "TextUeberA-countries" << QSize(9045, 8940);
+    }
+    void layoutPictures()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, file);
+        QFETCH(QSize, outerSize);
+        TextUeberA &w = show<TextUeberA>();
+        w.Text->setText(QStringLiteral("Das Haus ist rot."));
+        w.TextE->setText(QStringLiteral("The house is red."));
+        for (ListBox *l : {w.List1, w.List2})
+            l->addItem(QStringLiteral("#Standar Sprecher#"));
+        w.List1->addItem(QStringLiteral("house"));
+        w.List2->addItem(QStringLiteral("Haus"));
+        w.Text2->setText(QStringLiteral("#Standar Sprecher#\r\nhouse\r\n"));
+        for (const QString &step : steps) {
+            if (auto *p = w.control<PictureBox>(step))
+                emit p->Click();
+            else
+                QVERIFY(w.control<CommandButton>(step)->press());
+        }
+        const QSize size(twips(outerSize.width() - TextUeberA::kChromeWidth),
+                         twips(outerSize.height() - TextUeberA::kChromeHeight));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.size(), size);
+
+        const QImage taken = test::pictureOfWindow(&w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        // No window manager runs on the test's X server: the frame is the client area.
+        QCOMPARE(taken.size(), size);
+        const QString kept = test::keepPicture(taken, file);
+        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
+        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+
+        // Many colours (controls, captions, pictures); the yellow field shows where it is
+        // in view (not in the short layout, whose strip ends above it).
+        QSet<QRgb> colours;
+        qint64 yellow = 0;
+        for (int y = 0; y < taken.height(); ++y)
+            for (int x = 0; x < taken.width(); ++x) {
+                const QRgb c = taken.pixel(x, y) | 0xFF000000u;
+                colours.insert(c);
+                yellow += c == (bgr(0x00C0FFFF) | 0xFF000000u);
+            }
+        QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
+        const QRect field(w.Text2->mapTo(&w, QPoint(0, 0)), w.Text2->size());
+        if (QRect(QPoint(0, 0), size).contains(field))
+            QVERIFY2(yellow * 4 >= qint64(field.width()) * field.height(), qPrintable(QString::number(yellow)));
+        else
+            QCOMPARE(yellow, 0);
+
+        // What the X server shows is what the window paints now.
+        const auto same = [&](const QImage &a) {
+            const QImage x = a.convertToFormat(QImage::Format_RGB32);
+            const QImage y = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            qint64 equal = 0;
+            for (int py = 0; py < x.height(); ++py)
+                for (int px = 0; px < x.width(); ++px)
+                    equal += x.pixel(px, py) == y.pixel(px, py);
+            return double(equal) / double(x.width() * x.height());
+        };
+        double share = same(taken);
+        for (int again = 0; again < 5 && share < 0.99; ++again)
+            share = same(test::pictureOfWindow(&w));
+        QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
+    }
+};
+
+QTEST_MAIN(TestTextueberX11)
+#include "test_textueber_x11.moc"
