@@ -59,6 +59,9 @@ void TextUeberA::wirePasses()
 
     HScroll1->setRange(kSliderMin, kSliderMax);
     HScroll1->setValue(kSliderDefault);
+    // Both sides read the target list aloud after a pass until the user says otherwise.
+    Option1_1->setValue(true);
+    Option1E_3->setValue(true);
 
     // --- text preparation and word split ---
     on(Text, &MultiLineTextBox::Change, [this] { setWorkingCopy(true, Text->text()); });

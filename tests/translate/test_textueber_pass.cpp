@@ -148,6 +148,29 @@ private slots:
         QCOMPARE(w.List1->items(), (QStringList{kHead, "world", "world"}));
     }
 
+    // Words reach the single-word field as they stand: a trailing CR, the line-break
+    // marker; the working copy keeps the CR of a CR LF line break as it is.
+    void wordsAsTheyStand()
+    {
+        TextUeberA &w = window();
+        w.Text->setText(QStringLiteral("Tag\r\nWelt"));
+        w.SpeakButton->press();
+        runPosted();
+        QCOMPARE(w.List1D->items(), (QStringList{"Tag\r", "\u0060\u00B4", "Welt"}));
+        QCOMPARE(w.Text1->text(), QStringLiteral("tag\r"));
+        QCOMPARE(w.wbrWebBrowser->field(0, QStringLiteral("SuchDeu")), QString());
+        clock().advance(40);
+        QCOMPARE(w.wbrWebBrowser->field(0, QStringLiteral("SuchDeu")), QStringLiteral("tag\r"));
+        clock().advance(260);
+        QCOMPARE(w.Text1->text(), QStringLiteral("\u0060\u00B4"));
+        clock().advance(1000);
+        QCOMPARE(w.List1->listCount(), 4);
+        // A second pass on the prepared copy gives the same words.
+        w.SpeakButton->press();
+        runPosted();
+        QCOMPARE(w.List1D->items(), (QStringList{"Tag\r", "\u0060\u00B4", "Welt"}));
+    }
+
     // A page that alters the query input: the write-back is a change of its own, and a
     // second lookup of the altered word follows 40 ms later.
     void pageAltersInput()
