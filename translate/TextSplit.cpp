@@ -64,7 +64,7 @@ WordSplit splitWords(const QString &text)
     wordSlots.append(QString());
     const qsizetype n = text.size();
     qsizetype wordStart = 0; // start of the current word's characters in text
-    // A word is a run of non-blanks; collect it as one piece instead of char by char.
+    // A word is a run of non-blanks; it is appended in one go, not character by character.
     for (qsizetype p = 0; p < n; ++p) {
         if (text.at(p) != blank)
             continue;
