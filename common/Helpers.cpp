@@ -28,21 +28,6 @@ void PlaySoundFile(const QString &name)
     player.play(path);
 }
 
-QString ZeichenErsetzen(const QString &text, const QString &oldPart, const QString &newPart)
-{
-    if (oldPart.isEmpty())
-        return text;
-    QString result = text;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = result.indexOf(oldPart, from, Qt::CaseSensitive);
-        if (at < 0)
-            return result;
-        result.replace(at, oldPart.size(), newPart);
-        from = at + newPart.size();
-    }
-}
-
 namespace {
 
 template <typename TextAt>

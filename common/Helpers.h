@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/ReplaceAll.h"
+
 class QWidget;
 
 namespace talvek::common {
@@ -16,10 +18,8 @@ namespace talvek::common {
 // silence (and still silences a running cue).
 void PlaySoundFile(const QString &name);
 
-// text with every occurrence of oldPart replaced by newPart, case sensitive; the search
-// goes on right behind each inserted text, so a newPart containing oldPart is never
-// searched again ("." by " . " in "a.b." gives "a . b . "). An empty oldPart changes nothing.
-QString ZeichenErsetzen(const QString &text, const QString &oldPart, const QString &newPart);
+// ZeichenErsetzen (replace-all) lives in common/ReplaceAll.h, included above, so that
+// window-free code can share it.
 
 // The index of the first item of a list box (QListWidget) or combo box (QComboBox) whose
 // text equals `text` without regard to case; -1 when none; -2 for any other control.

@@ -110,6 +110,21 @@ private:
     // always hold the outer size less the frame exactly).
     int m_outerWidth = kWideWidth;
     int m_outerHeight = kTallHeight;
+
+    // --- TextUeberAPass.cpp ---
+    // The working copies' texts as the tables and the split see them (Text1DD and Text1EE
+    // show them; a text field would turn a lone CR into a line break of its own).
+    QString m_workingGerman;
+    QString m_workingForeign;
+    void setWorkingCopy(bool german, const QString &text);
+    void splitInto(bool german);
+    void startPass(bool german);
+    // The step key: after the running handler, the list takes the focus and its selection
+    // moves on by one item (nothing at the last item).
+    void stepDown(forms::ListBox *list);
+    void singleWordChanged(bool german);
+    void lookUp(bool german);
+    void readAnswers(talvek::Timer *ticking);
 };
 
 } // namespace talvek::translate
