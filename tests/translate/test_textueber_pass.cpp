@@ -369,7 +369,6 @@ private slots:
     // A German pass ends with the foreign list read aloud, a foreign one with the German list.
     void readAfterReadsOtherList()
     {
-        QSKIP("needs the speech side");
         TextUeberA &w = window(true);
         const QString hilfe = files::programFile(QStringLiteral("Hilfe.txt"));
         auto spoken = [&] {

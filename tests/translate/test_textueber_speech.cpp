@@ -208,7 +208,6 @@ private slots:
     // the same reading.
     void f3StopsTheOnePlayer()
     {
-        QSKIP("needs the window keys");
         TextUeberA &w = test::showActive<TextUeberA>();
         w.OpenSpeechEngine();
         setList(w.List1, {"#voice=name:German#", "Haus"});
@@ -288,7 +287,6 @@ private slots:
     // The head lines' clicks build the tags from the boxes (the pass concern's handlers).
     void voiceTagsThroughTheHeadLines()
     {
-        QSKIP("needs the head-line clicks of the pass concern");
         TextUeberA &w = ready();
         w.SpeechFontComboE->setListIndex(0);
         QCOMPARE(w.speechX2->caption(), QStringLiteral("#voice=name:German#"));

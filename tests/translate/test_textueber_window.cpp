@@ -220,6 +220,7 @@ private slots:
         w.Text->setText(QStringLiteral("Das Haus"));
         w.CloseSpeechEngine(); // closed before: the close paths close it again
         QPointer<speech::SpeechControl> control = w.Logox4;
+        QVERIFY(control);
         int ticks = 0;
         for (talvek::Timer *t : {w.Timer1D, w.Timer1, w.Timer2, w.sprich1, w.Timer1DE, w.Timer1E, w.Timer2E, w.sprich1E}) {
             connect(t, &talvek::Timer::timeout, [&ticks] { ++ticks; });
@@ -254,6 +255,7 @@ private slots:
         w.List1->addItem(QStringLiteral("house"));
         w.Text2->setText(QStringLiteral("gelb"));
         QPointer<speech::SpeechControl> control = w.Logox4;
+        QVERIFY(control && control->isOpen());
         const bool wasOpen = control && control->isOpen();
         env->sound.player.played.clear();
 
