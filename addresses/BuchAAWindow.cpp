@@ -15,22 +15,10 @@ using common::ShowHelpText;
 
 void BuchAA::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
+    if (k.key == Qt::Key_Escape)
         Command1->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
-        break;
-    default:
-        break;
-    }
+    else
+        common::HandleHelpKey(k.key);
 }
 
 void BuchAA::mouseMoveEvent(QMouseEvent *e)

@@ -46,6 +46,23 @@ SpeechPage &SpeechPage::real()
 
 void ClickSpeechPageElement(const QString &element) { ClickPageElement(SpeechPage::current().host(), element); }
 
+bool HandleHelpKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        ShowHelpWindow();
+        return true;
+    case Qt::Key_F2:
+        SpeakHelpText();
+        return true;
+    case Qt::Key_F3:
+        ClickSpeechPageElement(QStringLiteral("stop"));
+        return true;
+    default:
+        return false;
+    }
+}
+
 ProgramEnd &ProgramEnd::real()
 {
     static PlainEnd plain;

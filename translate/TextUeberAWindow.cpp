@@ -57,23 +57,10 @@ void TextUeberA::wireWindow()
 
 void TextUeberA::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
+    if (k.key == Qt::Key_Escape)
         CloseButton->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        // The hub's speech page only; the speech control is left alone.
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
-        break;
-    default:
-        break;
-    }
+    else
+        common::HandleHelpKey(k.key);
 }
 
 void TextUeberA::closeWindow()
