@@ -6,6 +6,7 @@
 // PulseAudio null sink of the test's own.
 #include "tests/support/SoundServer.h"
 #include "tests/support/WindowTestEnv.h"
+#include "tests/translate/SmallWordLists.h"
 
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -107,6 +108,7 @@ private slots:
     {
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
+        QVERIFY(test::writeSmallWordLists());
     }
     void cleanup() { m_env.reset(); }
 

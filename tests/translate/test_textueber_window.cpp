@@ -4,6 +4,7 @@
 
 #include "tests/support/PdfText.h"
 #include "tests/support/WindowTestEnv.h"
+#include "tests/translate/SmallWordLists.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
 #include "common/SpeechPage.h"
@@ -109,12 +110,7 @@ private slots:
         QCOMPARE(env->error(), QString());
         // Small word lists in place of the ones a first use builds from the installed
         // dictionaries.
-        QVERIFY(QDir().mkpath(files::programFile(QStringLiteral("TranslateDeGb"))));
-        for (const char *name : {"DeEn.txt", "DeIt.txt", "DeFr.txt", "DeGr.txt", "DeSp.txt"}) {
-            QFile list(QDir(files::programFile(QStringLiteral("TranslateDeGb"))).filePath(QLatin1String(name)));
-            QVERIFY(list.open(QIODevice::WriteOnly));
-            list.write("Haus\thouse\nhallo\thello\n");
-        }
+        QVERIFY(test::writeSmallWordLists());
     }
     void cleanup() { env.reset(); }
 
