@@ -141,6 +141,7 @@ public:
     // frame, the pause timers and the widened part); closes the frame only.
     void openTranslator();
     void closeTranslator();
+    void closeDictationWindow(); // hidden, then its "&Zu" pressed
     void closeTranslatorFrame();
     // What the help sentence says when no dictionary page answered a lookup.
     static const QString kNoDictionaryAnswer;

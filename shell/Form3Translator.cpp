@@ -19,6 +19,7 @@
 #include "pages/PageHost.h"
 #include "shell/Program.h"
 #include "shell/hilfe1.h"
+#include "translate/Speaking.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
@@ -364,13 +365,19 @@ void Form3::wireTranslator()
     });
 
     // --- the dictation modes ---
-    on(Label24, &Label::Click, [this] { germanDictation(true); });
-    on(Label25, &Label::Click, [this] { germanDictation(false); });
+    on(Label24, &Label::Click, [this] {
+        germanDictation(true);
+        step([] { forms::show<translate::Speaking>(); });
+    });
+    on(Label25, &Label::Click, [this] {
+        germanDictation(false);
+        closeDictationWindow();
+    });
     on(Label28, &Label::Click, [this] { foreignDictation(true); });
     on(Label29, &Label::Click, [this] { foreignDictation(false); });
     on(Label24, &Label::MouseDown, [this] { setForeColor(Label24, colors::White); });
     on(Label24, &Label::MouseUp, [this] { setForeColor(Label24, colors::White); });
-    // The dictation window is not part of this program yet: "Speaking 8.0" opens nothing.
+    on(Command7, &CommandButton::Click, [] { forms::show<translate::Speaking>(); });
 
     // --- the readers ---
     on(Timer1T, &talvek::Timer::timeout, [this] { readTranslation(true); });
@@ -537,6 +544,8 @@ void Form3::openTranslator()
     Label25->hide();
     germanDictation(false);
     Command7->hide();
+    if (isLoaded<translate::Speaking>())
+        step([] { form<translate::Speaking>().hide(); });
 }
 
 void Form3::closeTranslatorFrame()
@@ -553,8 +562,21 @@ void Form3::closeTranslator()
 {
     closeTranslatorFrame();
     closeCountryFrame();
-    // The dictation window is not part of this program yet: nothing to unload.
+    closeDictationWindow();
     Command7->hide();
+}
+
+// Hides the dictation window and presses its "&Zu". A window that does not exist would be
+// created and closed at once, which leaves nothing: it is not created.
+void Form3::closeDictationWindow()
+{
+    if (!isLoaded<translate::Speaking>())
+        return;
+    step([] {
+        auto &w = form<translate::Speaking>();
+        w.hide();
+        w.zu1->press();
+    });
 }
 
 void Form3::unloadStep() { step([&] { closeTranslator(); }); }
@@ -658,7 +680,6 @@ void Form3::germanDictation(bool on)
     (on ? Text2 : TextD)->setFocus(Qt::OtherFocusReason);
     for (QWidget *w : std::initializer_list<QWidget *>{HScroll3, Check2, Check3})
         w->setVisible(on);
-    // Off also unloads the dictation window, which is not part of this program yet.
     Command7->setVisible(on);
 }
 

@@ -41,6 +41,7 @@
 #include "systemtest/Components.h"
 #include "systemtest/Form1.h"
 #include "systemtest/Form2.h"
+#include "translate/Speaking.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
@@ -85,6 +86,7 @@ const WindowClass kWindows[] = {
     {"Adressen", create<addresses::Adressen>},
     {"uebersetzer", create<translate::uebersetzer>},
     {"TextUeberA", create<translate::TextUeberA>},
+    {"Speaking", create<translate::Speaking>},
     {"Browser1B", create<browser::Browser1B>},
     {"Zwischablage", create<browser::Zwischablage>},
     {"Lupe", create<browser::Lupe>},
