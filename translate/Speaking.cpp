@@ -250,8 +250,9 @@ void Speaking::split()
         return;
     const QString text = TextD8->text();
     if (running() && !text.isEmpty()) {
-        // Text dictated into TextD8 while a run is fed becomes part of the next run.
-        m_parkedD8 = joined(m_parkedD8, text);
+        // Text dictated into TextD8 while a run is fed becomes part of the next run. It
+        // is kept as it arrives: a program that types key by key brings its own blanks.
+        m_parkedD8 += text;
         const int was = mode();
         step([&] { Text3->setText(parkedText()); });
         setMode(was);
