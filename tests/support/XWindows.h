@@ -9,8 +9,13 @@
 
 namespace talvek::test {
 
-// The first window below root whose name is name (depth first), or 0.
-inline Window findWindow(Display *dpy, Window root, const QByteArray &name)
+namespace detail {
+
+// Windows of other programs on the shared server come and go while a walk reads them: an
+// error about a window that just went away ends nothing.
+inline int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
+inline Window findWindowBelow(Display *dpy, Window root, const QByteArray &name)
 {
     char *wmName = nullptr;
     if (XFetchName(dpy, root, &wmName) && wmName) {
@@ -25,9 +30,22 @@ inline Window findWindow(Display *dpy, Window root, const QByteArray &name)
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = findWindow(dpy, children[i], name);
+        found = findWindowBelow(dpy, children[i], name);
     if (children)
         XFree(children);
+    return found;
+}
+
+} // namespace detail
+
+// The first window below root whose name is name (depth first), or 0.
+inline Window findWindow(Display *dpy, Window root, const QByteArray &name)
+{
+    XSync(dpy, False);
+    XErrorHandler previous = XSetErrorHandler(detail::ignoreXError);
+    const Window found = detail::findWindowBelow(dpy, root, name);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
