@@ -28,10 +28,33 @@ QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices)
             {QStringLiteral("johanna"), QStringLiteral("de+f4")},
         };
         const QString last = lower.section(QLatin1Char('.'), -1);
+        QString variant;
         for (const auto &k : known)
             if (last == k.first)
-                return k.second;
-        return german;
+                variant = k.second.section(QLatin1Char('+'), 1);
+        // "lgx.<language>.<speaker>": the voice of that language, with the speaker's variant
+        // ("lgx.en.bill" reads English words in English). A language without a voice here,
+        // and every other form, keep the German voice.
+        const QStringList parts = lower.split(QLatin1Char('.'));
+        if (parts.size() == 3 && parts[1] != german) {
+            const QString language = parts[1];
+            const VoiceInfo *match = nullptr;
+            for (const VoiceInfo &v : voices)
+                if (v.language.compare(language, Qt::CaseInsensitive) == 0) {
+                    match = &v;
+                    break;
+                }
+            if (!match)
+                for (const VoiceInfo &v : voices)
+                    if (v.language.toLower().startsWith(language + QLatin1Char('-'))
+                        || v.identifier.toLower().section(QLatin1Char('/'), -1) == language) {
+                        match = &v;
+                        break;
+                    }
+            if (match)
+                return variant.isEmpty() ? match->identifier : match->identifier + QLatin1Char('+') + variant;
+        }
+        return variant.isEmpty() ? german : german + QLatin1Char('+') + variant;
     }
     if (lower.contains(QLatin1String("sprecher")))
         return german; // "Standart Sprecher  1", "Standard Sprecher"

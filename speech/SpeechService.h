@@ -71,7 +71,9 @@ public:
 
 // The espeak-ng voice ("de+m1", "gmw/en+f2") for the voice name of a tag. The original
 // suite's voice names ("lgx.de.bill", "lgx.de.silke", ...) and the default pattern
-// ("Standart Sprecher  1") map to the German voice and its variants; a voice of the list
+// ("Standart Sprecher  1") map to the German voice and its variants; a name of that form
+// with another language in the middle ("lgx.en.bill") maps to that language's voice of the
+// list with the same variant, where the list has one; a voice of the list
 // (by name, identifier or language, case ignored) gives its identifier, with a variant
 // when "+variant" follows; anything else gives the German voice.
 QString resolveVoiceName(const QString &tagName, const QList<VoiceInfo> &voices);

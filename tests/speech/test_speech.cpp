@@ -179,6 +179,12 @@ void TestSpeechArea::voiceNames_data()
     QTest::newRow("johanna upper") << "LGX.DE.JOHANNA" << "de+f4";
     QTest::newRow("martin") << "lgx.de.martin" << "de+m3";
     QTest::newRow("other lgx") << "lgx.de.klaus" << "de";
+    QTest::newRow("english bill") << "lgx.en.bill" << "gmw/en+m1";
+    QTest::newRow("english, upper") << "LGX.EN.SILKE" << "gmw/en+f1";
+    QTest::newRow("english, other speaker") << "lgx.en.klaus" << "gmw/en";
+    QTest::newRow("language with region") << "lgx.en-gb.johanna" << "gmw/en+f4";
+    QTest::newRow("language without a voice") << "lgx.fr.bill" << "de+m1";
+    QTest::newRow("language part empty") << "lgx..bill" << "de+m1";
     QTest::newRow("default pattern") << " Standart Sprecher  1" << "de";
     QTest::newRow("list name") << "german" << "gmw/de";
     QTest::newRow("list name with blanks") << "English (Great Britain)" << "gmw/en";
