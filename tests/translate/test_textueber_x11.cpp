@@ -5,6 +5,7 @@
 
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
+#include "tests/translate/SmallWordLists.h"
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
 #include "translate/TextUeberA.h"
@@ -36,11 +37,7 @@ private slots:
     {
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
-        // A small word list in place of the one a first use builds.
-        QVERIFY(QDir().mkpath(files::programFile(QStringLiteral("TranslateDeGb"))));
-        QFile list(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write("Haus\thouse\n");
+        QVERIFY(test::writeSmallWordLists());
     }
     void cleanup() { m_env.reset(); }
 
