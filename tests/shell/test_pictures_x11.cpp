@@ -67,20 +67,6 @@ QRegion serverShape(QWidget *w)
     return shape;
 }
 
-// The share of the pixels inside shape that are the same in both pictures.
-double sameShare(const QImage &a, const QImage &b, const QRegion &shape)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 inside = 0, same = 0;
-    for (const QRect &r : shape)
-        for (int py = r.top(); py <= r.bottom(); ++py)
-            for (int px = r.left(); px <= r.right(); ++px) {
-                ++inside;
-                same += x.pixel(px, py) == y.pixel(px, py);
-            }
-    return inside ? double(same) / double(inside) : 0.0;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(MainWindow)
@@ -243,9 +229,7 @@ private slots:
         // one of another window lying over it.
         // (A paint still on its way to the X server under load is waited for: the picture
         // is taken again, a few times at most.)
-        double same = sameShare(taken, w->grab().toImage(), shown);
-        for (int again = 0; again < 5 && same < 0.99; ++again)
-            same = sameShare(test::pictureOfWindow(w), w->grab().toImage(), shown);
+        const double same = test::shownAsPainted(w, taken, shown);
         QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
     }
 

@@ -68,4 +68,31 @@ inline QString keepPicture(const QImage &picture, const QString &name)
     return picture.save(path, "PNG") ? path : QString();
 }
 
+// The share of the pixels inside shape (the whole picture when shape is empty) that are
+// the same in both pictures.
+inline double sameShare(const QImage &a, const QImage &b, const QRegion &shape = {})
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QRegion area = shape.isEmpty() ? QRegion(x.rect()) : shape;
+    qint64 inside = 0, same = 0;
+    for (const QRect &r : area)
+        for (int py = r.top(); py <= r.bottom(); ++py)
+            for (int px = r.left(); px <= r.right(); ++px) {
+                ++inside;
+                same += y.valid(px, py) && x.pixel(px, py) == y.pixel(px, py);
+            }
+    return inside ? double(same) / double(inside) : 0.0;
+}
+
+// How much of what the X server showed of w (taken) is what w paints now, inside shape. A
+// paint still on its way to the X server under load is waited for: the server's picture is
+// taken again, five times at most, while less than 99 % agree.
+inline double shownAsPainted(QWidget *w, const QImage &taken, const QRegion &shape = {})
+{
+    double same = sameShare(taken, w->grab().toImage(), shape);
+    for (int again = 0; again < 5 && same < 0.99; ++again)
+        same = sameShare(pictureOfWindow(w), w->grab().toImage(), shape);
+    return same;
+}
+
 } // namespace talvek::test

@@ -26,19 +26,6 @@ namespace {
 
 enum class Shot { Start, Report, AllFound, ThisSystem, CopyWindow };
 
-// The share of pixels the same in both pictures.
-double sameShare(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return 0.0;
-    qint64 same = 0;
-    for (int py = 0; py < x.height(); ++py)
-        for (int px = 0; px < x.width(); ++px)
-            same += x.pixel(px, py) == y.pixel(px, py);
-    return double(same) / double(qint64(x.width()) * x.height());
-}
-
 QList<Finding> allFound()
 {
     QList<Finding> out;
@@ -159,9 +146,7 @@ private slots:
         QVERIFY2(back * 5 >= qint64(taken.width()) * taken.height(), qPrintable(QString::number(back)));
         QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
         // What the X server shows is what the window paints now.
-        double same = sameShare(taken, pictured->grab().toImage());
-        for (int again = 0; again < 5 && same < 0.99; ++again)
-            same = sameShare(test::pictureOfWindow(pictured), pictured->grab().toImage());
+        const double same = test::shownAsPainted(pictured, taken);
         QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
     }
 };

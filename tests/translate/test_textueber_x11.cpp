@@ -101,18 +101,7 @@ private slots:
             QCOMPARE(yellow, 0);
 
         // What the X server shows is what the window paints now.
-        const auto same = [&](const QImage &a) {
-            const QImage x = a.convertToFormat(QImage::Format_RGB32);
-            const QImage y = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            qint64 equal = 0;
-            for (int py = 0; py < x.height(); ++py)
-                for (int px = 0; px < x.width(); ++px)
-                    equal += x.pixel(px, py) == y.pixel(px, py);
-            return double(equal) / double(x.width() * x.height());
-        };
-        double share = same(taken);
-        for (int again = 0; again < 5 && share < 0.99; ++again)
-            share = same(test::pictureOfWindow(&w));
+        const double share = test::shownAsPainted(&w, taken);
         QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
     }
 };
