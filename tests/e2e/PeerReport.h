@@ -2,7 +2,7 @@
 // The reporting side of an end-to-end peer: every event goes to stdout as one line
 // "<EVENT> <CLOCK_REALTIME ms> <details>", text with backslash, CR and LF escaped (the test
 // reads them back with PeerProcess.h), and the test speech service reports the start of
-// every speech request as SPEAK.
+// every speech request as SPEAK, after VOICE with the voice name of its tag.
 
 #include "speech/TestSpeech.h"
 
@@ -36,6 +36,7 @@ public:
     using TestSpeechChannel::TestSpeechChannel;
     void speak(const speech::SpeechRequest &request) override
     {
+        report("VOICE", request.settings.voiceTag);
         report("SPEAK", request.text);
         TestSpeechChannel::speak(request);
     }

@@ -10,6 +10,11 @@
 //                                 the send window sends <text> as Gast to <address>
 //   e2e_peer netreceiver <share>  the send window's network mode points channel 1 at the
 //                                 share ("computer\share", its field 1) and starts it
+//   e2e_peer wordsender <address> <words>
+//                                 the sending word translator looks up each of the words
+//                                 (separated by blanks) with Space, WORD reporting the
+//                                 translation once it is in the send list, and sends the
+//                                 list as Gast to <address> with Enter
 //   e2e_peer netsender <share> <text>
 //                                 the send window's network mode writes <text> into the
 //                                 user folder (made first) and copies it into <share>
@@ -48,6 +53,7 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
+#include "translate/uebersetzer.h"
 #include "speech/EspeakService.h"
 #include "speech/TestSpeech.h"
 #include "PeerReport.h"
@@ -80,6 +86,7 @@ public:
     }
     void speak(const speech::SpeechRequest &request) override
     {
+        report("VOICE", request.settings.voiceTag);
         report("SPEAK", request.text);
         EspeakChannel::speak(request);
     }
@@ -217,6 +224,33 @@ void runSender(const QString &address, const QString &text)
     sendText(text);
 }
 
+// The sending word translator: each word typed into the German Gast field and looked up
+// with Space; Enter once every translation is in the send list.
+void runWordSender(const QString &address, const QString &words)
+{
+    auto &g = forms::form<send::Gast1>();
+    g.kontakt->press();
+    if (!g.session().isOpen()) {
+        report("FAILED", QStringLiteral("no session: ") + g.Label9->caption());
+        return;
+    }
+    g.Combo2->setText(address);
+    auto &w = forms::show<translate::uebersetzer>();
+    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int before = w.ListT->listCount();
+        w.txtName->setText(word);
+        QTest::keyClick(w.txtName, Qt::Key_Space);
+        if (!QTest::qWaitFor([&] { return w.ListT->listCount() > before; }, 20000)) {
+            report("FAILED", QStringLiteral("no translation of ") + word);
+            return;
+        }
+        report("WORD", w.ListT->itemText(w.ListT->listCount() - 1));
+    }
+    report("ENTER", g.Combo2->text());
+    QTest::keyClick(w.txtName, Qt::Key_Return);
+    report("SENT", g.Label9->caption());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -228,9 +262,10 @@ int main(int argc, char **argv)
     const QString role = args.value(1);
     const bool listens = role == QLatin1String("receiver") || role == QLatin1String("recorder")
                          || role == QLatin1String("netreceiver");
-    const bool sends = role == QLatin1String("sender") || role == QLatin1String("netsender");
+    const bool sends = role == QLatin1String("sender") || role == QLatin1String("netsender")
+                       || role == QLatin1String("wordsender");
     if (!(listens && args.size() == 3) && !(sends && args.size() == 4)) {
-        std::fprintf(stderr, "usage: e2e_peer receiver|recorder|netreceiver <address> | sender|netsender <address> <text>\n");
+        std::fprintf(stderr, "usage: e2e_peer receiver|recorder|netreceiver <address> | sender|netsender|wordsender <address> <text>\n");
         return 2;
     }
     const QString error = files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"));
@@ -260,6 +295,8 @@ int main(int argc, char **argv)
 
     if (role == QLatin1String("receiver"))
         runReceiver(args.at(2));
+    else if (role == QLatin1String("wordsender"))
+        runWordSender(args.at(2), args.at(3));
     else if (role == QLatin1String("recorder"))
         runRecorder(args.at(2));
     else if (role == QLatin1String("netreceiver"))
