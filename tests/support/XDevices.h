@@ -6,11 +6,8 @@
 #include <QPoint>
 #include <QString>
 #include <initializer_list>
-#include <iterator>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "tests/support/XKeys.h"
 // Xlib's macros would stand for names of the suite and of Qt.
 #undef None
 #undef KeyRelease
@@ -29,11 +26,7 @@ public:
     XDevices &operator=(const XDevices &) = delete;
 
     // Whether the X server drives fake devices.
-    bool hasXTest() const
-    {
-        int ev, err, major, minor;
-        return d && XTestQueryExtension(d, &ev, &err, &major, &minor);
-    }
+    bool hasXTest() const { return xkeys::hasXTest(d); }
 
     void click(QPoint global)
     {
@@ -43,19 +36,15 @@ public:
         XSync(d, False);
     }
     // The keys pressed in order and released in reverse (Alt_L, then 1: Alt+1).
-    void chord(std::initializer_list<KeySym> keys)
-    {
-        for (KeySym k : keys)
-            XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), True, CurrentTime);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
-            XTestFakeKeyEvent(d, XKeysymToKeycode(d, *it), False, CurrentTime);
-        XSync(d, False);
-    }
-    // Lower-case letters, digits and blanks, one key each.
-    void type(const QString &text)
+    void chord(std::initializer_list<KeySym> keys) { xkeys::chord(d, keys); }
+    // Lower-case letters, digits and blanks, one key each; false at the first other
+    // character (the keys before it are typed).
+    bool type(const QString &text)
     {
         for (QChar c : text)
-            chord({c == u' ' ? KeySym(XK_space) : XStringToKeysym(QString(c).toLatin1().constData())});
+            if (c.unicode() > 0x7F || !xkeys::typeChar(d, char(c.unicode())))
+                return false;
+        return true;
     }
 
     Display *d;
