@@ -15,6 +15,7 @@
 #include "receive/vergleich.h"
 #include "shared/FotoF.h"
 #include "shell/Form3.h"
+#include "shell/Logox4.h"
 #include "shell/hilfe1.h"
 #include "translate/uebersetzer.h"
 #include "send/FtpSession.h"
@@ -156,6 +157,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     URLsenden = senden->addAction(QStringLiteral("Gast-&Link-Abschicken"));
     textabschicken = senden->addAction(QStringLiteral("Gast-&Text-Abschicken"));
     QMenu *stimme = menuBar->addMenu(QStringLiteral("Stim&me"));
+    Stimmauswahl = stimme->addAction(QStringLiteral("Stimmaus&wahl"));
+    Stimmauswahl->setObjectName(QStringLiteral("Stimmauswahl"));
     Play = stimme->addAction(QStringLiteral("&Play"));
     Stop = stimme->addAction(QStringLiteral("&Stop"));
     Pause = stimme->addAction(QStringLiteral("P&ause"));
@@ -348,6 +351,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     h3 = hiddenButton(QStringLiteral("h3"), QStringLiteral("h3"), 12);
     foc1 = hiddenButton(QStringLiteral("foc1"), QStringLiteral("foc&1"), 13);
     foc2 = hiddenButton(QStringLiteral("foc2"), QStringLiteral("foc&2"), 14);
+    Command7 = hiddenButton(QStringLiteral("Command7"), QStringLiteral("stimme auswahl"), 15);
     // Alt+1 and Alt+2 belong to the role buttons the user sees; the hidden focus buttons
     // are reached by the "&Extras" entries.
     for (CommandButton *b : {foc1, foc2})
@@ -483,6 +487,8 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(z, &CommandButton::Click, [] { step([] { forms::show<receive::vergleich>(); }); });
     on(URLLesen, &QAction::triggered, [] { step([] { forms::show<receive::vergleich>(); }); });
     on(hilfeL1, &CommandButton::Click, [] { step([] { forms::show<shell::hilfe1>(); }); });
+    on(Command7, &CommandButton::Click, [] { step([] { forms::show<shell::Logox4>(); }); });
+    on(Stimmauswahl, &QAction::triggered, [this] { Command7->press(); });
     on(Auswahl, &QAction::triggered, [] { step([] { forms::show<shell::Form3>(); }); });
     on(br, &QAction::triggered, [] { step([] { forms::show<browser::Browser1B>(); }); });
     on(text1B, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF1->press(); }); });

@@ -129,6 +129,7 @@ public:
     forms::Label *Label18;  // the doorbell code
     forms::CommandButton *hinzuT, *QueueUser1Text, *QueueUser2Text, *QueueNetworkText;
     forms::CommandButton *speicher1, *U1S, *U2S, *hinzuStim1, *h3;
+    forms::CommandButton *Command7; // "stimme auswahl": shows the voice-pattern editor
     talvek::Timer *Timer1; // focus into TextS 2000 ms after connecting
     talvek::Timer *Timer3; // back to the Gast role 7000 ms after a photo send
     forms::Label *comb1;   // the wanted drop-down height of Combo2 ("700")
@@ -163,6 +164,7 @@ public:
     QAction *URLsenden; // "&Senden" / "Gast-&Link-Abschicken"
     // "Stim&me": the entries that work the central unit's speaker page.
     QAction *Play, *Stop, *Pause, *Weiter, *Nochmal;
+    QAction *Stimmauswahl; // "Stim&me" / "Stimmaus&wahl": presses Command7
     QAction *URLLesen;               // "&Zentrale"
     QAction *FO, *focus2, *focus1;   // "&Extras": photo window, focus into TextS / Combo2
     QAction *Auswahl, *br;           // "Empfan&g" (the hub), "     B&rowser"

@@ -46,8 +46,16 @@ void SpeechControl::open()
         return;
     m_open = true;
     m_fonts.clear();
-    for (const VoiceInfo &v : SpeechService::current().voices())
+    m_current = -1;
+    const QList<VoiceInfo> voices = SpeechService::current().voices();
+    for (const VoiceInfo &v : voices) {
+        // resolveVoiceName's default, the voice of the language "de".
+        if (m_current < 0 && v.language.compare(QLatin1String("de"), Qt::CaseInsensitive) == 0)
+            m_current = int(m_fonts.size());
         m_fonts.append(v.name);
+    }
+    if (m_current < 0 && !m_fonts.isEmpty())
+        m_current = 0;
 }
 
 void SpeechControl::close()
@@ -58,6 +66,7 @@ void SpeechControl::close()
     endFollowing();
     detach();
     m_fonts.clear();
+    m_current = -1;
 }
 
 bool SpeechControl::isOpen() const { return m_open; }
@@ -99,6 +108,8 @@ void SpeechControl::selectFont(int index)
 }
 
 int SpeechControl::selectedFont() const { return m_selected; }
+
+int SpeechControl::currentFont() const { return m_current; }
 
 int SpeechControl::rate() const { return m_open ? SpeechService::current().wordsPerMinute() : 0; }
 

@@ -49,6 +49,10 @@ public:
     // Remembers the chosen index (-1: none).
     void selectFont(int index);
     int selectedFont() const;
+    // The index of the engine's default voice, the German one (what a voice tag of an
+    // unknown name speaks with): the first German voice of the list, else the first voice;
+    // -1 when the list is empty.
+    int currentFont() const;
 
     // Words per minute at normal speed.
     int rate() const;
@@ -77,6 +81,7 @@ private:
     std::function<Player *()> m_source;
     bool m_open = false;
     QList<QString> m_fonts;
+    int m_current = -1;
     int m_selected = -1;
 
     QPointer<Player> m_attached;

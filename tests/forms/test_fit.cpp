@@ -32,6 +32,7 @@
 #include "contact/Gast1.h"
 #include "shared/FotoF.h"
 #include "shell/Form3.h"
+#include "shell/Logox4.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
@@ -77,6 +78,7 @@ const WindowClass kWindows[] = {
     {"zeichen", create<shell::zeichen>},
     {"hilfe1", create<shell::hilfe1>},
     {"homeoeffnen", create<shell::homeoeffnen>},
+    {"Logox4", create<shell::Logox4>},
     {"vergleich", create<receive::vergleich>},
     {"vergleich2", create<receive::vergleich2>},
     {"F3", create<receive::F3>},
