@@ -46,8 +46,12 @@ void SpeechControl::open()
         return;
     m_open = true;
     m_fonts.clear();
-    for (const VoiceInfo &v : SpeechService::current().voices())
+    m_current = -1;
+    for (const VoiceInfo &v : SpeechService::current().voices()) {
+        if (m_current < 0 && v.language.section(QLatin1Char('-'), 0, 0).compare(QLatin1String("de"), Qt::CaseInsensitive) == 0)
+            m_current = int(m_fonts.size());
         m_fonts.append(v.name);
+    }
 }
 
 void SpeechControl::close()
@@ -58,6 +62,7 @@ void SpeechControl::close()
     endFollowing();
     detach();
     m_fonts.clear();
+    m_current = -1;
 }
 
 bool SpeechControl::isOpen() const { return m_open; }
@@ -99,6 +104,8 @@ void SpeechControl::selectFont(int index)
 }
 
 int SpeechControl::selectedFont() const { return m_selected; }
+
+int SpeechControl::currentFont() const { return m_current; }
 
 int SpeechControl::rate() const { return m_open ? SpeechService::current().wordsPerMinute() : 0; }
 

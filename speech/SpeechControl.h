@@ -49,6 +49,9 @@ public:
     // Remembers the chosen index (-1: none).
     void selectFont(int index);
     int selectedFont() const;
+    // The voice that speaks text without a voice tag: the first German voice of the list;
+    // -1 when the list has none (or the control is closed).
+    int currentFont() const;
 
     // Words per minute at normal speed.
     int rate() const;
@@ -77,6 +80,7 @@ private:
     std::function<Player *()> m_source;
     bool m_open = false;
     QList<QString> m_fonts;
+    int m_current = -1;
     int m_selected = -1;
 
     QPointer<Player> m_attached;
