@@ -189,6 +189,16 @@ uebersetzer::uebersetzer()
     setBackColor(beende3, colors::Red);
     Label3 = addLabel(QStringLiteral("Label3"), QString(), {0, 7690, 9135, 135});
 
+    // Captions on the black window in white: the title, "F1" and the frames' own; the
+    // controls inside the frames keep black letters.
+    for (QWidget *caption : std::initializer_list<QWidget *>{Label2, Label8, Label6, Label4})
+        setForeColor(caption, colors::White);
+    for (Frame *frame : {Frame1, Frame4, Frame5, Frame2, Frame3}) {
+        setForeColor(frame, colors::White);
+        for (QWidget *inside : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            setForeColor(inside, colors::Black);
+    }
+
     for (QWidget *entry : std::initializer_list<QWidget *>{TextStmmEN, ListT, ListT2, txtName, TextU1, TextU2, TextEng})
         entry->setFont(entryFont);
 
