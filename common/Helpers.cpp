@@ -5,6 +5,7 @@
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
+#include "files/Settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -70,6 +71,11 @@ qint16 SelectedOptionIndex(const QList<QAbstractButton *> &group)
             return qint16(i);
     }
     return 0;
+}
+
+bool StartTextEditor(const QString &path)
+{
+    return desktop::shell().start(files::ProgramSettings::load().textEditor, {path});
 }
 
 void MoveWindow(QWidget *window)

@@ -38,6 +38,10 @@ qint16 SelectedOptionIndex(const QList<Button *> &group)
     return SelectedOptionIndex(QList<QAbstractButton *>(group.begin(), group.end()));
 }
 
+// Starts the user's text editor (the setting TextEditor) on the file at path, its one
+// argument, without waiting. False when the editor does not start.
+bool StartTextEditor(const QString &path);
+
 // Lets the user drag `window` (a borderless window) by the control whose mouse-down with
 // the left button calls this: the window follows the mouse until the button is released.
 void MoveWindow(QWidget *window);

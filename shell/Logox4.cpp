@@ -1,5 +1,7 @@
 #include "shell/Logox4.h"
 
+#include "translate/SpeechFonts.h"
+
 #include "forms/Look.h"
 #include "pages/PageHost.h"
 #include "speech/SpeechControl.h"
@@ -155,10 +157,7 @@ void Logox4::load()
     // The font list: the engine's voices in its order; the current one chosen, as the
     // user would choose it.
     step([&] {
-        SpeechFontCombo->clear();
-        const int count = Logox4Control1->fontCount();
-        for (int i = 0; i < count; ++i)
-            SpeechFontCombo->addItem(Logox4Control1->fontName(i));
+        translate::fillSpeechFontBox(SpeechFontCombo, *Logox4Control1);
         SpeechFontCombo->setListIndex(Logox4Control1->currentFont());
     });
     bill->setFocus(Qt::OtherFocusReason);

@@ -47,15 +47,11 @@ void SpeechControl::open()
     m_open = true;
     m_fonts.clear();
     m_current = -1;
-    const QList<VoiceInfo> voices = SpeechService::current().voices();
-    for (const VoiceInfo &v : voices) {
-        // resolveVoiceName's default, the voice of the language "de".
-        if (m_current < 0 && v.language.compare(QLatin1String("de"), Qt::CaseInsensitive) == 0)
+    for (const VoiceInfo &v : SpeechService::current().voices()) {
+        if (m_current < 0 && v.language.section(QLatin1Char('-'), 0, 0).compare(QLatin1String("de"), Qt::CaseInsensitive) == 0)
             m_current = int(m_fonts.size());
         m_fonts.append(v.name);
     }
-    if (m_current < 0 && !m_fonts.isEmpty())
-        m_current = 0;
 }
 
 void SpeechControl::close()

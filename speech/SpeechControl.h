@@ -49,9 +49,8 @@ public:
     // Remembers the chosen index (-1: none).
     void selectFont(int index);
     int selectedFont() const;
-    // The index of the engine's default voice, the German one (what a voice tag of an
-    // unknown name speaks with): the first German voice of the list, else the first voice;
-    // -1 when the list is empty.
+    // The voice that speaks text without a voice tag: the first German voice of the list;
+    // -1 when the list has none (or the control is closed).
     int currentFont() const;
 
     // Words per minute at normal speed.

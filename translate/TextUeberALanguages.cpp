@@ -13,9 +13,7 @@
 #include "browser/Browser1B.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
-#include "desktop/Shell.h"
 #include "files/ProgramFolder.h"
-#include "files/Settings.h"
 #include "forms/Look.h"
 #include "pages/PageHost.h"
 
@@ -155,8 +153,7 @@ void TextUeberA::openWordList(const QString &fileName)
     // The user's text editor, the path its one argument; the program does not wait.
     const QString path = files::programFile(QStringLiteral("TranslateDeGb/") + fileName);
     step([&] {
-        const QString editor = files::ProgramSettings::load().textEditor;
-        if (!desktop::shell().start(editor, {path}))
+        if (!common::StartTextEditor(path))
             throw std::runtime_error("the text editor did not start");
     });
 }

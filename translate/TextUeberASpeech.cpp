@@ -10,6 +10,7 @@
 #include "forms/Dialogs.h"
 #include "pages/PageHost.h"
 #include "speech/SpeechControl.h"
+#include "translate/SpeechFonts.h"
 
 #include <QScrollBar>
 #include <QTextCursor>
@@ -140,16 +141,9 @@ void TextUeberA::CloseSpeechEngine() { Logox4->close(); }
 
 void TextUeberA::fillSpeechFonts()
 {
-    for (ComboBox *box : {SpeechFontCombo, SpeechFontComboE}) {
-        // The entries are replaced; the box's text stays and nothing is selected.
-        const QString text = box->text();
-        box->clear();
-        box->setEditText(text);
-    }
-    const int n = Logox4->fontCount();
+    // The entries are replaced; the box's text stays and nothing is selected.
     for (ComboBox *box : {SpeechFontCombo, SpeechFontComboE})
-        for (int i = 0; i < n; ++i)
-            box->addItem(Logox4->fontName(i));
+        fillSpeechFontBox(box, *Logox4);
 }
 
 void TextUeberA::readAloud(ListBox *list)

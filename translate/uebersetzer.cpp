@@ -5,6 +5,8 @@
 
 #include "forms/Look.h"
 
+#include <stdexcept>
+
 namespace talvek::translate {
 
 using namespace talvek::forms;
@@ -13,18 +15,26 @@ namespace {
 
 const QString kHelpSearch = QStringLiteral("Suchen:Übersetzt den geschriebenen Text.");
 const QString kHelpEnglishVoice = QStringLiteral("Mit englischer Stimme sprechen !");
+constexpr QRgb kOrange = bgr(0x000080FF);
 
 } // namespace
 
 uebersetzer::uebersetzer()
 {
     setCaption(QStringLiteral("Übersetzer:"));
+    setBorderless(true);
+    setShowInTaskbar(false);
+    setKeyPreview(true);
     setPlace({1605, 150, kWideWidth, kHeight});
+    setAreaColor(this, colors::Black);
+    // Input fields and lists.
+    const QFont entryFont = windowFont(QStringLiteral("Tahoma"), 12, true);
 
     // ---- title strip
     Picture9 = addPictureBox(QStringLiteral("Picture9"), {0, 0, 10335, 495},
                              {.tabStop = false,
                               .help = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !")});
+    Picture9->setCursor(Qt::SizeAllCursor);
     Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Übersetzer:"), {360, 50, 1455, 255}, {.in = Picture9});
     Label8 = addLabel(QStringLiteral("Label8"), QStringLiteral("Deutsch-Englisch"), {1560, 10, 2415, 375}, {.in = Picture9});
     Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("[F7] Sendeliste vorlesen:"), {3720, 45, 1815, 255},
@@ -40,10 +50,12 @@ uebersetzer::uebersetzer()
     setBackColor(hilfeL1, colors::Yellow);
     Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("F1"), {4455, 720, 255, 255});
     Label5 = addLabel(QStringLiteral("Label5"), QString(), {4440, 960, 255, 4500});
+    setBackColor(Label5, kOrange);
     uebernehmeStmm = addButton(QStringLiteral("uebernehmeStmm"), QStringLiteral("Übernehme >"), {4680, 360, 1335, 375},
                                {.help = QStringLiteral("Übernehme von Sprecher bezeichnungsfeld.")});
     TextStmmEN = addTextBox(QStringLiteral("TextStmmEN"), QString(), {6000, 360, 2505, 360},
                             {.help = QStringLiteral("Sprecher bezeichnungsfeld.")});
+    TextStmmEN->setAlignment(Qt::AlignRight);
     SpeechFontCombo = addComboBox(QStringLiteral("SpeechFontCombo"), {6120, 360, 2655, 315},
                                   {.tip = QStringLiteral(" SpechFont")}, ComboBox::DropDownList);
 
@@ -51,8 +63,11 @@ uebersetzer::uebersetzer()
     ListT = addListBox(QStringLiteral("ListT"), {360, 720, 4095, 4620},
                        {.help = QStringLiteral("Sendeliste. Mit Doppelklick Eintrag entfernen.")});
     ListT->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setBackColor(ListT, colors::Yellow);
     ListT2 = addListBox(QStringLiteral("ListT2"), {4680, 720, 4095, 4620},
                         {.help = QStringLiteral("Zusatzliste. Mit Doppelklick Eintrag entfernen.")});
+    setBackColor(ListT2, colors::Black);
+    setForeColor(ListT2, colors::LightYellow);
 
     // ---- strips
     Picture8ue = addPictureBox(QStringLiteral("Picture8ue"), {0, 480, 375, 6735}, {.tabStop = false});
@@ -71,6 +86,10 @@ uebersetzer::uebersetzer()
     // ---- results and pictures
     lblText = addLabel(QStringLiteral("lblText"), QString(), {480, 5400, 3615, 375});
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {4800, 5400, 3855, 255});
+    for (Label *result : {lblText, Label1}) {
+        setBackColor(result, colors::Black);
+        setForeColor(result, colors::Yellow);
+    }
     PictureS = addPictureBox(QStringLiteral("PictureS"), {8640, 5400, 255, 375},
                              {.tabStop = false, .help = QStringLiteral("Zusatzliste vorsprechen:")});
     Picture7 = addPictureBox(QStringLiteral("Picture7"), {4080, 5520, 495, 375},
@@ -170,6 +189,19 @@ uebersetzer::uebersetzer()
     setBackColor(beende3, colors::Red);
     Label3 = addLabel(QStringLiteral("Label3"), QString(), {0, 7690, 9135, 135});
 
+    // Captions on the black window in white: the title, "F1" and the frames' own; the
+    // controls inside the frames keep black letters.
+    for (QWidget *caption : std::initializer_list<QWidget *>{Label2, Label8, Label6, Label4})
+        setForeColor(caption, colors::White);
+    for (Frame *frame : {Frame1, Frame4, Frame5, Frame2, Frame3}) {
+        setForeColor(frame, colors::White);
+        for (QWidget *inside : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            setForeColor(inside, colors::Black);
+    }
+
+    for (QWidget *entry : std::initializer_list<QWidget *>{TextStmmEN, ListT, ListT2, txtName, TextU1, TextU2, TextEng})
+        entry->setFont(entryFont);
+
     // ---- right of the window's edge: the file writers and the empty tests
     const struct {
         CommandButton **button;
@@ -207,7 +239,21 @@ uebersetzer::~uebersetzer() = default;
 
 void uebersetzer::load()
 {
-    // Placeholder: the load step of the window.
+    // The dictionary page, the input fields' first words, the English voice tag at the head
+    // of both lists, the wide layout with the view out of sight; then the speech fonts,
+    // whose selection makes the current font's tag the field's.
+    step([&] {
+        if (!wbrWebBrowser->load(QStringLiteral("T2")))
+            throw std::runtime_error("the dictionary page T2 cannot be read");
+    });
+    txtName->setText(QStringLiteral("hallo"));
+    TextEng->setText(QStringLiteral("hello"));
+    TextStmmEN->setText(voiceTag(QStringLiteral("lgx.en.bill")));
+    uebernehmeStmm->press();
+    Picture4->hide();
+    Picture5->hide();
+    lblText->setCaption(QStringLiteral("Anzeige Feld "));
+    step([&] { fillSpeechFonts(); });
 }
 
 } // namespace talvek::translate

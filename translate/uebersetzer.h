@@ -103,14 +103,24 @@ public:
     // ---- operations other concerns of the window call
     // uebersetzerVoice.cpp: appends the voice-tag field's text to both lists ("Übernehme >").
     void appendVoiceTag();
+    // uebersetzerLookup.cpp: F5 and F6, the German field's / the English field's text
+    // appended to the send list untranslated.
+    void appendUntranslatedGerman();
+    void appendUntranslatedEnglish();
+    // uebersetzerSend.cpp: F7, the send list read aloud.
+    void readSendList();
     // uebersetzerSend.cpp: writes the send list into the program folder's file (Windows-1252,
     // CR LF); false when it cannot be written.
     bool writeSendList(const QString &fileName);
+
+    // Showing the window brings a minimised one back as it was (every opener's show).
+    void setVisible(bool visible) override; // uebersetzerWindow.cpp
 
 protected:
     void load() override;
     void keyDown(forms::KeyArgs &k) override; // uebersetzerWindow.cpp
     void resized() override;                  // uebersetzerWindow.cpp
+    void mouseMoveEvent(QMouseEvent *e) override; // uebersetzerWindow.cpp: the background's sentence
 
 private:
     void wireWindow(); // uebersetzerWindow.cpp
@@ -120,6 +130,16 @@ private:
 
     // uebersetzerVoice.cpp: the speech control opened and the font list filled (load).
     void fillSpeechFonts();
+    // uebersetzerVoice.cpp: "#voice=name:" + voice + "#".
+    static QString voiceTag(const QString &voice);
+    // uebersetzerVoice.cpp: a font chosen in SpeechFontCombo (also the selection at load).
+    void chooseFont();
+    // uebersetzerWindow.cpp: the layouts and the dictionary view.
+    void makeNarrow();
+    void makeWide();
+    void showDictionaryView(bool inSight);
+    // uebersetzerWindow.cpp: the German-English word list in the text editor.
+    void editWordList();
     // uebersetzerWindow.cpp: "&X", Esc, and other units' press of beende3.
     void closeWindow();
 };

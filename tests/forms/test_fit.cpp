@@ -123,6 +123,12 @@ const KnownException kExceptions[] = {
     {"FotoF", "Command1", "255 twips high: Tahoma 9 bold fits, the narrow stand-ins need two pixel rows more"},
     {"Form2", "Label8", "615 twips high, shown after \"mehr..\": three lines of MS Sans Serif 8.25 fit, the narrow "
                         "stand-ins break the instruction into four"},
+    {"uebersetzer", "TextStmmEN", "the voice-tag field holds a whole tag (\"#voice=name:\" + voice + \"#\") in Tahoma 12 "
+                                  "bold, longer than its 2505 twips; right-aligned, it shows the tag's end with the voice"},
+    {"uebersetzer", "Label6", "1815 x 255 twips in the title strip: MS Sans Serif 8.25 holds the caption on one line, the "
+                              "narrow stand-ins break it into two"},
+    {"uebersetzer", "Frame1", "3615 twips wide: MS Sans Serif 8.25 holds the caption on the frame's top line, the narrow "
+                              "stand-ins need 8 pixels more"},
     {"Form1", "Label14", "names the installed data folder: /usr/share/talvek fits in one line, the build tree's longer "
                          "folder that tests use needs a second with the narrow stand-ins"},
 };

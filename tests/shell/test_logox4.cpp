@@ -138,7 +138,7 @@ private slots:
     }
 
     // The list's first choice is the engine's German voice wherever it stands in the list;
-    // without one, the first voice.
+    // without one, nothing is chosen and the font's tag stays empty.
     void firstChoice_data()
     {
         QTest::addColumn<QList<speech::VoiceInfo>>("voices");
@@ -147,7 +147,7 @@ private slots:
             french{"French", "roa/fr", "fr"};
         QTest::newRow("German first") << QList<speech::VoiceInfo>{german, english} << 0;
         QTest::newRow("German third") << QList<speech::VoiceInfo>{english, french, german} << 2;
-        QTest::newRow("no German") << QList<speech::VoiceInfo>{french, english} << 0;
+        QTest::newRow("no German") << QList<speech::VoiceInfo>{french, english} << -1;
     }
     void firstChoice()
     {
@@ -158,7 +158,7 @@ private slots:
         Logox4 &w = form<Logox4>();
         QCOMPARE(w.SpeechFontCombo->listIndex(), index);
         QCOMPARE(w.Logox4Control1->selectedFont(), index);
-        QCOMPARE(w.speechX1->caption(), Logox4::voiceTag(voices[index].name));
+        QCOMPARE(w.speechX1->caption(), index < 0 ? QString() : Logox4::voiceTag(voices[index].name));
     }
 
     // Value label and tag of each slider at its start value and at both ends; a step past

@@ -1,0 +1,92 @@
+// Pictures of the sending word translator as the X server shows it, kept by the test run
+// (tests/support/WindowPictures.h): wide as it opens, narrow, and wide with the dictionary
+// view in sight. Each is the layout's size, shows the yellow send list and is what the
+// window itself paints.
+
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "tests/translate/SmallWordLists.h"
+#include "forms/Look.h"
+#include "translate/uebersetzer.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSet>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::translate::uebersetzer;
+
+class TestUebersetzerX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::WindowTestEnv> m_env;
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QApplication::setCursorFlashTime(0);
+    }
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        QVERIFY(test::writeSmallWordLists());
+    }
+    void cleanup() { m_env.reset(); }
+
+    void layoutPictures_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("width"); // twips
+        QTest::newRow("wide") << QStringList{} << "uebersetzer" << 9120;
+        QTest::newRow("narrow") << QStringList{"Picture6"} << "uebersetzer-narrow" << 4680;
+        QTest::newRow("dictionary view") << QStringList{"Picture3"} << "uebersetzer-view" << 9120;
+    }
+    void layoutPictures()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, file);
+        QFETCH(int, width);
+        uebersetzer &w = show<uebersetzer>();
+        for (const char *word : {"the", "house"}) {
+            w.ListT->addItem(QString::fromLatin1(word));
+            w.ListT2->addItem(QString::fromLatin1(word));
+        }
+        for (const QString &step : steps)
+            emit w.control<PictureBox>(step)->Click();
+        const QSize size(twips(width), twips(uebersetzer::kHeight));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.size(), size);
+
+        const QImage taken = test::pictureOfWindow(&w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        // Borderless: the picture is the client area.
+        QCOMPARE(taken.size(), size);
+        const QString kept = test::keepPicture(taken, file);
+        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
+        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+
+        QSet<QRgb> colours;
+        qint64 yellow = 0;
+        for (int y = 0; y < taken.height(); ++y)
+            for (int x = 0; x < taken.width(); ++x) {
+                const QRgb c = taken.pixel(x, y) | 0xFF000000u;
+                colours.insert(c);
+                yellow += c == (colors::Yellow | 0xFF000000u);
+            }
+        QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
+        // Most of the send list is its yellow.
+        QVERIFY2(yellow * 2 >= qint64(w.ListT->width()) * w.ListT->height(), qPrintable(QString::number(yellow)));
+
+        const double share = test::shownAsPainted(&w, taken);
+        QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
+    }
+};
+
+QTEST_MAIN(TestUebersetzerX11)
+#include "test_uebersetzer_x11.moc"
