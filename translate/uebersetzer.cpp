@@ -207,7 +207,12 @@ uebersetzer::~uebersetzer() = default;
 
 void uebersetzer::load()
 {
-    // Placeholder: the load step of the window.
+    step([&] { wbrWebBrowser->load(QStringLiteral("T2")); });
+    txtName->setText(QStringLiteral("hallo"));
+    TextEng->setText(QStringLiteral("hello"));
+    TextStmmEN->setText(QStringLiteral("#voice=name:lgx.en.bill#"));
+    appendVoiceTag();
+    lblText->setCaption(QStringLiteral("Anzeige Feld "));
 }
 
 } // namespace talvek::translate

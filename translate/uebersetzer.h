@@ -21,6 +21,9 @@ class PageHost;
 namespace talvek::speech {
 class SpeechControl;
 }
+namespace talvek::send {
+enum class SenderRole;
+}
 
 namespace talvek::translate {
 
@@ -106,6 +109,12 @@ public:
     // uebersetzerSend.cpp: writes the send list into the program folder's file (Windows-1252,
     // CR LF); false when it cannot be written.
     bool writeSendList(const QString &fileName);
+    // uebersetzerLookup.cpp: F5 / Label7: txtName's text to the send list untranslated.
+    void appendUntranslatedGerman();
+    // uebersetzerLookup.cpp: F6 / Picture10: TextEng's text to the send list untranslated.
+    void appendUntranslatedEnglish();
+    // uebersetzerSend.cpp: F7 / Picture7 / Label6: the send list read aloud.
+    void readSendList();
 
 protected:
     void load() override;
@@ -122,6 +131,21 @@ private:
     void fillSpeechFonts();
     // uebersetzerWindow.cpp: "&X", Esc, and other units' press of beende3.
     void closeWindow();
+
+    // uebersetzerLookup.cpp
+    void normalise(forms::TextBox *field);
+    void lookUp(forms::TextBox *field);
+    void spaceIn(forms::TextBox *field, forms::KeyArgs &k);
+    void readResult(talvek::Timer *timer);
+    void takeWordFromView();
+    // uebersetzerSend.cpp
+    void chooseRole(send::SenderRole role);
+    void sendAs(send::SenderRole role);
+    void readAloud(const forms::ListBox *list);
+    void removeSelected(forms::ListBox *list);
+    // A send whose upload failed: its entries go back in front of what came since.
+    void restoreSent(const QStringList &sendList, const QStringList &additional, quint64 sendId);
+    quint64 m_sends = 0;
 };
 
 } // namespace talvek::translate
