@@ -310,15 +310,18 @@ private slots:
         w.txtName->setText(QStringLiteral("grüße"));
         w.appendUntranslatedGerman();
         w.ListT->addItem(QStringLiteral("zwei\r\nZeilen"));
-        w.ListT->addItem(QStringLiteral("Ωμέγα"));
+        // A voice tag with a line break and letters Windows-1252 cannot hold: one line,
+        // the letters as '?'.
+        w.TextStmmEN->setText(QStringLiteral("#voice=name:Ωμέγα#\n#x#"));
+        w.appendVoiceTag();
         QTest::keyClick(w.txtName, Qt::Key_Return);
         QCOMPARE(w.txtName->text(), QStringLiteral("grüße")); // neither looked up nor sent
         const QByteArray expected = "#voice=name:lgx.en.bill#\r\nhello\r\ngr\xfc\xdf"
-                                    "e\r\nzwei Zeilen\r\n?????\r\n";
+                                    "e\r\nzwei Zeilen\r\n#voice=name:?????# #x#\r\n";
         QCOMPARE(test::readBytes(files::programFile(QStringLiteral("Gast.txt"))), expected);
         QCOMPARE(onServer(address, QStringLiteral("Gast.txt")), LocalServer::storedAsText(expected));
-        QCOMPARE(w.ListT->items(), QStringList{kTag});
-        QCOMPARE(w.ListT2->items(), QStringList{kTag});
+        QCOMPARE(w.ListT->items(), QStringList{w.TextStmmEN->text()});
+        QCOMPARE(w.ListT2->items(), QStringList{w.TextStmmEN->text()});
         QCOMPARE(g.currentRole(), SenderRole::Gast);
         QCOMPARE(boxes(), QStringList());
     }
