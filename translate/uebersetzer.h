@@ -140,12 +140,19 @@ private:
     void takeWordFromView();
     // uebersetzerSend.cpp
     void chooseRole(send::SenderRole role);
+    // A send waits while the send window's session is busy or another send of this window
+    // runs, and runs when they have ended, in the order asked for.
     void sendAs(send::SenderRole role);
+    void sendNow(send::SenderRole role);
+    void runWaitingSends();
     void readAloud(const forms::ListBox *list);
     void removeSelected(forms::ListBox *list);
     // A send whose upload failed: its entries go back in front of what came since.
     void restoreSent(const QStringList &sendList, const QStringList &additional, quint64 sendId);
     quint64 m_sends = 0;
+    bool m_sendRunning = false;
+    QList<send::SenderRole> m_waitingSends;
+    QObject *m_watchedSession = nullptr;
 };
 
 } // namespace talvek::translate

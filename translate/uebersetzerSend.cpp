@@ -162,6 +162,49 @@ void uebersetzer::chooseRole(SenderRole role)
 
 void uebersetzer::sendAs(SenderRole role)
 {
+    // While an upload runs, the session takes no other: a send started then (Enter pressed
+    // again while the upload waits on the server, or the send window's own upload) would
+    // rewrite the role file under it and take the other upload's report for its own. It
+    // waits, and runs with the lists as they are when its turn comes.
+    send::FtpSession &session = form<send::Gast1>().session();
+    if (m_sendRunning || session.isBusy() || !m_waitingSends.isEmpty()) {
+        m_waitingSends.append(role);
+        if (m_watchedSession != &session) {
+            m_watchedSession = &session;
+            connect(&session, &send::FtpSession::busyChanged, this, safe([this](bool busy) {
+                if (!busy)
+                    runWaitingSends();
+            }));
+            connect(&session, &QObject::destroyed, this, [this] { m_watchedSession = nullptr; });
+        }
+        runWaitingSends(); // nothing runs now if the session is still busy
+        return;
+    }
+    m_sendRunning = true;
+    QPointer<uebersetzer> self(this);
+    sendNow(role);
+    if (!self)
+        return;
+    m_sendRunning = false;
+    runWaitingSends();
+}
+
+void uebersetzer::runWaitingSends()
+{
+    QPointer<uebersetzer> self(this);
+    while (self && !m_sendRunning && !m_waitingSends.isEmpty()) {
+        if (isLoaded<send::Gast1>() && form<send::Gast1>().session().isBusy())
+            return; // the session says when it is free again
+        const SenderRole role = m_waitingSends.takeFirst();
+        m_sendRunning = true;
+        sendNow(role);
+        if (self)
+            m_sendRunning = false;
+    }
+}
+
+void uebersetzer::sendNow(SenderRole role)
+{
     const QString file = send::Gast1::roleFile(role);
     if (!writeSendList(file)) {
         // Nothing else happens: an older file of the role is not sent in this one's place.

@@ -475,6 +475,46 @@ private slots:
         QCOMPARE(w.ListT2->items(), QStringList{kTag});
     }
 
+    // Enter pressed again while the upload waits on the server: that send waits for the
+    // first to end. When the uploads fail, the message stands once, with one tag at its head.
+    void enterAgainWhileUploading_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("uploads succeed") << true;
+        QTest::newRow("uploads fail") << false;
+    }
+    void enterAgainWhileUploading()
+    {
+        QFETCH(bool, reachable);
+        const QString address = freshAddress(QStringLiteral("zweimal"));
+        Gast1 &g = connected(reachable ? address : address + QStringLiteral("/gibt-es-nicht"));
+        uebersetzer &w = form<uebersetzer>();
+        lookUpBySpace(w.txtName, QStringLiteral("hallo"));
+        env->dialogs.d.boxes.clear();
+        QList<bool> reports;
+        connect(&g.session(), &send::FtpSession::uploadFinished, this, [&](bool ok) { reports << ok; });
+        bool again = false;
+        const auto during = connect(&g.session(), &send::FtpSession::statusChanged, this, [&](const QString &status) {
+            if (status == send::ftptext::kSettingFolder && !again) {
+                again = true;
+                QTest::keyClick(w.txtName, Qt::Key_Return);
+                QCOMPARE(reports.size(), 0); // the second send has not begun
+            }
+        });
+        QTest::keyClick(w.txtName, Qt::Key_Return);
+        disconnect(during);
+        QVERIFY(again);
+        QCOMPARE(reports, (QList<bool>{reachable, reachable}));
+        if (reachable) {
+            QCOMPARE(onServer(address, QStringLiteral("Gast.txt")), LocalServer::storedAsText(lines({kTag})));
+            QCOMPARE(w.ListT->items(), QStringList{kTag});
+        } else {
+            QCOMPARE(boxes(), (QStringList{send::ftptext::kNoContact, send::ftptext::kNoContact}));
+            QCOMPARE(w.ListT->items(), (QStringList{kTag, QStringLiteral("hello")}));
+            QCOMPARE(w.ListT2->items(), (QStringList{kTag, QStringLiteral("hallo")}));
+        }
+    }
+
     // Removing: the selected entries of the send list (three adjacent ones at once), the
     // additional list's entry by double-click, everything, and the fields' clearing pictures.
     void removingEntries()
