@@ -464,6 +464,9 @@ private slots:
         QCOMPARE(w.ListT->items(), message);
         QCOMPARE(w.ListT2->items(), (QStringList{kTag, QStringLiteral("hallo"), QStringLiteral("Haus")}));
         QVERIFY(!onServerExists(address, QStringLiteral("Gast.txt")));
+        // Nothing was written beside the program folder.
+        QCOMPARE(QDir(env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("prog")});
 
         if (how == "none")
             connected(address);
