@@ -21,6 +21,9 @@ class PageHost;
 namespace talvek::speech {
 class SpeechControl;
 }
+namespace talvek::send {
+enum class SenderRole;
+}
 
 namespace talvek::translate {
 
@@ -103,15 +106,15 @@ public:
     // ---- operations other concerns of the window call
     // uebersetzerVoice.cpp: appends the voice-tag field's text to both lists ("Übernehme >").
     void appendVoiceTag();
-    // uebersetzerLookup.cpp: F5 and F6, the German field's / the English field's text
-    // appended to the send list untranslated.
-    void appendUntranslatedGerman();
-    void appendUntranslatedEnglish();
-    // uebersetzerSend.cpp: F7, the send list read aloud.
-    void readSendList();
     // uebersetzerSend.cpp: writes the send list into the program folder's file (Windows-1252,
     // CR LF); false when it cannot be written.
     bool writeSendList(const QString &fileName);
+    // uebersetzerLookup.cpp: F5 / Label7: txtName's text to the send list untranslated.
+    void appendUntranslatedGerman();
+    // uebersetzerLookup.cpp: F6 / Picture10: TextEng's text to the send list untranslated.
+    void appendUntranslatedEnglish();
+    // uebersetzerSend.cpp: F7 / Picture7 / Label6: the send list read aloud.
+    void readSendList();
 
     // Showing the window brings a minimised one back as it was (every opener's show).
     void setVisible(bool visible) override; // uebersetzerWindow.cpp
@@ -142,6 +145,28 @@ private:
     void editWordList();
     // uebersetzerWindow.cpp: "&X", Esc, and other units' press of beende3.
     void closeWindow();
+
+    // uebersetzerLookup.cpp
+    void normalise(forms::TextBox *field);
+    void lookUp(forms::TextBox *field);
+    void spaceIn(forms::TextBox *field, forms::KeyArgs &k);
+    void readResult(talvek::Timer *timer);
+    void takeWordFromView();
+    // uebersetzerSend.cpp
+    void chooseRole(send::SenderRole role);
+    // A send waits while the send window's session is busy or another send of this window
+    // runs, and runs when they have ended, in the order asked for.
+    void sendAs(send::SenderRole role);
+    void sendNow(send::SenderRole role);
+    void runWaitingSends();
+    void readAloud(const forms::ListBox *list);
+    void removeSelected(forms::ListBox *list);
+    // A send whose upload failed: its entries go back in front of what came since.
+    void restoreSent(const QStringList &sendList, const QStringList &additional, quint64 sendId);
+    quint64 m_sends = 0;
+    bool m_sendRunning = false;
+    QList<send::SenderRole> m_waitingSends;
+    QObject *m_watchedSession = nullptr;
 };
 
 } // namespace talvek::translate
