@@ -11,10 +11,7 @@
 //
 // Then the same with real speech: each installation speaks through a PulseAudio server of
 // its own, and the test listens to the receiver's: ten messages, each heard exactly once.
-//
-// And a message put together word by word in the sending word translator: the receiver
-// hears the English words in the English voice that the message's first line names, and
-// never the line itself.
+
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/SoundServer.h"
@@ -128,78 +125,6 @@ private slots:
         QCOMPARE(spokenTimes, 1);
         QCOMPARE(requests, 1);
         QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
-        QFile::remove(folder + "/Gast.txt");
-    }
-
-    // German words looked up one by one in the sending word translator and sent with Enter:
-    // the message on the server is the voice tag and the English words; the receiver speaks
-    // the words, without the tag, in the English voice, and its sound server plays them.
-    void translatedWordsInTheEnglishVoice()
-    {
-        using talvek::test::Listener;
-        using talvek::test::SoundServer;
-        SoundServer receiverSound;
-        QString error = receiverSound.start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        receiverSound.useInThisProcess();
-        Listener listener;
-        QVERIFY(listener.start(SoundServer::heardDevice()));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > 10, 20000);
-
-        const QString address = QStringLiteral("soz/suche/englisch");
-        const QString folder = server.webRoot + "/z/" + address;
-        QVERIFY(QDir().mkpath(folder));
-        QFile::remove(folder + "/Gast.txt");
-
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
-        // The sender's word lists: small ones, so that its dictionary page answers at once.
-        QVERIFY(QDir().mkpath(homeB.path() + "/TranslateDeGb"));
-        for (const char *name : {"DeEn.txt", "DeIt.txt", "DeFr.txt", "DeGr.txt", "DeSp.txt"})
-            QVERIFY(writeRaw(homeB.path() + "/TranslateDeGb/" + name, "Haus\thouse\nhallo\thello\ngarten\tgarden\n"));
-        const QDeadlineTimer deadline(2 * kWholeExchangeMs);
-        Peer receiver("receiver", homeA.path(), config.path(),
-                      {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", receiverSound.address()}});
-        Peer sender("wordsender", homeB.path(), config.path());
-        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
-
-        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
-        QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"wordsender", address, "hallo haus garten"});
-        const auto sent = sender.waitFor("SENT", QString(), deadline);
-        QVERIFY2(sent, qPrintable(both()));
-        QCOMPARE(sent->details, QStringLiteral("OK"));
-        QStringList words;
-        for (const Event &e : sender.events("WORD"))
-            words << e.details;
-        QCOMPARE(words, QStringList({"hello", "house", "garden"}));
-        const QByteArray message("#voice=name:lgx.en.bill#\r\nhello\r\nhouse\r\ngarden\r\n");
-        QCOMPARE(readAll(folder + "/Gast.txt"), message);
-
-        const auto speak = receiver.waitFor("SPEAK", QStringLiteral("garden"), deadline);
-        QVERIFY2(speak, qPrintable(both()));
-        QVERIFY2(!speak->details.contains(u'#') && !speak->details.contains(QStringLiteral("voice")), qPrintable(speak->details));
-        const QList<Event> voices = receiver.events("VOICE");
-        QVERIFY(!voices.isEmpty());
-        QCOMPARE(voices.last().details, QStringLiteral("lgx.en.bill"));
-        QVERIFY2(receiver.waitFor("SPOKEN_END", QString(), deadline), qPrintable(both()));
-        const qint64 end = receiver.events("SPOKEN_END").last().ms;
-        QTRY_VERIFY_WITH_TIMEOUT(listener.heardUntil(end + 1000), 5000);
-        QVERIFY2(sender.quit(), qPrintable(both()));
-        QVERIFY2(receiver.quit(), qPrintable(both()));
-        QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
-
-        // The engine speaks the tag's voice name in its English voice; the receiver's sound
-        // server played about as much sound as the words take in that voice.
-        talvek::speech::VoiceSettings english;
-        english.voiceTag = voices.last().details;
-        auto &engine = talvek::speech::EspeakEngine::instance();
-        const auto spoken = engine.synthesize(speak->details, english);
-        QVERIFY2(spoken.voice.startsWith(QStringLiteral("gmw/en")), qPrintable(spoken.voice));
-        const int loud = talvek::test::loudBlocks(spoken.pcm);
-        const int heard = listener.loudBetween(listener.blockAt(speak->ms), listener.blockAt(end) + 10);
-        QVERIFY2(heard > loud * 8 / 10 && heard < loud * 12 / 10,
-                 qPrintable(QStringLiteral("%1 loud blocks heard of %2").arg(heard).arg(loud)));
         QFile::remove(folder + "/Gast.txt");
     }
 

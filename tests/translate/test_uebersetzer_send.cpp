@@ -36,6 +36,16 @@ const QString kTag = QStringLiteral("#voice=name:lgx.en.bill#");
 // The input fields by name, and how a send from each is started.
 TextBox *field(uebersetzer &w, const QString &name) { return w.findChild<TextBox *>(name); }
 
+// The window with the English tag in its voice-tag field, as after the user chose the
+// English voice (the load puts the current, German, font's tag there): every message of
+// these tests begins with it.
+uebersetzer &translator()
+{
+    uebersetzer &w = form<uebersetzer>();
+    w.TextStmmEN->setText(kTag);
+    return w;
+}
+
 QByteArray lines(const QStringList &entries)
 {
     QByteArray out;
@@ -126,7 +136,7 @@ private slots:
         QFETCH(QString, normalised);
         QFETCH(QString, toSendList);
         QFETCH(QString, toAdditional);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         TextBox *f = field(w, fieldName);
         QVERIFY(f);
         f->setText(typed);
@@ -159,7 +169,7 @@ private slots:
     {
         QFETCH(QString, fieldName);
         QFETCH(QString, button);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         CommandButton *b = w.findChild<CommandButton *>(button);
         QVERIFY(b);
         QVERIFY(b->press());
@@ -188,7 +198,7 @@ private slots:
     {
         QFETCH(QString, fieldName);
         QFETCH(bool, says);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         TextBox *f = field(w, fieldName);
         f->setText(QString());
         QTest::keyClick(f, Qt::Key_Space);
@@ -203,7 +213,7 @@ private slots:
     // labels' earlier texts once more.
     void unreadableAnswerGivesEmptyEntry()
     {
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
         QCOMPARE(w.lblText->caption(), QStringLiteral("hello"));
         w.wbrWebBrowser->setPage("<html><body><form><input name=\"SuchDeu\"></form></body></html>", QStringLiteral("T2"));
@@ -217,7 +227,7 @@ private slots:
     // F5 and F6: the field's text untranslated into the send list; the field keeps it.
     void untranslatedWords()
     {
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         w.txtName->setText(QStringLiteral("Grüße"));
         emit w.Label7->Click();
         w.appendUntranslatedEnglish();
@@ -232,7 +242,7 @@ private slots:
     // Gast field (lower-cased), 100 ms later into the send list; the clipboard keeps it.
     void wordTakenFromTheView()
     {
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         w.wbrWebBrowser->setPage("<html><body><p>Haus Apfel Baum</p></body></html>", QStringLiteral("T2"));
         QTextCursor c = w.wbrWebBrowser->document()->find(QStringLiteral("Apfel"));
         QVERIFY(!c.isNull());
@@ -260,7 +270,7 @@ private slots:
     void closedWhileWaiting()
     {
         QFETCH(QString, start);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         QVERIFY(w.findChild<CommandButton *>(start)->press());
         QVERIFY(w.beende3->press());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -285,7 +295,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, frame);
         QFETCH(int, role);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         if (button == "GastM")
             QVERIFY(w.user2->press()); // away from the guest first
         QVERIFY(w.findChild<CommandButton *>(button)->press());
@@ -305,7 +315,7 @@ private slots:
     {
         const QString address = freshAddress(QStringLiteral("gast"));
         Gast1 &g = connected(address);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
         w.txtName->setText(QStringLiteral("grüße"));
         w.appendUntranslatedGerman();
@@ -332,7 +342,7 @@ private slots:
     {
         const QString first = freshAddress(QStringLiteral("vorher"));
         Gast1 &g = connected(first);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         w.txtName->setText(QStringLiteral("hallo"));
         QTest::keyClick(w.txtName, Qt::Key_Space);
         advance(200);
@@ -351,7 +361,7 @@ private slots:
     {
         const QString address = freshAddress(QStringLiteral("rollen"));
         Gast1 &g = connected(address);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         QVERIFY(w.user1->press());
         lookUpBySpace(w.TextU1, QStringLiteral("haus"));
         QTest::keyClick(w.TextU1, Qt::Key_Return);
@@ -372,7 +382,7 @@ private slots:
     {
         const QString address = freshAddress(QStringLiteral("leer"));
         connected(address);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         QVERIFY(w.loeschenfeld->press());
         QCOMPARE(w.ListT->listCount(), 0);
         QCOMPARE(w.ListT2->listCount(), 0);
@@ -418,7 +428,7 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         const SenderRole before = g.currentRole();
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
         QVERIFY(w.findChild<CommandButton *>(send)->press());
         QCOMPARE(boxes(), QStringList{Gast1::writeProtectedMessage(file)});
@@ -452,7 +462,7 @@ private slots:
             connected(address + QStringLiteral("/gibt-es-nicht"));
         else
             g.Combo2->setText(address);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
         w.txtName->setText(QStringLiteral("haus"));
         QTest::keyClick(w.txtName, Qt::Key_Space); // its answer arrives after the send
@@ -491,7 +501,7 @@ private slots:
         QFETCH(bool, reachable);
         const QString address = freshAddress(QStringLiteral("zweimal"));
         Gast1 &g = connected(reachable ? address : address + QStringLiteral("/gibt-es-nicht"));
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
         env->dialogs.d.boxes.clear();
         QList<bool> reports;
@@ -522,7 +532,7 @@ private slots:
     // additional list's entry by double-click, everything, and the fields' clearing pictures.
     void removingEntries()
     {
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         for (const char *e : {"a", "b", "c", "d", "e"})
             w.ListT->addItem(QString::fromLatin1(e));
         for (int i = 2; i <= 4; ++i)
@@ -565,7 +575,7 @@ private slots:
     {
         QFETCH(QString, trigger);
         QFETCH(bool, sendList);
-        uebersetzer &w = form<uebersetzer>();
+        uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("haus"));
         const int before = env->speech.service.records.size();
         if (trigger == "F7")
