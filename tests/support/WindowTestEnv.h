@@ -2,10 +2,10 @@
 // One test's installation for tests of windows: its own program folder (TALVEK_HOME, set
 // up with the installed data and made the current folder), talvek's program services
 // (help, speech page, end) and the test implementation of every seam: clock, speech,
-// sound cues, pointer, dialogs, popup menus, the printer (jobs go into PDF files),
-// desktop icons, window operations, the shell's "Open", the tray icon, and the process end
-// (counted, never ending the test process). No window under test reaches a
-// real desktop service.
+// sound cues, pointer, the screen's pixels (no picture until a test gives one), dialogs,
+// popup menus, the printer (jobs go into PDF files), desktop icons, window operations,
+// the shell's "Open", the tray icon, and the process end (counted, never ending the test
+// process). No window under test reaches a real desktop service.
 //
 // Make one in init() and drop it in cleanup(): every window is destroyed first, then the
 // test doubles, then the folder, and the former current folder comes back. A test that
@@ -17,6 +17,7 @@
 #include "clock/TestClock.h"
 #include "desktop/DesktopIcons.h"
 #include "desktop/Pointer.h"
+#include "desktop/Screen.h"
 #include "desktop/Shell.h"
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
@@ -81,6 +82,7 @@ public:
     speech::TestSpeechGuard speech;
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
+    desktop::TestScreenGuard screen;
     forms::TestDialogsGuard dialogs;
     forms::TestPopupMenusGuard popupMenus;
     forms::TestPrinterGuard printer;
