@@ -88,13 +88,14 @@ void sizes(benchmark::internal::Benchmark *b)
     for (const auto &[w, h] : {std::pair{318, 280}, std::pair{1024, 768}})
         for (int n : {16, 64, 150})
             b->Args({n, w, h});
-    b->ArgNames({"N", "w", "h"})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    // Wall-clock time per frame (and frames per second by it); the CPU column is the CPU per frame.
+    b->ArgNames({"N", "w", "h"})->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 }
 
 } // namespace
 
 BENCHMARK(BM_LupeFrame)->Apply(sizes);
 BENCHMARK(BM_LupeStretchPaint)->Apply(sizes);
-BENCHMARK(BM_LupeGrab)->Arg(16)->Arg(64)->Arg(150)->ArgName("N")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LupeGrab)->Arg(16)->Arg(64)->Arg(150)->ArgName("N")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 TALVEK_BENCH_MAIN()
