@@ -17,7 +17,7 @@ tast::tast()
     setKeyPreview(true);
     setPlace({0, 0, 4710, 6315});
     setCenteredOnFirstShow(true);
-    setBackColor(this, colors::Black);
+    setAreaColor(this, colors::Black);
     setCursor(Qt::SizeAllCursor);
 
     Picture5M = addPictureBox(QStringLiteral("Picture5M"), {0, 0, 4695, 6375}, {.tabStop = false});

@@ -572,6 +572,8 @@ void PageHost::buildLiveForm(xmlNode *form, const QString &size)
     m_live = new QWidget(viewport());
     m_live->setObjectName(QStringLiteral("liveForm"));
     m_live->setAutoFillBackground(true);
+    // Keys and fields look as the desktop draws them, whatever colours the window has.
+    m_live->setPalette(QApplication::palette());
     // A click on a key (which takes no focus) gives the focus to the first parent that
     // takes it: the panel passes it on to the field the keys type into, so the caret stays.
     m_live->setFocusPolicy(Qt::ClickFocus);
