@@ -5,6 +5,7 @@
 // window; inputs that must not crash it.
 
 #include "tests/support/WindowTestEnv.h"
+#include "tests/translate/SmallWordLists.h"
 
 #include "addresses/Adressen.h"
 #include "addresses/BuchAA.h"
@@ -119,6 +120,7 @@ private slots:
     {
         env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(env->error(), QString());
+        QVERIFY(test::writeSmallWordLists()); // the dictionary pages' lists, small and at hand
         views = std::make_unique<browser::FakeWebViewGuard>();
     }
     void cleanup()
