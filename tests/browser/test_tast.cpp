@@ -525,6 +525,30 @@ private slots:
         QVERIFY2(shownWindows().isEmpty(), qPrintable(shownWindows().join(", ")));
     }
 
+    // A left press on the title picture or the background drags the window through the
+    // desktop's window move; other buttons do not.
+    void dragging_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("left");
+        QTest::newRow("title") << "Picture1" << true;
+        QTest::newRow("panel") << "Picture5M" << true;
+        QTest::newRow("window") << "tast" << true;
+        QTest::newRow("title, right button") << "Picture1" << false;
+    }
+    void dragging()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, left);
+        tast &w = show<tast>();
+        QWidget *c = control == QLatin1String("tast") ? &w : w.findChild<QWidget *>(control);
+        QVERIFY(c);
+        QTest::mousePress(c, left ? Qt::LeftButton : Qt::RightButton, {}, QPoint(2, 2));
+        QCOMPARE(env->windowOps.ops.moves.size(), left ? 1 : 0);
+        if (left)
+            QCOMPARE(env->windowOps.ops.moves.first().data(), static_cast<QWidget *>(&w));
+    }
+
     // F12, then Esc: the pointer is free and the window gone.
     void f12ThenEsc()
     {
