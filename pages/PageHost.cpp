@@ -5,8 +5,16 @@
 #include "files/TextFiles.h"
 #include "translate/WordLists.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -72,6 +80,7 @@ void collectElements(xmlNode *form, QList<PageElement> &out)
             e.layout = attribute(n, "data-layout").trimmed().toLower();
             e.query = attribute(n, "data-query").trimmed();
             e.direction = attribute(n, "data-direction").trimmed().toLower();
+            e.text = attribute(n, "data-text");
             out.append(e);
         }
     }
@@ -150,6 +159,8 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
             }
             m_forms.last().append(f);
         }
+        if (xmlNode *form = firstForm(root); form && xmlHasProp(form, reinterpret_cast<const xmlChar *>("data-live")))
+            buildLiveForm(form, attribute(form, "data-live").trimmed());
     }
     setSearchPaths({files::programFolder()});
     setHtml(files::decodeText(html));
@@ -176,6 +187,10 @@ void PageHost::clearPage()
     m_language.clear();
     m_dictionary.reset();
     m_hits.clear();
+    delete m_live;
+    m_live = nullptr;
+    m_keys.clear();
+    m_shift = false;
     QTextBrowser::clear();
 }
 
@@ -218,6 +233,12 @@ bool PageHost::click(const QString &name)
         m_player->again();
     else if (el.action == QLatin1String("lookup"))
         lookup(el);
+    else if (el.action == QLatin1String("type"))
+        typeText(el.text);
+    else if (el.action == QLatin1String("backspace"))
+        backspace();
+    else if (el.action == QLatin1String("shift"))
+        setShift(!m_shift);
     emit elementClicked(el.name.isEmpty() ? el.id : el.name);
     return true;
 }
@@ -332,6 +353,8 @@ QString PageHost::field(int form, const QString &name, bool *ok) const
     const Field *f = findField(form, name);
     if (ok)
         *ok = f != nullptr;
+    if (f && f->live)
+        return f->live->text();
     return f ? f->value : QString();
 }
 
@@ -340,6 +363,8 @@ bool PageHost::setField(int form, const QString &name, const QString &value)
     Field *f = findField(form, name);
     if (!f)
         return false;
+    if (f->live)
+        f->live->setText(value);
     f->value = value;
     setNodeValue(*f);
     return true;
@@ -499,3 +524,247 @@ QString ReadPageField(pages::PageHost *host, int form, const QString &element, b
     return host->field(form, element, ok);
 }
 } // namespace talvek
+
+namespace talvek::pages {
+
+namespace {
+
+constexpr int kKeyHeight = 24;
+constexpr int kSpacing = 2;
+
+// The element below form that makes the row of node: its nearest p, div, tr or li.
+xmlNode *rowOf(xmlNode *node, xmlNode *form)
+{
+    for (xmlNode *p = node->parent; p && p != form; p = p->parent)
+        if (isElement(p, "p") || isElement(p, "div") || isElement(p, "tr") || isElement(p, "li"))
+            return p;
+    return form;
+}
+
+bool isTextInput(xmlNode *n)
+{
+    if (isElement(n, "textarea"))
+        return true;
+    if (!isElement(n, "input"))
+        return false;
+    const QString type = attribute(n, "type").trimmed().toLower();
+    return type.isEmpty() || type == QLatin1String("text");
+}
+
+// The caption a letter key shows, as a capital while shift is on ("ß" has no single capital).
+QString shown(const QString &text, bool capital)
+{
+    if (!capital || text.size() != 1 || !text.at(0).isLower())
+        return text;
+    const QString upper = text.toUpper();
+    return upper.size() == 1 ? upper : text;
+}
+
+} // namespace
+
+void PageHost::buildLiveForm(xmlNode *form, const QString &size)
+{
+    const QStringList wh = size.split(QLatin1Char('x'));
+    bool okW = false, okH = false;
+    const int w = wh.value(0).toInt(&okW), h = wh.value(1).toInt(&okH);
+    m_liveSize = okW && okH && w > 0 && h > 0 ? QSize(qMin(w, 4000), qMin(h, 4000)) : QSize();
+
+    m_live = new QWidget(viewport());
+    m_live->setObjectName(QStringLiteral("liveForm"));
+    m_live->setAutoFillBackground(true);
+    // Keys and fields look as the desktop draws them, whatever colours the window has.
+    m_live->setPalette(QApplication::palette());
+    // A click on a key (which takes no focus) gives the focus to the first parent that
+    // takes it: the panel passes it on to the field the keys type into, so the caret stays.
+    m_live->setFocusPolicy(Qt::ClickFocus);
+    auto *rows = new QVBoxLayout(m_live);
+    rows->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    rows->setSpacing(kSpacing);
+
+    QList<Field> *fields = m_forms.isEmpty() ? nullptr : &m_forms.first();
+    xmlNode *currentRow = nullptr;
+    QHBoxLayout *row = nullptr;
+    for (xmlNode *n = form->children; n; n = nextNode(n, form)) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        const QString action = attribute(n, "data-action").trimmed().toLower();
+        const bool isKey = action == QLatin1String("type") || action == QLatin1String("backspace")
+            || action == QLatin1String("shift");
+        const bool isField = isTextInput(n);
+        if (!isKey && !isField)
+            continue;
+        if (xmlNode *r = rowOf(n, form); r != currentRow || !row) {
+            currentRow = r;
+            row = new QHBoxLayout;
+            row->setSpacing(kSpacing);
+            rows->addLayout(row);
+        }
+        if (isField) {
+            auto *edit = new QLineEdit(m_live);
+            const QString name = attribute(n, "name");
+            edit->setObjectName(name.isEmpty() ? attribute(n, "id") : name);
+            edit->setFixedHeight(kKeyHeight);
+            if (fields) {
+                for (Field &f : *fields)
+                    if (f.node == n) {
+                        f.live = edit;
+                        edit->setText(f.value);
+                    }
+            }
+            connect(qApp, &QApplication::focusChanged, edit, [this, edit](QWidget *, QWidget *now) {
+                if (now == edit) {
+                    m_lastField = edit;
+                    m_live->setFocusProxy(edit);
+                }
+            });
+            if (!m_lastField) {
+                m_lastField = edit;
+                m_live->setFocusProxy(edit);
+            }
+            row->addWidget(edit, 1);
+            continue;
+        }
+        auto *key = new QToolButton(m_live);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setAutoRaise(false);
+        key->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        key->setFixedHeight(kKeyHeight);
+        QString text = attribute(n, "data-text");
+        QString caption = attribute(n, "value");
+        if (caption.isEmpty()) {
+            xmlChar *content = xmlNodeGetContent(n);
+            caption = content ? QString::fromUtf8(reinterpret_cast<const char *>(content)).trimmed() : QString();
+            xmlFree(content);
+        }
+        if (action == QLatin1String("type") && text.isEmpty())
+            text = caption;
+        if (caption.isEmpty())
+            caption = text;
+        key->setText(caption);
+        key->setProperty("pageAction", action);
+        key->setProperty("pageText", text);
+        key->setProperty("pageCaption", caption);
+        const QString name = attribute(n, "name");
+        key->setObjectName(name.isEmpty() ? attribute(n, "id") : name);
+        bool okWide = false;
+        const int wide = attribute(n, "data-wide").trimmed().toInt(&okWide);
+        row->addWidget(key, okWide && wide > 0 ? qMin(wide, 20) : 1);
+        connect(key, &QToolButton::clicked, this, [this, action, text] {
+            if (action == QLatin1String("type"))
+                typeText(text);
+            else if (action == QLatin1String("backspace"))
+                backspace();
+            else
+                setShift(!m_shift);
+        });
+        m_keys.append(key);
+    }
+    rows->addStretch(1);
+    placeLiveForm();
+    m_live->show();
+}
+
+void PageHost::placeLiveForm()
+{
+    if (!m_live)
+        return;
+    QSize size = viewport()->size();
+    if (m_liveSize.isValid())
+        size = size.boundedTo(m_liveSize);
+    m_live->setGeometry(QRect(QPoint(0, 0), size));
+}
+
+void PageHost::resizeEvent(QResizeEvent *e)
+{
+    QTextBrowser::resizeEvent(e);
+    placeLiveForm();
+}
+
+QLineEdit *PageHost::keyTarget() const
+{
+    return m_lastField;
+}
+
+void PageHost::typeText(const QString &text)
+{
+    QLineEdit *edit = keyTarget();
+    if (!edit || text.isEmpty())
+        return;
+    const QString typed = shown(text, m_shift);
+    edit->insert(typed);
+    if (typed != text)
+        setShift(false); // a capital typed: shift is used up
+}
+
+void PageHost::backspace()
+{
+    if (QLineEdit *edit = keyTarget())
+        edit->backspace();
+}
+
+void PageHost::setShift(bool on)
+{
+    m_shift = on;
+    for (QAbstractButton *key : std::as_const(m_keys)) {
+        if (key->property("pageAction").toString() == QLatin1String("type")
+            && key->property("pageCaption").toString() == key->property("pageText").toString())
+            key->setText(shown(key->property("pageText").toString(), on));
+        if (key->property("pageAction").toString() == QLatin1String("shift"))
+            key->setDown(on);
+    }
+}
+
+QLineEdit *PageHost::liveField(int form, const QString &name) const
+{
+    const Field *f = findField(form, name);
+    return f ? f->live : nullptr;
+}
+
+bool PageHost::focusField(int form, const QString &name)
+{
+    QLineEdit *edit = liveField(form, name);
+    if (!edit)
+        return false;
+    m_lastField = edit;
+    m_live->setFocusProxy(edit);
+    edit->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool PageHost::editField(int form, const QString &name, FieldEdit edit)
+{
+    QLineEdit *line = liveField(form, name);
+    if (!line)
+        return false;
+    switch (edit) {
+    case FieldEdit::Paste:
+        line->paste();
+        break;
+    case FieldEdit::CopyAll:
+        line->selectAll();
+        line->copy();
+        break;
+    case FieldEdit::Undo:
+        line->undo();
+        break;
+    }
+    return true;
+}
+
+QList<QAbstractButton *> PageHost::keys() const
+{
+    return m_keys;
+}
+
+QAbstractButton *PageHost::key(const QString &textOrAction) const
+{
+    for (QAbstractButton *k : m_keys) {
+        const QString action = k->property("pageAction").toString();
+        if (action == QLatin1String("type") ? k->property("pageText").toString() == textOrAction
+                                            : action == textOrAction)
+            return k;
+    }
+    return nullptr;
+}
+
+} // namespace talvek::pages

@@ -35,16 +35,46 @@
 //
 // Links of the page whose target is "#name" click the element of that name, so the
 // visible speaker panels can be used with the mouse. Each host owns its own player.
+//
+// Live pages (the keyboard page) show their first form as native controls instead of
+// drawn text, so that its fields can be typed into and its keys pressed:
+//
+//   <form data-live="281x265">                    the first form is live, laid out in that
+//                                                  many pixels from the view's top left
+//                                                  corner (the rest of the view stays empty)
+//   <input type="text" name="Textfeld">            a real line edit: its value is what
+//                                                  field() reads and setField() writes; it
+//                                                  takes the focus, the clipboard keys and
+//                                                  undo (focusField(), editField())
+//   data-action="type" data-text="ä"               a key: types that text into the live
+//                                                  field at its caret (replacing a
+//                                                  selection); the caption is the value
+//                                                  attribute, else the text
+//   data-action="backspace"                        a key: deletes the character before
+//                                                  the caret (or the selection)
+//   data-action="shift"                            a key: the next letter typed is a
+//                                                  capital; the letter keys show capitals
+//                                                  until then
+//   data-wide="3"                                  on a key: as wide as that many keys
+//
+// Each element (a p, div or tr) that holds keys or fields is one row of the form, in
+// document order. Keys never take the focus, so the caret stays in the field; a key
+// types into the live field that last had the focus (at first the form's first one).
+// Keys need no name; named ones can be clicked by name like any element.
 
 #include "speech/Player.h"
 
 #include "translate/Dictionary.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTextBrowser>
 
 #include <memory>
+
+class QAbstractButton;
+class QLineEdit;
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -60,7 +90,11 @@ struct PageElement {
     QString layout; // data-layout, lower case: "received" or empty (a hand-off file)
     QString query;     // data-query: with lookup, the field of the first form looked up
     QString direction; // data-direction, lower case: "german" or "foreign"
+    QString text;      // data-text: with type, what the key types
 };
+
+// The editing operations on a live field (editField()).
+enum class FieldEdit { Paste, CopyAll, Undo };
 
 class PageHost : public QTextBrowser {
     Q_OBJECT
@@ -105,6 +139,24 @@ public:
     // The hits of the last lookup (as many as the hit area shows, at least the one in the
     // answer fields), first the one in the answer fields.
     const QList<translate::DictionaryEntry> &hits() const { return m_hits; }
+    // --- live pages (the keyboard page) ---
+    // Whether the page's first form is shown live (data-live).
+    bool isLive() const { return m_live != nullptr; }
+    // Gives the named live field of form `form` the keyboard focus; false when it is no
+    // live field (no document, no such field, or the page is not live).
+    bool focusField(int form, const QString &name);
+    // Runs one editing operation on the named live field as its clipboard keys and Ctrl+Z
+    // would: paste the clipboard's text (a clipboard without text pastes nothing), select
+    // all and copy, undo the last input. False when it is no live field.
+    bool editField(int form, const QString &name, FieldEdit edit);
+    // The live line edit of that field (nullptr when there is none).
+    QLineEdit *liveField(int form, const QString &name) const;
+    // The keys of the live form, in document order.
+    QList<QAbstractButton *> keys() const;
+    // The key that types text (or, for "backspace" and "shift", the key of that action);
+    // nullptr when there is none.
+    QAbstractButton *key(const QString &textOrAction) const;
+
     // The most hits a hit area can ask for.
     static constexpr int kMaxHits = 200;
 
@@ -115,6 +167,9 @@ signals:
     // An element has been clicked (after its action started).
     void elementClicked(const QString &name);
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     static bool isStoreFile(const QString &file);
     void speakFile(const QString &file, bool received);
@@ -124,6 +179,7 @@ private:
         QString value;
         QString answer; // data-answer, lower case
         _xmlNode *node = nullptr;
+        QLineEdit *live = nullptr; // on a live form: the line edit that holds the value
     };
     Field *findField(int form, const QString &name);
     const Field *findField(int form, const QString &name) const;
@@ -131,6 +187,12 @@ private:
     void lookup(const PageElement &el);
     void showHits(const QString &query);
     void freeDocument();
+    void buildLiveForm(_xmlNode *form, const QString &size);
+    void placeLiveForm();
+    void typeText(const QString &text);
+    void backspace();
+    void setShift(bool on);
+    QLineEdit *keyTarget() const;
 
     speech::Player *m_player;
     QString m_pageName;
@@ -145,6 +207,11 @@ private:
     QString m_language;
     std::unique_ptr<translate::Dictionary> m_dictionary;
     QList<translate::DictionaryEntry> m_hits;
+    QWidget *m_live = nullptr;  // the live form's panel over the view
+    QSize m_liveSize;
+    QList<QAbstractButton *> m_keys;
+    QPointer<QLineEdit> m_lastField;
+    bool m_shift = false;
 };
 
 } // namespace talvek::pages

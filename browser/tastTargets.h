@@ -1,0 +1,41 @@
+#pragma once
+// The mouse keyboard's targets: one row per target button, in the window's order (left
+// column top to bottom, then the right column).
+
+#include <QString>
+
+class QWidget;
+
+namespace talvek::forms {
+class CommandButton;
+}
+
+namespace talvek::browser {
+
+// A target field: a text box or a combo box of another unit.
+struct TargetField {
+    QWidget *widget = nullptr;
+    QString text() const;
+    void setText(const QString &text) const;
+};
+
+struct TastTarget {
+    const char *button;   // the button's name in the mouse keyboard
+    const char *caption;
+    const char *help;     // its help sentence
+    const char *unit;     // the target unit's window class, for the reader
+    const char *field;    // the target field's name in that unit
+    const char *followUp; // the button of the target unit pressed afterwards; nullptr: none
+    // The target unit's field and follow-up button (touching them creates the unit hidden).
+    TargetField (*target)();
+    forms::CommandButton *(*pressAfter)();
+    // The field's change step hands a text on itself (the send unit sends a text with ".."
+    // at once and empties the field): the follow-up is pressed only while the field still
+    // holds the text, so nothing is sent twice or without its text.
+    bool pressOnlyWhileKept;
+};
+
+inline constexpr int kTastTargets = 14;
+extern const TastTarget tastTargets[kTastTargets];
+
+} // namespace talvek::browser

@@ -1,0 +1,86 @@
+// The mouse keyboard's "&Sende-Einheit Textfeld:" against the local message server,
+// through the send window's own session: a text is sent once, as the typed text; a text
+// with ".." is sent by the send field's own change step, and "senden" does not follow
+// with an empty message over it.
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowTestEnv.h"
+#include "LocalServer.h"
+#include "browser/tast.h"
+#include "files/ProgramFolder.h"
+#include "net/ServerSettings.h"
+#include "pages/PageHost.h"
+#include "send/FtpSession.h"
+#include "send/Gast1.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::browser::tast;
+using talvek::send::Gast1;
+using talvek::testing::LocalServer;
+
+class TestTastSend : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    std::unique_ptr<test::WindowTestEnv> env;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+    void init()
+    {
+        env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(env->error(), QString());
+    }
+    void cleanup() { env.reset(); }
+
+    void sendsTheTypedTextOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("lastLine"); // the message's last line on the server
+        QTest::newRow("plain text: senden sends it") << "hallo welt" << "hallo welt";
+        QTest::newRow("text with ..: the field sends it") << "hallo.." << "hallo..";
+        QTest::newRow("empty: senden sends the empty field") << "" << "";
+    }
+    void sendsTheTypedTextOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, lastLine);
+        const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("senden"));
+        Gast1 &g = form<Gast1>();
+        g.session().setOptions({3000, 20000});
+        g.Combo2->setText(address);
+        g.kontakt->press();
+        QTRY_VERIFY(g.session().isOpen());
+
+        tast &w = form<tast>();
+        QVERIFY(w.WebBrowser1->setField(0, tast::kField, typed));
+        QVERIFY(w.targets.at(0)->press());
+        QTRY_VERIFY(!g.session().isBusy());
+        const QByteArray local = test::readBytes(files::programFile(QStringLiteral("Gast.txt")));
+        const QByteArray remote = test::readBytes(server.onServer(address, QStringLiteral("Gast.txt")));
+        QCOMPARE(remote, LocalServer::storedAsText(local));
+        const QList<QByteArray> lines = local.split('\n');
+        // The voice-tag line, then the text (none for the empty field), then the end.
+        QCOMPARE(lines.size(), typed.isEmpty() ? 2 : 3);
+        if (!typed.isEmpty())
+            QCOMPARE(QString::fromLatin1(lines.at(1)).trimmed(), lastLine);
+        QCOMPARE(g.TextS->text(), QString());
+        QCOMPARE(w.typedText(), typed);
+        QVERIFY(!g.isVisible());
+    }
+};
+
+QTEST_MAIN(TestTastSend)
+#include "test_tast_send.moc"

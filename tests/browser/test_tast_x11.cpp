@@ -1,0 +1,118 @@
+// The mouse keyboard end to end on the shared X server: talvek started as the program
+// starts, the mouse keyboard opened from the hub's "Maus-Tastatur:", a text typed by
+// clicks of the X server's test pointer on the keyboard page's keys, and handed to the
+// send unit (connected to the local message server) with "&Sende-Einheit Textfeld:": the
+// server's "Gast.txt" holds the text. A picture of the window is kept.
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowPictures.h"
+#include "tests/support/WindowTestEnv.h"
+#include "tests/support/XDevices.h"
+#include "LocalServer.h"
+#include "browser/tast.h"
+#include "net/ServerSettings.h"
+#include "pages/PageHost.h"
+#include "send/FtpSession.h"
+#include "send/Gast1.h"
+#include "shell/Form3.h"
+#include "shell/Program.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::browser::tast;
+using talvek::send::Gast1;
+using talvek::testing::LocalServer;
+
+namespace {
+QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+} // namespace
+
+class TestTastX11 : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    std::unique_ptr<test::WindowTestEnv> env;
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QApplication::setCursorFlashTime(0);
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+    void init()
+    {
+        env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(env->error(), QString());
+    }
+    void cleanup() { env.reset(); }
+
+    void typedByClicksAndSent()
+    {
+        test::XDevices x;
+        QVERIFY(x.d);
+        QVERIFY(x.hasXTest());
+
+        shell::startProgram();
+        shell::Form3 &hub = form<shell::Form3>();
+        QVERIFY(QTest::qWaitForWindowExposed(&hub));
+        hub.raise();
+        hub.activateWindow();
+        QWidget *opener = hub.control(QStringLiteral("Label27"));
+        QVERIFY(opener);
+        x.click(centreOf(opener));
+        QTRY_VERIFY(isLoaded<tast>() && form<tast>().isVisible());
+        tast &w = form<tast>();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.raise();
+
+        // The send unit connected to the local server, hidden, as the user left it.
+        const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("x11"));
+        Gast1 &g = form<Gast1>();
+        g.session().setOptions({3000, 20000});
+        g.Combo2->setText(address);
+        g.kontakt->press();
+        QTRY_VERIFY(g.session().isOpen());
+        w.raise();
+        w.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &w);
+        QVERIFY(w.WebBrowser1->focusField(0, tast::kField));
+
+        // "Grüße an@x" typed key by key: a capital by the shift key, umlauts, ß, a blank.
+        const QStringList keys{"shift", "g", "r", "ü", "ß", "e", " ", "a", "n", "@", "x"};
+        for (const QString &k : keys) {
+            QAbstractButton *key = w.WebBrowser1->key(k);
+            QVERIFY2(key, qPrintable(k));
+            const QString before = w.typedText();
+            x.click(centreOf(key));
+            if (k != QLatin1String("shift"))
+                QTRY_VERIFY2(w.typedText() != before, qPrintable(k));
+            else
+                QTRY_VERIFY(key->isDown());
+        }
+        const QString typed = QStringLiteral("Grüße an@x");
+        QCOMPARE(w.typedText(), typed);
+        test::keepPicture(test::pictureOfWindow(&w), QStringLiteral("tast"));
+
+        x.click(centreOf(w.targets.at(0)));
+        QTRY_VERIFY(g.TextS->text().isEmpty() && !g.session().isBusy());
+        const QString onServer = server.onServer(address, QStringLiteral("Gast.txt"));
+        QTRY_VERIFY(test::readBytes(onServer).contains(typed.toLatin1()));
+        QVERIFY(!g.isVisible());
+    }
+};
+
+QTEST_MAIN(TestTastX11)
+#include "test_tast_x11.moc"
