@@ -17,6 +17,7 @@
 #include "clock/TestClock.h"
 #include "desktop/DesktopIcons.h"
 #include "desktop/Pointer.h"
+#include "desktop/PointerText.h"
 #include "desktop/Shell.h"
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
@@ -81,6 +82,7 @@ public:
     speech::TestSpeechGuard speech;
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
+    desktop::TestPointerTextGuard pointerText;
     forms::TestDialogsGuard dialogs;
     forms::TestPopupMenusGuard popupMenus;
     forms::TestPrinterGuard printer;
