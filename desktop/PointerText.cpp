@@ -135,11 +135,20 @@ std::optional<QString> accessibleNameAt(qint64 pid, int x, int y)
     if (!desktop.p)
         return QString();
     const gint apps = atspi_accessible_get_child_count(desktop.p, nullptr);
+    bool silent = false; // a program whose process could not be told
     for (gint i = 0; i < apps; ++i) {
         Unref<AtspiAccessible> app{atspi_accessible_get_child_at_index(desktop.p, i, nullptr)};
-        if (!app.p || qint64(atspi_accessible_get_process_id(app.p, nullptr)) != pid)
+        if (!app.p)
             continue;
         GError *err = nullptr;
+        const qint64 appPid = atspi_accessible_get_process_id(app.p, &err);
+        if (err) {
+            g_clear_error(&err);
+            silent = true;
+            continue;
+        }
+        if (appPid != pid)
+            continue;
         const gint frames = atspi_accessible_get_child_count(app.p, &err);
         if (err) {
             g_clear_error(&err);
@@ -197,7 +206,8 @@ std::optional<QString> accessibleNameAt(qint64 pid, int x, int y)
         }
         return QString();
     }
-    return QString();
+    // It may be the one that did not answer.
+    return silent ? std::nullopt : std::optional<QString>(QString());
 }
 
 // The real text source. One worker thread owns the session-bus connection and every call
@@ -340,7 +350,12 @@ private:
             lock.unlock();
             while (g_main_context_iteration(context, false)) {
             }
-            const std::optional<QString> name = accessibleNameAt(q.pid, q.at.x(), q.at.y());
+            const auto began = std::chrono::steady_clock::now();
+            std::optional<QString> name = accessibleNameAt(q.pid, q.at.x(), q.at.y());
+            // A call that ran into the time-out may come back empty without an error: the
+            // program did not answer.
+            if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kCallTimeoutMs))
+                name.reset();
             lock.lock();
             m_busy = false;
             // A program that does not answer gives no answer: the caller keeps its text.
