@@ -230,6 +230,7 @@ public:
     void open() override
     {
         m_lastAsked = {};
+        m_window.reset();
         if (!onX11()) {
             m_state = State::Unavailable;
             return;
@@ -259,11 +260,20 @@ public:
 
     std::optional<QString> textUnderPointer() override
     {
-        if (QWidget *w = QApplication::widgetAt(QCursor::pos()))
+        const QPoint at = QCursor::pos();
+        if (QWidget *w = QApplication::widgetAt(at))
             return ownText(w);
-        X11PointerWindow x;
-        if (!x11PointerWindow(&x))
-            return std::nullopt;
+        // A resting pointer: the window under it is looked up again only now and then.
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_window || at != m_windowAt || now - m_windowLookedUp >= kRequery) {
+            X11PointerWindow found;
+            if (!x11PointerWindow(&found))
+                return std::nullopt;
+            m_window = found;
+            m_windowAt = at;
+            m_windowLookedUp = now;
+        }
+        const X11PointerWindow &x = *m_window;
         if (!x.window || x.desktop)
             return QString();
         // Our own process is never asked over the bus: it would wait on itself.
@@ -277,7 +287,6 @@ public:
             m_answer.reset();
         }
         const Question q{x.native, x.pid, x.window};
-        const auto now = std::chrono::steady_clock::now();
         if (!m_question && !m_busy && (!(q == m_lastAsked) || now - m_lastAskedAt >= kRequery)) {
             m_question = q;
             m_lastAsked = q;
@@ -387,6 +396,10 @@ private:
     std::optional<Answer> m_answer;
     Question m_lastAsked;
     std::chrono::steady_clock::time_point m_lastAskedAt;
+    // The last lookup of the window under the pointer (GUI thread only).
+    std::optional<X11PointerWindow> m_window;
+    QPoint m_windowAt;
+    std::chrono::steady_clock::time_point m_windowLookedUp;
 };
 
 } // namespace
