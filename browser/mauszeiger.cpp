@@ -67,6 +67,12 @@ mauszeiger::mauszeiger()
     on(m_passes, &talvek::Timer::timeout, [this] { pass(); });
 }
 
+mauszeiger::~mauszeiger()
+{
+    if (m_opened)
+        desktop::pointerText().close();
+}
+
 void mauszeiger::load()
 {
     show();

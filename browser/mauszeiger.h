@@ -12,6 +12,8 @@ namespace talvek::browser {
 class mauszeiger : public forms::Form {
 public:
     mauszeiger();
+    // A reader that goes without its unload (the program ends) closes its text source too.
+    ~mauszeiger() override;
 
     forms::Label *Label1;         // the text under the pointer
     forms::CheckBox *Check1;      // "Immer im Vordergrund"

@@ -121,7 +121,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral("Beschriftung Zwei"), 20000);
     }
 
+    // The reader switches the desktop's accessibility on while it is open and off again
+    // when it closes, as it found it.
+    void accessibilitySwitch()
+    {
+        // As a desktop without assistive programs has it (an earlier reader of this run
+        // may still be switching it back).
+        QTest::qWait(1000);
+        busCall({QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("string:org.a11y.Status"),
+                 QStringLiteral("string:IsEnabled"), QStringLiteral("variant:boolean:false")});
+        QCOMPARE(accessibilityEnabled(), QStringLiteral("false"));
+        mauszeiger &m = forms::show<mauszeiger>();
+        QTRY_COMPARE_WITH_TIMEOUT(accessibilityEnabled(), QStringLiteral("true"), 20000);
+        m.Command3->press();
+        QTRY_COMPARE_WITH_TIMEOUT(accessibilityEnabled(), QStringLiteral("false"), 20000);
+    }
+
 private:
+    // org.a11y.Status IsEnabled on the private bus, as dbus-send prints it.
+    QString accessibilityEnabled() const
+    {
+        const QString out = busCall({QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                     QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:IsEnabled")});
+        return out.contains(QLatin1String("boolean true")) ? QStringLiteral("true")
+            : out.contains(QLatin1String("boolean false")) ? QStringLiteral("false")
+                                                             : out;
+    }
+    // A call to the accessibility bus launcher on the private bus; what dbus-send prints.
+    QString busCall(const QStringList &call) const
+    {
+        QProcess send;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus);
+        send.setProcessEnvironment(env);
+        send.start(QStringLiteral("dbus-send"),
+                   QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                               QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus")}
+                       + call);
+        if (!send.waitForFinished(10000))
+            return QStringLiteral("(no answer)");
+        return QString::fromUtf8(send.readAllStandardOutput());
+    }
     // One pass of the reader on the virtual clock; what the bar shows after it.
     QString pass(mauszeiger &m)
     {
