@@ -35,7 +35,6 @@ int main(int argc, char **argv)
             std::printf("%s %d %d\n", name, mid.x(), mid.y());
         }
         std::printf("ready\n");
-        std::fprintf(stderr, "probe ready\n");
         std::fflush(stdout);
     });
     return app.exec();
