@@ -320,4 +320,66 @@ void x11SetMapped(const QList<quint32> &windows, bool mapped)
     syncX(c);
 }
 
+namespace {
+QByteArray propertyBytes(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
+{
+    // 4096 * 4 bytes is far more than any title the reader shows.
+    Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 4096), nullptr));
+    if (!r || r->format != 8 || r->type != type)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+}
+
+// True when w is a window that a program gave the window manager (it has WM_STATE, set by
+// the window manager, or _NET_WM_PID / WM_NAME where no window manager runs).
+bool isClientWindow(xcb_connection_t *c, xcb_window_t w)
+{
+    for (const char *name : {"WM_STATE", "_NET_WM_PID", "WM_NAME"}) {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+        if (r && r->type != XCB_ATOM_NONE)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool x11PointerWindow(X11PointerWindow *out)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !out)
+        return false;
+    *out = X11PointerWindow();
+    // The root's child under the pointer is the topmost top-level there (or the window
+    // manager's frame around one); the program's window lies inside the frame.
+    xcb_window_t w = rootWindow(c);
+    Reply<xcb_query_pointer_reply_t> p(xcb_query_pointer_reply(c, xcb_query_pointer(c, w), nullptr));
+    if (!p)
+        return false;
+    out->native = QPoint(p->root_x, p->root_y);
+    xcb_window_t child = p->child;
+    for (int depth = 0; child != XCB_WINDOW_NONE && depth < 8; ++depth) {
+        if (isClientWindow(c, child)) {
+            out->window = child;
+            break;
+        }
+        Reply<xcb_query_pointer_reply_t> inner(xcb_query_pointer_reply(c, xcb_query_pointer(c, child), nullptr));
+        if (!inner)
+            break;
+        child = inner->child;
+    }
+    if (!out->window)
+        return true;
+    Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, out->window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) >= 4)
+        out->pid = *static_cast<const quint32 *>(xcb_get_property_value(pid.get()));
+    const QByteArray utf8 = propertyBytes(c, out->window, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    out->name = !utf8.isEmpty() ? QString::fromUtf8(utf8)
+                                : QString::fromLatin1(propertyBytes(c, out->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+    out->desktop = atomList(c, out->window, atom(c, "_NET_WM_WINDOW_TYPE")).contains(atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP"));
+    return true;
+}
+
 } // namespace talvek::desktop

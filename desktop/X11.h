@@ -3,6 +3,8 @@
 // the application does not run on an X server.
 
 #include <QList>
+#include <QPoint>
+#include <QString>
 #include <QRect>
 
 class QWidget;
@@ -34,6 +36,18 @@ QList<quint32> x11DesktopWindows();
 // Shows (maps) or hides (unmaps) the given windows of other programs, at once; windows
 // that no longer exist are passed over.
 void x11SetMapped(const QList<quint32> &windows, bool mapped);
+
+// The top-level window of any program under the pointer (the topmost in stacking order
+// that holds the pointer), as the X server and the window's properties say.
+struct X11PointerWindow {
+    QPoint native;        // the pointer in the X server's pixels
+    quint32 window = 0;   // 0: no window there (the bare root: the desktop)
+    qint64 pid = 0;       // _NET_WM_PID; 0 when the window does not say
+    QString name;         // _NET_WM_NAME, else WM_NAME
+    bool desktop = false; // a window of the desktop's own kind (_NET_WM_WINDOW_TYPE_DESKTOP)
+};
+// False off X11 or when the server does not answer.
+bool x11PointerWindow(X11PointerWindow *out);
 
 // A rectangle in Qt's global coordinates converted to the X server's pixels.
 QRect toNativeRect(const QRect &logical);

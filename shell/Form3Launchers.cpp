@@ -13,6 +13,7 @@
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "browser/mauszeiger.h"
 #include "browser/tast.h"
 #include "common/Helpers.h"
 #include "desktop/WindowOps.h"
@@ -262,6 +263,7 @@ const Action kActions[] = {
     {"Label33", [](Form3 &) { open<morse::morse>(); }},
     {"morsenundsprechen", [](Form3 &) { open<morse::morse>(); }},
     {"Label41", [](Form3 &) { open<homeoeffnen>(); }},
+    {"Label42", [](Form3 &) { open<browser::mauszeiger>(); }},
     {"Label43",
      [](Form3 &hub) {
          step([] { open<browser::Lupe>(); });

@@ -17,6 +17,7 @@
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "browser/mauszeiger.h"
 #include "browser/tast.h"
 #include "contact/Hilfe2.h"
 #include "desktop/DesktopIcons.h"
@@ -94,6 +95,7 @@ const WindowClass kWindows[] = {
     {"Lupe", create<browser::Lupe>},
     {"morse", create<morse::morse>},
     {"tast", create<browser::tast>},
+    {"mauszeiger", create<browser::mauszeiger>},
     {"BuchAA", create<addresses::BuchAA>},
     {"user", create<send::user>},
     {"FotoF", create<send::FotoF>},
@@ -129,6 +131,9 @@ const KnownException kExceptions[] = {
                               "narrow stand-ins break it into two"},
     {"uebersetzer", "Frame1", "3615 twips wide: MS Sans Serif 8.25 holds the caption on the frame's top line, the narrow "
                               "stand-ins need 8 pixels more"},
+    {"mauszeiger", "Check1", "only the box lies inside the bar by design: the caption runs past the window's right edge"},
+    {"mauszeiger", "Command3", "a small red close button of 255 x 250 twips by design; its caption is its accessible "
+                               "name, read aloud, never room for the letters"},
     {"Form1", "Label14", "names the installed data folder: /usr/share/talvek fits in one line, the build tree's longer "
                          "folder that tests use needs a second with the narrow stand-ins"},
 };

@@ -5,6 +5,7 @@
 
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
+#include "browser/mauszeiger.h"
 #include "browser/tast.h"
 #include "common/Helpers.h"
 #include "files/ProgramFolder.h"
@@ -71,6 +72,7 @@ const QHash<QString, std::function<QWidget *()>> &units()
         {"morse", [] { return isLoaded<morse::morse>() ? &form<morse::morse>() : nullptr; }},
         {"homeoeffnen", [] { return isLoaded<homeoeffnen>() ? &form<homeoeffnen>() : nullptr; }},
         {"Lupe", [] { return isLoaded<browser::Lupe>() ? &form<browser::Lupe>() : nullptr; }},
+        {"mauszeiger", [] { return isLoaded<browser::mauszeiger>() ? &form<browser::mauszeiger>() : nullptr; }},
         {"Klingel1", [] { return isLoaded<receive::Klingel1>() ? &form<receive::Klingel1>() : nullptr; }},
         {"hilfe1", [] { return isLoaded<hilfe1>() ? &form<hilfe1>() : nullptr; }},
     };
@@ -224,6 +226,7 @@ private slots:
         QTest::newRow("Label34") << "Label34" << "morse" << "" << true;
         QTest::newRow("Label41") << "Label41" << "homeoeffnen" << "" << true;
         QTest::newRow("Label43") << "Label43" << "Lupe" << "" << true;
+        QTest::newRow("Label42") << "Label42" << "mauszeiger" << "" << true;
         QTest::newRow("Label4") << "Label4" << "hilfe1" << "" << true;
         QTest::newRow("hilfeL1") << "hilfeL1" << "hilfe1" << "Picture9R" << true;
         QTest::newRow("Label40") << "Label40" << "Klingel1" << "" << true;

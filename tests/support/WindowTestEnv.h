@@ -18,6 +18,7 @@
 #include "desktop/DesktopIcons.h"
 #include "desktop/Pointer.h"
 #include "desktop/Screen.h"
+#include "desktop/PointerText.h"
 #include "desktop/Shell.h"
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
@@ -83,6 +84,7 @@ public:
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
     desktop::TestScreenGuard screen;
+    desktop::TestPointerTextGuard pointerText;
     forms::TestDialogsGuard dialogs;
     forms::TestPopupMenusGuard popupMenus;
     forms::TestPrinterGuard printer;

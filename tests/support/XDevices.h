@@ -28,6 +28,13 @@ public:
     // Whether the X server drives fake devices.
     bool hasXTest() const { return xkeys::hasXTest(d); }
 
+    // Moves the pointer to global, as the mouse would.
+    void move(QPoint global)
+    {
+        XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+        XFlush(d);
+    }
+
     void click(QPoint global)
     {
         XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);

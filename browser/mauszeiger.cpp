@@ -1,0 +1,143 @@
+#include "browser/mauszeiger.h"
+
+#include "common/Helpers.h"
+#include "common/SpeechPage.h"
+#include "desktop/PointerText.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "forms/Look.h"
+
+namespace talvek::browser {
+
+using namespace talvek::forms;
+
+const QString mauszeiger::kUnavailable =
+    QStringLiteral("Der Maus-Text-Leser braucht eine X11-Sitzung mit Barrierefreiheit.");
+
+namespace {
+constexpr QRgb kBlue = bgr(0x00FF0000);
+} // namespace
+
+mauszeiger::mauszeiger()
+{
+    // '#' around the caption: the speech page does not read it, so pointing at the bar's
+    // own title says nothing.
+    setCaption(QStringLiteral("#Maus-Text-Sprechen#"));
+    setPlace({0, 0, 9015, 510});
+    setCenteredOnFirstShow(true);
+    setKeyPreview(true);
+    setBackColor(this, kBlue);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 0, 8775, 495});
+    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 18, true));
+    setBackColor(Label1, kBlue);
+    setForeColor(Label1, colors::White);
+    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label1->setTextFormat(Qt::PlainText);
+    // Only its box lies inside the bar.
+    Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Immer im Vordergrund"), {8790, 0, 2415, 255});
+    setBackColor(Check1, kBlue);
+    setForeColor(Check1, colors::White);
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral(" Fenster schließen"), {8760, 255, 255, 250},
+                         {.tip = QStringLiteral("Ende")});
+    setBackColor(Command3, colors::Red);
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Command1"), {0, 900, 1215, 375},
+                         {.tabStop = false, .visible = false});
+    List1 = addListBox(QStringLiteral("List1"), {1500, 900, 1215, 375}, {.tabStop = false, .visible = false});
+    Timer1 = addTimer(QStringLiteral("Timer1"), 0, false);
+    m_passes = addTimer(QStringLiteral("Lauf"), 0, false);
+
+    on(Label1, &Label::Change, [this] {
+        List1->clear();
+        List1->addItem(Label1->caption());
+        Timer1->setInterval(500);
+        Timer1->setEnabled(true);
+    });
+    on(Timer1, &talvek::Timer::timeout, [this] { speak(); });
+    on(Command1, &CommandButton::Click, [this] { speak(); });
+    on(Command3, &CommandButton::Click, [this] {
+        Timer1->setEnabled(false);
+        unload();
+    });
+    on(Check1, &CheckBox::Click, [this] {
+        if (isVisible())
+            common::SetTopmost(this, Check1->value() == 1 ? -1 : 0);
+    });
+    on(m_passes, &talvek::Timer::timeout, [this] { pass(); });
+}
+
+mauszeiger::~mauszeiger()
+{
+    if (m_opened)
+        desktop::pointerText().close();
+}
+
+void mauszeiger::load()
+{
+    show();
+    Check1->setValue(1); // puts the bar into the topmost band
+    desktop::PointerText &source = desktop::pointerText();
+    source.open();
+    m_opened = true;
+    if (source.state() == desktop::PointerText::State::Unavailable) {
+        Label1->setCaption(kUnavailable);
+        return;
+    }
+    // The reading loop runs on the clock, a pass at a time; the load returns.
+    m_passes->setInterval(kPassMs);
+    m_passes->setEnabled(true);
+}
+
+void mauszeiger::unloadStep()
+{
+    m_passes->setEnabled(false);
+    Timer1->setEnabled(false);
+    if (m_opened)
+        desktop::pointerText().close();
+    m_opened = false;
+}
+
+void mauszeiger::pass()
+{
+    desktop::PointerText &source = desktop::pointerText();
+    if (source.state() == desktop::PointerText::State::Unavailable) {
+        m_passes->setEnabled(false);
+        Label1->setCaption(kUnavailable);
+        return;
+    }
+    // Where no answer is in, the bar keeps the text it shows.
+    if (const std::optional<QString> text = source.textUnderPointer())
+        Label1->setCaption(desktop::pointerTextShown(*text));
+}
+
+// Hands the speech list to the program's speech page. A hand-off file that cannot be
+// written is not spoken: the page would speak the text of an older one.
+void mauszeiger::speak()
+{
+    const bool written = files::writeSpeechLineFile(files::programFile(QString::fromLatin1(kHandOffFile)), List1->items());
+    Timer1->setEnabled(false);
+    List1->clear();
+    if (written)
+        common::ClickSpeechPageElement(QStringLiteral("Hilfe"));
+}
+
+void mauszeiger::keyDown(KeyArgs &k)
+{
+    switch (k.key) {
+    case Qt::Key_Escape:
+        Command3->press();
+        break;
+    case Qt::Key_F2:
+        Command1->press();
+        break;
+    case Qt::Key_F3:
+        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        break;
+    default:
+        return;
+    }
+    k.swallow = true;
+}
+
+} // namespace talvek::browser
