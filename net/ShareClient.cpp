@@ -24,12 +24,18 @@ namespace {
 constexpr qint64 kMaxCopyBytes = 64 * 1024 * 1024;
 constexpr int kChunk = 64 * 1024;
 
-// The library keeps its configuration and its one-time set-up process-wide: contexts are
-// made, set up and freed one at a time. Each context is then used by one thread only.
-// (Never destroyed: workers free their contexts as their threads end, also at exit.)
-std::mutex &contextMutex()
+// The library keeps its configuration, its one-time set-up and its stack of temporary
+// memory frames process-wide (this build of it offers no per-thread set-up): two threads
+// inside it at once, even on contexts of their own, free each other's frames and abort
+// the process. So one thread at a time is inside the library: every operation, and the
+// making and freeing of a context, holds this lock from its first call to its last; an
+// operation waits while another runs (each ends within its context's time-out). Recursive:
+// an operation makes its context and asks for the computer and share on a failure inside
+// the lock. (Never destroyed: workers free their contexts as their threads end, also at
+// exit.)
+std::recursive_mutex &libraryMutex()
 {
-    static auto *m = new std::mutex;
+    static auto *m = new std::recursive_mutex;
     return *m;
 }
 
@@ -67,7 +73,7 @@ ShareClient::ShareClient(const ShareSettings &settings, int timeoutMs)
 ShareClient::~ShareClient()
 {
     if (m_ctx) {
-        std::lock_guard lock(contextMutex());
+        std::lock_guard lock(libraryMutex());
         smbc_free_context(m_ctx, 1);
     }
 }
@@ -76,7 +82,7 @@ SMBCCTX *ShareClient::context()
 {
     if (m_ctx)
         return m_ctx;
-    std::lock_guard lock(contextMutex());
+    std::lock_guard lock(libraryMutex());
     SMBCCTX *ctx = smbc_new_context();
     if (!ctx)
         return nullptr;
@@ -147,6 +153,7 @@ ShareResult ShareClient::failure(int err, const ShareAddress &address, const cha
 
 ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const std::function<bool()> &abort)
 {
+    std::lock_guard lock(libraryMutex());
     ShareReadResult r;
     if (isOffline()) {
         r.status = ShareStatus::Offline;
@@ -209,6 +216,7 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
 
 ShareResult ShareClient::exists(const QString &unc)
 {
+    std::lock_guard lock(libraryMutex());
     if (isOffline())
         return bad(ShareStatus::Offline);
     const ShareAddress a = parseShareAddress(unc);
@@ -225,6 +233,7 @@ ShareResult ShareClient::exists(const QString &unc)
 
 ShareResult ShareClient::copyInto(const QString &localFile, const QString &folderUnc, bool replace)
 {
+    std::lock_guard lock(libraryMutex());
     if (isOffline())
         return bad(ShareStatus::Offline);
     const ShareAddress folder = parseShareAddress(folderUnc);
@@ -284,6 +293,7 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
 
 ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
 {
+    std::lock_guard lock(libraryMutex());
     entries->clear();
     if (isOffline())
         return bad(ShareStatus::Offline);

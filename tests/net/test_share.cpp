@@ -310,6 +310,40 @@ private slots:
         QVERIFY(r.truncated);
     }
 
+    // Reads and copies on several workers at once, as two channels and the send window's
+    // network mode run them: each gets its own file whole (the library is entered by one
+    // worker at a time; inside it two at once would abort the process).
+    void manyAtOnce()
+    {
+        NEED_SERVER();
+        constexpr int kFiles = 6, kRounds = 8;
+        for (int i = 0; i < kFiles; ++i)
+            QVERIFY(server.put(QStringLiteral("USER01"), QStringLiteral("many/%1.txt").arg(i),
+                               QByteArray(2000 + i, char('a' + i))));
+        // the guest writes as nobody
+        QVERIFY(QFile::setPermissions(server.onDisk(QStringLiteral("USER01"), QStringLiteral("many")),
+                                      QFileDevice::Permissions(0x7777)));
+        const QString folder = server.unc(QStringLiteral("USER01"), QStringLiteral("many"));
+        const QString file = localFile(QStringLiteral("Gast.txt"), "hin und her");
+        int answers = 0, wrong = 0;
+        QList<net::PendingShare> pending;
+        for (int round = 0; round < kRounds; ++round) {
+            for (int i = 0; i < kFiles; ++i) {
+                pending << net::startShareRead(folder + QStringLiteral("\\%1.txt").arg(i), 50000, this,
+                                               [&, i](const net::ShareReadResult &r) {
+                                                   ++answers;
+                                                   wrong += !r.ok() || r.body != QByteArray(2000 + i, char('a' + i));
+                                               });
+            }
+            pending << net::startShareCopy(file, folder, true, this, [&](const net::ShareResult &r) {
+                ++answers;
+                wrong += !r.ok();
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answers, kRounds * (kFiles + 1), 60000);
+        QCOMPARE(wrong, 0);
+    }
+
     void failuresHaveTheirCodes_data()
     {
         QTest::addColumn<QString>("address");
