@@ -49,6 +49,16 @@ public:
         });
         return true;
     }
+    // Closes the recording stream (before its sound server goes away).
+    void stop()
+    {
+        if (!m_source)
+            return;
+        m_source->stop();
+        delete m_source;
+        m_source = nullptr;
+        m_io = nullptr;
+    }
     qsizetype frames() const { return m_data.size() / 4; }
     // The highest sample of each channel in frames [from, to).
     std::pair<int, int> peaks(qsizetype from, qsizetype to) const
@@ -173,6 +183,9 @@ void TestAudioGain::cleanupTestCase()
 {
     common::SetAudioGain(1, 1);
     speech::SpeechService::install(nullptr);
+    // No stream of this process may still be open on the server when it stops: the sound
+    // layer's thread would meet the vanished server while the process ends.
+    m_listener.stop();
     m_server.stop();
 }
 
