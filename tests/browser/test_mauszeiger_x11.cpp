@@ -6,6 +6,7 @@
 
 #include "browser/mauszeiger.h"
 #include "desktop/PointerText.h"
+#include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral("Knopf Eins"), 20000);
         m_env->clock.clock.advance(500);
         QCOMPARE(lastSpoken(), QStringLiteral("Knopf Eins"));
+        // The bar as the X server shows it, with the caption in its large letters.
+        const QImage bar = test::pictureOfWindow(&m);
+        QVERIFY(!bar.isNull());
+        QVERIFY(!test::keepPicture(bar, QStringLiteral("mauszeiger")).isEmpty());
+        QVERIFY(test::shownAsPainted(&m, bar) > 0.98);
 
         m_x.move(m_places.value("label"));
         QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral("Beschriftung Zwei"), 20000);
