@@ -1,4 +1,5 @@
 #include "shell/Logox4.h"
+#include "speech/VoiceTags.h"
 
 #include "translate/SpeechFonts.h"
 
@@ -96,10 +97,10 @@ Logox4::Logox4()
     silke = addButton(QStringLiteral("silke"), QStringLiteral("&Silke"), {1320, 4800, 1095, 315}, {.tab = 1});
     johanna = addButton(QStringLiteral("johanna"), QStringLiteral("&Johanna"), {2520, 4800, 1095, 315}, {.tab = 2});
     martin = addButton(QStringLiteral("martin"), QStringLiteral("&Martin"), {3720, 4800, 1095, 315}, {.tab = 3});
-    Label1 = addLabel(QStringLiteral("Label1"), voiceTag(QStringLiteral("lgx.de.bill")), {120, 5220, 3000, 255});
-    Label2 = addLabel(QStringLiteral("Label2"), voiceTag(QStringLiteral("lgx.de.silke")), {3240, 5220, 3000, 255});
-    Label3 = addLabel(QStringLiteral("Label3"), voiceTag(QStringLiteral("lgx.de.johanna")), {120, 5520, 3000, 255});
-    Label4 = addLabel(QStringLiteral("Label4"), voiceTag(QStringLiteral("lgx.de.martin")), {3240, 5520, 3000, 255});
+    Label1 = addLabel(QStringLiteral("Label1"), speech::voiceTag(QStringLiteral("lgx.de.bill")), {120, 5220, 3000, 255});
+    Label2 = addLabel(QStringLiteral("Label2"), speech::voiceTag(QStringLiteral("lgx.de.silke")), {3240, 5220, 3000, 255});
+    Label3 = addLabel(QStringLiteral("Label3"), speech::voiceTag(QStringLiteral("lgx.de.johanna")), {120, 5520, 3000, 255});
+    Label4 = addLabel(QStringLiteral("Label4"), speech::voiceTag(QStringLiteral("lgx.de.martin")), {3240, 5520, 3000, 255});
 
     // ---- right of the client area: the tags, the lists, the hidden buttons, the page
     speechX1 = addLabel(QStringLiteral("speechX1"), QString(), {6600, 0, 4000, 255});

@@ -60,8 +60,6 @@ public:
     // The value label's and the tag label's text of a setting at value v.
     static QString valueText(SettingIndex which, int v);
     static QString tagText(SettingIndex which, int v);
-    // "#voice=name:" + name + "#".
-    static QString voiceTag(const QString &name);
     // The pattern's seven lines: the chosen font's tag, then volume, echo, pitch, speed,
     // base pitch and roughness.
     QStringList patternLines() const;

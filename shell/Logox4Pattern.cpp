@@ -4,6 +4,7 @@
 // "stimm2.txt", is read back from there into the pattern field and, on adoption, handed
 // over to the send unit's voice pattern Gast1.Stimme.
 #include "shell/Logox4.h"
+#include "speech/VoiceTags.h"
 
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -25,7 +26,6 @@ constexpr qint64 kReadBackBytes = 4 * qint64(Logox4::kFieldChars) + 3;
 
 } // namespace
 
-QString Logox4::voiceTag(const QString &name) { return QStringLiteral("#voice=name:") + name + QLatin1Char('#'); }
 
 QString Logox4::valueText(SettingIndex which, int v)
 {
@@ -149,8 +149,8 @@ void Logox4::fontChosen()
         return;
     const QString name = SpeechFontCombo->text();
     Logox4Control1->selectFont(index);
-    speechX1->setCaption(voiceTag(name));
-    step([&] { ShowHelpText(voiceTag(name) + QStringLiteral("Test 1 2 3!")); });
+    speechX1->setCaption(speech::voiceTag(name));
+    step([&] { ShowHelpText(speech::voiceTag(name) + QStringLiteral("Test 1 2 3!")); });
     Text3->hide();
 }
 

@@ -96,6 +96,8 @@ void TaggedText::toOriginal(int &pos, int &len) const
     len = end - start;
 }
 
+QString voiceTag(const QString &voiceName) { return QStringLiteral("#voice=name:") + voiceName + QLatin1Char('#'); }
+
 TaggedText parseTaggedText(const QString &text, int maxChars)
 {
     TaggedText out;

@@ -38,6 +38,9 @@ struct TaggedText {
 // (50000 bytes) and more than a clipboard text (32767 characters); about forty minutes.
 constexpr int kMaxSpokenChars = 50000;
 
+// The voice tag of a voice name: "#voice=name:" + name + "#".
+QString voiceTag(const QString &voiceName);
+
 // Takes the leading tags off text (and every '#word#' out of it), applying the tags.
 // Unknown leading tags are skipped. The spoken text is cut after maxChars characters
 // (at a word boundary when there is one shortly before).

@@ -14,6 +14,7 @@
 //   slider  the step timer Timer1D (Timer1DE) moves the word list on by one item
 // A word equal to the field's text changes nothing, so it is not looked up again.
 #include "translate/TextUeberA.h"
+#include "speech/VoiceTags.h"
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
@@ -184,10 +185,10 @@ void TextUeberA::wirePasses()
 
     // --- voice-tag head lines ---
     on(speechX1, &Label::Click, [this] {
-        speechX1->setCaption(QStringLiteral("#voice=name:") + SpeechFontCombo->text() + QStringLiteral("#"));
+        speechX1->setCaption(speech::voiceTag(SpeechFontCombo->text()));
     });
     on(speechX2, &Label::Click, [this] {
-        speechX2->setCaption(QStringLiteral("#voice=name:") + SpeechFontComboE->text() + QStringLiteral("#"));
+        speechX2->setCaption(speech::voiceTag(SpeechFontComboE->text()));
     });
 
     // --- result lists ---

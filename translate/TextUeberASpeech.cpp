@@ -3,6 +3,7 @@
 // boxes offer the speech service's voices and build the voice tags of the lists; the word
 // being spoken of a list this window handed over is marked in the German source field.
 #include "translate/TextUeberA.h"
+#include "speech/VoiceTags.h"
 
 #include "common/HelpSink.h"
 #include "common/SpeechPage.h"
@@ -28,7 +29,6 @@ const QString kHandOff = QStringLiteral("Hilfe.txt");
 const QString kHiddenMessage =
     QStringLiteral("Achtung :Sie haben das Text-Übersetzungs Fenster zum falschen Zeitpunkt geschlossen!");
 
-QString voiceTag(const QString &font) { return QStringLiteral("#voice=name:") + font + QLatin1Char('#'); }
 
 pages::PageHost *speechPage() { return common::SpeechPage::current().host(); }
 
@@ -98,18 +98,18 @@ void TextUeberA::wireSpeech()
         Text3->hide();
         emit speechX1->Click();
         common::ShowHelpText(SpeechFontCombo->text());
-        common::ShowHelpText(voiceTag(SpeechFontCombo->text()) + QStringLiteral("Test 1 2 3!"));
+        common::ShowHelpText(speech::voiceTag(SpeechFontCombo->text()) + QStringLiteral("Test 1 2 3!"));
     });
     on(SpeechFontComboE, &ComboBox::Click, [this] {
         Text4->hide();
         emit speechX2->Click();
-        common::ShowHelpText(voiceTag(SpeechFontComboE->text()) + QStringLiteral("Test 1 2 3!"));
+        common::ShowHelpText(speech::voiceTag(SpeechFontComboE->text()) + QStringLiteral("Test 1 2 3!"));
     });
     // Typing into a box: the index of the entry it names (-1 for none) is selected, and the
     // typed text becomes the voice tag all the same.
     on(SpeechFontCombo, &ComboBox::Change, [this] {
         Logox4->selectFont(SpeechFontCombo->listIndex());
-        speechX1->setCaption(voiceTag(SpeechFontCombo->text()));
+        speechX1->setCaption(speech::voiceTag(SpeechFontCombo->text()));
     });
     on(SpeechFontComboE, &ComboBox::Change, [this] {
         Logox4->selectFont(SpeechFontComboE->listIndex());

@@ -1,4 +1,5 @@
 #include "translate/uebersetzer.h"
+#include "speech/VoiceTags.h"
 
 #include "pages/PageHost.h"
 #include "speech/SpeechControl.h"
@@ -248,7 +249,7 @@ void uebersetzer::load()
     });
     txtName->setText(QStringLiteral("hallo"));
     TextEng->setText(QStringLiteral("hello"));
-    TextStmmEN->setText(voiceTag(QStringLiteral("lgx.en.bill")));
+    TextStmmEN->setText(speech::voiceTag(QStringLiteral("lgx.en.bill")));
     uebernehmeStmm->press();
     Picture4->hide();
     Picture5->hide();

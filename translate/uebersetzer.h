@@ -133,8 +133,6 @@ private:
 
     // uebersetzerVoice.cpp: the speech control opened and the font list filled (load).
     void fillSpeechFonts();
-    // uebersetzerVoice.cpp: "#voice=name:" + voice + "#".
-    static QString voiceTag(const QString &voice);
     // uebersetzerVoice.cpp: a font chosen in SpeechFontCombo (also the selection at load).
     void chooseFont();
     // uebersetzerWindow.cpp: the layouts and the dictionary view.

@@ -3,6 +3,7 @@
 // it. A font chosen makes its tag the field's; the lists get a tag only when one is taken
 // over ("Übernehme >", a voice button, Enter in the field, and after every send).
 #include "translate/uebersetzer.h"
+#include "speech/VoiceTags.h"
 
 #include "common/HelpSink.h"
 #include "speech/SpeechControl.h"
@@ -16,7 +17,6 @@ namespace {
 const QString kVoiceFieldHelp = QStringLiteral("Sprecher bezeichnungsfeld.");
 } // namespace
 
-QString uebersetzer::voiceTag(const QString &voice) { return QStringLiteral("#voice=name:") + voice + QLatin1Char('#'); }
 
 void uebersetzer::wireVoice()
 {
@@ -33,7 +33,7 @@ void uebersetzer::wireVoice()
         {deutsch, "lgx.de.bill"},
     };
     for (const auto &b : voiceButtons) {
-        const QString tag = voiceTag(QString::fromLatin1(b.voice));
+        const QString tag = speech::voiceTag(QString::fromLatin1(b.voice));
         on(b.button, &CommandButton::Click, [this, tag] {
             TextStmmEN->setText(tag);
             appendVoiceTag();
@@ -77,8 +77,8 @@ void uebersetzer::chooseFont()
 {
     const QString font = SpeechFontCombo->text();
     step([&] { Logox4->selectFont(SpeechFontCombo->listIndex()); });
-    TextStmmEN->setText(voiceTag(font));
-    common::ShowHelpText(voiceTag(font) + QStringLiteral("Test 1 2 3!"));
+    TextStmmEN->setText(speech::voiceTag(font));
+    common::ShowHelpText(speech::voiceTag(font) + QStringLiteral("Test 1 2 3!"));
 }
 
 } // namespace talvek::translate

@@ -4,6 +4,7 @@
 // 900 ms without touching the clipboard, the files that cannot be written or read, the
 // pattern-list buttons, the tab cycle and the access keys, and the send unit's menu item.
 #include "../support/WindowTestEnv.h"
+#include "speech/VoiceTags.h"
 
 #include "pages/PageHost.h"
 #include "send/Gast1.h"
@@ -158,7 +159,7 @@ private slots:
         Logox4 &w = form<Logox4>();
         QCOMPARE(w.SpeechFontCombo->listIndex(), index);
         QCOMPARE(w.Logox4Control1->selectedFont(), index);
-        QCOMPARE(w.speechX1->caption(), index < 0 ? QString() : Logox4::voiceTag(voices[index].name));
+        QCOMPARE(w.speechX1->caption(), index < 0 ? QString() : speech::voiceTag(voices[index].name));
     }
 
     // Value label and tag of each slider at its start value and at both ends; a step past
@@ -579,7 +580,7 @@ private slots:
         Logox4 &w = test::showActive<Logox4>();
         w.Text1->setFocus();
         QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
-        QCOMPARE(w.Sp1->caption(), Logox4::voiceTag(voice));
+        QCOMPARE(w.Sp1->caption(), speech::voiceTag(voice));
         QCOMPARE(speech().records.size(), 1);
         QCOMPARE(speech().records.first().settings.voiceTag, voice);
     }
