@@ -3,6 +3,7 @@
 // with ".." is sent by the send field's own change step, and "senden" does not follow
 // with an empty message over it.
 
+#include "tests/support/SendWindow.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
@@ -58,10 +59,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, lastLine);
         const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("senden"));
-        Gast1 &g = form<Gast1>();
-        g.session().setOptions({3000, 20000});
-        g.Combo2->setText(address);
-        g.kontakt->press();
+        Gast1 &g = test::connectedSendWindow(address);
         QTRY_VERIFY(g.session().isOpen());
 
         tast &w = form<tast>();

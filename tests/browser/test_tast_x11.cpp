@@ -4,6 +4,7 @@
 // send unit (connected to the local message server) with "&Sende-Einheit Textfeld:": the
 // server's "Gast.txt" holds the text. A picture of the window is kept.
 
+#include "tests/support/SendWindow.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
@@ -80,10 +81,7 @@ private slots:
 
         // The send unit connected to the local server, hidden, as the user left it.
         const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("x11"));
-        Gast1 &g = form<Gast1>();
-        g.session().setOptions({3000, 20000});
-        g.Combo2->setText(address);
-        g.kontakt->press();
+        Gast1 &g = test::connectedSendWindow(address);
         QTRY_VERIFY(g.session().isOpen());
         w.raise();
         w.activateWindow();

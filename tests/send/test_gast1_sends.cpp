@@ -1,6 +1,7 @@
 // The send window's doorbell, link and photo sends and its clipboard pictures against the
 // local message server, and the address box's drop-down height.
 
+#include "tests/support/SendWindow.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
@@ -67,14 +68,7 @@ class TestGast1Sends : public QObject {
 
     QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-gast1-sends"), stem); }
     QString onServer(const QString &address, const QString &name) const { return server.onServer(address, name); }
-    Gast1 &connected(const QString &address)
-    {
-        Gast1 &w = form<Gast1>();
-        w.session().setOptions({3000, 20000});
-        w.Combo2->setText(address);
-        w.kontakt->press();
-        return w;
-    }
+    Gast1 &connected(const QString &address) { return test::connectedSendWindow(address); }
     QStringList boxes() const
     {
         QStringList out;

@@ -2,6 +2,7 @@
 // layouts, the yellow field (copy, print, save, hand-over to the send unit, the latter
 // against the local message server), and the language choice with the word lists.
 
+#include "tests/support/SendWindow.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/translate/SmallWordLists.h"
@@ -588,10 +589,7 @@ private slots:
         if (!serverError.isEmpty())
             QFAIL(qPrintable("no local message server: " + serverError));
         const QString address = server.freshAddress(QStringLiteral("test-textueber"), QStringLiteral("gast"));
-        send::Gast1 &g = form<send::Gast1>();
-        g.session().setOptions({3000, 20000});
-        g.Combo2->setText(address);
-        g.kontakt->press();
+        send::Gast1 &g = test::connectedSendWindow(address);
         TextUeberA &w = form<TextUeberA>();
         w.Text2->setText(QStringLiteral("Tom & Jerry <b> kommen.. heute"));
         w.sag->press();

@@ -2,6 +2,7 @@
 // dictionary page T2 on the virtual clock, and messages uploaded through the send window's
 // session to the local message server.
 
+#include "tests/support/SendWindow.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/translate/SmallWordLists.h"
@@ -72,14 +73,7 @@ class TestUebersetzerSend : public QObject {
     {
         return QFileInfo::exists(server.onServer(address, name));
     }
-    Gast1 &connected(const QString &address)
-    {
-        Gast1 &g = form<Gast1>();
-        g.session().setOptions({3000, 20000});
-        g.Combo2->setText(address);
-        g.kontakt->press();
-        return g;
-    }
+    Gast1 &connected(const QString &address) { return test::connectedSendWindow(address); }
     QStringList boxes() const
     {
         QStringList out;
