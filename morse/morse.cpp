@@ -88,8 +88,16 @@ morse::morse()
     setBackColor(Command5, colors::White);
 
     // The collected list.
-    List1 = addListBox(QStringLiteral("List1"), {4800, 720, 1695, 1335}, {.tab = 9});
+    List1 = addListBox(QStringLiteral("List1"), {4800, 720, 930, 1335}, {.tab = 9});
     Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Clear"), {4800, 2100, 1695, 315}, {.tab = 10});
+    // The column right of the list.
+    speichernList2 = addButton(QStringLiteral("speichernList2"), QStringLiteral("lese"), {5775, 720, 720, 255},
+                               {.tab = 67});
+    ausListeentfern = addButton(QStringLiteral("ausListeentfern"), QStringLiteral("lösche"), {5775, 990, 720, 255},
+                                {.tab = 68});
+    hoch = addButton(QStringLiteral("hoch"), QStringLiteral("hoch"), {5775, 1260, 720, 255}, {.tab = 69});
+    runter = addButton(QStringLiteral("runter"), QStringLiteral("runter"), {5775, 1530, 720, 255}, {.tab = 70});
+    druckL1 = addButton(QStringLiteral("druckL1"), QStringLiteral("A-Druck"), {5775, 1800, 720, 255}, {.tab = 71});
 
     // The options frame: sliders, beeps and the close button.
     Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Option"), {6600, 720, 3060, 2220});
@@ -135,6 +143,10 @@ morse::morse()
                                      : QStringLiteral("Automatisch vorlesen:"),
                                    {2040, 2520 + 270 * i, 3255, 255}, {.tab = 21 + i, .index = i});
     Option1[0]->setValue(true);
+    // The letter's opener and closer.
+    brief = addButton(QStringLiteral("brief"), QStringLiteral("&Briefschreiben: "), {2040, 3090, 1455, 255},
+                      {.tab = 72});
+    bzu = addButton(QStringLiteral("bzu"), QStringLiteral("zu"), {3540, 3090, 375, 255}, {.tab = 73});
     Label2 = addLabel(QStringLiteral("Label2"), QString(), {kOutside, 480, 1215, 195}, {.visible = false});
     Label4 = addLabel(QStringLiteral("Label4"), QString(), {kOutside, 720, 1215, 195}, {.visible = false});
 
@@ -255,10 +267,83 @@ morse::morse()
     auswahlrunter = addButton(QStringLiteral("auswahlrunter"), QStringLiteral("Ab"), {4110, 600, 585, 315},
                               {.tab = 64, .in = Frame7});
 
-    // The letterhead and the letter's scanning stop (parked below the window).
-    Frame6 = addFrame(QStringLiteral("Frame6"), QString(), {0, 10800, 9765, 1215});
-    auswahl2zu = addButton(QStringLiteral("auswahl2zu"), QStringLiteral("A-zu"), {120, 240, 735, 255},
-                           {.tab = 65, .in = Frame6});
+    // The send roles of the address panel.
+    alsg = addButton(QStringLiteral("alsg"), QStringLiteral("Gast"), {4800, 240, 1215, 315}, {.tab = 74, .in = Frame7});
+    alsu1 = addButton(QStringLiteral("alsu1"), QStringLiteral("User 1"), {4800, 600, 1215, 315},
+                      {.tab = 75, .in = Frame7});
+    alsu2 = addButton(QStringLiteral("alsu2"), QStringLiteral("User 2"), {4800, 960, 1215, 315},
+                      {.tab = 76, .in = Frame7});
+    for (int i = 0; i < 3; ++i)
+        Option4 << addOptionButton(QStringLiteral("Option4"),
+                                   i == 0 ? QStringLiteral("Gast") : QStringLiteral("User%1").arg(i),
+                                   {6120, 240 + 360 * i, 1215, 255}, {.tab = 77 + i, .in = Frame7, .index = i});
+    Option4[0]->setValue(true);
+
+    // The translator frame (parked below the window) and its direction.
+    Frame5 = addFrame(QStringLiteral("Frame5"), QString(), {0, 8880, 9765, 735});
+    for (int i = 0; i < 3; ++i)
+        Option2 << addOptionButton(QStringLiteral("Option2"),
+                                   i == 0   ? QStringLiteral("Deutsch-Englisch")
+                                   : i == 1 ? QStringLiteral("Englisch-Deutsch")
+                                            : QStringLiteral("Nicht lesen"),
+                                   {120 + 2040 * i, 240, 1935, 255}, {.tab = 80 + i, .in = Frame5, .index = i});
+    Option2[2]->setValue(true);
+
+    // The letter area, seen when the window is 8235 high.
+    Frame5Brief = addFrame(QStringLiteral("Frame5Brief"), QString(), {0, 5400, 9765, 2355});
+    Text7 = addMultiLineTextBox(QStringLiteral("Text7"), QString(), {120, 60, 9495, 1695},
+                                {.tab = 83, .in = Frame5Brief});
+    Text7->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
+    setBackColor(Text7, colors::White);
+    {
+        struct B {
+            CommandButton **member;
+            const char *name;
+            const char *caption;
+            int left, top, width;
+        };
+        const B buttons[] = {
+            {&kopf, "kopf", "Kopfzeile", 60, 1785, 960},
+            {&textuebertragen, "textuebertragen", "Liste übertragen", 1050, 1785, 1590},
+            {&brieflesen, "brieflesen", "lesen", 2670, 1785, 600},
+            {&loeschText, "loeschText", "Clear", 3300, 1785, 600},
+            {&textausdruck, "textausdruck", "Aus&drucken", 3930, 1785, 1050},
+            {&einfuegen, "einfuegen", "Einfügen", 5010, 1785, 870},
+            {&briefenter, "briefenter", "Zeile", 5910, 1785, 600},
+            {&zutext, "zutext", "zu", 6540, 1785, 375},
+            {&textrueck, "textrueck", "Links-Entfern", 60, 2040, 1320},
+            {&entfern, "entfern", "Rechts-Entfern", 1410, 2040, 1410},
+            {&LEERBRIEF, "LEERBRIEF", "Leerzeichen", 2850, 2040, 1140},
+            {&links, "links", "< links", 4020, 2040, 780},
+            {&rechts, "rechts", "rechts >", 4830, 2040, 870},
+            {&hochT, "hochT", "^ hoch", 5730, 2040, 690},
+            {&runterT, "runterT", "v runter", 6450, 2040, 870},
+            {&endetexBrie, "endetexBrie", "Zeilenende", 7350, 2040, 1050},
+        };
+        int tab = 84;
+        for (const B &b : buttons)
+            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
+                                  {b.left, b.top, b.width, 255}, {.tab = tab++, .in = Frame5Brief});
+    }
+    auswahl2zu = addButton(QStringLiteral("auswahl2zu"), QStringLiteral("A-zu"), {8040, 1785, 615, 255},
+                           {.tab = 65, .in = Frame5Brief});
+    Text8 = addMultiLineTextBox(QStringLiteral("Text8"), QStringLiteral("Drucherfenster\r\n"),
+                                {kOutside, 4200, 1215, 495}, {.tabStop = false, .visible = false});
+    List3 = addListBox(QStringLiteral("List3"), {kOutside, 4800, 1215, 495}, {.tabStop = false, .visible = false});
+
+    // The letterhead (parked below the window until "Kopfzeile" brings it up).
+    Frame6 = addFrame(QStringLiteral("Frame6"), QStringLiteral("Brief-Kopf:"), {0, 8040, 9735, 1095});
+    briefkopf = addMultiLineTextBox(QStringLiteral("briefkopf"), QString(), {120, 300, 9495, 735},
+                                    {.tab = 101, .in = Frame6});
+    briefkopf->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
+    setBackColor(briefkopf, bgr(0x00E0E0E0));
+    kopfeinlesen = addButton(QStringLiteral("kopfeinlesen"), QStringLiteral("Adres&se-einlesen"),
+                             {1200, 15, 1500, 255}, {.tab = 102, .in = Frame6});
+    CmdSpeichern = addButton(QStringLiteral("CmdSpeichern"), QStringLiteral("T&ext-speichern"), {2760, 15, 1350, 255},
+                             {.tab = 103, .in = Frame6});
+    AUSBRIF = addButton(QStringLiteral("AUSBRIF"), QStringLiteral("Aus Brief aufnehmen"), {4170, 15, 1725, 255},
+                        {.tab = 104, .in = Frame6});
+    kopfzu = addButton(QStringLiteral("kopfzu"), QStringLiteral("&zu"), {5955, 15, 375, 255}, {.tab = 105, .in = Frame6});
     tabformhilfe = addButton(QStringLiteral("tabformhilfe"), QStringLiteral("tabformhilfe"), {kOutside, 3000, 1215, 255},
                              {.tab = 66});
 
@@ -280,7 +365,10 @@ morse::morse()
              {&Timer1, "Timer1"},   {&Timer2, "Timer2"},   {&Timer4, "Timer4"},   {&Timer6, "Timer6"},
              {&Timer1m, "Timer1m"}, {&TimerF2, "TimerF2"}, {&Timer8, "Timer8"},   {&Timer9, "Timer9"},
              {&Timer21, "Timer21"}, {&Timer23, "Timer23"}, {&Timer24, "Timer24"}, {&Timer25, "Timer25"},
-             {&Timer28, "Timer28"}, {&Timer29, "Timer29"}, {&Timer30, "Timer30"}, {&Timer31, "Timer31"}})
+             {&Timer28, "Timer28"}, {&Timer29, "Timer29"}, {&Timer30, "Timer30"}, {&Timer31, "Timer31"},
+             {&Timer18, "Timer18"}, {&Timer19, "Timer19"}, {&Timer22, "Timer22"}, {&Timer11, "Timer11"},
+             {&Timer12, "Timer12"}, {&Timer13, "Timer13"}, {&Timer14, "Timer14"}, {&Timer15, "Timer15"},
+             {&Timer16, "Timer16"}, {&Timer17, "Timer17"}, {&Timer8WB, "Timer8WB"}})
         *member = addTimer(QString::fromUtf8(name), 0, true);
 
     // The markers: a thin rim on the key they mark (the three-button key's in the button
@@ -295,6 +383,9 @@ morse::morse()
     wireEntry();
     wireWindow();
     wireHelp();
+    wireCollect();
+    wireLetter();
+    wireCommands();
 }
 
 void morse::load()

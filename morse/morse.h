@@ -10,6 +10,10 @@
 //   morseWindow.cpp  keys, the help window and its options, always on top, the layout
 //                    switches, pointer placement and confinement, the contact labels
 //   morseHelp.cpp    the help sentence and colours of every control that takes the focus
+//   morseCollect.cpp the collected list's buttons, the reading and letter choices
+//   morseLetter.cpp  the letter area, its editing buttons, the letterhead and the print
+//   morseCommands.cpp the command words typed or keyed into Text1Be, their timers, the
+//                    translator direction and the send roles they use
 // The decoding and the converter are window-free (morse/MorseCode.h).
 
 #include "forms/Form.h"
@@ -49,6 +53,9 @@ public:
     forms::CommandButton *rueck;   // "&Rückgänig"
     forms::CommandButton *leer;    // "Lösch"
     forms::CommandButton *Command3; // "&Clear": empties List1
+    forms::CommandButton *speichernList2;  // "lese": speaks the list, keeps it
+    forms::CommandButton *ausListeentfern; // "lösche": removes the selected entry
+    forms::CommandButton *hoch, *runter;   // the selection one entry up or down
 
     // --- one-key mode ---
     forms::Label *Label11;             // "     [ - ]", red, under the two buttons
@@ -117,6 +124,25 @@ public:
     forms::CommandButton *auswahl2zu; // "A-zu" of the letter panel
     forms::CommandButton *tabformhilfe; // passes the focus on to mausLR
 
+    // --- the letter (seen when the window is 8235 high) and the letterhead ---
+    forms::CommandButton *brief;   // "&Briefschreiben: "
+    forms::CommandButton *bzu;     // "zu" beside it
+    forms::CommandButton *druckL1; // "A-Druck"
+    forms::Frame *Frame5Brief;     // the letter area
+    forms::MultiLineTextBox *Text7; // the letter
+    forms::CommandButton *kopf, *textuebertragen, *brieflesen, *loeschText, *textausdruck, *einfuegen, *briefenter,
+        *zutext, *textrueck, *entfern, *LEERBRIEF, *links, *rechts, *hochT, *runterT, *endetexBrie;
+    forms::MultiLineTextBox *Text8; // print buffer (hidden)
+    forms::ListBox *List3;          // one-entry buffer of "lesen" (hidden)
+    forms::MultiLineTextBox *briefkopf; // the letterhead
+    forms::CommandButton *kopfeinlesen, *CmdSpeichern, *AUSBRIF, *kopfzu;
+
+    // --- the translator direction and the send roles the command words use ---
+    forms::Frame *Frame5;                 // the translator frame (parked)
+    QList<forms::OptionButton *> Option2; // "Deutsch-Englisch" / "Englisch-Deutsch" / "Nicht lesen"
+    QList<forms::OptionButton *> Option4; // "Gast" / "User1" / "User2"
+    forms::CommandButton *alsg, *alsu1, *alsu2; // "Gast", "User 1", "User 2"
+
     // --- hidden buttons ---
     forms::CommandButton *leer2;          // "Leerzeichen": a letter gap
     forms::CommandButton *Command1;       // "Start": the decoding table
@@ -139,6 +165,10 @@ public:
     talvek::Timer *Timer24;  // three-button undo while the left button is held
     talvek::Timer *Timer25;  // shows the window again after the help window
     talvek::Timer *Timer28, *Timer29, *Timer30, *Timer31; // one-key mode
+    talvek::Timer *Timer18;  // the letter paste, 2000 ms after an insertion
+    talvek::Timer *Timer19;  // the print 5000 ms after "A-Druck"
+    talvek::Timer *Timer22;  // the letter emptied 2500 ms after a new letter's command word
+    talvek::Timer *Timer11, *Timer12, *Timer13, *Timer14, *Timer15, *Timer16, *Timer17, *Timer8WB; // command words
 
     // --- operations other units and the command words run ---
     void punkt1_Click();      // dot step
@@ -151,6 +181,11 @@ public:
     void SpeakHelpIfAuto();   // speaks the help sentence when "Hilfe automatisch lesen !" is chosen
     void MouseToMorseKey();   // the pointer onto the Morse key's marker
     void dreimausposition_Click(); // the pointer onto the three-button key's marker
+    void ForwardToTranslator();    // the command field's word to the hub's lookup, by Option2
+    void SendAsSelectedIdentity(); // the collected text sent in the role Option4 chose
+    // The displayed form of text (line breaks and blank runs become one blank) put on the
+    // clipboard; 2000 ms later Timer18 inserts a blank and it at the letter's caret.
+    void insertIntoLetter(const QString &text);
 
 protected:
     void load() override;
@@ -162,6 +197,10 @@ private:
     void wireEntry();  // morseEntry.cpp
     void wireWindow(); // morseWindow.cpp
     void wireHelp();   // morseHelp.cpp
+    void wireCollect(); // morseCollect.cpp
+    void wireLetter();  // morseLetter.cpp
+    void wireCommands(); // morseCommands.cpp
+    void dispatchCommand(); // the change of Text1Be
 
     // entry state
     QString m_symbol;       // the symbol the paste step puts at the Morse field's caret

@@ -111,6 +111,10 @@ const FocusHelp kFocusHelp[] = {
      true, white},
     {"tonan", "Piepton Ein !", true, face},
     {"Tonaus", "Piepton Aus !", true, face},
+    // The collected list's column and the reading choices.
+    // (collected list rows)
+    // The letter area and the letterhead.
+    // (letter rows)
 };
 
 const QString kFrame3Help = QStringLiteral("Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !");
