@@ -88,7 +88,10 @@ morse::morse()
     setBackColor(Command5, colors::White);
 
     // The collected list.
-    List1 = addListBox(QStringLiteral("List1"), {4800, 720, 930, 1335}, {.tab = 9});
+    List1 = addListBox(QStringLiteral("List1"), {4800, 720, 930, 1335},
+                       {.tab = 9, .tip = QStringLiteral("Liste")});
+    List1->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
+    setBackColor(List1, bgr(0x00E0E0E0));
     Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Clear"), {4800, 2100, 1695, 315}, {.tab = 10});
     // The column right of the list.
     speichernList2 = addButton(QStringLiteral("speichernList2"), QStringLiteral("lese"), {5775, 720, 720, 255},

@@ -113,6 +113,12 @@ const FocusHelp kFocusHelp[] = {
     {"Tonaus", "Piepton Aus !", true, face},
     // The collected list's column and the reading choices.
     // (collected list rows)
+    {"List1", "Sammel Liste", true, rgb(0x00E0E0E0)},
+    {"speichernList2", "Liste lesen !", true, rgb(0x00E0E0E0)},
+    {"ausListeentfern", "Markierte Auswahl löschen", true, rgb(0x00E0E0E0)},
+    {"hoch", "Markierte Auswahl hoch", true, rgb(0x00E0E0E0)},
+    {"runter", "Markierte Auswahl runter", true, rgb(0x00E0E0E0)},
+    // Option1's two buttons colour each other: morseCollect.cpp.
     // The letter area and the letterhead.
     // (letter rows)
 };
