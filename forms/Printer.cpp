@@ -2,11 +2,27 @@
 
 #include "forms/Dialogs.h"
 
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace talvek::forms {
+
+// One page drawn by paint on printer; the job goes when the painter ends.
+PrintOutcome paintOnePage(QPrinter &printer, const Printer::PagePainter &paint)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return PrintOutcome::Failed;
+    if (paint)
+        paint(painter, QRect(0, 0, printer.width(), printer.height()));
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return PrintOutcome::Failed;
+    return PrintOutcome::Printed;
+}
 
 namespace {
 
@@ -15,19 +31,37 @@ class CupsPrinter : public Printer {
 public:
     PrintOutcome print(const QTextDocument &doc, const QString &title) override
     {
+        std::unique_ptr<QPrinter> printer = open(title);
+        if (!printer)
+            return PrintOutcome::NoPrinter;
+        doc.print(printer.get());
+        return printer->printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+    }
+
+    PrintOutcome printPage(const PagePainter &paint, const QString &title) override
+    {
+        std::unique_ptr<QPrinter> printer = open(title);
+        if (!printer)
+            return PrintOutcome::NoPrinter;
+        return paintOnePage(*printer, paint);
+    }
+
+private:
+    // The printer to print on, or null when there is none.
+    static std::unique_ptr<QPrinter> open(const QString &title)
+    {
         QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
             const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
             if (all.isEmpty())
-                return PrintOutcome::NoPrinter;
+                return nullptr;
             info = all.first();
         }
-        QPrinter printer(info, QPrinter::HighResolution);
-        if (!printer.isValid())
-            return PrintOutcome::NoPrinter;
-        printer.setDocName(title);
-        doc.print(&printer);
-        return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!printer->isValid())
+            return nullptr;
+        printer->setDocName(title);
+        return printer;
     }
 };
 

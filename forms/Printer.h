@@ -2,6 +2,10 @@
 // The printer seam. Window code prints through printText() or printDocument(); the real
 // printer is the default printer of CUPS (QPrinter), a test installs TestPrinterGuard
 // (forms/TestPrinter.h), which prints every job into a PDF file of its own.
+// A window that draws its page itself (a letter laid out in printer pixels) hands
+// printPage() a painter step instead of a document:
+//
+//   Printer::current().printPage([&](QPainter &p, const QRect &area) { p.drawText(...); }, title);
 //
 //   if (printText(webbrowserText, caption()))  ...   // false: nothing was printed
 //
@@ -12,8 +16,13 @@
 #include "clock/Seam.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+class QPrinter;
 class QTextDocument;
 
 namespace talvek::forms {
@@ -30,10 +39,20 @@ public:
     // Prints doc as one job named title (what the print queue shows).
     virtual PrintOutcome print(const QTextDocument &doc, const QString &title) = 0;
 
+    // Prints one page as one job named title: paint draws it with a painter on the
+    // printer, in printer pixels; area is the printable area in those pixels (the painter's
+    // origin is its top left corner). Failed when the page could not be begun or ended.
+    using PagePainter = std::function<void(QPainter &painter, const QRect &area)>;
+    virtual PrintOutcome printPage(const PagePainter &paint, const QString &title) = 0;
+
     // The default CUPS printer through QPrinter; current() gives it unless a test has
     // installed another.
     static Printer &real();
 };
+
+// Draws one page with paint on printer (begun and ended here); the real printer and the
+// test printer share it.
+PrintOutcome paintOnePage(QPrinter &printer, const Printer::PagePainter &paint);
 
 // The messages the helpers show.
 inline constexpr char kNoPrinterMessage[] = "Kein Drucker gefunden.";

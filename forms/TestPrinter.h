@@ -23,7 +23,7 @@ class TestPrinter : public Printer {
 public:
     struct Job {
         QString title; // the job's name
-        QString text;  // the document's plain text
+        QString text;  // the document's plain text (empty for a page the caller painted)
         QString pdf;   // the printed pages
     };
 
@@ -42,6 +42,22 @@ public:
             return PrintOutcome::Failed;
         jobs.append(Job{title, doc.toPlainText(), pdf});
         return PrintOutcome::Printed;
+    }
+
+    PrintOutcome printPage(const PagePainter &paint, const QString &title) override
+    {
+        ++attempts;
+        if (outcome != PrintOutcome::Printed)
+            return outcome;
+        const QString pdf = folder.filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setDocName(title);
+        const PrintOutcome out = paintOnePage(printer, paint);
+        if (out == PrintOutcome::Printed)
+            jobs.append(Job{title, QString(), pdf});
+        return out;
     }
 
     PrintOutcome outcome = PrintOutcome::Printed; // what every print gives; others print nothing

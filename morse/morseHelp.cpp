@@ -121,6 +121,34 @@ const FocusHelp kFocusHelp[] = {
     // Option1's two buttons colour each other: morseCollect.cpp.
     // The letter area and the letterhead.
     // (letter rows)
+    {"brief", "Brief-Textfeld öffnen, um ein Brief zu schreiben", true, rgb(0x00E0E0E0)},
+    {"bzu", "Brief-Textfeld schließen", true, rgb(0x00E0E0E0)},
+    {"druckL1", "Liste ausdrucken", true, rgb(0x00E0E0E0)},
+    {"briefenter", "Text nach Cursor eine Zeile tiefer setzen", true, rgb(0x00E0E0E0)},
+    {"einfuegen", "Text aus Zwischenablage in Brief-Textfeld einfügen", true, rgb(0x00E0E0E0)},
+    {"endetexBrie", "Cursor ans Text Zeilenende setzen", true, rgb(0x00E0E0E0)},
+    {"entfern", "Zeichen nach Cursor entfernen", true, rgb(0x00E0E0E0)},
+    {"LEERBRIEF", "Leerzeichen einfügen rechts vom Cursor", true, rgb(0x00E0E0E0)},
+    {"links", "Cursor nach links bewegen", true, rgb(0x00E0E0E0)},
+    {"rechts", "Cursor nach rechts bewegen", true, rgb(0x00E0E0E0)},
+    {"hochT", "Cursor nach oben bewegen", true, rgb(0x00E0E0E0)},
+    {"runterT", "Cursor nach unten bewegen", true, rgb(0x00E0E0E0)},
+    {"loeschText", "Brief-Textfeld löschen", true, rgb(0x00E0E0E0)},
+    {"brieflesen", "Brief lesen", true, rgb(0x00E0E0E0)},
+    {"textausdruck", "Brief-Textfeld mit Briefkopf ausdrucken", true, rgb(0x00E0E0E0)},
+    {"textuebertragen", "Zuletzt gemorsten Text in der Liste von 2-Tastenmaus in Brief-Textfeld übernehmen.", true,
+     rgb(0x00E0E0E0)},
+    {"textrueck", "Rückgängig ", true, rgb(0x00E0E0E0)},
+    {"zutext", "Brief-Textfeld schließen", true, rgb(0x000080FF)},
+    {"kopf",
+     "Kopfzeilen öffnen : Hier können Sie ihren eigenen Briefkopf verfassen und abspeichern. Briefkopf wird dann mit "
+     "ausgedruckt!",
+     true, rgb(0x00E0E0E0)},
+    {"kopfeinlesen", "Brief-Kopf: Zuletzt gespeicherte Adresse einlesen ", true, rgb(0x00E0E0E0)},
+    {"CmdSpeichern", "Brief-Kopf Adresse speichern ", true, rgb(0x00E0E0E0)},
+    {"kopfzu", "Brief-Kopf schließen ", true, rgb(0x000080FF)},
+    // The letterhead field takes the focus colour and keeps it.
+    {"briefkopf", nullptr, true, unchanged},
 };
 
 const QString kFrame3Help = QStringLiteral("Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !");
@@ -169,7 +197,8 @@ void connectFocus(Form &f, QWidget *w, const std::function<void()> &in, const st
 {
     if (onFocus<CommandButton>(f, w, in, out) || onFocus<CheckBox>(f, w, in, out)
         || onFocus<OptionButton>(f, w, in, out) || onFocus<TextBox>(f, w, in, out)
-        || onFocus<ListBox>(f, w, in, out) || onFocus<ComboBox>(f, w, in, out))
+        || onFocus<MultiLineTextBox>(f, w, in, out) || onFocus<ListBox>(f, w, in, out)
+        || onFocus<ComboBox>(f, w, in, out))
         return;
     new FocusWatch(w, in, out);
 }

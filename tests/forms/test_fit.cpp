@@ -300,6 +300,7 @@ private slots:
     void textTranslatorCountryFrameFits();
     void recordingUnitTallFits();
     void copyWindowEnlargedFits();
+    void morseLetterOpenFits();
     void systemtestReportsFit_data();
     void systemtestReportsFit();
 
@@ -496,6 +497,32 @@ void TestFit::recordingUnitTallFits()
         QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(QStringLiteral("vergleich2 (tall)"), misfits)));
+}
+
+void TestFit::morseLetterOpenFits()
+{
+    // The Morse window's letter area shows only when the window is 8235 twips high, and
+    // the letterhead frame only after "Kopfzeile" brought it up above the letter.
+    auto &w = form<morse::morse>();
+    w.setOuterHeight(8235);
+    w.kopf->press();
+    w.ensurePolished();
+    QList<Misfit> misfits;
+    int measured = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!isShown(c, &w) || !captionPlaceOf(c))
+            continue;
+        ++measured;
+        if (const std::optional<Misfit> m = measureCaption(c, &w))
+            misfits << *m;
+    }
+    QVERIFY2(measured >= 30, qPrintable(QString::number(measured)));
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Frame5Brief, w.kopf, w.textuebertragen, w.textausdruck,
+                                                        w.endetexBrie, w.Frame6, w.kopfeinlesen, w.CmdSpeichern,
+                                                        w.AUSBRIF, w.kopfzu})
+        QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("morse (letter and letterhead)"), misfits)));
 }
 
 void TestFit::copyWindowEnlargedFits()
