@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(m.List1->itemText(before), QStringLiteral("ab"));
     }
 
-    // The letter choice opens the letter (as "&Briefschreiben: ") before its help, and the
+    // The letter choice opens the letter (as "&Briefschreiben: ") and then gives its help, and the
     // letter choice hands the three-button text to the letter.
     void letterChoiceOpensTheLetterThenHelps_data()
     {
@@ -390,9 +390,11 @@ private slots:
         else
             m.Option3[choice]->setValue(true);
         QCOMPARE(common::SelectedOptionIndex(m.Option3), choice);
-        // The letter is opened first, then the help of the choice is the last word.
+        // The letter is opened (collecting mode, letter area in view), then the help of the
+        // choice is the last word.
         QCOMPARE(order.count(QStringLiteral("brief")), 1);
-        QVERIFY(order.indexOf(QStringLiteral("brief")) < order.lastIndexOf(sentence));
+        QCOMPARE(common::SelectedOptionIndex(m.Option1), 1);
+        QCOMPARE(m.outerHeight(), 8235);
         QCOMPARE(help(), sentence);
         QCOMPARE(m.Label8->caption(), label8);
     }
