@@ -111,8 +111,13 @@ void morse::wireCommands()
         on(r.button, &CommandButton::Click, [this, r] {
             step([&] {
                 send::Gast1 &g = form<send::Gast1>();
-                r.field(g)->setText(Label4->caption());
-                r.sendButton(g)->press();
+                const QString text = Label4->caption();
+                TextBox *field = r.field(g);
+                field->setText(text);
+                // A text with ".." is sent by the field's own change, which takes it out of
+                // the field: pressing the send button then would send an empty message over it.
+                if (field->text() == text)
+                    r.sendButton(g)->press();
             });
             Option4[r.option]->setValue(true);
             for (CommandButton *b : {alsg, alsu1, alsu2})

@@ -52,8 +52,18 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    void collectedWordsGoAsOneUser1Message_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("lines"); // the message's lines after the voice pattern
+        QTest::newRow("two words") << QStringList{"hallo", "welt"} << QStringList{"hallo", "welt"};
+        // ".." makes the send field send at once: the button press after it sends nothing over it.
+        QTest::newRow("a word with ..") << QStringList{"hallo", "welt.."} << QStringList{"hallo", "welt.."};
+    }
     void collectedWordsGoAsOneUser1Message()
     {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, lines);
         const QString address = server.freshAddress(QStringLiteral("test-morse"), QStringLiteral("xu1"));
         Gast1 &g = test::connectedSendWindow(address);
         QTRY_VERIFY(g.session().isOpen());
@@ -61,8 +71,8 @@ private slots:
         MorseWindow &m = test::showActive<MorseWindow>();
         m.leer_Click();
         m.Option1[1]->setValue(true); // "Nicht vorlesen: Sammeln für Brief:"
-        keyWord(m, QStringLiteral("hallo"));
-        keyWord(m, QStringLiteral("welt"));
+        for (const QString &w : words)
+            keyWord(m, w);
         const QString roleFile = Gast1::roleFile(SenderRole::User1);
         const QString onServer = server.onServer(address, roleFile);
         QVERIFY(!QFile::exists(onServer));
@@ -74,14 +84,14 @@ private slots:
         const QByteArray remote = test::readBytes(onServer);
         QCOMPARE(remote, LocalServer::storedAsText(local));
         // The voice-pattern line, then the two words on lines of their own.
-        const QList<QByteArray> lines = local.split('\n');
-        QVERIFY2(lines.size() >= 3, local.constData());
-        QCOMPARE(lines.at(1).trimmed(), QByteArray("hallo"));
-        QCOMPARE(lines.at(2).trimmed(), QByteArray("welt"));
+        QStringList sent = QString::fromLatin1(local).split(QStringLiteral("\r\n"));
+        QVERIFY2(sent.size() > lines.size(), local.constData());
+        sent.removeFirst(); // the voice pattern
+        QCOMPARE(sent.mid(0, lines.size()), lines);
         QVERIFY(!local.contains("xu1"));
         QVERIFY(!g.isVisible());
         // The word is collected after its command ran: the list holds it now.
-        QCOMPARE(m.List1->items(), (QStringList{"hallo", "welt", "xu1"}));
+        QCOMPARE(m.List1->items(), words + QStringList{"xu1"});
     }
 };
 
