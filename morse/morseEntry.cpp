@@ -410,7 +410,17 @@ void morse::wordEnd()
     go->press();
     const QString word = Text1->text();
     List1->addItem(word);
-    Label2->setCaption(word); // the command words see the text collected before this word
+    // Label2's change hands the word to the command field, whose change runs the command
+    // words (they see the text collected before this word). A word equal to the last one
+    // changes neither: it is handed on and dispatched here, so every word runs once.
+    const bool handedOnByLabel = Label2->caption() != word && Text1Be->text() != word;
+    Label2->setCaption(word);
+    if (!handedOnByLabel) {
+        if (Text1Be->text() != word)
+            Text1Be->setText(word);
+        else
+            dispatchCommand();
+    }
     rebuildCollectedText();
     AfterWordAction();
     resetMorseField(); // the focus stays with the key the user keys on
