@@ -5,6 +5,7 @@
 // typed letter by letter, in capitals, with blanks, and the help spellings that are no
 // commands.
 #include "tests/support/WindowTestEnv.h"
+#include "tests/support/PdfText.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -130,6 +131,8 @@ private slots:
     void translatorDirectionLooksUpEveryWord();
     void newLetterIsEmptiedAfterThePaste();
     void sendRolesColourTheChosenButton();
+    void letterWordsActOnTheLetter_data();
+    void letterWordsActOnTheLetter();
 };
 
 std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
@@ -548,6 +551,56 @@ void TestMorseCommands::sendRolesColourTheChosenButton()
     keyWord(QStringLiteral("xse"));
     QCOMPARE(backColor(m.alsu2), chosen);
     QCOMPARE(backColor(m.alsu1), buttonFace());
+}
+
+// The letter's command words reach the letter, its print and its letterhead.
+void TestMorseCommands::letterWordsActOnTheLetter_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("wait");      // ms after the word end before the check
+    QTest::addColumn<QString>("letter"); // the letter afterwards
+    QTest::newRow("xbril empties") << "xbril" << 0 << "";
+    QTest::newRow("xbzu empties and closes") << "xbzu" << 0 << "";
+    QTest::newRow("xbl reads it") << "xbl" << 0 << "Lieber Gast";
+    QTest::newRow("xdru prints it") << "xdru" << 0 << "Lieber Gast";
+    QTest::newRow("xbs opens it") << "xbs" << 0 << "Lieber Gast";
+    QTest::newRow("xbri: kept at 2499 ms") << "xbri" << 2499 << "Lieber Gast";
+    QTest::newRow("xbri: empty at 2500 ms") << "xbri" << 2500 << "";
+    QTest::newRow("xbrk: empty at 2500 ms") << "xbrk" << 2500 << "";
+}
+
+void TestMorseCommands::letterWordsActOnTheLetter()
+{
+    QFETCH(QString, word);
+    QFETCH(int, wait);
+    QFETCH(QString, letter);
+    MorseWindow &m = ready();
+    m.Text7->setText(QStringLiteral("Lieber Gast"));
+    m.briefkopf->setText(QStringLiteral("Absender\r\n"));
+    m.Option1[1]->setValue(true); // collecting: the word itself is not spoken over the letter
+    keyWord(word);
+    advance(wait);
+    QCOMPARE(m.Text7->text(), letter);
+    if (word == "xbl")
+        QCOMPARE(handOff(), QByteArray("Lieber Gast\r\n"));
+    if (word == "xdru") {
+        QCOMPARE(m_env->printer.printer.jobs.size(), 1);
+        QCOMPARE(test::pdfText(m_env->printer.printer.jobs[0].pdf).simplified(),
+                 QStringLiteral("Absender Lieber Gast"));
+        QVERIFY(cues().contains(QStringLiteral("ausdrucken")));
+    } else {
+        QCOMPARE(m_env->printer.printer.attempts, 0);
+    }
+    if (word == "xbs" || word == "xbri" || word == "xbrk") {
+        QVERIFY(m.Option1[1]->value());
+        QVERIFY(m.outerHeight() == 8235);
+    }
+    if (word == "xbzu")
+        QCOMPARE(m.outerHeight(), 5730);
+    if (word == "xbrk") {
+        QVERIFY(m.Frame6->isVisible());
+        QVERIFY(near(top(m.Frame6), 4320));
+    }
 }
 
 QTEST_MAIN(TestMorseCommands)
