@@ -44,12 +44,6 @@ bool clipboardHasText()
     return data && data->hasText() && !data->text().isEmpty();
 }
 
-// Starts a one-shot timer of the window (it switches itself off when it fires).
-void startOnce(talvek::Timer *t, int ms)
-{
-    t->setEnabled(true);
-    t->setInterval(ms);
-}
 
 } // namespace
 
@@ -155,7 +149,7 @@ void Browser1B::buildReading()
     on(Picture1S, &Image::Click, [this] {
         lese1->press();
         Picture1S->hide();
-        startOnce(Timer6, 1000);
+        arm(Timer6, 1000);
     });
     on(Picture2S, &Image::Click, [this] {
         ALLESLESEN->press();
@@ -168,8 +162,8 @@ void Browser1B::buildReading()
     on(lese1, &CommandButton::Click, [this] {
         if (WebView *v = readingView())
             v->copySelection();
-        startOnce(Timer4, 100);
-        startOnce(Timer5, 500);
+        arm(Timer4, 100);
+        arm(Timer5, 500);
     });
     on(ALLESLESEN, &CommandButton::Click, [this] {
         Text1S->setText(QString());
@@ -177,8 +171,8 @@ void Browser1B::buildReading()
             v->selectAll();
             v->copySelection();
         }
-        startOnce(Timer4, 100);
-        startOnce(Timer7, 500);
+        arm(Timer4, 100);
+        arm(Timer7, 500);
     });
     on(einfuegen, &CommandButton::Click, [this] {
         Text1S->setText(QString());

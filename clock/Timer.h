@@ -43,4 +43,12 @@ private:
     quint64 m_sequence = 0;
 };
 
+// Arms a timer as the windows do: gives it its interval and switches it on; a running
+// count starts again.
+inline void arm(Timer *t, int ms)
+{
+    t->setEnabled(true);
+    t->setInterval(ms);
+}
+
 } // namespace talvek

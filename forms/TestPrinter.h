@@ -29,22 +29,26 @@ public:
 
     PrintOutcome print(const QTextDocument &doc, const QString &title) override
     {
-        ++attempts;
-        if (outcome != PrintOutcome::Printed)
-            return outcome;
-        const QString pdf = folder.filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setDocName(title);
-        doc.print(&printer);
-        if (printer.printerState() == QPrinter::Error)
-            return PrintOutcome::Failed;
-        jobs.append(Job{title, doc.toPlainText(), pdf});
-        return PrintOutcome::Printed;
+        return job(title, doc.toPlainText(), [&](QPrinter &printer) {
+            doc.print(&printer);
+            return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+        });
     }
 
     PrintOutcome printPage(const PagePainter &paint, const QString &title) override
+    {
+        return job(title, QString(), [&](QPrinter &printer) { return paintOnePage(printer, paint); });
+    }
+
+    PrintOutcome outcome = PrintOutcome::Printed; // what every print gives; others print nothing
+    QList<Job> jobs;                              // every job printed, in order
+    int attempts = 0;                             // calls of print(), printed or not
+    QTemporaryDir folder;
+
+private:
+    // One job into a PDF file of its own, printed by printOn unless outcome says otherwise.
+    template <class PrintOn>
+    PrintOutcome job(const QString &title, const QString &text, PrintOn printOn)
     {
         ++attempts;
         if (outcome != PrintOutcome::Printed)
@@ -54,16 +58,11 @@ public:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setDocName(title);
-        const PrintOutcome out = paintOnePage(printer, paint);
+        const PrintOutcome out = printOn(printer);
         if (out == PrintOutcome::Printed)
-            jobs.append(Job{title, QString(), pdf});
+            jobs.append(Job{title, text, pdf});
         return out;
     }
-
-    PrintOutcome outcome = PrintOutcome::Printed; // what every print gives; others print nothing
-    QList<Job> jobs;                              // every job printed, in order
-    int attempts = 0;                             // calls of print(), printed or not
-    QTemporaryDir folder;
 };
 
 struct TestPrinterGuard : SeamGuard<Printer, TestPrinter> {

@@ -222,6 +222,8 @@ private:
     void resetMorseField();
     // window state
     void helpWindowStep();             // "Hilfe": the help window above, this window below it
+    void placeHelpWindow();            // the help window shown across the top, this window below it
+    void moveWindow(int left, int top); // the window's Left and Top, in twips
     void helpKey(int option);          // F1 (0) and F4 (1): the help window, the help option, Timer25
     void confineTo(QWidget *box);      // keeps the pointer in box until freed or hidden
     void alwaysOnTopClicked();         // Check4: hidden, moved a twip, shown; the paint applies it

@@ -23,7 +23,6 @@
 #include "receive/vergleich.h"
 #include "send/Gast1.h"
 #include "shell/Form3.h"
-#include "shell/hilfe1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,11 +40,6 @@ namespace {
 
 constexpr QRgb kChosenRole = bgr(0x0080C0FF);
 
-void arm(talvek::Timer *t, int ms)
-{
-    t->setEnabled(true);
-    t->setInterval(ms);
-}
 
 void moveTo(QWidget *w, int left, int top)
 {
@@ -267,10 +261,7 @@ void morse::dispatchCommand()
              step([&] { moveTo(Frame5B, 0, 480); });
              step([&] { moveTo(Text1Be, 2400, 120); });
              step([&] {
-                 Place me = place();
-                 me.left = 0;
-                 me.top = 0;
-                 setPlace(me);
+                 moveWindow(0, 0);
                  setOuterHeight(2100);
                  setOuterWidth(5070);
              });
@@ -288,10 +279,7 @@ void morse::dispatchCommand()
              step([&] { moveTo(Frame5B, 0, 8640); });
              step([&] { moveTo(Text1Be, 0, 2520); });
              step([&] {
-                 Place me = place();
-                 me.left = 0;
-                 me.top = 2000;
-                 setPlace(me);
+                 moveWindow(0, 2000);
                  setOuterHeight(4845);
                  setOuterWidth(9855);
              });
@@ -314,20 +302,7 @@ void morse::dispatchCommand()
         {"xsen", [] { forms::show<send::Gast1>(); }},
         {"xhil",
          [&] {
-             step([&] {
-                 shell::hilfe1 &h = forms::show<shell::hilfe1>();
-                 const int chrome = outerWidth() - place().width; // the same border as this window's
-                 h.setPlace({0, 0, 9915 - chrome, h.place().height});
-                 Place label = placeOf(h.HLabel1);
-                 label.width = 9515;
-                 forms::setPlace(h.HLabel1, label);
-             });
-             step([&] {
-                 Place me = place();
-                 me.left = 0;
-                 me.top = 1800;
-                 setPlace(me);
-             });
+             placeHelpWindow();
              step([&] { MouseToMorseKey(); });
          }},
         {"xzw", [] { forms::show<browser::Zwischablage>(); }},

@@ -24,12 +24,6 @@ using namespace talvek::forms;
 
 namespace {
 
-// Gives a timer its interval and switches it on; a running count starts again.
-void arm(talvek::Timer *t, int ms)
-{
-    t->setEnabled(true);
-    t->setInterval(ms);
-}
 
 bool isEnter(const KeyArgs &k) { return k.key == Qt::Key_Return || k.key == Qt::Key_Enter; }
 

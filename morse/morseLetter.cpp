@@ -25,12 +25,6 @@ using namespace talvek::forms;
 
 namespace {
 
-// Gives a timer its interval and switches it on; a running count starts again.
-void arm(talvek::Timer *t, int ms)
-{
-    t->setEnabled(true);
-    t->setInterval(ms);
-}
 
 // Window heights (outer, twips) of the letter area's switches.
 constexpr int kLetterOpen = 8235;

@@ -30,12 +30,6 @@ constexpr int kSlowestScan = 8000;
 constexpr int kHelpOptionsShown = 3240;
 constexpr int kHelpOptionsParked = 8880;
 
-void arm(talvek::Timer *t, int ms)
-{
-    t->setInterval(ms);
-    t->setEnabled(true);
-}
-
 void moveTop(QWidget *w, int top)
 {
     Place p = placeOf(w);
@@ -167,7 +161,7 @@ void morse::keyDown(KeyArgs &k)
     }
 }
 
-void morse::helpWindowStep()
+void morse::placeHelpWindow()
 {
     step([&] {
         shell::hilfe1 &h = forms::show<shell::hilfe1>();
@@ -177,10 +171,20 @@ void morse::helpWindowStep()
         label.width = kHelpLabelWidth;
         forms::setPlace(h.HLabel1, label);
     });
+    moveWindow(0, 1800);
+}
+
+void morse::moveWindow(int left, int top)
+{
     Place me = place();
-    me.left = 0;
-    me.top = 1800;
+    me.left = left;
+    me.top = top;
     setPlace(me);
+}
+
+void morse::helpWindowStep()
+{
+    placeHelpWindow();
     HScroll3->setValue(kSlowestScan);
     moveTop(FrameH, kHelpOptionsShown);
     FrameH->raise();

@@ -42,12 +42,6 @@ constexpr int kSliderDefault = 260;
 
 void switchOff(talvek::Timer *t) { t->setEnabled(false); }
 
-void arm(talvek::Timer *t, int ms)
-{
-    t->setInterval(ms);
-    t->setEnabled(true);
-}
-
 QString escapeForPage(const QString &text) { return text.toHtmlEscaped(); }
 
 } // namespace

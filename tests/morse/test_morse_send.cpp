@@ -39,11 +39,9 @@ class TestMorseSend : public QObject {
 private slots:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
         QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QString error;
+        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
     }
     void init()
     {

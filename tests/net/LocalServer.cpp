@@ -24,6 +24,18 @@ bool LocalServer::startInto(const QString &dir, const QString &configHome, QStri
 
 bool LocalServer::stopIn(const QString &dir) { return stopServerScript(QStringLiteral("message-server"), dir); }
 
+bool LocalServer::serveThePrograms(const QString &configHome, QString *error)
+{
+    if (!ensure(error))
+        return false;
+    qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    if (settings.save(net::settingsFilePath()))
+        return true;
+    if (error)
+        *error = QStringLiteral("settings file not written: ") + net::settingsFilePath();
+    return false;
+}
+
 bool LocalServer::ensure(QString *error)
 {
     dir = qEnvironmentVariable("TALVEK_SERVER_DIR");

@@ -19,6 +19,9 @@ public:
 
     // Finds or starts the server; false (with error) when neither works.
     bool ensure(QString *error);
+    // Finds or starts the server and points the programs' windows at it: their settings
+    // file, below configHome (set as XDG_CONFIG_HOME), names this server.
+    bool serveThePrograms(const QString &configHome, QString *error);
 
     // Starts a server of our own into dir, with its settings file below configHome.
     static bool startInto(const QString &dir, const QString &configHome, QString *output);

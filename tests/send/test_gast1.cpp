@@ -108,12 +108,9 @@ class TestGast1 : public QObject {
 private slots:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
         QVERIFY(config.isValid());
-        // The windows read the server from the programs' settings file.
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QString error;
+        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
     }
 
     void init()

@@ -109,11 +109,9 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
         QVERIFY(x.hasXTest());
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
         QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QString error;
+        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
     }
 
     void init()
