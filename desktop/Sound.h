@@ -8,6 +8,7 @@
 
 #include "clock/Seam.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -53,6 +54,15 @@ public:
         playing.clear();
     }
     void setGain(double left, double right) override { gains.append({left, right}); }
+
+    // The cues played, by name (the file name without folder and extension), in order.
+    QStringList cues() const
+    {
+        QStringList out;
+        for (const QString &p : played)
+            out << QFileInfo(p).completeBaseName();
+        return out;
+    }
 
     QStringList played; // every path given to play(), in order
     QString playing;    // the cue that would sound now (empty: silence)

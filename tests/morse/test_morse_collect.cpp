@@ -4,6 +4,7 @@
 // text it hands to the letter, the read-or-letter help after a change of the collected
 // text, the focus help of the list's controls, and large and odd collected texts.
 #include "tests/support/WindowTestEnv.h"
+#include "tests/morse/MorseTests.h"
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
@@ -45,11 +46,7 @@ class TestMorseCollect : public QObject {
     void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
     QStringList spoken() const { return m_env->speech.service.texts(); }
     QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
-    QByteArray handOff() const
-    {
-        QFile f(files::programFile(QStringLiteral("Hilfe.txt")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray handOff() const { return test::handOffBytes(); }
 
     // The window shown and active, its field a single blank, nothing pending, the records
     // empty and no hand-off file yet.

@@ -5,6 +5,7 @@
 // typed letter by letter, in capitals, with blanks, and the help spellings that are no
 // commands.
 #include "tests/support/WindowTestEnv.h"
+#include "tests/morse/MorseTests.h"
 #include "tests/support/PdfText.h"
 
 #include "browser/Browser1B.h"
@@ -66,18 +67,8 @@ class TestMorseCommands : public QObject {
 
     MorseWindow &win() { return form<MorseWindow>(); }
     void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : m_env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
-    QByteArray handOff() const
-    {
-        QFile f(files::programFile(QStringLiteral("Hilfe.txt")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QStringList cues() const { return m_env->sound.player.cues(); }
+    QByteArray handOff() const { return test::handOffBytes(); }
 
     // The Morse window shown, nothing pending, the hub's speech page ready; no other unit.
     MorseWindow &ready()

@@ -3,6 +3,7 @@
 // three-button, keypad and one-key ways of keying, bad input, and one word keyed from the
 // hub's launcher to the speech service.
 #include "tests/support/WindowTestEnv.h"
+#include "tests/morse/MorseTests.h"
 
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -46,13 +47,7 @@ class TestMorseEntry : public QObject {
     MorseWindow &win() { return form<MorseWindow>(); }
     void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
     QStringList spoken() const { return m_env->speech.service.texts(); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : m_env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
+    QStringList cues() const { return m_env->sound.player.cues(); }
     QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
     QStringList boxes() const
     {
@@ -61,11 +56,7 @@ class TestMorseEntry : public QObject {
             out << b.text;
         return out;
     }
-    QByteArray handOff() const
-    {
-        QFile f(files::programFile(QStringLiteral("Hilfe.txt")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray handOff() const { return test::handOffBytes(); }
 
     // The window shown and active, its field a single blank and nothing pending; the
     // records of speech, cues and boxes start empty.

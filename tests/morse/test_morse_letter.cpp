@@ -58,13 +58,7 @@ class TestMorseLetter : public QObject {
 
     MorseWindow &win() { return form<MorseWindow>(); }
     void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : m_env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
+    QStringList cues() const { return m_env->sound.player.cues(); }
     QStringList boxes() const
     {
         QStringList out;
