@@ -112,6 +112,15 @@ private slots:
         form<shell::hilfe1>().hide();
         w.framauf->press();
         keep(w, "morse-keypad");
+
+        // The letter open, a letter written and the letterhead shown above it.
+        w.zu1->press();
+        w.brief->press();
+        w.Text7->setText(QStringLiteral("Liebe Anna,\r\nmorgen komme ich um drei."));
+        w.kopf->press(); // no letterhead stored yet: its message box is answered by the test
+        w.briefkopf->setText(QStringLiteral("Max Muster, Gartenweg 5"));
+        QCOMPARE(w.outerHeight(), 8235);
+        keep(w, "morse-letter");
     }
 
     // The user's road with the real pointer: the window put it on the Morse key, the left
