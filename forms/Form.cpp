@@ -404,6 +404,15 @@ QList<Form::TabEntry> Form::tabSequence() const
     return seq;
 }
 
+void Form::setTabIndex(QWidget *control, int tab)
+{
+    for (TabEntry &e : m_tabEntries)
+        if (e.widget == control) {
+            e.tab = tab;
+            m_tabDirty = true;
+        }
+}
+
 void Form::applyTabOrder()
 {
     if (!m_tabDirty)

@@ -157,6 +157,9 @@ public:
     }
     // Puts the tab order into effect (done by itself before the load step and at show).
     void applyTabOrder();
+    // Gives a control of the table another tab index (a window that keeps its tab order as
+    // a table of its own sets it after building its controls).
+    void setTabIndex(QWidget *control, int tab);
 
     // --- menu bar (forms/Menus.h) ---
     // A menu of the window's menu bar. The bar is made on the first call and lies across

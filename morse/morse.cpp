@@ -92,7 +92,7 @@ morse::morse()
                        {.tab = 9, .tip = QStringLiteral("Liste")});
     List1->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setBackColor(List1, bgr(0x00E0E0E0));
-    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Clear"), {4800, 2100, 1695, 315}, {.tab = 10});
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Clear"), {4800, 2100, 930, 315}, {.tab = 10});
     // The column right of the list.
     speichernList2 = addButton(QStringLiteral("speichernList2"), QStringLiteral("lese"), {5775, 720, 720, 255},
                                {.tab = 67});
@@ -101,9 +101,11 @@ morse::morse()
     hoch = addButton(QStringLiteral("hoch"), QStringLiteral("hoch"), {5775, 1260, 720, 255}, {.tab = 69});
     runter = addButton(QStringLiteral("runter"), QStringLiteral("runter"), {5775, 1530, 720, 255}, {.tab = 70});
     druckL1 = addButton(QStringLiteral("druckL1"), QStringLiteral("A-Druck"), {5775, 1800, 720, 255}, {.tab = 71});
+    adressenfenster = addButton(QStringLiteral("adressenfenster"), QStringLiteral("Adress"), {5775, 2100, 720, 255},
+                                {.tab = 110});
 
     // The options frame: sliders, beeps and the close button.
-    Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Option"), {6600, 720, 3060, 2220});
+    Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Option"), {6600, 720, 3060, 2520});
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Leerzeichen Geschwindigkeit:"), {120, 180, 2655, 195},
                       {.in = Frame1});
     HScroll2 = add(slider(320, 5000, 1500), QStringLiteral("HScroll2"), {120, 375, 2655, 195},
@@ -134,6 +136,11 @@ morse::morse()
                        {.tab = 17, .in = FramePiep});
     tonan = addButton(QStringLiteral("tonan"), QStringLiteral("Piep-Ton-&Ein !"), {60, 450, 2535, 255},
                       {.tab = 18, .in = FramePiep, .visible = false});
+    tabulatorForm = addButton(QStringLiteral("tabulatorForm"), QStringLiteral("Auswahl &1"), {60, 2220, 1095, 255},
+                              {.tab = 114, .in = Frame1});
+    TS = addButton(QStringLiteral("TS"), QStringLiteral("Stop"), {1200, 2220, 615, 255}, {.tab = 115, .in = Frame1});
+    zurueckmaus2 = addButton(QStringLiteral("zurueckmaus2"), QStringLiteral("A-zu"), {1860, 2220, 615, 255},
+                             {.tab = 116, .in = Frame1});
     fensterschlissen = addButton(QStringLiteral("fensterschlissen"), QStringLiteral("X"), {2750, 1850, 255, 255},
                                  {.tab = 19, .in = Frame1});
     setBackColor(fensterschlissen, colors::Red);
@@ -150,6 +157,11 @@ morse::morse()
     brief = addButton(QStringLiteral("brief"), QStringLiteral("&Briefschreiben: "), {2040, 3090, 1455, 255},
                       {.tab = 72});
     bzu = addButton(QStringLiteral("bzu"), QStringLiteral("zu"), {3540, 3090, 375, 255}, {.tab = 73});
+    // The browser's buttons and the translator menu's opener on the window.
+    wb1 = addButton(QStringLiteral("wb1"), QStringLiteral("WB"), {3960, 3090, 495, 255}, {.tab = 111});
+    wbmenue1 = addButton(QStringLiteral("wbmenue1"), QStringLiteral("WBM"), {4500, 3090, 615, 255}, {.tab = 112});
+    translater = addButton(QStringLiteral("translater"), QStringLiteral("Translater"), {6120, 4080, 1095, 255},
+                           {.tab = 113});
     Label2 = addLabel(QStringLiteral("Label2"), QString(), {kOutside, 480, 1215, 195}, {.visible = false});
     Label4 = addLabel(QStringLiteral("Label4"), QString(), {kOutside, 720, 1215, 195}, {.visible = false});
 
@@ -244,7 +256,11 @@ morse::morse()
             {&play1Stop, "play1Stop", "Play-Stop"},    {&rueggaengig, "rueggaengig", "Rückgängig"},
             {&LOESCHEN, "LOESCHEN", "LÖSCHEN"},        {&anfang, "anfang", "Home"},
             {&ausdrucken, "ausdrucken", "WB-ausdrucken"}, {&browserZu, "browserZu", "Browser-Zu"},
-            {&Alphabet, "Alphabet", "Morse-Alphabet"}, {&befehlebutt, "befehlebutt", "Befehle:"},
+            {&webbrowser, "webbrowser", "Web-Browser"}, {&tabulatorM, "tabulatorM", "WB-Tabulator"},
+            {&wbfavo, "wbfavo", "Favoritn"},           {&wbkopie, "wbkopie", "Kopieren"},
+            {&VOR, "VOR", "Vor"},                      {&zurck1, "zurck1", "Zurck"},
+            {&wbeinfuegen, "wbeinfuegen", "Einfügen"}, {&wbadress, "wbadress", "Adresse"},
+            {&tabFormWB, "tabFormWB", "Auswahl &3"},
             {&fx, "fx", "FX"},                         {&azu, "azu", "A-zu"},
             {&menuezu, "menuezu", "zu"},
         };
@@ -256,6 +272,15 @@ morse::morse()
             ++i;
         }
     }
+    tabhilfe1 = addButton(QStringLiteral("tabhilfe1"), QStringLiteral("tabhilfe1"), {0, 1320, 1215, 255},
+                          {.tab = 130, .in = Frame5B});
+    Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("Achtung es ist kein Webbrowser geöffnet!"),
+                       {120, 0, 3615, 255}, {.in = Picture1});
+    // The help pages' buttons on the window.
+    befehlebutt = addButton(QStringLiteral("befehlebutt"), QStringLiteral("Befehle:"), {5160, 3090, 855, 255},
+                            {.tab = 117});
+    Alphabet = addButton(QStringLiteral("Alphabet"), QStringLiteral("Morse-Alphabet"), {4740, 4080, 1335, 255},
+                         {.tab = 118});
     Shape3 = addPictureBox(QStringLiteral("Shape3"), {600, 60, 195, 195}, {.tabStop = false, .in = Command12});
 
     // The address panel (parked below the window).
@@ -269,6 +294,31 @@ morse::morse()
                             {.tab = 63, .in = Frame7});
     auswahlrunter = addButton(QStringLiteral("auswahlrunter"), QStringLiteral("Ab"), {4110, 600, 585, 315},
                               {.tab = 64, .in = Frame7});
+    {
+        struct B {
+            CommandButton **member;
+            const char *name;
+            const char *caption;
+        };
+        const B buttons[] = {
+            {&kanal1, "kanal1", "Kanal1"},           {&kanal2, "kanal2", "Kanal2"},
+            {&leseK1, "leseK1", "lese K1"},          {&leseK2, "leseK2", "lese K2"},
+            {&leseK1Stop, "leseK1Stop", "Stop 1"},   {&leseK2Stop, "leseK2Stop", "Stop 2"},
+            {&adresspeicher, "adresspeicher", "Speichern"}, {&laden, "laden", "Laden"},
+            {&sendekanal, "sendekanal", "Sende-Adresse"},   {&foto1, "foto1", "Foto"},
+            {&fotozu, "fotozu", "x"},                {&oeffneadress, "oeffneadress", "öffne"},
+            {&adressenzu, "adressenzu", "zu"},
+        };
+        int i = 0;
+        for (const B &b : buttons) {
+            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
+                                  {7320 + 1215 * (i % 2), 240 + 255 * (i / 2), 1155, 255},
+                                  {.tab = 140 + i, .in = Frame7});
+            ++i;
+        }
+    }
+    tabhilfe4 = addButton(QStringLiteral("tabhilfe4"), QStringLiteral("tabhilfe4"), {120, 1680, 1215, 255},
+                          {.tab = 160, .in = Frame7});
 
     // The send roles of the address panel.
     alsg = addButton(QStringLiteral("alsg"), QStringLiteral("Gast"), {4800, 240, 1215, 315}, {.tab = 74, .in = Frame7});
@@ -291,6 +341,8 @@ morse::morse()
                                             : QStringLiteral("Nicht lesen"),
                                    {120 + 2040 * i, 240, 1935, 255}, {.tab = 80 + i, .in = Frame5, .index = i});
     Option2[2]->setValue(true);
+    TransZu = addButton(QStringLiteral("TransZu"), QStringLiteral("zu"), {6240, 240, 495, 255},
+                        {.tab = 165, .in = Frame5});
 
     // The letter area, seen when the window is 8235 high.
     Frame5Brief = addFrame(QStringLiteral("Frame5Brief"), QString(), {0, 5400, 9765, 2355});
@@ -328,8 +380,16 @@ morse::morse()
             *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
                                   {b.left, b.top, b.width, 255}, {.tab = tab++, .in = Frame5Brief});
     }
-    auswahl2zu = addButton(QStringLiteral("auswahl2zu"), QStringLiteral("A-zu"), {8040, 1785, 615, 255},
+    auswahl2zu = addButton(QStringLiteral("auswahl2zu"), QStringLiteral("A-zu"), {7935, 1785, 615, 255},
                            {.tab = 65, .in = Frame5Brief});
+    zeilemarkiren = addButton(QStringLiteral("zeilemarkiren"), QStringLiteral("Markieren"), {6945, 1785, 960, 255},
+                              {.tab = 161, .in = Frame5Brief});
+    zeilenanfang = addButton(QStringLiteral("zeilenanfang"), QStringLiteral("Zeilenanfang"), {8580, 1785, 1125, 255},
+                             {.tab = 162, .in = Frame5Brief});
+    briefauswahl2 = addButton(QStringLiteral("briefauswahl2"), QStringLiteral("Auswahl &2"), {8430, 2040, 1215, 255},
+                              {.tab = 163, .in = Frame5Brief});
+    tabhilfeBrif = addButton(QStringLiteral("tabhilfeBrif"), QStringLiteral("tabhilfeBrif"), {120, 2400, 1215, 255},
+                             {.tab = 164, .in = Frame5Brief});
     Text8 = addMultiLineTextBox(QStringLiteral("Text8"), QStringLiteral("Drucherfenster\r\n"),
                                 {kOutside, 4200, 1215, 495}, {.tabStop = false, .visible = false});
     List3 = addListBox(QStringLiteral("List3"), {kOutside, 4800, 1215, 495}, {.tabStop = false, .visible = false});
@@ -347,6 +407,8 @@ morse::morse()
     AUSBRIF = addButton(QStringLiteral("AUSBRIF"), QStringLiteral("Aus Brief aufnehmen"), {4170, 15, 1725, 255},
                         {.tab = 104, .in = Frame6});
     kopfzu = addButton(QStringLiteral("kopfzu"), QStringLiteral("&zu"), {5955, 15, 375, 255}, {.tab = 105, .in = Frame6});
+    tabkopf2 = addButton(QStringLiteral("tabkopf2"), QStringLiteral("tabkopf2"), {120, 1140, 1215, 255},
+                         {.tab = 106, .in = Frame6});
     tabformhilfe = addButton(QStringLiteral("tabformhilfe"), QStringLiteral("tabformhilfe"), {kOutside, 3000, 1215, 255},
                              {.tab = 66});
 
@@ -362,6 +424,17 @@ morse::morse()
     nichtlesenHilfe = hidden("nichtlesenHilfe", "nichtlesen hilfe", 2400);
     versch = hidden("versch", "verschib", 2700);
     ruck = hidden("ruck", "ruck", 3300);
+    browsV = hidden("browsV", "browsV", 3600);
+    DegbText = hidden("DegbText", "DegbText", 3900);
+    Gbdetext = hidden("Gbdetext", "Gbdetext", 4200);
+    tabulator = hidden("tabulator", "tabulator", 4500);
+    CommandMaus2 = hidden("CommandMaus2", "CommandMaus2", 4800);
+    CommandMausWBT = hidden("CommandMausWBT", "CommandMausWBT", 5100);
+    mausauswahl = hidden("mausauswahl", "mausauswahl", 5400);
+    mausauswahl1 = hidden("mausauswahl1", "mausauswahl1", 5700);
+    mausauswahl2 = hidden("mausauswahl2", "mausauswahl2", 6000);
+    mausFAdressen = hidden("mausFAdressen", "mausFAdressen", 6300);
+    mauswahl3 = hidden("mauswahl3", "mauswahl3", 6600);
 
     // Timers: idle until code gives them an interval.
     for (auto [member, name] : std::initializer_list<std::pair<talvek::Timer **, const char *>>{
@@ -371,7 +444,9 @@ morse::morse()
              {&Timer28, "Timer28"}, {&Timer29, "Timer29"}, {&Timer30, "Timer30"}, {&Timer31, "Timer31"},
              {&Timer18, "Timer18"}, {&Timer19, "Timer19"}, {&Timer22, "Timer22"}, {&Timer11, "Timer11"},
              {&Timer12, "Timer12"}, {&Timer13, "Timer13"}, {&Timer14, "Timer14"}, {&Timer15, "Timer15"},
-             {&Timer16, "Timer16"}, {&Timer17, "Timer17"}, {&Timer8WB, "Timer8WB"}})
+             {&Timer16, "Timer16"}, {&Timer17, "Timer17"}, {&Timer8WB, "Timer8WB"},
+             {&Timerwbachtung, "Timerwbachtung"}, {&Timer32, "Timer32"}, {&Timer33, "Timer33"},
+             {&Timer20, "Timer20"}})
         *member = addTimer(QString::fromUtf8(name), 0, true);
 
     // The markers: a thin rim on the key they mark (the three-button key's in the button
@@ -389,6 +464,9 @@ morse::morse()
     wireCollect();
     wireLetter();
     wireCommands();
+    wireAddresses();
+    wireBrowserMenu();
+    wireScanning();
 }
 
 void morse::load()

@@ -14,6 +14,9 @@
 //   morseLetter.cpp  the letter area, its editing buttons, the letterhead and the print
 //   morseCommands.cpp the command words typed or keyed into Text1Be, their timers, the
 //                    translator direction and the send roles they use
+//   morseAddresses.cpp the address panel: channels, send address, photo, favourites
+//   morseBrowserMenu.cpp the browser menu, the warning strip, the browser buttons of the window
+//   morseScanning.cpp the pointer markers, the scanning groups and the translator menu
 // The decoding and the converter are window-free (morse/MorseCode.h).
 
 #include "forms/Form.h"
@@ -137,6 +140,29 @@ public:
     forms::MultiLineTextBox *briefkopf; // the letterhead
     forms::CommandButton *kopfeinlesen, *CmdSpeichern, *AUSBRIF, *kopfzu;
 
+    // --- the address panel (Frame7) and its opener ---
+    forms::CommandButton *adressenfenster; // "Adress" (main window)
+    forms::CommandButton *kanal1, *kanal2, *sendekanal, *leseK1, *leseK1Stop, *leseK2, *leseK2Stop, *foto1, *fotozu,
+        *adresspeicher, *laden, *oeffneadress, *adressenzu;
+    forms::CommandButton *tabhilfe4; // the panel's wrap stop
+
+    // --- the browser menu (Frame5B) and the browser buttons of the window ---
+    forms::CommandButton *webbrowser, *wbfavo, *wbkopie, *VOR, *zurck1, *wbeinfuegen, *wbadress, *tabulatorM, *tabFormWB;
+    forms::CommandButton *tabhilfe1;             // the menu's wrap stop
+    forms::Label *Label12;                       // the warning strip's text
+    forms::CommandButton *wb1, *wbmenue1;        // "WB", "WBM"
+    forms::CommandButton *zeilemarkiren, *zeilenanfang; // the letter's "Markieren", "Zeilenanfang"
+    forms::CommandButton *browsV, *DegbText, *Gbdetext, *tabulator; // hidden
+
+    // --- scanning, the pointer markers and the translator menu ---
+    forms::CommandButton *tabulatorForm, *TS, *zurueckmaus2; // "Auswahl &1", "Stop", "A-zu" (options frame)
+    forms::CommandButton *briefauswahl2;             // "Auswahl &2" (letter)
+    forms::CommandButton *tabhilfeBrif, *tabkopf2;   // wrap stops of the letter and the letterhead
+    forms::CommandButton *CommandMaus2, *CommandMausWBT, *mausauswahl, *mausauswahl1, *mausauswahl2, *mausFAdressen,
+        *mauswahl3; // hidden: the pointer onto a marker
+    forms::CommandButton *translater; // "Translater"
+    forms::CommandButton *TransZu;    // "zu" of the translator frame
+
     // --- the translator direction and the send roles the command words use ---
     forms::Frame *Frame5;                 // the translator frame (parked)
     QList<forms::OptionButton *> Option2; // "Deutsch-Englisch" / "Englisch-Deutsch" / "Nicht lesen"
@@ -169,6 +195,9 @@ public:
     talvek::Timer *Timer19;  // the print 5000 ms after "A-Druck"
     talvek::Timer *Timer22;  // the letter emptied 2500 ms after a new letter's command word
     talvek::Timer *Timer11, *Timer12, *Timer13, *Timer14, *Timer15, *Timer16, *Timer17, *Timer8WB; // command words
+    talvek::Timer *Timerwbachtung; // hides the warning strip 5000 ms after a failed Enter
+    talvek::Timer *Timer32, *Timer33; // "Kopieren", "Einfügen" 200 ms later
+    talvek::Timer *Timer20;  // the scanning step: one TAB per tick
 
     // --- operations other units and the command words run ---
     void punkt1_Click();      // dot step
@@ -200,6 +229,9 @@ private:
     void wireCollect(); // morseCollect.cpp
     void wireLetter();  // morseLetter.cpp
     void wireCommands(); // morseCommands.cpp
+    void wireAddresses(); // morseAddresses.cpp
+    void wireBrowserMenu(); // morseBrowserMenu.cpp
+    void wireScanning(); // morseScanning.cpp
     void dispatchCommand(); // the change of Text1Be
 
     // entry state

@@ -1,0 +1,9 @@
+// PLACEHOLDER: replaced by the area's tests.
+#include <QtTest>
+class Placeholder : public QObject {
+    Q_OBJECT
+private slots:
+    void nothing() {}
+};
+QTEST_MAIN(Placeholder)
+#include "test_morse_browser_menu.moc"
