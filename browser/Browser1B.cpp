@@ -7,6 +7,8 @@
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
 #include "files/TextFiles.h"
+#include "clock/Timer.h"
+#include "morse/morse.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "net/Offline.h"
@@ -14,7 +16,9 @@
 #include "shell/Form3.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -192,6 +196,7 @@ void Browser1B::buildWindow(WebView *view)
 
 
     buildReading();
+    buildKeyButtons();
     // The page lies over the reading's hidden buttons and text, which only their access
     // keys reach.
     (BrowserW ? BrowserW->widget() : static_cast<QWidget *>(BrowserMissing))->raise();
@@ -272,6 +277,121 @@ void Browser1B::keyDown(KeyArgs &k)
     default:
         break;
     }
+}
+
+namespace {
+
+// A key's press and release, handled by target once the running handler has returned.
+void postKey(QWidget *target, int key, Qt::KeyboardModifiers mods)
+{
+    if (!target)
+        return;
+    QString text;
+    if (mods == Qt::NoModifier) {
+        if (key == Qt::Key_Tab)
+            text = QStringLiteral("\t");
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+    }
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+}
+
+} // namespace
+
+bool Browser1B::sendKeyToPage(int key, Qt::KeyboardModifiers mods)
+{
+    if (BrowserW && isVisible()) {
+        activateWindow();
+        focusView();
+        QWidget *page = BrowserW->widget();
+        // The web engine's page takes its keys in the widget it hands the focus to.
+        postKey(page->focusProxy() ? page->focusProxy() : page, key, mods);
+        return true;
+    }
+    postKey(QApplication::focusWidget(), key, mods);
+    return false;
+}
+
+void Browser1B::sendKeyToFocusedControl(int key, Qt::KeyboardModifiers mods)
+{
+    QWidget *target = focusWidget();
+    if (!target && BrowserW)
+        target = BrowserW->widget()->focusProxy() ? BrowserW->widget()->focusProxy() : BrowserW->widget();
+    postKey(target, key, mods);
+}
+
+void Browser1B::buildKeyButtons()
+{
+    // Beside the window, never seen and never reached by Tab: pressed by code only.
+    int top = 3360;
+    const auto keyButton = [&](const char *name, const char *caption) {
+        CommandButton *b = addButton(QLatin1String(name), QString::fromUtf8(caption), {12600, top, 1935, 255},
+                                     {.tabStop = false});
+        top += 300;
+        b->hide();
+        return b;
+    };
+    tabulator = keyButton("tabulator", "tabulator");
+    nachoben = keyButton("nachoben", "nachoben");
+    nachunten = keyButton("nachunten", "nachunten");
+    LOESCHEN = keyButton("LOESCHEN", "LOESCHEN");
+    rueggaengig = keyButton("rueggaengig", "rueggaengig");
+    enter1 = keyButton("enter1", "enter1");
+    anfang = keyButton("anfang", "anfang");
+    VOR = keyButton("VOR", "VOR");
+    zurck1 = keyButton("zurck1", "zurck1");
+    ausdrucken = keyButton("ausdrucken", "ausdrucken");
+    VOLBIL = keyButton("VOLBIL", "VOLBIL");
+    PopZu = keyButton("PopZu", "Fenster Zu");
+
+    const std::pair<CommandButton *, int> keys[] = {
+        {tabulator, Qt::Key_Tab},  {nachoben, Qt::Key_Up},          {nachunten, Qt::Key_Down},
+        {LOESCHEN, Qt::Key_Delete}, {rueggaengig, Qt::Key_Backspace},
+    };
+    for (const auto &[button, key] : keys)
+        on(button, &CommandButton::Click, [this, key = key] { sendKeyToPage(key); });
+
+    // Enter: where the page cannot take it, the Morse window says that no browser is open
+    // (its red strip, for 5000 ms from this failure).
+    on(enter1, &CommandButton::Click, [this] {
+        if (sendKeyToPage(Qt::Key_Return))
+            return;
+        step([] {
+            morse::morse &m = form<morse::morse>();
+            m.Picture1->show();
+            m.Picture1->raise();
+            talvek::arm(m.Timerwbachtung, 5000);
+        });
+    });
+    // The start page, as the toolbar's picture but silent and without moving the focus.
+    on(anfang, &CommandButton::Click, [this] { navigate(files::ProgramSettings::load().homePage); });
+    on(VOR, &CommandButton::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("vor"));
+        if (BrowserW)
+            BrowserW->forward();
+        focusView();
+    });
+    on(zurck1, &CommandButton::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("zurueck"));
+        focusView();
+        if (BrowserW)
+            BrowserW->back();
+    });
+    // The page goes to the printer (the printer seam), as the toolbar's print picture does.
+    on(ausdrucken, &CommandButton::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("ausdrucken"));
+        focusView();
+        printPage();
+    });
+    // Full screen on or off; a window not shown takes the state when it is shown.
+    on(VOLBIL, &CommandButton::Click, [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    // Closes without the farewell cue and without bringing up the hub.
+    on(PopZu, &CommandButton::Click, [this] {
+        if (BrowserW)
+            step([&] { BrowserW->stop(); });
+        unload();
+    });
 }
 
 void Browser1B::CloseBrowser()

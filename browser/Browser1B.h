@@ -81,6 +81,20 @@ public:
     // Gives the web view the keyboard focus.
     void focusView();
 
+    // Hidden key buttons, pressed by the Morse window's browser menu and command words:
+    // tabulator, nachoben, nachunten, LOESCHEN, rueggaengig and enter1 give the page the
+    // focus and hand it Tab, Up, Down, Del, Backspace or Enter; anfang opens the start page,
+    // VOR and zurck1 go forward and back, ausdrucken prints the page, VOLBIL switches the
+    // full-screen view, PopZu stops loading and closes the window.
+    forms::CommandButton *tabulator, *nachoben, *nachunten, *LOESCHEN, *rueggaengig, *enter1, *anfang, *VOR,
+        *zurck1, *ausdrucken, *VOLBIL, *PopZu;
+    // Gives the page the focus and hands it one key press. Where the page cannot take the
+    // focus (no view, the window not shown) the key goes to whatever control of the
+    // program has the keyboard focus, and the answer is false.
+    bool sendKeyToPage(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // One key press to the control of this window that has the focus (the page when none).
+    void sendKeyToFocusedControl(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
     // "<&Go": opens the text of the address field (the refused schemes say so instead).
     void go_Click();
     // Esc and "B&eende": cue "Tschuess", the hub comes up, the window goes.
@@ -111,6 +125,7 @@ protected:
 private:
     void buildWindow(WebView *view);
     void wireNavigation();
+    void buildKeyButtons();
     void connectView();
     // The progress rule of the address bar's progress bar.
     void progressChange(int progress, int maximum);

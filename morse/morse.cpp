@@ -239,43 +239,67 @@ morse::morse()
                                      {2160, 630, 435, 195}, {.tab = 38, .in = FrameH});
     setBackColor(hilfeoptionfensterzu, kOrange);
 
-    // The browser-menu panel (parked below the window).
-    Picture1 = addPictureBox(QStringLiteral("Picture1"), {0, 3360, 9765, 255});
-    setAreaColor(Picture1, colors::Red);
-    Frame5B = addFrame(QStringLiteral("Frame5B"), QString(), {0, 8640, 9765, 1095});
+    // The browser-menu panel (parked below the window; its places: morseBrowserMenu.cpp).
+    Frame5B = addFrame(QStringLiteral("Frame5B"), QStringLiteral("WB-browser"), {0, 9120, 4935, 1215});
+    Frame5B->setBorder(false);
+    setAreaColor(Frame5B, bgr(0x008080FF));
     {
         struct B {
             CommandButton **member;
             const char *name;
             const char *caption;
+            Place at;
         };
         const B buttons[] = {
-            {&Command12, "Command12", "Maus"},         {&enter1, "enter1", "Enter"},
-            {&nachoben, "nachoben", "WB-nachoben"},    {&nachunten, "nachunten", "WB-nachunten"},
-            {&play1, "play1", "Play"},                 {&play2Alles, "play2Alles", "Play2"},
-            {&play1Stop, "play1Stop", "Play-Stop"},    {&rueggaengig, "rueggaengig", "Rückgängig"},
-            {&LOESCHEN, "LOESCHEN", "LÖSCHEN"},        {&anfang, "anfang", "Home"},
-            {&ausdrucken, "ausdrucken", "WB-ausdrucken"}, {&browserZu, "browserZu", "Browser-Zu"},
-            {&webbrowser, "webbrowser", "Web-Browser"}, {&tabulatorM, "tabulatorM", "WB-Tabulator"},
-            {&wbfavo, "wbfavo", "Favoritn"},           {&wbkopie, "wbkopie", "Kopieren"},
-            {&VOR, "VOR", "Vor"},                      {&zurck1, "zurck1", "Zurck"},
-            {&wbeinfuegen, "wbeinfuegen", "Einfügen"}, {&wbadress, "wbadress", "Adresse"},
-            {&tabFormWB, "tabFormWB", "Auswahl &3"},
-            {&fx, "fx", "FX"},                         {&azu, "azu", "A-zu"},
-            {&menuezu, "menuezu", "zu"},
+            {&Command12, "Command12", "Maus", {4080, 720, 855, 495}},
+            {&enter1, "enter1", "Enter", {0, 960, 1215, 255}},
+            {&nachoben, "nachoben", "WB-nachoben", {0, 480, 1215, 255}},
+            {&nachunten, "nachunten", "WB-nachunten", {0, 720, 1215, 255}},
+            {&play1, "play1", "Play", {1200, 240, 1215, 255}},
+            {&play2Alles, "play2Alles", "Play2", {1200, 480, 1215, 255}},
+            {&play1Stop, "play1Stop", "Play-Stop", {1200, 720, 1215, 255}},
+            {&rueggaengig, "rueggaengig", "Rückgängig", {1200, 960, 1215, 255}},
+            {&LOESCHEN, "LOESCHEN", "LÖSCHEN", {2400, 0, 975, 255}},
+            {&anfang, "anfang", "Home", {2400, 960, 855, 255}},
+            {&ausdrucken, "ausdrucken", "WB-ausdrucken", {2400, 240, 1695, 255}},
+            {&browserZu, "browserZu", "Browser-Zu", {1200, 0, 1215, 255}},
+            {&webbrowser, "webbrowser", "Web-Browser", {0, 0, 1215, 255}},
+            {&tabulatorM, "tabulatorM", "WB-Tabulator", {0, 240, 1215, 255}},
+            {&wbfavo, "wbfavo", "Favoritn", {3360, 0, 735, 255}},
+            {&wbkopie, "wbkopie", "Kopieren", {4080, 240, 855, 255}},
+            {&VOR, "VOR", "Vor", {2400, 480, 975, 255}},
+            {&zurck1, "zurck1", "Zurck", {3360, 480, 735, 255}},
+            {&wbeinfuegen, "wbeinfuegen", "Einfügen", {4080, 480, 855, 255}},
+            {&wbadress, "wbadress", "Adresse", {3240, 960, 855, 255}},
+            {&tabFormWB, "tabFormWB", "Auswahl &3", {2400, 720, 1095, 255}},
+            {&fx, "fx", "FX", {4080, 0, 375, 255}},
+            {&azu, "azu", "A-zu", {3480, 720, 615, 255}},
+            {&menuezu, "menuezu", "zu", {4440, 0, 495, 255}},
         };
         int i = 0;
         for (const B &b : buttons) {
-            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
-                                  {120 + 1605 * (i % 6), 240 + 285 * (i / 6), 1545, 255},
+            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.at,
                                   {.tab = 40 + i, .in = Frame5B});
+            (*b.member)->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, false));
             ++i;
         }
+        for (CommandButton *bold : {tabFormWB, azu})
+            bold->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+        Command12->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+        setBackColor(Command12, colors::White);
+        setBackColor(menuezu, kOrange);
     }
     tabhilfe1 = addButton(QStringLiteral("tabhilfe1"), QStringLiteral("tabhilfe1"), {0, 1320, 1215, 255},
                           {.tab = 130, .in = Frame5B});
+    // The red warning strip over the menu's second row.
+    Picture1 = addPictureBox(QStringLiteral("Picture1"), {0, 240, 4095, 255}, {.tabStop = false, .in = Frame5B});
+    setAreaColor(Picture1, colors::Red);
     Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("Achtung es ist kein Webbrowser geöffnet!"),
                        {120, 0, 3615, 255}, {.in = Picture1});
+    Label12->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setForeColor(Label12, colors::White);
+    // The label lets the strip see the pointer moving over it.
+    Label12->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The help pages' buttons on the window.
     befehlebutt = addButton(QStringLiteral("befehlebutt"), QStringLiteral("Befehle:"), {5160, 3090, 855, 255},
                             {.tab = 117});

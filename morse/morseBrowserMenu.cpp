@@ -1,8 +1,247 @@
-// STUB: replaced by the area's implementation.
+// The browser menu Frame5B: large buttons that drive the talking browser Browser1B, most
+// of them by pressing its hidden key buttons (a key into the page). The menu lies below
+// the window until "WB", "WBM", "Befehle:", a click on its background or a command word
+// moves it into view; its "zu" parks it again and puts the window back. Also here: the
+// red strip that says no browser is open (shown by the browser's Enter when the page
+// cannot take the key), the help pages' buttons, copy and paste through the clipboard,
+// the letter's "Markieren" and "Zeilenanfang".
+//
+// A press on a control of the browser creates the browser hidden when it is not open;
+// its page then cannot take the focus and the key goes to whatever has the focus.
+
 #include "morse/morse.h"
+
+#include "browser/Browser1B.h"
+#include "browser/WebView.h"
+#include "clock/Timer.h"
+#include "common/Helpers.h"
+#include "forms/Look.h"
+#include "pages/PageHost.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace talvek::morse {
 
-void morse::wireBrowserMenu() {}
+using namespace talvek::forms;
+using browser::Browser1B;
+
+namespace {
+
+void moveTo(QWidget *w, int left, int top)
+{
+    Place p = placeOf(w);
+    p.left = left;
+    p.top = top;
+    setPlace(w, p);
+}
+
+void moveTop(QWidget *w, int top) { moveTo(w, placeOf(w).left, top); }
+
+// A key press handed to the control that has the keyboard focus once the running handler
+// has returned.
+void keyToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        return;
+    const QString text = key == Qt::Key_Return && mods == Qt::NoModifier ? QStringLiteral("\r") : QString();
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+}
+
+Browser1B &browser() { return form<Browser1B>(); }
+void focusPage() { browser().focusView(); }
+void showBrowser() { forms::show<Browser1B>(); }
+
+} // namespace
+
+void morse::wireBrowserMenu()
+{
+    // --- places of the menu ---
+    on(Frame5B, &Frame::Click, [this] {
+        step([&] { moveTo(Frame5B, 0, 480); });
+        step([&] { moveTo(Text1Be, 2400, 120); });
+    });
+    on(Frame5B, &Frame::DblClick, [this] {
+        step([&] { moveTop(Frame5B, 7800); });
+        step([&] { moveTo(Text1Be, 0, 2520); });
+    });
+    // "zu" runs on every button press on it and again on its click.
+    const auto closeMenu = [this] {
+        step([&] { moveTo(Frame5B, 0, 8640); });
+        step([&] { moveTo(Text1Be, 0, 2520); });
+        step([&] {
+            moveWindow(0, 2000);
+            setOuterHeight(4845);
+            setOuterWidth(9855);
+        });
+        step([&] { MouseToMorseKey(); });
+    };
+    on(menuezu, &CommandButton::MouseDown, closeMenu);
+    on(menuezu, &CommandButton::Click, closeMenu);
+    on(wb1, &CommandButton::Click, [this] {
+        // The window becomes a small bar in the top left corner: the menu and the command field.
+        step([] { showBrowser(); });
+        step([&] { moveTo(Frame5B, 0, 480); });
+        step([&] { moveTo(Text1Be, 2400, 120); });
+        step([&] {
+            moveWindow(0, 0);
+            setOuterHeight(2100);
+            setOuterWidth(5070);
+        });
+        step([&] { mausauswahl->press(); });
+    });
+    on(wbmenue1, &CommandButton::Click, [this] { moveTop(Frame5B, 888); });
+
+    // --- the help pages ---
+    on(Alphabet, &CommandButton::Click, [] {
+        step([] { browser().navigateProgramPage(QStringLiteral("hilfe/Morsealphabet.htm")); });
+        step([] { showBrowser(); });
+    });
+    on(befehlebutt, &CommandButton::Click, [this] {
+        step([] { browser().navigateProgramPage(QStringLiteral("hilfe/morsebefehle.html")); });
+        step([] { showBrowser(); });
+        step([&] { moveTop(Frame5B, 888); });
+        step([&] { mauswahl3->press(); });
+    });
+
+    // --- buttons that press the browser's controls ---
+    on(webbrowser, &CommandButton::Click, [] { showBrowser(); });
+    on(browserZu, &CommandButton::Click, [] { browser().PopZu->press(); });
+    on(LOESCHEN, &CommandButton::Click, [] {
+        step([] { browser().LOESCHEN->setFocus(); });
+        step([] { browser().LOESCHEN->press(); });
+    });
+    on(ausdrucken, &CommandButton::Click, [] {
+        step([] { browser().ausdrucken->setFocus(); });
+        step([] { browser().ausdrucken->press(); });
+    });
+    on(nachoben, &CommandButton::Click, [this] {
+        // Scrolling up switches to collecting for the letter.
+        step([&] { Option1[1]->setValue(true); });
+        step([] { showBrowser(); });
+        step([] { focusPage(); });
+        step([] { showBrowser(); });
+        step([] { browser().nachoben->press(); });
+    });
+    on(nachunten, &CommandButton::Click, [this] {
+        step([] { browser().nachunten->press(); });
+        Timer9->setEnabled(false);
+    });
+    on(enter1, &CommandButton::Click, [] {
+        step([] { browser().enter1->setFocus(); });
+        step([] { browser().enter1->press(); });
+    });
+    on(rueggaengig, &CommandButton::Click, [] {
+        step([] { focusPage(); });
+        step([] { browser().rueggaengig->setFocus(); });
+        step([] { browser().rueggaengig->press(); });
+    });
+    on(anfang, &CommandButton::Click, [] {
+        step([] { focusPage(); });
+        step([] { browser().anfang->press(); });
+    });
+    on(VOR, &CommandButton::Click, [] {
+        step([] { focusPage(); });
+        step([] { browser().VOR->setFocus(); });
+        step([] { browser().VOR->press(); });
+    });
+    on(zurck1, &CommandButton::Click, [] {
+        step([] { focusPage(); });
+        step([] { browser().zurck1->press(); });
+    });
+    on(play1, &CommandButton::Click, [] {
+        step([] { focusPage(); });
+        step([] { browser().play1->setFocus(); });
+        step([] { browser().play1->press(); });
+    });
+    on(play2Alles, &CommandButton::Click, [] {
+        step([] { focusPage(); });
+        step([] { browser().play2Alles->setFocus(); });
+        step([] { browser().play2Alles->press(); });
+    });
+    on(play1Stop, &CommandButton::Click, [] { browser().Sprecher->click(QStringLiteral("stop")); });
+    on(wbadress, &CommandButton::Click, [this] {
+        // The collected text as it stands, line breaks and all.
+        const QString text = Label4->caption();
+        step([&] { browser().Text1->setText(text); });
+        step([] { browser().Go->press(); });
+        step([] { showBrowser(); });
+    });
+
+    // The favourites of the browser: as far as its favourites frame and list exist.
+    on(fx, &CommandButton::Click, [] {
+        if (QWidget *frame = browser().control<QWidget>(QStringLiteral("frmFavoriten")))
+            frame->hide();
+    });
+    on(wbfavo, &CommandButton::Click, [] {
+        Browser1B &b = browser();
+        QWidget *list = b.control<QWidget>(QStringLiteral("lstFavoriten"));
+        QWidget *frame = b.control<QWidget>(QStringLiteral("frmFavoriten"));
+        // The list takes the focus (and the next entry) only while its frame is shown.
+        if (list && frame && frame->isVisible()) {
+            list->setFocus();
+            keyToFocus(Qt::Key_Down);
+        }
+        if (frame) {
+            frame->show();
+            if (list) {
+                Place p = placeOf(list);
+                p.height = std::max(0, placeOf(frame).height - 1300);
+                forms::setPlace(list, p);
+            }
+        }
+    });
+    on(wbfavo, &CommandButton::MouseDown, [](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+        if (button != Qt::RightButton)
+            return;
+        if (QWidget *frame = browser().control<QWidget>(QStringLiteral("frmFavoriten")))
+            frame->hide();
+    });
+
+    // Copy and paste 200 ms after the click; a second click within that time restarts the
+    // wait, so one copy or paste follows.
+    on(wbkopie, &CommandButton::Click, [this] { arm(Timer32, 200); });
+    on(wbeinfuegen, &CommandButton::Click, [this] { arm(Timer33, 200); });
+    on(Timer32, &talvek::Timer::timeout, [this] {
+        Timer32->setEnabled(false);
+        step([] { showBrowser(); });
+        step([] {
+            if (browser().BrowserW)
+                browser().BrowserW->copySelection();
+        });
+    });
+    on(Timer33, &talvek::Timer::timeout, [this] {
+        Timer33->setEnabled(false);
+        step([] { showBrowser(); });
+        step([] { browser().sendKeyToFocusedControl(Qt::Key_V, Qt::ControlModifier); });
+    });
+
+    // "Maus": a dot on any button, a dash (replacing the dot) on the right one.
+    on(Command12, &CommandButton::MouseDown, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+        step([&] { punkt1_Click(); });
+        if (button == Qt::RightButton)
+            step([&] { strich_Click(); });
+    });
+
+    // The red strip: every move of the pointer over it is one Enter for the focused control.
+    Picture1->setMouseTracking(true);
+    on(Picture1, &PictureBox::MouseMove, [] { keyToFocus(Qt::Key_Return); });
+    on(Timerwbachtung, &talvek::Timer::timeout, [this] {
+        Picture1->hide();
+        Timerwbachtung->setEnabled(false);
+    });
+
+    // The letter's line buttons.
+    on(zeilemarkiren, &CommandButton::Click, [this] {
+        step([&] { Text7->setFocus(); });
+        keyToFocus(Qt::Key_End, Qt::ShiftModifier);
+    });
+    on(zeilenanfang, &CommandButton::Click, [this] {
+        step([&] { Text7->setFocus(); });
+        keyToFocus(Qt::Key_Home);
+    });
+}
 
 } // namespace talvek::morse

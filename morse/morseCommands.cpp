@@ -5,9 +5,8 @@
 // switch the window's reading and letter modes, or arm one-shot timers that act on the
 // talking browser a moment later. A word that is no command does nothing more.
 //
-// Steps whose target the suite does not have yet (the browser's hidden key buttons, the
-// markers of the scanning groups, the browser's favourites) are left out: the rest of the
-// row runs.
+// Steps whose target the suite does not have yet (the markers of the scanning groups,
+// the browser's favourites) are left out: the rest of the row runs.
 //
 // Also here: the translator direction (Option2), the send roles of the address panel
 // (alsg, alsu1, alsu2) and SendAsSelectedIdentity.
@@ -62,22 +61,38 @@ QString asAddress(const QString &collected)
 // The page view of the talking browser takes the keyboard focus.
 void focusBrowserPage() { form<Browser1B>().focusView(); }
 
-// A key combination handed to the control that has the keyboard focus once the running
-// handler has returned.
-void sendKeyToFocus(int key, Qt::KeyboardModifiers mods)
-{
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
-        return;
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods));
-}
-
 // The text as a page shows it: line breaks and runs of blanks become one blank.
 QString displayedForm(const QString &text)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     return QString(text).replace(space, QStringLiteral(" ")).trimmed();
+}
+
+// The command field's word looked up in the hub's dictionary (0 German, 1 English).
+void lookUpInHub(morse &m, int direction)
+{
+    struct Direction {
+        TextBox *shell::Form3::*field;
+        CommandButton *shell::Form3::*search;
+        const char *help;
+    };
+    static const Direction directions[] = {
+        {&shell::Form3::TextD, &shell::Form3::suche, "Translator Menü Deutsch-Englisch aktivieren !"},
+        {&shell::Form3::TextEng, &shell::Form3::englisch, "Translator Menü Englisch-Deutsch aktivieren !"},
+    };
+    const Direction &d = directions[direction];
+    const QString word = m.Text1Be->text();
+    step([&] {
+        shell::Form3 &hub = form<shell::Form3>();
+        (hub.*d.field)->setText(QString());
+        (hub.*d.field)->setText(word);
+        (hub.*d.search)->press();
+    });
+    // In translator mode the words are not collected.
+    step([&] { m.Label4->setCaption(QString()); });
+    step([&] { m.List1->clear(); });
+    step([&] { common::ShowHelpText(QString::fromUtf8(d.help)); });
+    m.SpeakHelpIfAuto();
 }
 
 } // namespace
@@ -118,45 +133,47 @@ void morse::wireCommands()
                 setBackColor(b, b == r.button ? kChosenRole : buttonFace());
         });
 
-    // --- the timers of the browser commands ---
-    on(Timer12, &talvek::Timer::timeout, [this] {
-        step([] { focusBrowserPage(); }); // its tabulator key comes with the browser's key buttons
-        Timer12->setEnabled(false);
+    // --- the timers of the browser commands: each runs its key once and stops ---
+    const auto once = [this](talvek::Timer *t, std::function<void()> run) {
+        on(t, &talvek::Timer::timeout, [t, run] {
+            t->setEnabled(false);
+            step(run);
+        });
+    };
+    once(Timer12, [] {
+        step([] { focusBrowserPage(); });
+        step([] { form<Browser1B>().tabulator->setFocus(); });
+        step([] { form<Browser1B>().tabulator->press(); });
     });
-    on(Timer8, &talvek::Timer::timeout, [this] {
-        // "WB-nachoben": collecting mode, the browser in view, its page focused.
-        step([&] { Option1[1]->setValue(true); });
+    once(Timer8, [this] { nachoben->press(); });
+    once(Timer9, [] { form<Browser1B>().nachunten->press(); });
+    once(Timer11, [] {
+        step([] { form<Browser1B>().enter1->setFocus(); });
+        step([] { form<Browser1B>().enter1->press(); });
+    });
+    once(Timer13, [this] { LOESCHEN->press(); });
+    once(Timer14, [this] { rueggaengig->press(); });
+    once(Timer15, [this] { play1->press(); });
+    once(Timer16, [this] { play2Alles->press(); });
+    once(Timer17, [] {
+        step([] { form<Browser1B>().ausdrucken->setFocus(); });
+        step([] { form<Browser1B>().ausdrucken->press(); });
+    });
+
+    // browsV: the collected text onto the clipboard as a page shows it; 2000 ms later
+    // Timer8WB pastes it where the browser has the focus.
+    on(browsV, &CommandButton::Click, [this] {
+        step([&] { QGuiApplication::clipboard()->setText(displayedForm(Label4->caption())); });
+        arm(Timer8WB, 2000);
+    });
+    once(Timer8WB, [] {
         step([] { forms::show<Browser1B>(); });
-        step([] { focusBrowserPage(); });
-        Timer8->setEnabled(false);
+        step([] { form<Browser1B>().sendKeyToFocusedControl(Qt::Key_V, Qt::ControlModifier); });
     });
-    // Timer9 (page down), Timer11 (Enter), Timer13 (delete) and Timer17 (print) press key
-    // buttons of the browser that it does not have yet: they only switch themselves off.
-    for (talvek::Timer *t : {Timer9, Timer11, Timer13, Timer17})
-        on(t, &talvek::Timer::timeout, [t] { t->setEnabled(false); });
-    on(Timer14, &talvek::Timer::timeout, [this] {
-        step([] { focusBrowserPage(); }); // its backspace key comes with the key buttons
-        Timer14->setEnabled(false);
-    });
-    on(Timer15, &talvek::Timer::timeout, [this] {
-        // "Play": the marked text of the page read aloud.
-        step([] { focusBrowserPage(); });
-        step([] { form<Browser1B>().play1->press(); });
-        Timer15->setEnabled(false);
-    });
-    on(Timer16, &talvek::Timer::timeout, [this] {
-        // "Play2": the whole page read aloud.
-        step([] { focusBrowserPage(); });
-        step([] { form<Browser1B>().play2Alles->press(); });
-        Timer16->setEnabled(false);
-    });
-    on(Timer8WB, &talvek::Timer::timeout, [this] {
-        // The collected text, put on the clipboard by "wbtt", pasted where the browser has
-        // the focus.
-        step([] { forms::show<Browser1B>(); });
-        step([] { sendKeyToFocus(Qt::Key_V, Qt::ControlModifier); });
-        Timer8WB->setEnabled(false);
-    });
+
+    // The hub's word lookups by the translator direction (ForwardToTranslator presses them).
+    on(DegbText, &CommandButton::Click, [this] { lookUpInHub(*this, 0); });
+    on(Gbdetext, &CommandButton::Click, [this] { lookUpInHub(*this, 1); });
 }
 
 void morse::dispatchCommand()
@@ -240,51 +257,37 @@ void morse::dispatchCommand()
         {"wbo", [&] { arm(Timer8, 500); }},
         {"wbu", [&] { arm(Timer9, 500); }},
         {"wbe", [&] { arm(Timer11, 800); }},
-        {"wbh", [&] { focusBrowserPage(); }}, // the start-page key button comes later
+        {"wbh",
+         [&] {
+             step([] { focusBrowserPage(); });
+             step([] { form<Browser1B>().anfang->press(); });
+         }},
         {"wbl", [&] { arm(Timer13, 500); }},
         {"wbr", [&] { arm(Timer14, 500); }},
         {"wbp", [&] { arm(Timer15, 500); }},
         {"wb1p", [&] { arm(Timer16, 700); }},
         {"wbs", [&] { form<Browser1B>().Sprecher->click(QStringLiteral("stop")); }},
-        {"wbv", [&] { focusBrowserPage(); }}, // the forward key button comes later
-        {"wbz", [&] { focusBrowserPage(); }}, // the back key button comes later
-        {"wbtt",
+        {"wbv",
          [&] {
-             // The collected text onto the clipboard as a page shows it, pasted 2000 ms later.
-             step([&] { QGuiApplication::clipboard()->setText(displayedForm(collected())); });
-             arm(Timer8WB, 2000);
+             step([] { focusBrowserPage(); });
+             step([] { form<Browser1B>().VOR->setFocus(); });
+             step([] { form<Browser1B>().VOR->press(); });
          }},
-        {"wb7z",
+        {"wbz",
          [&] {
-             // The browser-menu layout ("WB").
-             step([] { forms::show<Browser1B>(); });
-             step([&] { moveTo(Frame5B, 0, 480); });
-             step([&] { moveTo(Text1Be, 2400, 120); });
-             step([&] {
-                 moveWindow(0, 0);
-                 setOuterHeight(2100);
-                 setOuterWidth(5070);
-             });
+             step([] { focusBrowserPage(); });
+             step([] { form<Browser1B>().zurck1->press(); });
          }},
-        {"wbx", [] {}},  // the browser's close key button comes later
+        {"wbtt", [&] { browsV->press(); }},
+        {"wb7z", [&] { wb1->press(); }}, // the browser-menu layout ("WB")
+        {"wbx", [] { form<Browser1B>().PopZu->press(); }},
         {"wb7d", [&] { arm(Timer17, 500); }},
         {"xak1", [] {}}, // the scanning groups' markers come later
         {"xak2", [&] { setOuterHeight(8235); }},
         {"xak3", [&] { browserMenuHigh(); }},
         {"xak4", [&] { addressPanel(); }},
         {"aaw", [&] { moveTo(Frame5B, 0, 480); }},
-        {"bmz",
-         [&] {
-             // The browser menu's "zu".
-             step([&] { moveTo(Frame5B, 0, 8640); });
-             step([&] { moveTo(Text1Be, 0, 2520); });
-             step([&] {
-                 moveWindow(0, 2000);
-                 setOuterHeight(4845);
-                 setOuterWidth(9855);
-             });
-             step([&] { MouseToMorseKey(); });
-         }},
+        {"bmz", [&] { menuezu->press(); }}, // the browser menu's "zu"
         {"tra", [&] { translatorOpen(); }},
         {"trae",
          [&] {
@@ -324,15 +327,12 @@ void morse::dispatchCommand()
         {"xdru", [&] { textausdruck->press(); }},
         {"xbl", [&] { brieflesen->press(); }},
         {"xwbl", [] { forms::show<Browser1B>(); }},
-        {"xbe",
-         [&] {
-             programPage(QStringLiteral("hilfe/morsebefehle.html"));
-             browserMenuHigh();
-         }},
+        {"xbe", [&] { befehlebutt->press(); }},
         {"xae",
          [&] {
              programPage(QStringLiteral("hilfe/morseerkennnung1.htm"));
-             browserMenuHigh();
+             step([&] { moveTo(Frame5B, placeOf(Frame5B).left, 888); });
+             step([&] { mauswahl3->press(); });
          }},
         {"xwb1", [] { forms::show<Browser1B>(); }},
         {"xm2", [&] { MouseToMorseKey(); }},
@@ -343,8 +343,8 @@ void morse::dispatchCommand()
          }},
         {"xfv", [&] { Check4->setValue(1); }},
         {"xfh", [&] { Check4->setValue(0); }},
-        {"wbm", [] {}}, // the browser's full-screen key button comes later
-        {"xabc", [&] { programPage(QStringLiteral("hilfe/Morsealphabet.htm")); }},
+        {"wbm", [] { form<Browser1B>().VOLBIL->press(); }},
+        {"xabc", [&] { Alphabet->press(); }},
         {"xud", [] { form<shell::Form3>().uhrdatum->press(); }},
         {"trax",
          [&] {
@@ -382,30 +382,17 @@ void morse::dispatchCommand()
 
 void morse::ForwardToTranslator()
 {
-    struct Direction {
-        TextBox *shell::Form3::*field;
-        CommandButton *shell::Form3::*search;
-        const char *help;
-    };
-    static const Direction directions[] = {
-        {&shell::Form3::TextD, &shell::Form3::suche, "Translator Menü Deutsch-Englisch aktivieren !"},
-        {&shell::Form3::TextEng, &shell::Form3::englisch, "Translator Menü Englisch-Deutsch aktivieren !"},
-    };
-    const int chosen = common::SelectedOptionIndex(Option2);
-    if (chosen != 0 && chosen != 1)
-        return; // "Nicht lesen"
-    const Direction &d = directions[chosen];
-    const QString word = Text1Be->text();
-    step([&] {
-        shell::Form3 &hub = form<shell::Form3>();
-        (hub.*d.field)->setText(QString());
-        (hub.*d.field)->setText(word);
-        (hub.*d.search)->press();
-    });
-    step([&] { Label4->setCaption(QString()); });
-    step([&] { List1->clear(); });
-    step([&] { common::ShowHelpText(QString::fromUtf8(d.help)); });
-    SpeakHelpIfAuto();
+    // "Deutsch-Englisch" presses DegbText, "Englisch-Deutsch" Gbdetext, "Nicht lesen" nothing.
+    switch (common::SelectedOptionIndex(Option2)) {
+    case 0:
+        DegbText->press();
+        break;
+    case 1:
+        Gbdetext->press();
+        break;
+    default:
+        break;
+    }
 }
 
 void morse::SendAsSelectedIdentity()

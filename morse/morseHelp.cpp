@@ -149,6 +149,19 @@ const FocusHelp kFocusHelp[] = {
     {"kopfzu", "Brief-Kopf schließen ", true, rgb(0x000080FF)},
     // The letterhead field takes the focus colour and keeps it.
     {"briefkopf", nullptr, true, unchanged},
+    // --- the browser menu's own buttons, "WB", "WBM", the letter's line buttons, the keypad's "zu" ---
+    {"webbrowser", "Webbrowser öffnen", true, face},
+    {"wb1", "Webbrowser öffnen.", true, face},
+    {"wbmenue1", "Webbrowser Menü ", true, face},
+    {"wbadress", "In Webbrowser Adressenfeld den zuletzt geschriebenen Text einfügen und Adresse öffnen.", true, face},
+    {"VOR", "Webbrowser vorwärts ", true, face},
+    {"zurck1", "Webbrowser zurück", true, face},
+    {"wbkopie", "Im Webbrowser markierter Text in Zwischenablage Kopieren.", true, face},
+    {"wbeinfuegen", "In Webbrowser Zwischenablage einfügen.", true, face},
+    {"wbfavo", "Favoritenfenster öffnen: Mit Klick Auswahl nach unten. Mit linker Maustaste schließen.", true, face},
+    {"zeilemarkiren", "Textzeile nach Cursor markieren", true, rgb(0x00E0E0E0)},
+    {"zeilenanfang", "Cursor an Text Zeilenanfang setzen", true, rgb(0x00E0E0E0)},
+    {"zu1", "Eingabe Felder über Numerische Tastatur schließen!", false, unchanged},
 };
 
 const QString kFrame3Help = QStringLiteral("Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !");

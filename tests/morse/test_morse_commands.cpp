@@ -12,6 +12,7 @@
 #include "browser/FakeWebView.h"
 #include "browser/Zwischablage.h"
 #include "files/ProgramFolder.h"
+#include "files/Settings.h"
 #include "forms/Look.h"
 #include "morse/MorseCode.h"
 #include "morse/morse.h"
@@ -260,7 +261,7 @@ std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
                     const QList<QUrl> loads = m_web->factory.last()->loads;
                     QVERIFY(!loads.isEmpty());
                     QCOMPARE(QFileInfo(loads.last().toLocalFile()).fileName().toLower(), page.toLower());
-                    QVERIFY(near(top(m.Frame5B), menuHigh ? 888 : 8640));
+                    QVERIFY(near(top(m.Frame5B), menuHigh ? 888 : 9120)); // 9120: parked where it was designed
                 }};
     }
     // --- the letter: what the command words do themselves ---
@@ -279,14 +280,23 @@ std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
                      QVERIFY(near(m.outerHeight(), 5730));
                  }};
     // --- words whose targets come later run nothing ---
-    for (const char *w : {"wbx", "wbm", "xak1", "xm1"})
+    for (const char *w : {"xak1", "xm1"})
         r[w] = {false, {}, [=, this](MorseWindow &) {
                     QVERIFY(!isLoaded<Browser1B>());
                     QVERIFY(m_env->pointer.pointer.places.isEmpty());
                 }};
-    // Words of the browser's key buttons focus its page: it is created, not shown.
-    for (const char *w : {"wbh", "wbv", "wbz", "wbs"})
-        r[w] = {false, {}, [](MorseWindow &) { QVERIFY(isLoaded<Browser1B>()); }};
+    // Words of the browser's key buttons press them: the browser is created, not shown.
+    r["wbx"] = {false, {}, [](MorseWindow &) { QVERIFY(!isLoaded<Browser1B>()); }}; // created and closed
+    r["wbm"] = {false, {}, [](MorseWindow &) {
+                    QVERIFY(form<Browser1B>().windowState() & Qt::WindowFullScreen);
+                }};
+    r["wbh"] = {false, {}, [this](MorseWindow &) {
+                    QCOMPARE(m_web->factory.last()->loads.last(),
+                             QUrl::fromUserInput(files::ProgramSettings::load().homePage));
+                }};
+    r["wbv"] = {false, {}, [this](MorseWindow &) { QCOMPARE(m_web->factory.last()->forwardCount, 1); }};
+    r["wbz"] = {false, {}, [this](MorseWindow &) { QCOMPARE(m_web->factory.last()->backCount, 1); }};
+    r["wbs"] = {false, {}, [](MorseWindow &) { QVERIFY(isLoaded<Browser1B>()); }};
     return r;
 }
 
@@ -407,6 +417,8 @@ void TestMorseCommands::browserKeysComeAfterTheirDelay()
     } else {
         QVERIFY(!isLoaded<Browser1B>() || !form<Browser1B>().isVisible());
     }
+    // Enter into a browser that is not shown fails: the red strip says so.
+    QCOMPARE(!m.Picture1->isHidden(), word == "wbe");
     advance(10 * delay);
     QVERIFY(!t->isEnabled());
 }
