@@ -1,0 +1,148 @@
+// The talking browser's hidden key buttons with the fake web view (offscreen, virtual
+// clock): each key goes into the page of the shown browser, and to the focused control of
+// the program while the browser is hidden; Enter without a page to take it raises the
+// Morse window's red strip; the history, start-page, print, full-screen and close buttons.
+#include "tests/support/WindowTestEnv.h"
+
+#include "browser/Browser1B.h"
+#include "browser/FakeWebView.h"
+#include "files/Settings.h"
+#include "morse/morse.h"
+#include "shell/Form3.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using talvek::browser::Browser1B;
+
+namespace {
+
+// The key presses a widget receives.
+class KeyLog : public QObject {
+public:
+    explicit KeyLog(QWidget *w) { w->installEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(e)->key();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestBrowserKeys : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<browser::FakeWebViewGuard> m_web;
+
+    browser::FakeWebView *view() { return m_web->factory.last(); }
+    QStringList cues() const { return m_env->sound.player.cues(); }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        m_web = std::make_unique<browser::FakeWebViewGuard>();
+    }
+    void cleanup()
+    {
+        forms::destroyAllForms();
+        m_web.reset();
+        m_env.reset();
+    }
+
+    void keyButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("tabulator") << "tabulator" << int(Qt::Key_Tab);
+        QTest::newRow("nachoben") << "nachoben" << int(Qt::Key_Up);
+        QTest::newRow("nachunten") << "nachunten" << int(Qt::Key_Down);
+        QTest::newRow("LOESCHEN") << "LOESCHEN" << int(Qt::Key_Delete);
+        QTest::newRow("rueggaengig") << "rueggaengig" << int(Qt::Key_Backspace);
+        QTest::newRow("enter1") << "enter1" << int(Qt::Key_Return);
+    }
+    // Shown: the key goes into the page. Hidden: to the focused control of the program
+    // (here a field of another window); only Enter reports that the page did not get it.
+    void keyButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        Browser1B &b = test::showActive<Browser1B>();
+        KeyLog page(b.BrowserW->widget());
+        CommandButton *c = b.control<CommandButton>(button);
+        QVERIFY(c);
+        QVERIFY(c->isHidden());
+        c->press();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page.keys, QList<int>{key});
+        QVERIFY(!isLoaded<morse::morse>());
+
+        b.hide();
+        QWidget other;
+        auto *field = new QLineEdit(&other);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        field->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        KeyLog focused(field);
+        page.keys.clear();
+        c->press();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(page.keys.isEmpty());
+        QCOMPARE(focused.keys, QList<int>{key});
+        const bool enter = key == Qt::Key_Return;
+        QCOMPARE(isLoaded<morse::morse>(), enter);
+        if (enter) {
+            morse::morse &m = form<morse::morse>();
+            QVERIFY(!m.Picture1->isHidden());
+            QVERIFY(m.Timerwbachtung->isEnabled());
+            QCOMPARE(m.Timerwbachtung->interval(), 5000);
+            QVERIFY(!m.isVisible()); // created for the strip, not shown
+        }
+    }
+
+    // The other buttons: history with their cues, the start page without one, printing
+    // through the printer, full screen on and off, closing without the farewell.
+    void pageButtons()
+    {
+        Browser1B &b = test::showActive<Browser1B>();
+        m_env->sound.player.played.clear();
+        b.VOR->press();
+        QCOMPARE(view()->forwardCount, 1);
+        b.zurck1->press();
+        QCOMPARE(view()->backCount, 1);
+        b.anfang->press();
+        QCOMPARE(view()->loads.last(), QUrl::fromUserInput(files::ProgramSettings::load().homePage));
+        QCOMPARE(cues(), (QStringList{"vor", "zurueck"}));
+        view()->setPageHtml(QStringLiteral("<p>Druck mich</p>"));
+        b.ausdrucken->press();
+        QTRY_COMPARE(m_env->printer.printer.jobs.size(), 1);
+        QCOMPARE(cues().last(), QStringLiteral("ausdrucken"));
+        b.VOLBIL->press();
+        QVERIFY(b.windowState() & Qt::WindowFullScreen);
+        b.VOLBIL->press();
+        QVERIFY(!(b.windowState() & Qt::WindowFullScreen));
+        QVERIFY(view()->loading());
+        QPointer<browser::FakeWebView> v = view();
+        const int stops = v->stopCount;
+        m_env->sound.player.played.clear();
+        b.PopZu->press();
+        QVERIFY(!isLoaded<Browser1B>());
+        QVERIFY(!v || v->stopCount == stops + 1);
+        QVERIFY(cues().isEmpty());
+        QVERIFY(!isLoaded<shell::Form3>() || !form<shell::Form3>().isVisible());
+    }
+};
+
+QTEST_MAIN(TestBrowserKeys)
+#include "test_browser_keys.moc"
