@@ -95,6 +95,7 @@ void morse::wireBrowserMenu()
     on(wbmenue1, &CommandButton::Click, [this] { moveTop(Frame5B, 888); });
 
     // --- the help pages ---
+    setBackColor(befehlebutt, bgr(0x0080C0FF));
     on(Alphabet, &CommandButton::Click, [] {
         step([] { browser().navigateProgramPage(QStringLiteral("hilfe/Morsealphabet.htm")); });
         step([] { showBrowser(); });
