@@ -19,6 +19,7 @@
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -175,6 +176,29 @@ private slots:
         for (const auto &[name, spy] : spies)
             QCOMPARE(spy->size(), name == target ? 1 : 0);
         QVERIFY(!z.isVisible());
+    }
+
+    // Bad box texts through every panel button, with the other units never opened before:
+    // each unit refuses them its own way; nothing lands outside the program folder.
+    void badAddressesThroughEveryButton_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("dots") << "../../etc";
+        QTest::newRow("slash") << "/";
+        QTest::newRow("line break") << "soz/a\r\nsoz/b";
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('x'));
+    }
+    void badAddressesThroughEveryButton()
+    {
+        QFETCH(QString, address);
+        MorseWindow &m = form<MorseWindow>();
+        m.Combo1->setText(address);
+        for (CommandButton *b : {m.kanal1, m.kanal2, m.sendekanal, m.leseK1, m.leseK2, m.foto1, m.fotozu,
+                                 m.leseK1Stop, m.leseK2Stop, m.adresspeicher})
+            b->press();
+        env->clock.clock.advance(10000);
+        QCOMPARE(QDir(env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"prog"});
+        QCOMPARE(form<vergleich>().Combo1->text(), address);
     }
 
     // ---- the send roles
