@@ -307,54 +307,82 @@ morse::morse()
                          {.tab = 118});
     Shape3 = addPictureBox(QStringLiteral("Shape3"), {600, 60, 195, 195}, {.tabStop = false, .in = Command12});
 
-    // The address panel (parked below the window).
-    Frame7 = addFrame(QStringLiteral("Frame7"), QStringLiteral("Adressen-Menü + Favoriten"), {0, 9000, 9765, 1575});
-    Combo1 = addComboBox(QStringLiteral("Combo1"), {120, 240, 3255, 315}, {.tab = 60, .in = Frame7});
+    // The address panel: open at top 530 over the right part of the collected list, closed
+    // below the window. Its caption is bold; its controls keep the window's plain font.
+    const QFont plain = font();
+    Frame7 = addFrame(QStringLiteral("Frame7"), QStringLiteral("Adressen-Menü + Favoriten"), {4920, 9000, 4095, 1635});
+    {
+        QFont f = plain;
+        f.setBold(true);
+        Frame7->setFont(f);
+    }
+    Combo1 = addComboBox(QStringLiteral("Combo1"), {60, 240, 3975, 330},
+                         {.tab = 60, .tip = QStringLiteral("Mit Favorit Lese Kanal 1."), .in = Frame7});
+    Combo1->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    setBackColor(Combo1, bgr(0x0080C0FF));
     Combo1->setText(QStringLiteral("soz/morse/kontakt"));
-    List2 = addListBox(QStringLiteral("List2"), {120, 600, 3255, 855}, {.tab = 61, .in = Frame7});
-    auswahl4 = addButton(QStringLiteral("auswahl4"), QStringLiteral("Auswahl 4"), {3480, 240, 1215, 315},
+    auswahl4 = addButton(QStringLiteral("auswahl4"), QStringLiteral("Auswahl 4"), {2040, 1320, 1335, 255},
                          {.tab = 62, .in = Frame7});
-    auswahlhoch = addButton(QStringLiteral("auswahlhoch"), QStringLiteral("Auf"), {3480, 600, 585, 315},
+    {
+        QFont f = plain;
+        f.setBold(true);
+        auswahl4->setFont(f);
+    }
+    auswahlhoch = addButton(QStringLiteral("auswahlhoch"), QStringLiteral("Auf"), {3480, 600, 615, 255},
                             {.tab = 63, .in = Frame7});
-    auswahlrunter = addButton(QStringLiteral("auswahlrunter"), QStringLiteral("Ab"), {4110, 600, 585, 315},
+    auswahlrunter = addButton(QStringLiteral("auswahlrunter"), QStringLiteral("Ab"), {3480, 840, 615, 255},
                               {.tab = 64, .in = Frame7});
     {
         struct B {
             CommandButton **member;
             const char *name;
             const char *caption;
+            int left, top, width;
         };
+        // Rows of large buttons left of "Auf" and "Ab": channels and photo, reading the
+        // channels, the send roles and the favourites, the panel's "zu" beside "Auswahl 4".
         const B buttons[] = {
-            {&kanal1, "kanal1", "Kanal1"},           {&kanal2, "kanal2", "Kanal2"},
-            {&leseK1, "leseK1", "lese K1"},          {&leseK2, "leseK2", "lese K2"},
-            {&leseK1Stop, "leseK1Stop", "Stop 1"},   {&leseK2Stop, "leseK2Stop", "Stop 2"},
-            {&adresspeicher, "adresspeicher", "Speichern"}, {&laden, "laden", "Laden"},
-            {&sendekanal, "sendekanal", "Sende-Adresse"},   {&foto1, "foto1", "Foto"},
-            {&fotozu, "fotozu", "x"},                {&oeffneadress, "oeffneadress", "öffne"},
-            {&adressenzu, "adressenzu", "zu"},
+            {&kanal1, "kanal1", "Kanal1", 60, 600, 690},
+            {&kanal2, "kanal2", "Kanal2", 750, 600, 690},
+            {&sendekanal, "sendekanal", "Sende-Adresse", 1440, 600, 1200},
+            {&foto1, "foto1", "Foto", 2640, 600, 480},
+            {&fotozu, "fotozu", "x", 3120, 600, 330},
+            {&leseK1, "leseK1", "lese K1", 60, 840, 690},
+            {&leseK1Stop, "leseK1Stop", "Stop 1", 750, 840, 690},
+            {&leseK2, "leseK2", "lese K2", 1440, 840, 690},
+            {&leseK2Stop, "leseK2Stop", "Stop 2", 2130, 840, 690},
+            {&oeffneadress, "oeffneadress", "öffne", 2820, 840, 630},
+            {&adresspeicher, "adresspeicher", "Speichern", 2130, 1080, 1020},
+            {&laden, "laden", "Laden", 3480, 1080, 615},
+            {&adressenzu, "adressenzu", "zu", 60, 1320, 690},
         };
         int i = 0;
         for (const B &b : buttons) {
             *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
-                                  {7320 + 1215 * (i % 2), 240 + 255 * (i / 2), 1155, 255},
-                                  {.tab = 140 + i, .in = Frame7});
+                                  {b.left, b.top, b.width, 255}, {.tab = 140 + i, .in = Frame7});
             ++i;
         }
     }
-    tabhilfe4 = addButton(QStringLiteral("tabhilfe4"), QStringLiteral("tabhilfe4"), {120, 1680, 1215, 255},
-                          {.tab = 160, .in = Frame7});
-
-    // The send roles of the address panel.
-    alsg = addButton(QStringLiteral("alsg"), QStringLiteral("Gast"), {4800, 240, 1215, 315}, {.tab = 74, .in = Frame7});
-    alsu1 = addButton(QStringLiteral("alsu1"), QStringLiteral("User 1"), {4800, 600, 1215, 315},
+    // The send roles.
+    alsg = addButton(QStringLiteral("alsg"), QStringLiteral("Gast"), {60, 1080, 690, 255}, {.tab = 74, .in = Frame7});
+    alsu1 = addButton(QStringLiteral("alsu1"), QStringLiteral("User 1"), {750, 1080, 690, 255},
                       {.tab = 75, .in = Frame7});
-    alsu2 = addButton(QStringLiteral("alsu2"), QStringLiteral("User 2"), {4800, 960, 1215, 315},
+    alsu2 = addButton(QStringLiteral("alsu2"), QStringLiteral("User 2"), {1440, 1080, 690, 255},
                       {.tab = 76, .in = Frame7});
+    // Below the panel's visible height: the favourites as the file holds them, the identity
+    // of the last send, and the scan's wrap stop.
+    List2 = addListBox(QStringLiteral("List2"), {60, 1800, 3255, 495}, {.tab = 61, .tabStop = false, .in = Frame7});
     for (int i = 0; i < 3; ++i)
         Option4 << addOptionButton(QStringLiteral("Option4"),
                                    i == 0 ? QStringLiteral("Gast") : QStringLiteral("User%1").arg(i),
-                                   {6120, 240 + 360 * i, 1215, 255}, {.tab = 77 + i, .in = Frame7, .index = i});
+                                   {60 + 1215 * i, 2400, 1155, 255},
+                                   {.tab = 77 + i, .tabStop = false, .in = Frame7, .index = i});
     Option4[0]->setValue(true);
+    tabhilfe4 = addButton(QStringLiteral("tabhilfe4"), QStringLiteral("tabhilfe4"), {60, 1680, 1215, 255},
+                          {.tab = 160, .in = Frame7});
+    for (QWidget *w : Frame7->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != Combo1 && w != auswahl4)
+            w->setFont(plain);
 
     // The translator frame (parked below the window) and its direction.
     Frame5 = addFrame(QStringLiteral("Frame5"), QString(), {0, 8880, 9765, 735});
@@ -502,13 +530,9 @@ void morse::load()
     Timer9->setEnabled(false);
     // The pointer goes to the Morse key when the window is shown (morseWindow.cpp), not
     // here: a unit that only touches the window must not take the user's pointer away.
-    // The favourites, then the unit's own addresses.
-    step([&] {
-        for (const QString &a : files::Favourites::read(files::programFile(QStringLiteral("favo.txt"))).value_or(QStringList())) {
-            Combo1->addItem(a);
-            List2->addItem(a);
-        }
-    });
+    // The favourites as "Laden" reads them (its closing "Ab" finds the window hidden and
+    // chooses no entry), then the unit's own addresses, which the file never holds.
+    laden->press();
     for (const char *a : {"soz/morsen/tor1", "soz/morsen/tor2", "soz/morsen/tor3"})
         Combo1->addItem(QString::fromUtf8(a));
     showContactLabels();

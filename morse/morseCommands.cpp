@@ -8,8 +8,7 @@
 // Steps whose target the suite does not have yet (the markers of the scanning groups,
 // the browser's favourites) are left out: the rest of the row runs.
 //
-// Also here: the translator direction (Option2), the send roles of the address panel
-// (alsg, alsu1, alsu2) and SendAsSelectedIdentity.
+// Also here: the translator direction (Option2) and SendAsSelectedIdentity.
 
 #include "morse/morse.h"
 
@@ -37,7 +36,6 @@ using browser::Browser1B;
 
 namespace {
 
-constexpr QRgb kChosenRole = bgr(0x0080C0FF);
 
 
 void moveTo(QWidget *w, int left, int top)
@@ -104,35 +102,6 @@ void morse::wireCommands()
     for (OptionButton *o : Option2)
         on(o, &OptionButton::Click, [this] { ForwardToTranslator(); });
 
-    // The send roles: the collected text as the role's message, sent at once.
-    struct Role {
-        CommandButton *button;
-        int option;
-        TextBox *(*field)(send::Gast1 &);
-        CommandButton *(*sendButton)(send::Gast1 &);
-    };
-    const Role roles[] = {
-        {alsg, 0, [](send::Gast1 &g) { return g.TextS; }, [](send::Gast1 &g) { return g.Commandsend; }},
-        {alsu1, 1, [](send::Gast1 &g) { return g.Text6; }, [](send::Gast1 &g) { return g.alsu1s; }},
-        {alsu2, 2, [](send::Gast1 &g) { return g.Text7; }, [](send::Gast1 &g) { return g.alsu2s; }},
-    };
-    for (const Role &r : roles)
-        on(r.button, &CommandButton::Click, [this, r] {
-            step([&] {
-                send::Gast1 &g = form<send::Gast1>();
-                const QString text = Label4->caption();
-                TextBox *field = r.field(g);
-                field->setText(text);
-                // A text with ".." is sent by the field's own change, which takes it out of
-                // the field: pressing the send button then would send an empty message over it.
-                if (field->text() == text)
-                    r.sendButton(g)->press();
-            });
-            Option4[r.option]->setValue(true);
-            for (CommandButton *b : {alsg, alsu1, alsu2})
-                setBackColor(b, b == r.button ? kChosenRole : buttonFace());
-        });
-
     // --- the timers of the browser commands: each runs its key once and stops ---
     const auto once = [this](talvek::Timer *t, std::function<void()> run) {
         on(t, &talvek::Timer::timeout, [t, run] {
@@ -196,12 +165,7 @@ void morse::dispatchCommand()
 
     // Steps shared by several words.
     auto collected = [this] { return Label4->caption(); };
-    auto addressPanel = [this] {
-        // "Adress": the address frame in view, its box at the panel's own address.
-        step([&] { moveTo(Frame7, placeOf(Frame7).left, 530); });
-        step([&] { Combo1->setText(QStringLiteral("soz/morse/kontakt")); });
-        step([&] { auswahl4->setFocus(); });
-    };
+    auto addressPanel = [this] { adressenfenster->press(); };
     auto browserMenuHigh = [this] { step([&] { moveTo(Frame5B, 0, 888); }); };
     auto programPage = [](const QString &page) {
         step([&] { form<Browser1B>().navigateProgramPage(page); });

@@ -162,6 +162,27 @@ const FocusHelp kFocusHelp[] = {
     {"zeilemarkiren", "Textzeile nach Cursor markieren", true, rgb(0x00E0E0E0)},
     {"zeilenanfang", "Cursor an Text Zeilenanfang setzen", true, rgb(0x00E0E0E0)},
     {"zu1", "Eingabe Felder über Numerische Tastatur schließen!", false, unchanged},
+    // --- the address panel (the box speaks its own text: morseAddresses.cpp) ---
+    {"adressenfenster", "Adressen-Menü mit  Favoriten Auswahlfeld öffnen", true, face},
+    {"kanal1", nullptr, true, face},
+    {"kanal2", "In Adressenfeld von Kanal 2 schreiben !", true, face},
+    {"sendekanal", "In Sende-Einheit ins Adressenfeld Adresse Schicken !", true, face},
+    {"leseK1", "Kanal 1 lesen !", true, face},
+    {"leseK1Stop", "Kanal 1 lesen stoppen !", true, face},
+    {"leseK2", "Kanal 2 lesen !", true, face},
+    {"leseK2Stop", "Kanal 2 lesen stoppen !", true, face},
+    {"alsg", "Als Gast senden !", true, face},
+    {"alsu1", "Als User1 senden !", true, face},
+    {"alsu2", "Als User2 senden !", true, face},
+    {"foto1",
+     "Die Adresse im Adressen-Favoriten-Feld an die Zentralen- Empfangs-Einheit-Fotoadresse übertragen um das "
+     "vorhanden Foto zu öffnen.",
+     true, face},
+    {"fotozu", "Foto Ansicht schließen ", true, face},
+    {"adresspeicher", "Adresse im Adressen-Favoriten-Feld Speichern", true, face},
+    {"laden", "Favoriten Laden", true, face},
+    {"oeffneadress", "Favoriten Textseite öffnen ", true, face},
+    {"adressenzu", "Adressen Menü schließen, !", true, face},
 };
 
 const QString kFrame3Help = QStringLiteral("Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !");

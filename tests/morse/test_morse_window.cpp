@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(w.List2->items(), list);
         QCOMPARE(w.Combo1->items(), list + QStringList({"soz/morsen/tor1", "soz/morsen/tor2", "soz/morsen/tor3"}));
         QCOMPARE(w.Combo1->listIndex(), -1);
-        QCOMPARE(w.Combo1->text(), QStringLiteral("soz/morse/kontakt"));
+        QCOMPARE(w.Combo1->text(), QString()); // "Laden" empties the box; its "Ab" finds the window hidden
         QVERIFY(!w.Picture1->visibleFlag() && !w.zu1->visibleFlag());
         QVERIFY(!w.Timer8->isEnabled() && !w.Timer9->isEnabled());
         QCOMPARE(common::SelectedOptionIndex(w.Option5), 0);
