@@ -190,15 +190,9 @@ void morse::dispatchCommand()
         step([&] { form<Browser1B>().navigateProgramPage(page); });
         step([] { forms::show<Browser1B>(); });
     };
-    auto translatorOpen = [this] {
-        // "Translater": collecting mode, German to English, the translator frame in view,
-        // the hub and its dictionary.
-        step([&] { Option1[1]->setValue(true); });
-        step([&] { Option2[0]->setValue(true); });
-        step([&] { moveTo(Frame5, placeOf(Frame5).left, 3240); });
-        step([] { forms::show<shell::Form3>(); });
-        step([] { form<shell::Form3>().buch->press(); });
-    };
+    // "Translater": collecting mode, German to English, the translator frame in view, the
+    // hub and its dictionary.
+    auto translatorOpen = [this] { translater->press(); };
     auto newLetter = [this] {
         step([&] { Option3[1]->setValue(true); });
         step([&] { brief->press(); });
@@ -268,11 +262,25 @@ void morse::dispatchCommand()
          }},
         {"wbx", [] {}},  // the browser's close key button comes later
         {"wb7d", [&] { arm(Timer17, 500); }},
-        {"xak1", [] {}}, // the scanning groups' markers come later
-        {"xak2", [&] { setOuterHeight(8235); }},
-        {"xak3", [&] { browserMenuHigh(); }},
+        {"xak1", [&] { CommandMaus2->press(); }},
+        {"xak2",
+         [&] {
+             setOuterHeight(8235);
+             step([&] { mausauswahl2->press(); });
+             step([&] { briefauswahl2->setFocus(Qt::OtherFocusReason); });
+         }},
+        {"xak3",
+         [&] {
+             step([&] { wbmenue1->press(); });
+             browserMenuHigh(); // "WBM"'s own step, kept until its click is built
+             step([&] { mauswahl3->press(); });
+         }},
         {"xak4", [&] { addressPanel(); }},
-        {"aaw", [&] { moveTo(Frame5B, 0, 480); }},
+        {"aaw",
+         [&] {
+             step([&] { moveTo(Frame5B, 0, 480); });
+             step([&] { mausauswahl->press(); });
+         }},
         {"bmz",
          [&] {
              // The browser menu's "zu".
@@ -296,7 +304,7 @@ void morse::dispatchCommand()
              step([&] { Command5->press(); });
              step([&] { dreimausposition_Click(); });
          }},
-        {"xm1", [] {}}, // the one-key button's marker comes later
+        {"xm1", [&] { mausauswahl1->press(); }},
         {"empf", [] { forms::show<shell::Form3>(); }},
         {"xzen", [] { forms::show<receive::vergleich>(); }},
         {"xsen", [] { forms::show<send::Gast1>(); }},
@@ -346,15 +354,9 @@ void morse::dispatchCommand()
         {"wbm", [] {}}, // the browser's full-screen key button comes later
         {"xabc", [&] { programPage(QStringLiteral("hilfe/Morsealphabet.htm")); }},
         {"xud", [] { form<shell::Form3>().uhrdatum->press(); }},
-        {"trax",
-         [&] {
-             // The translator frame's "zu": reading mode, no direction, the frame away, the
-             // hub's translator closed.
-             step([&] { Option1[0]->setValue(true); });
-             step([&] { Option2[2]->setValue(true); });
-             step([&] { moveTo(Frame5, placeOf(Frame5).left, 8880); });
-             step([] { form<shell::Form3>().TransZu->press(); });
-         }},
+        // The translator frame's "zu": reading mode, no direction, the frame away, the hub's
+        // translator closed.
+        {"trax", [&] { TransZu->press(); }},
         {"xbri", [&] { newLetter(); }},
         {"xble", [&] { Option3[0]->setValue(true); }},
         {"xbrk",
