@@ -80,22 +80,33 @@ void postKey(int key)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-// Hiding or closing the window ends a running scan: its keys would go on into whatever
-// program is active, with no stop button in reach.
+// Hiding (also minimising) or closing the window ends a running scan: its keys would go
+// on into whatever program is active, with no stop button in reach. A window hidden and
+// shown again in one step (the always-on-top switch) keeps its scan: the check runs once
+// the step is over.
 class ScanStopOnHide : public QObject {
 public:
-    ScanStopOnHide(QWidget *window, talvek::Timer *timer) : QObject(window), m_timer(timer)
+    ScanStopOnHide(QWidget *window, talvek::Timer *timer) : QObject(window), m_window(window), m_timer(timer)
     {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && m_timer)
+        if (e->type() == QEvent::Close && m_timer)
             m_timer->setEnabled(false);
+        if (e->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_timer && m_window && (!m_window->isVisible() || m_window->isMinimized()))
+                        m_timer->setEnabled(false);
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
 private:
+    QPointer<QWidget> m_window;
     QPointer<talvek::Timer> m_timer;
 };
 

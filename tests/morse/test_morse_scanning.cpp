@@ -265,13 +265,19 @@ private slots:
         QCOMPARE(helpSentence(), QStringLiteral("Automatische Auswahl 2. Mit rechtem Mausklick Ihre Auswahl Aktiviren!"));
     }
 
-    // Hiding the window (here by the command word "xzux") or closing it ends the scan.
+    // Hiding the window (the command word "xzux") ends the scan; the always-on-top switch,
+    // which hides and shows the window in one step, does not.
     void hidingStopsTheScan()
     {
         MorseWindow &m = ready();
         press(m.tabulatorForm, Qt::LeftButton);
         QVERIFY(m.Timer20->isEnabled());
-        m.hide();
+        m.Check4->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(m.Timer20->isEnabled());
+        m.Text1Be->setText(QStringLiteral("xzux"));
+        QCoreApplication::processEvents();
+        QVERIFY(!m.isVisible());
         QVERIFY(!m.Timer20->isEnabled());
     }
 
