@@ -166,20 +166,13 @@ void morse::dispatchCommand()
     // Steps shared by several words.
     auto collected = [this] { return Label4->caption(); };
     auto addressPanel = [this] { adressenfenster->press(); };
-    auto browserMenuHigh = [this] { step([&] { moveTo(Frame5B, 0, 888); }); };
     auto programPage = [](const QString &page) {
         step([&] { form<Browser1B>().navigateProgramPage(page); });
         step([] { forms::show<Browser1B>(); });
     };
-    auto translatorOpen = [this] {
-        // "Translater": collecting mode, German to English, the translator frame in view,
-        // the hub and its dictionary.
-        step([&] { Option1[1]->setValue(true); });
-        step([&] { Option2[0]->setValue(true); });
-        step([&] { moveTo(Frame5, placeOf(Frame5).left, 3240); });
-        step([] { forms::show<shell::Form3>(); });
-        step([] { form<shell::Form3>().buch->press(); });
-    };
+    // "Translater": collecting mode, German to English, the translator frame in view, the
+    // hub and its dictionary.
+    auto translatorOpen = [this] { translater->press(); };
     auto newLetter = [this] {
         step([&] { Option3[1]->setValue(true); });
         step([&] { brief->press(); });
@@ -246,11 +239,24 @@ void morse::dispatchCommand()
         {"wb7z", [&] { wb1->press(); }}, // the browser-menu layout ("WB")
         {"wbx", [] { form<Browser1B>().PopZu->press(); }},
         {"wb7d", [&] { arm(Timer17, 500); }},
-        {"xak1", [] {}}, // the scanning groups' markers come later
-        {"xak2", [&] { setOuterHeight(8235); }},
-        {"xak3", [&] { browserMenuHigh(); }},
+        {"xak1", [&] { CommandMaus2->press(); }},
+        {"xak2",
+         [&] {
+             setOuterHeight(8235);
+             step([&] { mausauswahl2->press(); });
+             step([&] { briefauswahl2->setFocus(Qt::OtherFocusReason); });
+         }},
+        {"xak3",
+         [&] {
+             step([&] { wbmenue1->press(); });
+             step([&] { mauswahl3->press(); });
+         }},
         {"xak4", [&] { addressPanel(); }},
-        {"aaw", [&] { moveTo(Frame5B, 0, 480); }},
+        {"aaw",
+         [&] {
+             step([&] { moveTo(Frame5B, 0, 480); });
+             step([&] { mausauswahl->press(); });
+         }},
         {"bmz", [&] { menuezu->press(); }}, // the browser menu's "zu"
         {"tra", [&] { translatorOpen(); }},
         {"trae",
@@ -263,7 +269,7 @@ void morse::dispatchCommand()
              step([&] { Command5->press(); });
              step([&] { dreimausposition_Click(); });
          }},
-        {"xm1", [] {}}, // the one-key button's marker comes later
+        {"xm1", [&] { mausauswahl1->press(); }},
         {"empf", [] { forms::show<shell::Form3>(); }},
         {"xzen", [] { forms::show<receive::vergleich>(); }},
         {"xsen", [] { forms::show<send::Gast1>(); }},
@@ -310,15 +316,9 @@ void morse::dispatchCommand()
         {"wbm", [] { form<Browser1B>().VOLBIL->press(); }},
         {"xabc", [&] { Alphabet->press(); }},
         {"xud", [] { form<shell::Form3>().uhrdatum->press(); }},
-        {"trax",
-         [&] {
-             // The translator frame's "zu": reading mode, no direction, the frame away, the
-             // hub's translator closed.
-             step([&] { Option1[0]->setValue(true); });
-             step([&] { Option2[2]->setValue(true); });
-             step([&] { moveTo(Frame5, placeOf(Frame5).left, 8880); });
-             step([] { form<shell::Form3>().TransZu->press(); });
-         }},
+        // The translator frame's "zu": reading mode, no direction, the frame away, the hub's
+        // translator closed.
+        {"trax", [&] { TransZu->press(); }},
         {"xbri", [&] { newLetter(); }},
         {"xble", [&] { Option3[0]->setValue(true); }},
         {"xbrk",

@@ -183,6 +183,18 @@ const FocusHelp kFocusHelp[] = {
     {"laden", "Favoriten Laden", true, face},
     {"oeffneadress", "Favoriten Textseite öffnen ", true, face},
     {"adressenzu", "Adressen Menü schließen, !", true, face},
+
+    // --- scanning, "WB-Tabulator" and the translator menu ---
+    {"tabulatorForm",
+     "Automatische Auswahl 1: Geschwindigkeitseinstellung über den Schieberegler! Mit rechtem Mausklick Ihre Auswahl "
+     "Aktiviren!",
+     true, rgb(0x00C0C0C0)},
+    {"tabFormWB", "Automatische Auswahl 3: Mit rechtem Mausklick Ihre Auswahl Aktiviren!", true, face},
+    {"TS", "Automatische-Auswahl Stoppen", true, face},
+    {"zurueckmaus2", "Automatische Auswahl 1 beenden", true, rgb(0x00C0C0C0)},
+    {"tabulatorM", "Webbrowser Tabulator Steuerung ", true, face},
+    {"translater", "Translator Menü Deutsch-Englisch aktivieren und öffnen !", true, face},
+    {"TransZu", "Translator Menü schließen!", false, unchanged},
 };
 
 const QString kFrame3Help = QStringLiteral("Manuelle Eingabe über die Tastatur oder über Drei Tasten Maus !");

@@ -8,6 +8,7 @@
 #include "common/SpeechPage.h"
 #include "desktop/WindowOps.h"
 #include "files/Settings.h"
+#include "morse/Markers.h"
 #include "morse/MorseCode.h"
 #include "shell/hilfe1.h"
 
@@ -266,8 +267,10 @@ void morse::paintEvent(QPaintEvent *e)
     }
 }
 
-void morse::MouseToMorseKey() { common::PlaceCursorOn(Shape1); }
+// The markers never move: the pointer goes to the marker's place in the window, whatever
+// the layout (morseScanning.cpp).
+void morse::MouseToMorseKey() { markerStep(*this, 1); }
 
-void morse::dreimausposition_Click() { common::PlaceCursorOn(Shape5); }
+void morse::dreimausposition_Click() { markerStep(*this, 5); }
 
 } // namespace talvek::morse

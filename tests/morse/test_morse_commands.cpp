@@ -178,12 +178,27 @@ std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
                     QCOMPARE(m.List1->listCount(), 0);
                     QCOMPARE(m.Label4->caption(), QString());
                 }};
-    r["xak2"] = {false, {}, [](MorseWindow &m) { QVERIFY(near(m.outerHeight(), 8235)); }};
-    r["xak3"] = {false, {}, [](MorseWindow &m) { QVERIFY(near(top(m.Frame5B), 888)); }};
-    r["aaw"] = {false, {}, [](MorseWindow &m) {
+    // The pointer words: the pointer ends on the "Auswahl" button or key they name.
+    const auto pointerOn = [this](MorseWindow &, QWidget *w) {
+        QCOMPARE(m_env->pointer.pointer.places.size(), 1);
+        QVERIFY(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(m_env->pointer.pointer.places.last()));
+    };
+    r["xak1"] = {false, {}, [=](MorseWindow &m) { pointerOn(m, m.tabulatorForm); }};
+    r["xak2"] = {false, {}, [=](MorseWindow &m) {
+                     QVERIFY(near(m.outerHeight(), 8235));
+                     pointerOn(m, m.briefauswahl2);
+                     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m.kopf));
+                 }};
+    r["xak3"] = {false, {}, [=](MorseWindow &m) {
+                     QVERIFY(near(top(m.Frame5B), 888));
+                     pointerOn(m, m.tabFormWB);
+                 }};
+    r["aaw"] = {false, {}, [=](MorseWindow &m) {
                     QVERIFY(near(top(m.Frame5B), 480));
                     QCOMPARE(left(m.Frame5B), 0);
+                    pointerOn(m, m.tabFormWB);
                 }};
+    r["xm1"] = {false, {}, [=](MorseWindow &m) { pointerOn(m, m.eintaste); }};
     r["wb7z"] = {false, {"Browser1B"}, [](MorseWindow &m) {
                      QVERIFY(near(top(m.Frame5B), 480));
                      QVERIFY(near(placeOf(m.Text1Be).left, 2400));
@@ -202,9 +217,13 @@ std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
                     QVERIFY(near(m.outerWidth(), 9855));
                     QVERIFY(!m_env->pointer.pointer.places.isEmpty());
                 }};
-    r["xm3"] = {false, {}, [](MorseWindow &m) {
+    r["xm3"] = {false, {}, [this](MorseWindow &m) {
                     QVERIFY(m.Frame3->isVisible());
                     QVERIFY(near(m.outerHeight(), 5910));
+                    QWidget *key = m.dreitastmaus;
+                    QVERIFY(!m_env->pointer.pointer.places.isEmpty());
+                    QVERIFY(QRect(key->mapToGlobal(QPoint(0, 0)), key->size())
+                                .contains(m_env->pointer.pointer.places.last()));
                 }};
     r["xm2"] = {false, {}, [=, this](MorseWindow &) { QCOMPARE(m_env->pointer.pointer.places.size(), 1); }};
     r["xfh"] = {false, {}, [](MorseWindow &m) { QCOMPARE(m.Check4->value(), 0); }};
@@ -279,12 +298,6 @@ std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
                      QVERIFY(m.Option3[0]->value());
                      QVERIFY(near(m.outerHeight(), 5730));
                  }};
-    // --- words whose targets come later run nothing ---
-    for (const char *w : {"xak1", "xm1"})
-        r[w] = {false, {}, [=, this](MorseWindow &) {
-                    QVERIFY(!isLoaded<Browser1B>());
-                    QVERIFY(m_env->pointer.pointer.places.isEmpty());
-                }};
     // Words of the browser's key buttons press them: the browser is created, not shown.
     r["wbx"] = {false, {}, [](MorseWindow &) { QVERIFY(!isLoaded<Browser1B>()); }}; // created and closed
     r["wbm"] = {false, {}, [](MorseWindow &) {

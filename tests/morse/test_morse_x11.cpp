@@ -8,6 +8,7 @@
 
 #include "common/Helpers.h"
 #include "desktop/Pointer.h"
+#include "morse/Markers.h"
 #include "morse/morse.h"
 #include "shell/hilfe1.h"
 
@@ -146,6 +147,20 @@ private slots:
         env->clock.clock.advance(1500 + 3000);
         QCOMPARE(env->speech.service.texts(), QStringList{QStringLiteral("a")});
         QCOMPARE(w.Text1->text(), QStringLiteral(" "));
+    }
+
+    // The address panel's marker step (the last step of "Adress" once the panel is at 530)
+    // puts the real pointer on the marker's screen point, which lies on "Auswahl 4".
+    void addressMarkerPutsTheRealPointerOnAuswahl4()
+    {
+        MorseWindow &w = shown();
+        Place p = placeOf(w.Frame7);
+        p.top = 530;
+        forms::setPlace(w.Frame7, p);
+        QVERIFY(w.mausFAdressen->press());
+        const QPoint point = w.clientArea()->mapToGlobal(morse::markerPixel(morse::markerPlace(w, 6)));
+        QTRY_COMPARE(QCursor::pos(), point);
+        QVERIFY(QRect(w.auswahl4->mapToGlobal(QPoint(0, 0)), w.auswahl4->size()).contains(QCursor::pos()));
     }
 
     void f11KeepsThePointerInTheKeyBoxF12FreesIt()
