@@ -49,6 +49,11 @@ struct X11PointerWindow {
 // False off X11 or when the server does not answer.
 bool x11PointerWindow(X11PointerWindow *out);
 
+// Presses and releases key (Qt::Key_Tab or Qt::Key_Return) through XTest, into the window
+// that has the X server's keyboard focus. False off X11, without XTest, or when the
+// keyboard has no such key.
+bool x11PressKey(int key);
+
 // A rectangle in Qt's global coordinates converted to the X server's pixels.
 QRect toNativeRect(const QRect &logical);
 

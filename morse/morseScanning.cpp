@@ -5,12 +5,14 @@
 
 #include "browser/Browser1B.h"
 #include "common/HelpSink.h"
+#include "desktop/Keys.h"
 #include "desktop/Pointer.h"
 #include "forms/Look.h"
 #include "morse/Markers.h"
 #include "shell/Form3.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRect>
 #include <QVariant>
@@ -66,6 +68,20 @@ QRect markerRect(const morse &m, const MarkerRow &row)
     return QRect(toTwips(at.x()), toTwips(at.y()), toTwips(w->width()), toTwips(w->height()));
 }
 
+// Placing the pointer and typing into other programs need an X server: without one (the
+// real desktop services in use on another platform) the user is told once.
+void sayOnceWithoutX()
+{
+    static bool said = false;
+    if (said || QGuiApplication::platformName() == QLatin1String("xcb"))
+        return;
+    if (&desktop::pointer() != &desktop::Pointer::real() && &desktop::keys() != &desktop::Keys::real())
+        return; // a test's pointer and keys stand in
+    said = true;
+    common::ShowHelpText(QStringLiteral("Ohne X11-Sitzung kann Talvek den Mauszeiger nicht versetzen und keine "
+                                        "Tasten an andere Programme geben."));
+}
+
 // A key press and its release handed to the control that has the keyboard focus in this
 // program's active window, after the running handler has returned.
 void postKey(int key)
@@ -74,8 +90,12 @@ void postKey(int key)
     QWidget *target = active ? active->focusWidget() : nullptr;
     if (!target)
         target = active;
-    if (!target)
-        return; // another program's window is active
+    if (!target) {
+        // Another program's window is active: the key goes there, as typed.
+        sayOnceWithoutX();
+        desktop::keys().pressKey(key);
+        return;
+    }
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
@@ -153,6 +173,7 @@ forms::Place markerPlace(const morse &m, int n)
 
 void MoveMouseToPoint(morse &m, int x, int y)
 {
+    sayOnceWithoutX();
     step([&] { desktop::pointer().placeCursor(m.clientArea()->mapToGlobal(QPoint(x, y))); });
 }
 
@@ -234,12 +255,12 @@ void morse::wireScanning()
             activate();
     });
     on(tabulatorForm, &CommandButton::Click, [this] { mausLR->setFocus(Qt::OtherFocusReason); });
-    on(tabulatorForm, &CommandButton::KeyDown, [=](KeyArgs &) {
+    on(tabulatorForm, &CommandButton::KeyDown, [=, this](KeyArgs &) {
         mausLR->setFocus(Qt::OtherFocusReason);
         startScan();
     });
     // "Auswahl &3": the countdown starts afresh.
-    on(tabFormWB, &CommandButton::MouseDown, [=](Qt::MouseButton b) {
+    on(tabFormWB, &CommandButton::MouseDown, [=, this](Qt::MouseButton b) {
         Timer20->setEnabled(false);
         startScan();
         if (b == Qt::RightButton)
@@ -256,7 +277,7 @@ void morse::wireScanning()
         setBackColor(briefauswahl2, colors::LightYellow);
     });
     on(briefauswahl2, &CommandButton::LostFocus, [this] { setBackColor(briefauswahl2, kGrey); });
-    on(briefauswahl2, &CommandButton::KeyDown, [=](KeyArgs &) { startScan(); });
+    on(briefauswahl2, &CommandButton::KeyDown, [=, this](KeyArgs &) { startScan(); });
     on(briefauswahl2, &CommandButton::MouseDown, [=](Qt::MouseButton b) {
         startScan();
         if (b == Qt::RightButton)
@@ -268,7 +289,7 @@ void morse::wireScanning()
         if (b == Qt::RightButton)
             activate();
     });
-    on(auswahl4, &CommandButton::Click, [=] {
+    on(auswahl4, &CommandButton::Click, [=, this] {
         kanal1->setFocus(Qt::OtherFocusReason);
         startScan();
     });

@@ -233,6 +233,22 @@ private slots:
         QVERIFY(!m.Timer20->isEnabled());
     }
 
+    // With another program's window active (none of this program's), the scan's TAB and
+    // Enter go to the desktop as typed keys, not into this window.
+    void keysGoToAnotherProgramsWindow()
+    {
+        MorseWindow &m = ready();
+        press(m.tabulatorForm, Qt::LeftButton);
+        QWidget *before = m.focusWidget();
+        QApplication::setActiveWindow(nullptr);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        tick(m);
+        tick(m);
+        press(m.tabulatorForm, Qt::RightButton);
+        QCOMPARE(m_env->keys.keys.pressed, (QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}));
+        QCOMPARE(m.focusWidget(), before); // the window's own focus did not move
+    }
+
     // A right press stops the scan and activates the lit control: "X" closes the window.
     void rightPressActivates()
     {

@@ -7,6 +7,7 @@
 #include "tests/support/XDevices.h"
 
 #include "common/Helpers.h"
+#include "desktop/Keys.h"
 #include "desktop/Pointer.h"
 #include "morse/Markers.h"
 #include "morse/morse.h"
@@ -15,8 +16,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QtTest>
 #include <memory>
+
+#include "tests/support/XWindows.h"
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -161,6 +165,40 @@ private slots:
         const QPoint point = w.clientArea()->mapToGlobal(morse::markerPixel(morse::markerPlace(w, 6)));
         QTRY_COMPARE(QCursor::pos(), point);
         QVERIFY(QRect(w.auswahl4->mapToGlobal(QPoint(0, 0)), w.auswahl4->size()).contains(QCursor::pos()));
+    }
+
+    // With a window of another program active, a scan tick types one TAB into it, through
+    // the X server as a keyboard would (xev prints the keys its window receives).
+    void scanTickTypesIntoAnotherProgram()
+    {
+        SeamInstall<desktop::Keys> realKeys(&desktop::Keys::real());
+        QProcess xev;
+        xev.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-name"),
+                                             QStringLiteral("talvek-other-program"), QStringLiteral("-geometry"),
+                                             QStringLiteral("200x150+600+500"), QStringLiteral("-event"),
+                                             QStringLiteral("keyboard")});
+        QVERIFY(xev.waitForStarted());
+        MorseWindow &w = shown();
+        QTest::mousePress(w.tabulatorForm, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QTest::mouseRelease(w.tabulatorForm, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QVERIFY(w.Timer20->isEnabled());
+
+        const Window root = DefaultRootWindow(x.d);
+        Window other = 0;
+        QTRY_VERIFY((other = test::findWindow(x.d, root, "talvek-other-program")) != 0);
+        QTRY_VERIFY(test::isViewable(x.d, other));
+        XSetInputFocus(x.d, other, RevertToParent, CurrentTime);
+        XSync(x.d, False);
+        QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+
+        QByteArray seen;
+        env->clock.clock.advance(w.Timer20->interval());
+        QTRY_VERIFY((seen += xev.readAllStandardOutput()).contains("KeyRelease"));
+        QCOMPARE(seen.count("KeyPress event"), 1);
+        QVERIFY(seen.contains("Tab)"));
+        w.TS->press();
+        xev.kill();
+        xev.waitForFinished();
     }
 
     void f11KeepsThePointerInTheKeyBoxF12FreesIt()

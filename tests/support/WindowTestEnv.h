@@ -16,6 +16,7 @@
 
 #include "clock/TestClock.h"
 #include "desktop/DesktopIcons.h"
+#include "desktop/Keys.h"
 #include "desktop/Pointer.h"
 #include "desktop/Screen.h"
 #include "desktop/PointerText.h"
@@ -83,6 +84,7 @@ public:
     speech::TestSpeechGuard speech;
     desktop::TestSoundGuard sound;
     desktop::TestPointerGuard pointer;
+    desktop::TestKeysGuard keys; // keys for other programs
     desktop::TestScreenGuard screen;
     desktop::TestPointerTextGuard pointerText;
     forms::TestDialogsGuard dialogs;

@@ -1,0 +1,42 @@
+#pragma once
+// Keys for another program: a key press and release delivered to whatever window of the
+// desktop has the keyboard focus, as if typed (XTest on an X server). Keys for the
+// program's own windows are posted to them as events instead; this is for the moment a
+// window of another program is active.
+
+#include "clock/Seam.h"
+
+#include <QList>
+
+namespace talvek::desktop {
+
+class Keys : public Seam<Keys> {
+public:
+    virtual ~Keys() = default;
+    // Presses and releases key (a Qt::Key: Tab, Return) in the focused window of the
+    // desktop. False where no key can be sent (no X server, no such key on the keyboard).
+    virtual bool pressKey(int key) = 0;
+
+    // XTest on the application's X server (sends nothing elsewhere); current() gives it
+    // unless a test has installed another.
+    static Keys &real();
+};
+
+inline Keys &keys() { return Keys::current(); }
+
+// Records the keys instead of sending them.
+class TestKeys : public Keys {
+public:
+    bool pressKey(int key) override
+    {
+        pressed.append(key);
+        return true;
+    }
+    QList<int> pressed; // every key pressed, in order
+};
+
+struct TestKeysGuard : SeamGuard<Keys, TestKeys> {
+    TestKeys &keys = test;
+};
+
+} // namespace talvek::desktop
