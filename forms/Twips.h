@@ -48,4 +48,14 @@ inline Place placeOf(const QWidget *w)
     return Place{toTwips(w->x()), toTwips(w->y()), toTwips(w->width()), toTwips(w->height())};
 }
 
+// Moves a control to left, top (twips), its size unchanged; moveTop keeps its left.
+inline void moveTo(QWidget *w, int left, int top)
+{
+    Place p = placeOf(w);
+    p.left = left;
+    p.top = top;
+    setPlace(w, p);
+}
+inline void moveTop(QWidget *w, int top) { moveTo(w, placeOf(w).left, top); }
+
 } // namespace talvek::forms

@@ -37,12 +37,6 @@ constexpr int kClosedTop = 9000;
 constexpr QRgb kOrange = bgr(0x0080C0FF);
 constexpr QRgb kPressedRed = bgr(0x000000FF);
 
-void moveTop(QWidget *w, int top)
-{
-    Place p = placeOf(w);
-    p.top = top;
-    setPlace(w, p);
-}
 
 // One key handed to the box once the running handler has returned, when the box holds the
 // keyboard focus then (in a hidden window it cannot take it, and the key goes nowhere).

@@ -28,15 +28,7 @@ using browser::Browser1B;
 
 namespace {
 
-void moveTo(QWidget *w, int left, int top)
-{
-    Place p = placeOf(w);
-    p.left = left;
-    p.top = top;
-    setPlace(w, p);
-}
 
-void moveTop(QWidget *w, int top) { moveTo(w, placeOf(w).left, top); }
 
 // A key press handed to the control that has the keyboard focus once the running handler
 // has returned.

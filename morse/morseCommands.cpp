@@ -38,13 +38,6 @@ namespace {
 
 
 
-void moveTo(QWidget *w, int left, int top)
-{
-    Place p = placeOf(w);
-    p.left = left;
-    p.top = top;
-    setPlace(w, p);
-}
 
 // The collected text for a single-line address box: without the line break that ends
 // its last entry (an address box never holds one, and the address check refuses it).

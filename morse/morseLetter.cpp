@@ -41,7 +41,6 @@ const QString kNoLetterhead = QStringLiteral("Sie müssen zuerst Ihren Briefkopf
 constexpr int kPrintLeft = 250;
 constexpr int kPrintTop = 200;
 
-void moveTop(QWidget *w, int top) { w->move(w->x(), twips(top)); }
 
 QClipboard *clipboard() { return QApplication::clipboard(); }
 

@@ -31,12 +31,6 @@ constexpr int kSlowestScan = 8000;
 constexpr int kHelpOptionsShown = 3240;
 constexpr int kHelpOptionsParked = 8880;
 
-void moveTop(QWidget *w, int top)
-{
-    Place p = placeOf(w);
-    p.top = top;
-    setPlace(w, p);
-}
 
 // The maker's site as a user reads and keys it: without "https://" and a closing "/".
 QString shownSite(const QString &site)

@@ -71,12 +71,6 @@ const QString kStatusFailed = QStringLiteral("Fehler");
 
 bool containsDoubleStop(const QString &text) { return text.contains(QStringLiteral("..")); }
 
-void moveTop(QWidget *w, int top)
-{
-    Place p = placeOf(w);
-    p.top = top;
-    setPlace(w, p);
-}
 
 } // namespace
 

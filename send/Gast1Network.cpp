@@ -56,12 +56,6 @@ const QString kStatusModeOff = QStringLiteral("Klicke-Verbindung-Herstellen");
 // The write failure names the user folder's file, whatever the cause.
 const QString kOwnFileName = QStringLiteral("User-Ordner:Gast.txt");
 
-void moveTop(QWidget *w, int top)
-{
-    Place p = placeOf(w);
-    p.top = top;
-    forms::setPlace(w, p);
-}
 
 QString shareOf(const QString &field) { return QStringLiteral("\\\\") + field; }
 

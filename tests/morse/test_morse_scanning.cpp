@@ -26,13 +26,6 @@ namespace {
 
 QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 
-void moveTo(QWidget *w, int left, int top)
-{
-    Place p = placeOf(w);
-    p.left = left;
-    p.top = top;
-    setPlace(w, p);
-}
 
 } // namespace
 
