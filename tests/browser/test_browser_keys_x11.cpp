@@ -51,9 +51,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Start"), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(b.BrowserW->widget()->focusProxy(), 10000);
 
-        // The tabulator word: Tab into the page 500 ms later; the link takes the focus.
-        m.Text1Be->setText(QStringLiteral("wbt"));
-        m_env->clock.clock.advance(500);
+        // "WB-Tabulator": Tab into the page; the link takes the focus.
+        m.tabulatorM->press();
         QTest::qWait(500); // the page handles the key between events
         m.enter1->press();
         QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Ziel"), 60000);
