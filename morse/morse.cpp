@@ -34,10 +34,27 @@ QScrollBar *slider(int min, int max, int value)
     return s;
 }
 
+// One button of a block of the control table: the member it fills, its name, caption and
+// place.
+struct ButtonRow {
+    CommandButton **member;
+    const char *name;
+    const char *caption;
+    Place at;
+};
+
 } // namespace
 
 morse::morse()
 {
+    // A block of buttons in one container, with consecutive tab indices from firstTab.
+    const auto addButtons = [this](std::initializer_list<ButtonRow> rows, int firstTab, QWidget *in) {
+        int tab = firstTab;
+        for (const ButtonRow &b : rows)
+            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.at,
+                                  {.tab = tab++, .in = in});
+    };
+
     setCaption(QString()); // the title bar carries no caption text
     setKeyPreview(true);
     setPlace({0, 0, kClientWidth, kClientHeight});
@@ -244,13 +261,7 @@ morse::morse()
     Frame5B->setBorder(false);
     setAreaColor(Frame5B, bgr(0x008080FF));
     {
-        struct B {
-            CommandButton **member;
-            const char *name;
-            const char *caption;
-            Place at;
-        };
-        const B buttons[] = {
+        const std::initializer_list<ButtonRow> buttons = {
             {&Command12, "Command12", "Maus", {4080, 720, 855, 495}},
             {&enter1, "enter1", "Enter", {0, 960, 1215, 255}},
             {&nachoben, "nachoben", "WB-nachoben", {0, 480, 1215, 255}},
@@ -276,13 +287,9 @@ morse::morse()
             {&azu, "azu", "A-zu", {3480, 720, 615, 255}},
             {&menuezu, "menuezu", "zu", {4440, 0, 495, 255}},
         };
-        int i = 0;
-        for (const B &b : buttons) {
-            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.at,
-                                  {.tab = 40 + i, .in = Frame5B});
+        addButtons(buttons, 40, Frame5B);
+        for (const ButtonRow &b : buttons)
             (*b.member)->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, false));
-            ++i;
-        }
         for (CommandButton *bold : {tabFormWB, azu})
             bold->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
         Command12->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
@@ -333,35 +340,23 @@ morse::morse()
     auswahlrunter = addButton(QStringLiteral("auswahlrunter"), QStringLiteral("Ab"), {3480, 840, 615, 255},
                               {.tab = 64, .in = Frame7});
     {
-        struct B {
-            CommandButton **member;
-            const char *name;
-            const char *caption;
-            int left, top, width;
-        };
         // Rows of large buttons left of "Auf" and "Ab": channels and photo, reading the
         // channels, the send roles and the favourites, the panel's "zu" beside "Auswahl 4".
-        const B buttons[] = {
-            {&kanal1, "kanal1", "Kanal1", 60, 600, 690},
-            {&kanal2, "kanal2", "Kanal2", 750, 600, 690},
-            {&sendekanal, "sendekanal", "Sende-Adresse", 1440, 600, 1200},
-            {&foto1, "foto1", "Foto", 2640, 600, 480},
-            {&fotozu, "fotozu", "x", 3120, 600, 330},
-            {&leseK1, "leseK1", "lese K1", 60, 840, 690},
-            {&leseK1Stop, "leseK1Stop", "Stop 1", 750, 840, 690},
-            {&leseK2, "leseK2", "lese K2", 1440, 840, 690},
-            {&leseK2Stop, "leseK2Stop", "Stop 2", 2130, 840, 690},
-            {&oeffneadress, "oeffneadress", "öffne", 2820, 840, 630},
-            {&adresspeicher, "adresspeicher", "Speichern", 2130, 1080, 1020},
-            {&laden, "laden", "Laden", 3480, 1080, 615},
-            {&adressenzu, "adressenzu", "zu", 60, 1320, 690},
-        };
-        int i = 0;
-        for (const B &b : buttons) {
-            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
-                                  {b.left, b.top, b.width, 255}, {.tab = 140 + i, .in = Frame7});
-            ++i;
-        }
+        addButtons({
+            {&kanal1, "kanal1", "Kanal1", {60, 600, 690, 255}},
+            {&kanal2, "kanal2", "Kanal2", {750, 600, 690, 255}},
+            {&sendekanal, "sendekanal", "Sende-Adresse", {1440, 600, 1200, 255}},
+            {&foto1, "foto1", "Foto", {2640, 600, 480, 255}},
+            {&fotozu, "fotozu", "x", {3120, 600, 330, 255}},
+            {&leseK1, "leseK1", "lese K1", {60, 840, 690, 255}},
+            {&leseK1Stop, "leseK1Stop", "Stop 1", {750, 840, 690, 255}},
+            {&leseK2, "leseK2", "lese K2", {1440, 840, 690, 255}},
+            {&leseK2Stop, "leseK2Stop", "Stop 2", {2130, 840, 690, 255}},
+            {&oeffneadress, "oeffneadress", "öffne", {2820, 840, 630, 255}},
+            {&adresspeicher, "adresspeicher", "Speichern", {2130, 1080, 1020, 255}},
+            {&laden, "laden", "Laden", {3480, 1080, 615, 255}},
+            {&adressenzu, "adressenzu", "zu", {60, 1320, 690, 255}},
+        }, 140, Frame7);
     }
     // The send roles.
     alsg = addButton(QStringLiteral("alsg"), QStringLiteral("Gast"), {60, 1080, 690, 255}, {.tab = 74, .in = Frame7});
@@ -403,34 +398,24 @@ morse::morse()
     Text7->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setBackColor(Text7, colors::White);
     {
-        struct B {
-            CommandButton **member;
-            const char *name;
-            const char *caption;
-            int left, top, width;
-        };
-        const B buttons[] = {
-            {&kopf, "kopf", "Kopfzeile", 60, 1785, 960},
-            {&textuebertragen, "textuebertragen", "Liste übertragen", 1050, 1785, 1590},
-            {&brieflesen, "brieflesen", "lesen", 2670, 1785, 600},
-            {&loeschText, "loeschText", "Clear", 3300, 1785, 600},
-            {&textausdruck, "textausdruck", "Aus&drucken", 3930, 1785, 1050},
-            {&einfuegen, "einfuegen", "Einfügen", 5010, 1785, 870},
-            {&briefenter, "briefenter", "Zeile", 5910, 1785, 600},
-            {&zutext, "zutext", "zu", 6540, 1785, 375},
-            {&textrueck, "textrueck", "Links-Entfern", 60, 2040, 1320},
-            {&entfern, "entfern", "Rechts-Entfern", 1410, 2040, 1410},
-            {&LEERBRIEF, "LEERBRIEF", "Leerzeichen", 2850, 2040, 1140},
-            {&links, "links", "< links", 4020, 2040, 780},
-            {&rechts, "rechts", "rechts >", 4830, 2040, 870},
-            {&hochT, "hochT", "^ hoch", 5730, 2040, 690},
-            {&runterT, "runterT", "v runter", 6450, 2040, 870},
-            {&endetexBrie, "endetexBrie", "Zeilenende", 7350, 2040, 1050},
-        };
-        int tab = 84;
-        for (const B &b : buttons)
-            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
-                                  {b.left, b.top, b.width, 255}, {.tab = tab++, .in = Frame5Brief});
+        addButtons({
+            {&kopf, "kopf", "Kopfzeile", {60, 1785, 960, 255}},
+            {&textuebertragen, "textuebertragen", "Liste übertragen", {1050, 1785, 1590, 255}},
+            {&brieflesen, "brieflesen", "lesen", {2670, 1785, 600, 255}},
+            {&loeschText, "loeschText", "Clear", {3300, 1785, 600, 255}},
+            {&textausdruck, "textausdruck", "Aus&drucken", {3930, 1785, 1050, 255}},
+            {&einfuegen, "einfuegen", "Einfügen", {5010, 1785, 870, 255}},
+            {&briefenter, "briefenter", "Zeile", {5910, 1785, 600, 255}},
+            {&zutext, "zutext", "zu", {6540, 1785, 375, 255}},
+            {&textrueck, "textrueck", "Links-Entfern", {60, 2040, 1320, 255}},
+            {&entfern, "entfern", "Rechts-Entfern", {1410, 2040, 1410, 255}},
+            {&LEERBRIEF, "LEERBRIEF", "Leerzeichen", {2850, 2040, 1140, 255}},
+            {&links, "links", "< links", {4020, 2040, 780, 255}},
+            {&rechts, "rechts", "rechts >", {4830, 2040, 870, 255}},
+            {&hochT, "hochT", "^ hoch", {5730, 2040, 690, 255}},
+            {&runterT, "runterT", "v runter", {6450, 2040, 870, 255}},
+            {&endetexBrie, "endetexBrie", "Zeilenende", {7350, 2040, 1050, 255}},
+        }, 84, Frame5Brief);
     }
     auswahl2zu = addButton(QStringLiteral("auswahl2zu"), QStringLiteral("A-zu"), {7935, 1785, 615, 255},
                            {.tab = 65, .in = Frame5Brief});

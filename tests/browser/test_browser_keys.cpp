@@ -2,6 +2,7 @@
 // clock): each key goes into the page of the shown browser, and to the focused control of
 // the program while the browser is hidden; Enter without a page to take it raises the
 // Morse window's red strip; the history, start-page, print, full-screen and close buttons.
+#include "tests/support/KeyLog.h"
 #include "tests/support/WindowTestEnv.h"
 
 #include "browser/Browser1B.h"
@@ -18,25 +19,6 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
-
-namespace {
-
-// The key presses a widget receives.
-class KeyLog : public QObject {
-public:
-    explicit KeyLog(QWidget *w) { w->installEventFilter(this); }
-    QList<int> keys;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress)
-            keys << static_cast<QKeyEvent *>(e)->key();
-        return false;
-    }
-};
-
-} // namespace
 
 class TestBrowserKeys : public QObject {
     Q_OBJECT
@@ -78,13 +60,13 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, key);
         Browser1B &b = test::showActive<Browser1B>();
-        KeyLog page(b.BrowserW->widget());
+        test::KeyLog page(b.BrowserW->widget());
         CommandButton *c = b.control<CommandButton>(button);
         QVERIFY(c);
         QVERIFY(c->isHidden());
         c->press();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(page.keys, QList<int>{key});
+        QCOMPARE(page.keys, QList<QKeyCombination>{QKeyCombination(Qt::Key(key))});
         QVERIFY(!isLoaded<morse::morse>());
 
         b.hide();
@@ -94,12 +76,12 @@ private slots:
         QApplication::setActiveWindow(&other);
         field->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        KeyLog focused(field);
+        test::KeyLog focused(field);
         page.keys.clear();
         c->press();
         QCoreApplication::sendPostedEvents();
         QVERIFY(page.keys.isEmpty());
-        QCOMPARE(focused.keys, QList<int>{key});
+        QCOMPARE(focused.keys, QList<QKeyCombination>{QKeyCombination(Qt::Key(key))});
         const bool enter = key == Qt::Key_Return;
         QCOMPARE(isLoaded<morse::morse>(), enter);
         if (enter) {

@@ -4,6 +4,7 @@
 // second failure, Enter on a pointer move), the 200 ms wait of "Kopieren" and "Einfügen",
 // the menu's places, the translator direction looking every word up in the hub's
 // dictionary, and the "Maus" key.
+#include "tests/support/KeyLog.h"
 #include "tests/support/WindowTestEnv.h"
 
 #include "browser/Browser1B.h"
@@ -38,20 +39,6 @@ int top(QWidget *w) { return placeOf(w).top; }
 int left(QWidget *w) { return placeOf(w).left; }
 bool near(int twips, int expected) { return qAbs(twips - expected) < 15; }
 
-// The key presses a widget receives.
-class KeyLog : public QObject {
-public:
-    explicit KeyLog(QWidget *w) { w->installEventFilter(this); }
-    QList<QKeyCombination> keys;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress)
-            keys << static_cast<QKeyEvent *>(e)->keyCombination();
-        return false;
-    }
-};
 
 } // namespace
 
@@ -122,7 +109,7 @@ private slots:
         QFETCH(int, key);
         MorseWindow &m = ready();
         Browser1B &b = openBrowser();
-        KeyLog page(b.BrowserW->widget());
+        test::KeyLog page(b.BrowserW->widget());
         if (auto *c = m.control<CommandButton>(button))
             c->press();
         else
@@ -164,7 +151,7 @@ private slots:
         // A key button with the browser never created: it is created hidden, and the key
         // goes to the control that has the focus (here the Morse window's).
         m.Text1Be->setFocus();
-        KeyLog field(m.Text1Be);
+        test::KeyLog field(m.Text1Be);
         m.nachunten->press();
         QVERIFY(isLoaded<Browser1B>());
         QVERIFY(!form<Browser1B>().isVisible());
@@ -195,7 +182,7 @@ private slots:
         m.enter1->press();
         m.Text1Be->setFocus();
         QCoreApplication::sendPostedEvents();
-        KeyLog field(m.Text1Be);
+        test::KeyLog field(m.Text1Be);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), m.Picture1->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(m.Picture1, &move);
