@@ -197,9 +197,15 @@ void Browser1B::buildWindow(WebView *view)
 
     buildReading();
     buildKeyButtons();
-    // The page lies over the reading's hidden buttons and text, which only their access
-    // keys reach.
+    buildFavourites();
+    buildLinks();
+    buildTranslatorFrames();
+    buildLayouts();
+    // The page lies over the hidden buttons and text, which only their access keys reach;
+    // the frames lie over the page.
     (BrowserW ? BrowserW->widget() : static_cast<QWidget *>(BrowserMissing))->raise();
+    for (QWidget *w : m_overView)
+        w->raise();
     wireNavigation();
 }
 
@@ -235,6 +241,9 @@ void Browser1B::load()
     Timer3->setInterval(100);
     // The process's offline state, whatever window switched it.
     mnuOffline->setChecked(net::isOffline());
+    loadFavourites();
+    loadTranslatorFrames();
+    loadLayouts();
 }
 
 void Browser1B::resized()

@@ -202,6 +202,39 @@ private:
     bool m_readingViewMade = false;
     quint64 m_copyRequest = 0;
     QStringList m_pendingClicks;
+
+    // favourites and the volume sliders (Browser1BFavourites.cpp)
+public:
+    // (members of the favourites frame go here)
+private:
+    void buildFavourites();
+    void loadFavourites();
+
+    // links and the field under the pointer (Browser1BLinks.cpp)
+public:
+    // (members of the links and the field capture go here)
+private:
+    void buildLinks();
+
+    // translator frames and the web translator (Browser1BTranslator.cpp)
+public:
+    // The web translator's page: the service's host and "/translate_t" where a host is
+    // set, the suite's own translation page where none is.
+    static QUrl webTranslatorAddress();
+    // (members of the translator frames go here)
+private:
+    void buildTranslatorFrames();
+    void loadTranslatorFrames();
+
+    // size presets, pointer regions, remote keys, web links (Browser1BLayouts.cpp)
+public:
+    // (members of the presets, regions and focus buttons go here)
+private:
+    void buildLayouts();
+    void loadLayouts();
+
+    // Frames that lie over the web view (raised above it once the window is built).
+    QList<QWidget *> m_overView;
 };
 
 } // namespace talvek::browser

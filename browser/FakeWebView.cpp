@@ -167,6 +167,11 @@ void FakeWebView::progress(int percent) { emit loadProgress(percent); }
 
 void FakeWebView::hoverLink(const QString &text) { emit statusTextChanged(text); }
 
+void FakeWebView::hoverElement(const QString &tag, const QString &name, const QString &type, const QString &value)
+{
+    emit elementHovered(tag, name, type, value);
+}
+
 FakeWebView *FakeWebView::requestPopup(const QUrl &url)
 {
     auto *popup = new FakeWebView(nullptr);

@@ -21,7 +21,7 @@
 //     turns (queued), never inside the call;
 //   - selectAll() selects the whole plain text.
 // Everything else is set by the test: setSelection(), setPlainText(), setPageHtml(),
-// progress(), hoverLink(), finishLoad(), requestPopup(), failPrint.
+// progress(), hoverLink(), hoverElement(), finishLoad(), requestPopup(), failPrint.
 
 #include "browser/WebView.h"
 
@@ -64,6 +64,9 @@ public:
     void progress(int percent);
     // The pointer over a link: statusTextChanged(text) ("" = off the link).
     void hoverLink(const QString &text);
+    // The pointer onto an element: elementHovered(tag, name, type, value).
+    void hoverElement(const QString &tag, const QString &name = {}, const QString &type = {},
+                      const QString &value = {});
     void setSelection(const QString &text) { m_selection = text; }
     // The page's text (toPlainText, selectAll) and its HTML (toHtml).
     void setPlainText(const QString &text) { m_plainText = text; }

@@ -57,6 +57,10 @@ signals:
     void loadFinished(bool ok);
     // The status text: the link under the pointer ("" when none).
     void statusTextChanged(const QString &text);
+    // The pointer entered an element of the page (or of a frame the engine reaches): its
+    // tag name in capitals ("INPUT", "P"); for a form field (INPUT, TEXTAREA, SELECT) also
+    // its name, its type and its value (a selection list's chosen entry), empty otherwise.
+    void elementHovered(const QString &tag, const QString &name, const QString &type, const QString &value);
     // The page opened a new window (a pop-up): view is its page, owned by the receiver,
     // which shows it in a window of its own (or deletes it). The real view lets at most 20
     // pop-up views live at a time and refuses more, and refuses every pop-up while nothing
