@@ -205,10 +205,45 @@ private:
 
     // favourites and the volume sliders (Browser1BFavourites.cpp)
 public:
-    // (members of the favourites frame go here)
+    // The favourites frame (hidden at load, over the page): the volume sliders "L" and "R"
+    // with their labels, "E&infügen v", "&Löschen", the list of favourites and "&X".
+    forms::Frame *frmFavoriten;
+    forms::Label *LabelL, *LabelR, *LabelLautstaerke;
+    QScrollBar *HScroll2, *HScroll1; // "L" and "R": 0 loudest, 32767 silent
+    forms::CommandButton *Command2F, *Command3F, *FavoEnde;
+    forms::ListBox *lstFavoriten;
+    forms::Image *Picture6; // the strip's picture that opens the frame
+
+    // The Favorites folder: the setting kFavouritesSetting (a path; relative to the program
+    // folder), by default the folder "Favoriten" in the program folder.
+    static const QString kFavouritesSetting;
+    static QString favouritesFolder();
+    // The favourite's file of a name: the Favorites folder, the name and ".url"; "" for a
+    // name that cannot name a file in that folder (validFavouriteName).
+    static QString favouriteFile(const QString &name);
+    // A name that names a file inside the folder and that the list would show: not empty,
+    // no "/", "\", <>:"|?*, no control character, not beginning with ".", and short
+    // enough for a file name with ".url".
+    static bool validFavouriteName(const QString &name);
+
+    // Shows the frame and stretches the list to nearly its bottom edge.
+    void openFavourites();
+    // Reads the Favorites folder again and fills the list from it.
+    void FillFavoritesList();
+    // Opens the favourite of the selected row in the page.
+    void openSelectedFavourite();
+    // Asks for a name and an address and writes the favourite's file.
+    void addFavourite();
+    // Deletes the selected row's file.
+    void deleteFavourite();
+    // The volume pair the sliders give (common::SliderVolumeWord).
+    quint32 volumeWord() const;
+
 private:
     void buildFavourites();
     void loadFavourites();
+    // Set by a slider's move, taken back by the volume timer's tick that applies it.
+    bool m_volumeMoved = false;
 
     // links and the field under the pointer (Browser1BLinks.cpp)
 public:

@@ -163,34 +163,25 @@ void morse::wireBrowserMenu()
         step([] { showBrowser(); });
     });
 
-    // The favourites of the browser: as far as its favourites frame and list exist.
-    on(fx, &CommandButton::Click, [] {
-        if (QWidget *frame = browser().control<QWidget>(QStringLiteral("frmFavoriten")))
-            frame->hide();
-    });
+    // The favourites of the browser: its frame closed, or opened with the list stretched
+    // as the browser's own menu item does; once it is open, each press steps the list on
+    // by one row (Down into the focused list), which opens that favourite.
+    on(fx, &CommandButton::Click, [] { browser().frmFavoriten->hide(); });
     on(wbfavo, &CommandButton::Click, [] {
         Browser1B &b = browser();
-        QWidget *list = b.control<QWidget>(QStringLiteral("lstFavoriten"));
-        QWidget *frame = b.control<QWidget>(QStringLiteral("frmFavoriten"));
-        // The list takes the focus (and the next entry) only while its frame is shown.
-        if (list && frame && frame->isVisible()) {
-            list->setFocus();
-            keyToFocus(Qt::Key_Down);
+        // The list takes the focus (and the next entry) only while its frame is shown. The
+        // key goes to the list itself, also where the browser is not the active window and
+        // the program's focus lies elsewhere.
+        if (b.frmFavoriten->isVisible()) {
+            b.lstFavoriten->setFocus();
+            QCoreApplication::postEvent(b.lstFavoriten, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            QCoreApplication::postEvent(b.lstFavoriten, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
         }
-        if (frame) {
-            frame->show();
-            if (list) {
-                Place p = placeOf(list);
-                p.height = std::max(0, placeOf(frame).height - 1300);
-                forms::setPlace(list, p);
-            }
-        }
+        b.openFavourites();
     });
     on(wbfavo, &CommandButton::MouseDown, [](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-        if (button != Qt::RightButton)
-            return;
-        if (QWidget *frame = browser().control<QWidget>(QStringLiteral("frmFavoriten")))
-            frame->hide();
+        if (button == Qt::RightButton)
+            browser().frmFavoriten->hide();
     });
 
     // Copy and paste 200 ms after the click; a second click within that time restarts the
