@@ -121,6 +121,8 @@ void Browser1B::buildFavourites()
                             {0, kFrameTop, kFrameWidth, kFrameHeight},
                             {.tip = QStringLiteral("Favoriten auswahl"), .visible = false});
     m_overView.append(frmFavoriten);
+    // Over the black page area, in the desktop's button face.
+    setAreaColor(frmFavoriten, buttonFace());
 
     // The volume sliders with their labels.
     const QFont small = windowFont(QStringLiteral("Tahoma"), 6.75, true);
