@@ -123,7 +123,7 @@ private slots:
         const auto del = [](Browser1B &b) { b.Command3F->press(); };
         const auto none = [](Browser1B &) {};
 
-        // The Part's folder: rows in order, readme.txt opens the missing readme.txt.url.
+        // Bank, news and readme.txt: rows in order, readme.txt opens the missing readme.txt.url.
         QTest::newRow("Bank, news, readme.txt")
             << FavCase{bank, {}, clickAll, {"Bank", "news", "readme.txt"},
                        {"https://bank.example/", "https://news.example/"}, {}};
