@@ -140,18 +140,20 @@ private slots:
     {
         test::XDevices x;
         QVERIFY(x.d);
+        QStringList values; // every value reported, from the page's first event on
+        QVERIFY(form<Browser1B>().BrowserW);
+        connect(form<Browser1B>().BrowserW, &browser::WebView::elementHovered, this,
+                [&values](const QString &, const QString &, const QString &, const QString &value) { values << value; });
         open(QStringLiteral("flut.htm"), QStringLiteral("Flut"));
         if (QTest::currentTestFailed())
             return;
         Browser1B &b = form<Browser1B>();
-        int reports = 0;
-        connect(b.BrowserW, &browser::WebView::elementHovered, this, [&reports] { ++reports; });
         QWidget *page = b.BrowserW->widget();
         x.move(page->mapToGlobal(QPoint(400, 400)));
         x.move(page->mapToGlobal(QPoint(100, 180)));
         QTRY_COMPARE_WITH_TIMEOUT(b.Text2M->text(), QStringLiteral("P"), 20000);
-        QVERIFY(b.Text9M->text() != QStringLiteral("Falle"));
-        QVERIFY2(reports < 10, qPrintable(QString::number(reports)));
+        QVERIFY2(!values.contains(QStringLiteral("Falle")), qPrintable(values.join(QLatin1Char('|'))));
+        QVERIFY2(values.size() < 10, qPrintable(QString::number(values.size())));
     }
 
 private:
