@@ -156,7 +156,7 @@ bool Browser1B::readInputFields(const QString &path, QStringList *fields)
 
 void Browser1B::buildLinks()
 {
-    // The specified names of the two menu items (the members keep theirs).
+    // The two menu items go by their own names (the members keep the ones they were made with).
     mnuKanal1->setObjectName(QStringLiteral("mnuEinlesen"));
     mnuKanal2->setObjectName(QStringLiteral("CmdEinlesen2_Click"));
 
