@@ -247,9 +247,40 @@ private:
 
     // links and the field under the pointer (Browser1BLinks.cpp)
 public:
-    // (members of the links and the field capture go here)
+    // Hidden under the page view, reached by their access keys, by Tab and by other units:
+    // gastlink1 (the send unit), BrowserOE and OFFNEK2 (also on taking the focus) open the
+    // channel links; HinzLi (Alt+C) speaks the link under the pointer, neueseite writes it,
+    // LinkAd (Alt+X) opens it two seconds later (Timer2 presses Mausauf), CmdEinlesen3
+    // opens the link file; HinzuMaus (Alt+V) speaks the field under the pointer through
+    // List1 and TextSpeichernLink.
+    forms::CommandButton *gastlink1, *BrowserOE, *OFFNEK2, *HinzLi, *neueseite, *LinkAd, *Mausauf, *CmdEinlesen3,
+        *HinzuMaus, *TextSpeichernLink;
+    // The element under the pointer: tag name, name, type, value (locked).
+    forms::TextBox *Text2M, *Text6M, *Text4M, *Text9M;
+    forms::ListBox *List1;
+
+    // Opens the last field of "K1.txt" / "K2.txt" (current folder); channel 1 or 2.
+    void OpenChannel1Link() { openChannelLink(1); }
+    void openChannelLink(int channel);
+    // The pointer entered an element of the page (the view's elementHovered).
+    void HTML_onmouseover(const QString &tag, const QString &name, const QString &type, const QString &value);
+
+    // Whether a received address may be opened: http, https or no scheme at all.
+    static bool channelAddressAllowed(const QString &address);
+    // The fields of a file read by the list-input rules (a field ends at a comma or a line
+    // end, blanks and empty lines before it are skipped, a quoted field keeps its commas
+    // and loses its quotes) into fields; false when the file cannot be read.
+    static bool readInputFields(const QString &path, QStringList *fields);
+    // The help sentence when a received address is not opened.
+    static const QString kRefusedChannelAddress;
+    // Delay of "LinkAd&X".
+    static constexpr int kLinkDelayMs = 2000;
+
 private:
     void buildLinks();
+    bool writeLinkFile();
+    void armLinkOpening();
+    void openLinkFile();
 
     // translator frames and the web translator (Browser1BTranslator.cpp)
 public:

@@ -3,14 +3,17 @@
 #include "browser/WebEngineEntry.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebChannel>
 #include <atomic>
 
 namespace talvek::browser {
@@ -96,6 +99,7 @@ WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebView(parent), m_p
     connect(page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
     connect(page, &QWebEnginePage::loadFinished, this, &WebView::loadFinished);
     connect(page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
+    reportHoveredElements();
     connect(page, &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString &path, bool ok) {
                 auto done = m_printing.take(path);
@@ -209,6 +213,109 @@ void WebEngineView::printToPdf(const QString &path, std::function<void(bool)> do
         return done(false);
     m_printing.insert(path, std::move(done));
     m_view->page()->printToPdf(path);
+}
+
+// ---- the element under the pointer ----
+
+namespace {
+
+// Runs in a world of its own (the page's scripts see neither it nor the channel) from the
+// creation of each document. Only the user's own mouse-overs count (a page's faked events
+// are not trusted); a page that fires thousands a second is reported at most every 50 ms,
+// the last one always. A password field's value stays in the page.
+const char kHoverScript[] = R"JS(
+(function () {
+  'use strict';
+  if (window.__talvekHover) return;
+  window.__talvekHover = true;
+  var bridge = null, pending = null, timer = 0, asked = false;
+  function clip(v) {
+    v = (v === undefined || v === null) ? '' : String(v);
+    return v.length > 32767 ? v.substring(0, 32767) : v;
+  }
+  function flush() {
+    if (!pending || !bridge) return false;
+    var p = pending;
+    pending = null;
+    bridge.hovered(p[0], p[1], p[2], p[3]);
+    return true;
+  }
+  function cool() {
+    timer = flush() ? setTimeout(cool, 50) : 0;
+  }
+  function report() {
+    if (timer) return;
+    if (flush()) timer = setTimeout(cool, 50);
+  }
+  function connect() {
+    if (asked || typeof qt === 'undefined' || !qt.webChannelTransport || typeof QWebChannel === 'undefined') return;
+    asked = true;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      bridge = channel.objects.talvekHover || null;
+      report();
+    });
+  }
+  window.addEventListener('mouseover', function (e) {
+    if (!e.isTrusted) return;
+    var el = e.target;
+    if (!el || el.nodeType !== 1) return;
+    var tag = String(el.tagName || '').toUpperCase();
+    var name = '', type = '', value = '';
+    if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT') {
+      name = clip(el.name);
+      type = clip(el.type);
+      value = (tag === 'INPUT' && type.toLowerCase() === 'password') ? '' : clip(el.value);
+    }
+    pending = [tag, name, type, value];
+    connect();
+    report();
+  }, true);
+  connect();
+  document.addEventListener('DOMContentLoaded', connect);
+})();
+)JS";
+
+// qwebchannel.js (from Qt WebChannel's resources) and the script above.
+QString hoverScriptSource()
+{
+    static const QString source = [] {
+        QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        if (!channelJs.open(QIODevice::ReadOnly)) {
+            qWarning("WebEngineView: qwebchannel.js is missing; the element under the pointer is not reported");
+            return QString();
+        }
+        return QString::fromUtf8(channelJs.readAll()) + QLatin1Char('\n') + QString::fromUtf8(kHoverScript);
+    }();
+    return source;
+}
+
+} // namespace
+
+void HoverBridge::hovered(const QString &tag, const QString &name, const QString &type, const QString &value)
+{
+    // Whatever a page sends is text: a password's value is dropped here as well.
+    const bool password = tag == QLatin1String("INPUT")
+        && type.trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+    emit m_view->elementHovered(tag, name, type, password ? QString() : value);
+}
+
+void WebEngineView::reportHoveredElements()
+{
+    const QString source = hoverScriptSource();
+    if (!m_view || source.isEmpty())
+        return;
+    QWebEnginePage *page = m_view->page();
+    m_hoverChannel = new QWebChannel(page);
+    m_hoverChannel->registerObject(QStringLiteral("talvekHover"), new HoverBridge(this, m_hoverChannel));
+    page->setWebChannel(m_hoverChannel, QWebEngineScript::ApplicationWorld);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("talvek-hover"));
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    page->scripts().insert(script);
 }
 
 // The loader's entry (see WebEngineEntry.h).

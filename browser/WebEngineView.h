@@ -10,11 +10,26 @@
 #include <QWebEngineView>
 #include <functional>
 
+class QWebChannel;
 class QWebEngineProfile;
 
 namespace talvek::browser {
 
 class WebEngineView;
+
+// What the page script of ours calls over the web channel: the element under the pointer,
+// handed on as the view's elementHovered.
+class HoverBridge : public QObject {
+    Q_OBJECT
+public:
+    HoverBridge(WebView *view, QObject *parent) : QObject(parent), m_view(view) {}
+
+public slots:
+    void hovered(const QString &tag, const QString &name, const QString &type, const QString &value);
+
+private:
+    WebView *m_view;
+};
 
 // The QWebEngineView of a WebEngineView: hands the page's new windows (pop-ups) to it.
 class EngineWidget : public QWebEngineView {
@@ -64,7 +79,12 @@ public:
     QWebEngineView *openPopup();
 
 private:
+    // The element under the pointer: a script of ours in every document (and the frames
+    // the engine gives the channel) reports each mouse-over over a web channel.
+    void reportHoveredElements();
+
     QPointer<EngineWidget> m_view;
+    QWebChannel *m_hoverChannel = nullptr;
     bool m_popup;
     QHash<QString, std::function<void(bool)>> m_printing;
 };
