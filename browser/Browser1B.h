@@ -11,7 +11,6 @@
 
 #include "forms/Form.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QUrl>
 #include <functional>
@@ -279,8 +278,9 @@ private:
     void placeFrame2();
     void openWebTranslator();
 
+    // Changes of the clipboard counted from the window's making (each paste timer keeps
+    // the count of its copy).
     quint64 m_clipboardChanges = 0;
-    QHash<talvek::Timer *, quint64> m_copiedAt; // m_clipboardChanges at each copy
 
     // size presets, pointer regions, remote keys, web links (Browser1BLayouts.cpp)
 public:

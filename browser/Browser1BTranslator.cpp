@@ -29,6 +29,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QVariant>
 
 #include <cmath>
 
@@ -297,9 +298,14 @@ void Browser1B::loadTranslatorFrames()
     setHeight(Frame2, kFrame2LoadHeightTwips);
 }
 
+namespace {
+// The property of a paste timer that keeps the clipboard's change count at its copy.
+const char *const kCopiedAt = "copiedAt";
+} // namespace
+
 bool Browser1B::copyMarkedText(talvek::Timer *paste)
 {
-    m_copiedAt[paste] = m_clipboardChanges;
+    paste->setProperty(kCopiedAt, QVariant::fromValue(m_clipboardChanges));
     if (!BrowserW || !isVisible())
         return false;
     activateWindow();
@@ -311,10 +317,10 @@ bool Browser1B::copyMarkedText(talvek::Timer *paste)
 void Browser1B::pasteMarkedText(talvek::Timer *paste, MultiLineTextBox *field)
 {
     paste->setEnabled(false);
-    const auto copied = m_copiedAt.constFind(paste);
-    if (copied == m_copiedAt.constEnd() || *copied == m_clipboardChanges)
+    const QVariant copiedAt = paste->property(kCopiedAt);
+    paste->setProperty(kCopiedAt, QVariant());
+    if (!copiedAt.isValid() || copiedAt.value<quint64>() == m_clipboardChanges)
         return; // nothing was copied: the clipboard holds what it held before
-    m_copiedAt.erase(copied);
     bool ok = false;
     const QString text = common::ClipboardText(&ok).left(kMaxClipboardChars);
     if (!ok || text.isEmpty())
