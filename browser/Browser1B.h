@@ -287,10 +287,66 @@ public:
     // The web translator's page: the service's host and "/translate_t" where a host is
     // set, the suite's own translation page where none is.
     static QUrl webTranslatorAddress();
-    // (members of the translator frames go here)
+    // The web translator's service name (setting WebTranslatorName, "Wörterbuch" when
+    // unset) and host (setting WebTranslatorHost, none when unset).
+    static QString webTranslatorName();
+    static QString webTranslatorHost();
+
+    // "[ Web -Translator ]": marked text into the whole-text translator (transDE and
+    // transED above move into it).
+    forms::Frame *Frame1;
+    forms::Label *Label9;  // over the caption: shows the translator window
+    forms::Label *Label5;  // "[ Beende ]"
+    forms::MultiLineTextBox *TextDE, *TextED; // below the frame's edge: the pasted text
+    forms::CommandButton *Textueber1;
+    talvek::Timer *Timer8, *Timer9; // paste into TextDE / TextED
+
+    // The web translator's frame: marked text into the yellow send field Text2, sent as
+    // Gast, User 1 or User 2 through the send unit, or read aloud.
+    forms::Frame *Frame2;
+    forms::Label *Label7, *Label6, *Label9T2, *Label8;
+    forms::CommandButton *transG1, *alsgastsenden, *alsuser2sendn, *alsuser1senden, *stimmMuster, *welcheOpti;
+    forms::MultiLineTextBox *Text2;
+    forms::ListBox *List2;
+    QList<forms::OptionButton *> Option1; // "Option1(0)" to "Option1(5)"
+    talvek::Timer *Timer10; // paste into Text2
+
+    // The menu "Translate".
+    forms::MenuItem *Translator, *WebTranslator, *Textuebersetzer;
+
+    // The window's own scale: twips per unit across and down.
+    static constexpr double kTwipsPerUnitAcross = 0.7805117;
+    static constexpr double kTwipsPerUnitDown = 0.764543;
+    static int unitsAcrossToTwips(int units);
+    static int unitsDownToTwips(int units);
+    // Frame2's left by chosen option (units); its heights (twips at load, units after
+    // "[Text]" and " zu").
+    static constexpr int kFrame2Lefts[6] = {0, 590, 5040, 6040, 7920, 11420};
+    static constexpr int kFrame2LoadHeightTwips = 975, kFrame2OpenUnits = 2020, kFrame2ClosedUnits = 1236;
+    // The delay between the copy and the paste.
+    static constexpr int kPasteDelayMs = 500;
+    // transED's message where the page cannot be copied from.
+    static const QString kCopyFailed;
+
 private:
     void buildTranslatorFrames();
     void loadTranslatorFrames();
+    // Gives the page the focus and copies its marked text; false where the page cannot
+    // take the focus (no view, the window not shown).
+    bool copyMarkedText(talvek::Timer *paste);
+    // The paste at the timer's tick: the clipboard's text into field, only when the
+    // clipboard changed after the copy.
+    void pasteMarkedText(talvek::Timer *paste, forms::MultiLineTextBox *field);
+    void handToTranslator(bool german);
+    enum class SendRole { Gast, User1, User2 };
+    void sendText2(SendRole role);
+    void readText2();
+    void placeFrame2();
+    void openWebTranslator();
+
+    // Changes of the clipboard counted from the window's making (each paste timer keeps
+    // the count of its copy).
+    quint64 m_clipboardChanges = 0;
 
     // size presets, pointer regions, remote keys, web links (Browser1BLayouts.cpp)
 public:

@@ -14,6 +14,10 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebChannel>
+#include <QBuffer>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <atomic>
 
 namespace talvek::browser {
@@ -46,6 +50,58 @@ public:
     }
 };
 
+// --- the suite's own pages (WebView::kSuiteScheme) ---
+
+// Answers the suite's own pages in-process: GET requests of the translation page, made by
+// WebView::translationPage. Qt 6.4 hands a handler no request body, so the page's form is
+// sent by GET.
+class SuitePageHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        if (job->requestMethod() != QByteArrayLiteral("GET")) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QUrl url = job->requestUrl();
+        if (url.host().compare(QLatin1String(WebView::kTranslationHost), Qt::CaseInsensitive) != 0 ||
+            !WebView::translationPage) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        QByteArray html;
+        try {
+            html = WebView::translationPage(url);
+        } catch (...) {
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        auto *body = new QBuffer(job);
+        body->setData(html);
+        body->open(QIODevice::ReadOnly);
+        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+    }
+};
+
+// The scheme is made known to the engine once, before its first profile or view.
+void registerSuiteScheme()
+{
+    static const bool done = [] {
+        QWebEngineUrlScheme scheme(WebView::kSuiteScheme);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+void installSuitePages(QWebEngineProfile *profile)
+{
+    profile->installUrlSchemeHandler(WebView::kSuiteScheme, new SuitePageHandler(profile));
+}
+
 // One profile for every view of the process: in memory only (nothing of the pages the
 // user visits is written to disk), with the offline interceptor.
 QWebEngineProfile *profile()
@@ -53,6 +109,7 @@ QWebEngineProfile *profile()
     static QWebEngineProfile *p = [] {
         auto *made = new QWebEngineProfile(qApp); // no storage name: off the record
         made->setUrlRequestInterceptor(new OfflineInterceptor(made));
+        installSuitePages(made);
         return made;
     }();
     return p;
@@ -337,6 +394,7 @@ extern "C" Q_DECL_EXPORT WebView *talvek_webengine_create(QWidget *parent, bool 
         return true;
     }();
     Q_UNUSED(quiet);
+    registerSuiteScheme();
     return new WebEngineView(parent, false);
 }
 

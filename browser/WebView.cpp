@@ -78,6 +78,8 @@ private:
 
 } // namespace
 
+std::function<QByteArray(const QUrl &)> WebView::translationPage;
+
 bool WebViewFactory::engineLoaded() { return g_loaded; }
 
 WebViewFactory &WebViewFactory::real()

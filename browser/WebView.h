@@ -9,6 +9,7 @@
 
 #include "clock/Seam.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -48,6 +49,15 @@ public:
     virtual void toHtml(std::function<void(const QString &)> done) = 0;
     // Prints the page to a PDF file (the printer seam prints it); done(ok).
     virtual void printToPdf(const QString &path, std::function<void(bool)> done) = 0;
+
+    // The suite's own pages, served by the real view in-process under the scheme
+    // kSuiteScheme ("talvek://uebersetzer/translate_t?..."): the translation page's answer
+    // (HTML in UTF-8) for a request's URL. The program sets it before it opens the page
+    // (the engine's library has no code of the suite's own: it calls this, on the window
+    // thread); unset, the page is not found.
+    static constexpr const char *kSuiteScheme = "talvek";
+    static constexpr const char *kTranslationHost = "uebersetzer";
+    static std::function<QByteArray(const QUrl &url)> translationPage;
 
 signals:
     void urlChanged(const QUrl &url);

@@ -98,17 +98,23 @@ void tast::handOver(int i)
     const QString text = typedText(&ok);
     if (!ok)
         return;
+    writeThenPress(t.target, text, t.pressAfter, t.pressOnlyWhileKept);
+}
+
+void writeThenPress(const std::function<TargetField()> &target, const QString &text,
+                    const std::function<CommandButton *()> &pressAfter, bool pressOnlyWhileKept)
+{
     bool written = false;
     step([&] {
-        t.target().setText(text);
+        target().setText(text);
         written = true;
     });
-    if (!written || !t.pressAfter)
+    if (!written || !pressAfter)
         return;
     step([&] {
-        if (t.pressOnlyWhileKept && t.target().text() != text)
+        if (pressOnlyWhileKept && target().text() != text)
             return; // the field's own change step has handed the text on already
-        if (CommandButton *b = t.pressAfter())
+        if (CommandButton *b = pressAfter())
             b->press();
     });
 }

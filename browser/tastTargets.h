@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace talvek::forms {
@@ -34,6 +36,15 @@ struct TastTarget {
     // holds the text, so nothing is sent twice or without its text.
     bool pressOnlyWhileKept;
 };
+
+// Writes text into the target field and then presses the follow-up button (none when
+// pressAfter is empty or gives none). With pressOnlyWhileKept the button is pressed only
+// while the field still holds the text: a field whose change step hands the text on itself
+// (the send unit's text fields send a text with ".." at once and empty the field) is not
+// followed by a second send without the text. A step that fails ends the hand-over quietly.
+// The mouse keyboard's targets and the talking browser's sends from its yellow field use it.
+void writeThenPress(const std::function<TargetField()> &target, const QString &text,
+                    const std::function<forms::CommandButton *()> &pressAfter, bool pressOnlyWhileKept);
 
 inline constexpr int kTastTargets = 14;
 extern const TastTarget tastTargets[kTastTargets];
