@@ -7,9 +7,12 @@
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
+#include "browser/Lupe.h"
 #include "files/Settings.h"
 #include "forms/Look.h"
 #include "morse/morse.h"
+#include "receive/vergleich.h"
+#include "send/Gast1.h"
 #include "shell/hilfe1.h"
 
 #include <QApplication>
@@ -328,6 +331,18 @@ private slots:
         mouseLeave(b.wav);
         mouseMoveOver(b.wav);
         QCOMPARE(cues(), (QStringList{"adress", "adress"}));
+    }
+
+    // "&Lupe" shows the magnifier, "&Zentrale" the central unit and the send unit.
+    void menuBar()
+    {
+        Browser1B &b = form<Browser1B>();
+        b.menuItem(QStringLiteral("lup"))->press();
+        QVERIFY(isLoaded<browser::Lupe>() && form<browser::Lupe>().isVisible());
+        QVERIFY(!b.isVisible());
+        b.menuItem(QStringLiteral("zentra"))->press();
+        QVERIFY(isLoaded<receive::vergleich>() && form<receive::vergleich>().isVisible());
+        QVERIFY(isLoaded<send::Gast1>() && form<send::Gast1>().isVisible());
     }
 
     // "Lupe" and "Zentrale" by their names; "Web-Links" opens each site of the settings in
