@@ -112,8 +112,8 @@ void Browser1B::buildWindow(WebView *view)
     transED = addButton(QStringLiteral("transED"), QStringLiteral("Englisch-Deutsch"), {12600, 2940, 1935, 375},
                         {.tabStop = false});
 
-    // Behind the web view: the large stop button.
-    Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 1200, 5000, 1500});
+    // Behind the web view: the top band of the pointer regions, with the large stop button.
+    Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 960, 11895, 2055});
     ladenabbrechen = addButton(QStringLiteral("ladenabbrechen"), QStringLiteral("Ladevorgang abbrechen!"),
                                {120, 120, 4680, 615}, {.tabStop = false, .in = Picture1M});
     ladenabbrechen->setFont(windowFont(QStringLiteral("Tahoma"), 15.75, false));
@@ -254,6 +254,8 @@ void Browser1B::resized()
     QWidget *view = BrowserW ? BrowserW->widget() : BrowserMissing;
     const Place client = place();
     forms::setPlace(view, {0, kViewTopTwips, client.width, std::max(0, client.height - kViewGapTwips)});
+    if (m_fullScreen)
+        placeViewFullScreen();
 }
 
 void Browser1B::keyDown(KeyArgs &k)
@@ -352,7 +354,9 @@ void Browser1B::buildKeyButtons()
     zurck1 = keyButton("zurck1", "zurck1");
     ausdrucken = keyButton("ausdrucken", "ausdrucken");
     VOLBIL = keyButton("VOLBIL", "VOLBIL");
-    PopZu = keyButton("PopZu", "Fenster Zu");
+    PopZu = addButton(QStringLiteral("PopZu"), QStringLiteral("Fenster Zu"), {5760, 120, 6015, 1455},
+                      {.tabStop = false, .in = Picture1M});
+    PopZu->setFont(windowFont(QStringLiteral("Tahoma"), 48, false));
 
     const std::pair<CommandButton *, int> keys[] = {
         {tabulator, Qt::Key_Tab},  {nachoben, Qt::Key_Up},          {nachunten, Qt::Key_Down},
@@ -393,8 +397,8 @@ void Browser1B::buildKeyButtons()
         focusView();
         printPage();
     });
-    // Full screen on or off; a window not shown takes the state when it is shown.
-    on(VOLBIL, &CommandButton::Click, [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    // Full screen on or off, as the menu item and F11.
+    on(VOLBIL, &CommandButton::Click, [this] { fullScreenSwitch(); });
     // Closes without the farewell cue and without bringing up the hub.
     on(PopZu, &CommandButton::Click, [this] {
         if (BrowserW)

@@ -350,10 +350,51 @@ private:
 
     // size presets, pointer regions, remote keys, web links (Browser1BLayouts.cpp)
 public:
-    // (members of the presets, regions and focus buttons go here)
+    // Size presets of the picture strip ("T", the small and the large picture) and of the
+    // menu item P800600 (the member mnuPixel); each plays its cue and sets the window's place.
+    forms::Label *Label1;                       // "T": small, with the address bar
+    forms::Image *Picture2, *Picture1;          // small, large
+    static constexpr forms::Place kPresetText{0, 0, 5750, 1275};
+    static constexpr forms::Place kPresetSmall{0, 0, 5750, 1700};
+    static constexpr forms::Place kPresetLarge{0, 0, 12000, 9300};
+    // The full-screen switch ("vollbild", the member mnuVollbild; F11; VOLBIL): maximised,
+    // the page over the strip and the address bar and 917 twips below the client area.
+    void fullScreenSwitch();
+    bool isFullScreenView() const { return m_fullScreen; }
+    // The page view's full-screen growth below the client area (1200 units down).
+    static constexpr int kFullScreenExtraTwips = 917;
+
+    // The six regions under the page view that the pointer can be kept in, and the keys
+    // that keep it there (Alt+4..9) or free it (Alt+3).
+    forms::PictureBox *Picture2M, *Picture3M, *Picture4M, *Picture5M, *Picture6M;
+    forms::CommandButton *Mausfrei, *MausKlick, *Mausein2, *Mauein3, *Mauein7, *Mauein8, *Mauein9;
+    // Alt+T: the address field takes the focus; Alt+F: the page.
+    forms::CommandButton *TextF, *browserF;
+    // In the bottom band: the pointer moving over it closes the window.
+    forms::CommandButton *popZu2Maus;
+    // The black strip over the address field: the pointer coming over it plays "adress".
+    forms::CommandButton *wav;
+
+    // The menu "Web-Links": seven sites by their settings (caption and address).
+    struct WebLink {
+        QString captionKey, addressKey; // keys of the [Program] settings
+        QString caption;                // the setting, or the default
+        QUrl address;                   // the same; empty where the address is refused
+    };
+    static QList<WebLink> webLinks();
+    QList<forms::MenuItem *> webLinkItems;
+    // The item of the list above that opens the web translator (its address is the
+    // translator's, not a setting of the list).
+    static constexpr int kWebTranslatorLink = 5;
+
 private:
     void buildLayouts();
     void loadLayouts();
+    void applyPreset(const QString &cue, bool showFirst, const forms::Place &place);
+    void placeViewFullScreen();
+    void confineTo(forms::PictureBox *region);
+    bool m_fullScreen = false;
+    bool m_overWav = false;
 
     // Frames that lie over the web view (raised above it once the window is built).
     QList<QWidget *> m_overView;

@@ -295,12 +295,6 @@ void Browser1B::wireNavigation()
             hub.TRANS->press();
         });
     });
-    on(mnuVollbild, &MenuItem::Click, [this] {
-        if (isFullScreen())
-            showNormal();
-        else
-            showFullScreen();
-    });
     on(mnuLupe, &MenuItem::Click, [] { step([] { forms::show<Lupe>(); }); });
     on(mnuZentrale, &MenuItem::Click, [] {
         step([] { forms::show<receive::vergleich>(); });

@@ -111,9 +111,11 @@ private slots:
         QTRY_COMPARE(m_env->printer.printer.jobs.size(), 1);
         QCOMPARE(cues().last(), QStringLiteral("ausdrucken"));
         b.VOLBIL->press();
-        QVERIFY(b.windowState() & Qt::WindowFullScreen);
+        QVERIFY(b.mnuVollbild->isChecked());
+        QTRY_VERIFY(b.isMaximized());
         b.VOLBIL->press();
-        QVERIFY(!(b.windowState() & Qt::WindowFullScreen));
+        QVERIFY(!b.mnuVollbild->isChecked());
+        QTRY_VERIFY(!b.isMaximized());
         QVERIFY(view()->loading());
         QPointer<browser::FakeWebView> v = view();
         const int stops = v->stopCount;

@@ -301,7 +301,8 @@ std::map<QString, TestMorseCommands::Row> TestMorseCommands::rows()
     // Words of the browser's key buttons press them: the browser is created, not shown.
     r["wbx"] = {false, {}, [](MorseWindow &) { QVERIFY(!isLoaded<Browser1B>()); }}; // created and closed
     r["wbm"] = {false, {}, [](MorseWindow &) {
-                    QVERIFY(form<Browser1B>().windowState() & Qt::WindowFullScreen);
+                    QVERIFY(form<Browser1B>().mnuVollbild->isChecked());
+                    QVERIFY(form<Browser1B>().windowState() & Qt::WindowMaximized);
                 }};
     r["wbh"] = {false, {}, [this](MorseWindow &) {
                     QCOMPARE(m_web->factory.last()->loads.last(),
