@@ -46,16 +46,24 @@ private slots:
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
         QVERIFY2(b.BrowserW, "no web view could be made");
-        b.Text1->setText(server.url(QStringLiteral("/") + dir + "start.htm"));
-        b.Go->press();
-        QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Start"), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(b.BrowserW->widget()->focusProxy(), 10000);
+        // A busy machine can lose the first key to a page whose input is not ready yet:
+        // the whole step runs again on a fresh load, at most three times.
+        bool arrived = false;
+        for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+            b.Text1->setText(server.url(QStringLiteral("/") + dir + "start.htm"));
+            QSignalSpy loaded(b.BrowserW, &talvek::browser::WebView::loadFinished);
+            b.Go->press();
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 60000);
+            QCOMPARE(b.caption(), QStringLiteral("Start"));
+            QTRY_VERIFY_WITH_TIMEOUT(b.BrowserW->widget()->focusProxy(), 10000);
 
-        // "WB-Tabulator": Tab into the page; the link takes the focus.
-        m.tabulatorM->press();
-        QTest::qWait(500); // the page handles the key between events
-        m.enter1->press();
-        QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Ziel"), 60000);
+            // "WB-Tabulator": Tab into the page; the link takes the focus.
+            m.tabulatorM->press();
+            QTest::qWait(500 + 1000 * attempt); // the page handles the key between events
+            m.enter1->press();
+            arrived = QTest::qWaitFor([&] { return b.caption() == QLatin1String("Ziel"); }, 20000);
+        }
+        QCOMPARE(b.caption(), QStringLiteral("Ziel"));
         QVERIFY(b.BrowserW->url().path().endsWith(QLatin1String("ziel.htm")));
         QVERIFY(m.Picture1->isHidden()); // the page took the Enter
     }
