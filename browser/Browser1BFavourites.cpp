@@ -136,13 +136,7 @@ void Browser1B::buildFavourites()
                    {.tabStop = false, .in = frmFavoriten});
     HScroll1 = add(new QScrollBar(Qt::Horizontal), QStringLiteral("HScroll1"), {360, 360, 2535, 135},
                    {.tabStop = false, .in = frmFavoriten});
-    for (QScrollBar *bar : {HScroll2, HScroll1}) {
-        bar->setRange(0, 32767);
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-    }
-    HScroll2->setValue(100);
-    HScroll1->setValue(0);
+    common::SetupVolumeSliders(HScroll2, HScroll1);
     LabelLautstaerke = addLabel(QStringLiteral("LabelLautstaerke"), QStringLiteral("Lautstärke einstellen !"),
                                 {360, 510, 2535, 195},
                                 {.tip = QStringLiteral("Lautstärke einstellen !"), .in = frmFavoriten});

@@ -77,70 +77,6 @@ QUrl channelUrl(const QString &address)
     return url;
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-
-// The list-input reading of a text: see Browser1B::readInputFields.
-QStringList inputFields(const QString &text)
-{
-    QStringList fields;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    const auto skipLineEnd = [&] {
-        if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        ++i;
-    };
-    while (i < n) {
-        // Blanks before a field are skipped, and so are empty lines: a message stored with
-        // an extra line end still ends with its address.
-        while (i < n && (isBlank(text[i]) || isLineEnd(text[i])))
-            ++i;
-        if (i >= n)
-            break;
-        QString field;
-        if (text[i] == QLatin1Char('"')) {
-            const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
-            if (close < 0) {
-                field = text.mid(i + 1);
-                i = n;
-            } else {
-                field = text.mid(i + 1, close - i - 1);
-                i = close + 1;
-                // what stands between the closing quote and the delimiter is dropped
-                while (i < n && text[i] != QLatin1Char(',') && !isLineEnd(text[i]))
-                    ++i;
-            }
-        } else {
-            const qsizetype start = i;
-            while (i < n && text[i] != QLatin1Char(',') && !isLineEnd(text[i]))
-                ++i;
-            field = text.mid(start, i - start);
-            while (!field.isEmpty() && isBlank(field.back()))
-                field.chop(1);
-        }
-        fields << field;
-        if (i >= n)
-            break;
-        if (text[i] == QLatin1Char(',')) {
-            ++i;
-            // a comma before a line end or the end leaves an empty field
-            qsizetype k = i;
-            while (k < n && isBlank(text[k]))
-                ++k;
-            if (k >= n || isLineEnd(text[k])) {
-                fields << QString();
-                i = k;
-                if (i < n)
-                    skipLineEnd();
-            }
-        } else {
-            skipLineEnd();
-        }
-    }
-    return fields;
-}
-
 } // namespace
 
 bool Browser1B::channelAddressAllowed(const QString &address) { return channelUrl(address).isValid(); }
@@ -150,7 +86,7 @@ bool Browser1B::readInputFields(const QString &path, QStringList *fields)
     const std::optional<QString> text = files::readText(path, kMaxFileBytes);
     if (!text)
         return false;
-    *fields = inputFields(*text);
+    *fields = files::parseFieldList(*text, {.trimBlanks = true, .skipEmptyLines = true});
     return true;
 }
 

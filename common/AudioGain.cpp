@@ -1,5 +1,7 @@
 #include "common/AudioGain.h"
 
+#include <QScrollBar>
+
 #include "desktop/Sound.h"
 #include "speech/SpeechService.h"
 
@@ -27,6 +29,17 @@ void SetAudioVolumeWord(quint32 word)
     const double left = double(qMin<quint32>(word & 0xFFFFu, kLoudest)) / kLoudest;
     const double right = double(qMin<quint32>(word >> 16, kLoudest)) / kLoudest;
     SetAudioGain(left, right);
+}
+
+void SetupVolumeSliders(QScrollBar *left, QScrollBar *right)
+{
+    for (QScrollBar *bar : {left, right}) {
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+    }
+    left->setValue(100);
+    right->setValue(0);
 }
 
 } // namespace talvek::common

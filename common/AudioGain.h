@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+class QScrollBar;
+
 namespace talvek::common {
 
 // Sets the gain of speech and cues: 0 (silent) to 1 (full) for each output channel.
@@ -19,5 +21,9 @@ quint32 SliderVolumeWord(int leftSlider, int rightSlider);
 // Applies a volume word as the gain: each channel's value over 32767, the loudest value
 // the sliders give, so the loudest setting plays the suite's audio as it is made.
 void SetAudioVolumeWord(quint32 word);
+
+// The windows' pair of volume sliders as designed: 0 to 32767 in steps of 1, "L" at 100
+// and "R" at 0.
+void SetupVolumeSliders(QScrollBar *left, QScrollBar *right);
 
 } // namespace talvek::common

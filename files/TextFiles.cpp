@@ -194,11 +194,12 @@ QString receivedTextOf(const QByteArray &bytes)
     return splitLines(t).join(QLatin1Char('\n'));
 }
 
-QStringList parseFieldList(const QString &text)
+QStringList parseFieldList(const QString &text, FieldListRules rules)
 {
     QStringList fields;
     const qsizetype n = text.size();
     qsizetype i = 0;
+    auto isBlank = [&](qsizetype k) { return text[k] == QLatin1Char(' ') || text[k] == QLatin1Char('\t'); };
     auto atLineEnd = [&](qsizetype k) { return text[k] == QLatin1Char('\r') || text[k] == QLatin1Char('\n'); };
     auto skipLineEnd = [&](qsizetype &k) {
         if (text[k] == QLatin1Char('\r') && k + 1 < n && text[k + 1] == QLatin1Char('\n'))
@@ -206,6 +207,10 @@ QStringList parseFieldList(const QString &text)
         ++k;
     };
     while (i < n) {
+        while (i < n && ((rules.trimBlanks && isBlank(i)) || (rules.skipEmptyLines && atLineEnd(i))))
+            ++i;
+        if (i >= n)
+            break;
         QString field;
         if (text[i] == QLatin1Char('"')) {
             const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
@@ -224,6 +229,9 @@ QStringList parseFieldList(const QString &text)
             while (i < n && text[i] != QLatin1Char(',') && !atLineEnd(i))
                 ++i;
             field = text.mid(start, i - start);
+            if (rules.trimBlanks)
+                while (!field.isEmpty() && (field.back() == QLatin1Char(' ') || field.back() == QLatin1Char('\t')))
+                    field.chop(1);
         }
         fields << field;
         if (i >= n)
@@ -231,6 +239,9 @@ QStringList parseFieldList(const QString &text)
         if (text[i] == QLatin1Char(',')) {
             ++i;
             // a comma right before a line end or the end of the file leaves an empty field
+            if (rules.trimBlanks)
+                while (i < n && isBlank(i))
+                    ++i;
             if (i >= n || atLineEnd(i)) {
                 fields << QString();
                 if (i < n)

@@ -60,7 +60,13 @@ QString receivedTextOf(const QByteArray &bytes);
 // The quoted-field reading of list files: a field ends at a comma or a line end (CR LF, a
 // lone CR or a lone LF); a field enclosed in double quotes loses the quotes and keeps the
 // commas and line ends inside them; an empty line gives an empty field.
-QStringList parseFieldList(const QString &text);
+struct FieldListRules {
+    // Blanks before a field and after an unquoted one are dropped.
+    bool trimBlanks = false;
+    // Empty lines give no field (a text stored with an extra line end ends with its field).
+    bool skipEmptyLines = false;
+};
+QStringList parseFieldList(const QString &text, FieldListRules rules = {});
 // parseFieldList of a file's text; a missing file gives no field.
 QStringList readFieldList(const QString &path);
 

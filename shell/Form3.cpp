@@ -1,5 +1,6 @@
 #include "shell/Form3.h"
 
+#include "common/AudioGain.h"
 #include "addresses/Adressen.h"
 #include "forms/Look.h"
 #include "pages/PageHost.h"
@@ -317,13 +318,7 @@ Form3::Form3()
                    {.tabStop = false, .help = QStringLiteral("Lautstärke einstellen Links:"), .in = Frame1});
     HScroll1 = add(new QScrollBar(Qt::Horizontal), QStringLiteral("HScroll1"), {360, 1440, 3975, 255},
                    {.tabStop = false, .help = QStringLiteral("Lautstärke einstellen Rechts:"), .in = Frame1});
-    for (QScrollBar *bar : {HScroll2, HScroll1}) {
-        bar->setRange(0, 32767);
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-    }
-    HScroll2->setValue(100);
-    HScroll1->setValue(0);
+    common::SetupVolumeSliders(HScroll2, HScroll1);
     spVavo = addButton(QStringLiteral("spVavo"), QStringLiteral("Adressen-&Favorit speichern !"), {120, 1800, 4335, 375},
                        {.tabStop = false, .help = QStringLiteral("Adressen-Favorit speichern !"), .in = Frame1});
     favori = addButton(QStringLiteral("favori"), QStringLiteral("&öffne"), {4560, 1800, 1320, 375},
