@@ -65,6 +65,34 @@ private slots:
         QVERIFY2(!picture.isNull(), "the window was never exposed");
         QVERIFY(!test::keepPicture(picture, QStringLiteral("Browser1B-page")).isEmpty());
     }
+
+    // The favourites frame and the two translator frames lie over the real page, where a
+    // pointer reaches them.
+    void framesLieOverThePage()
+    {
+        Browser1B &b = form<Browser1B>();
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QVERIFY2(b.BrowserW, "no web view could be made");
+        const auto onTop = [&b](QWidget *frame) {
+            const QPoint inWindow = frame->mapTo(&b, QPoint(frame->width() / 2, frame->height() / 2));
+            QWidget *hit = b.childAt(inWindow);
+            return frame->isVisible() && hit && (hit == frame || frame->isAncestorOf(hit));
+        };
+        b.mnuFavoriten->press();
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(b.frmFavoriten), 20000);
+        // The two translator frames share their place at the top; the later one lies over.
+        b.Translator->press();
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(b.Frame1), 20000);
+        const QImage first = test::pictureOfWindow(&b);
+        QVERIFY(!test::keepPicture(first, QStringLiteral("Browser1B-favourites-translator")).isEmpty());
+        b.WebTranslator->press();
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(b.Frame2), 20000);
+        QTest::qWait(500);
+        const QImage picture = test::pictureOfWindow(&b);
+        QVERIFY2(!picture.isNull(), "the window was never exposed");
+        QVERIFY(!test::keepPicture(picture, QStringLiteral("Browser1B-frames")).isEmpty());
+    }
 };
 
 QTEST_MAIN(TestBrowser1BX11)
