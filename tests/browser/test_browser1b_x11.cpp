@@ -3,7 +3,7 @@
 // shows, its title becomes the caption, and Play with nothing marked reads the whole page
 // aloud. A picture of the window is kept with the run's pictures.
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "WebPageTest.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
@@ -25,12 +25,7 @@ class TestBrowser1BX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        TALVEK_START_WEB_PAGE_TEST(server, m_env);
     }
     void cleanupTestCase()
     {

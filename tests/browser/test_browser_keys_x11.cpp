@@ -1,7 +1,7 @@
 // The Morse window drives the real web view (Qt WebEngine) on the shared X server: the
 // tabulator word moves the page's focus onto its link, the browser menu's "Enter" follows
 // it to the next page of the local message server.
-#include "tests/support/WindowTestEnv.h"
+#include "WebPageTest.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
@@ -22,12 +22,7 @@ class TestBrowserKeysX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        TALVEK_START_WEB_PAGE_TEST(server, m_env);
     }
     void cleanupTestCase()
     {

@@ -3,7 +3,7 @@
 // server: a text input and a password input fill the field store (the password's value
 // never), Alt+V writes Button.txt and has it spoken, a hovered link goes into Link.txt with
 // Alt+C; a page faking 10000 mouse-overs by script reports none of them.
-#include "tests/support/WindowTestEnv.h"
+#include "WebPageTest.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
@@ -66,12 +66,7 @@ class TestBrowserLinksX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        TALVEK_START_WEB_PAGE_TEST(server, m_env);
         m_dir = QStringLiteral("z/browserlinks-%1/").arg(QCoreApplication::applicationPid());
         QVERIFY(server.put(m_dir + "form.htm", kFormPage));
         QVERIFY(server.put(m_dir + "flut.htm", kFloodPage));

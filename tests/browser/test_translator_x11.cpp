@@ -2,7 +2,7 @@
 // sentence marked on a page of the local message server ends in the whole-text
 // translator's German field 500 ms after "Deutsch-Englisch"; the web translator opens the
 // suite's own translation page, which answers "Haus" from the fixture word lists.
-#include "tests/support/WindowTestEnv.h"
+#include "WebPageTest.h"
 #include "tests/translate/SmallWordLists.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
@@ -38,12 +38,7 @@ class TestTranslatorX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        TALVEK_START_WEB_PAGE_TEST(server, m_env);
         QVERIFY(test::writeSmallWordLists());
     }
     void cleanupTestCase()
