@@ -238,6 +238,9 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     wireMenus();
     wireTraffic();
     wireLooks();
+    buildCodes();
+    wirePhoto();
+    wireBook();
 }
 
 Gast1::~Gast1() = default;
@@ -299,7 +302,8 @@ void Gast1::load()
     // 18., 19.
     Menuee->hide();
     Picture4->hide();
-    // 20. The automatic-print option belongs to the print codes (not built yet).
+    // 20. The automatic-print option and the code lists.
+    loadCodes();
 }
 
 } // namespace talvek::contact

@@ -154,6 +154,24 @@ private:
     ContactSender *m_sender;
     ContactReceiver *m_receiver;
     int m_topmostState = 0; // the band last applied: -1 topmost, 0 normal
+    // doorbell and print codes (Gast1Codes.cpp)
+public:
+    // (members of the code panel go here)
+private:
+    void buildCodes();
+    void loadCodes();
+
+    // photo exchange (Gast1Photo.cpp)
+public:
+    // (members of the photo exchange go here)
+private:
+    void wirePhoto();
+
+    // the address-number book's places in this window (frmAdressen is a window of its own)
+public:
+    // (members for the book's hand-over go here)
+private:
+    void wireBook();
 };
 
 } // namespace talvek::contact

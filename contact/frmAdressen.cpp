@@ -1,0 +1,7 @@
+#include "contact/frmAdressen.h"
+
+namespace talvek::contact {
+
+frmAdressen::frmAdressen() {}
+
+} // namespace talvek::contact
