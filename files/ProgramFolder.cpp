@@ -201,6 +201,9 @@ QString initProgramFolder(const QString &dataDir)
         return QStringLiteral("Talvek kann nicht starten: Die Programmdaten aus \"%1\" konnten nicht vollständig "
                               "in den Programmordner \"%2\" kopiert werden. Ist der Datenträger voll?")
             .arg(dataDir, folder);
+    // The contact programs keep their partners' photos in "bilder"; their address book
+    // expects the folder and never makes it.
+    makeFolder(resolveIn(folder, QStringLiteral("bilder")));
     if (::chdir(QFile::encodeName(folder).constData()) != 0)
         return QStringLiteral("Talvek kann nicht starten: Der Programmordner \"%1\" kann nicht geöffnet werden, "
                               "weil %2.")
