@@ -161,6 +161,12 @@ frmAdressen::frmAdressen()
     Text1 = addTextBox(QStringLiteral("Text1"), QString(), {0, 4440, 4455, 285}, {.tab = 20});
     Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("T-Nr:"), {4560, 4440, 735, 255});
 
+    // The frames' caption colours are theirs alone: their fields and buttons keep black text.
+    for (QWidget *w : std::initializer_list<QWidget *>{suchNr, txtVorname, cmdSearch, txtNachname, txtWebadresse,
+                                                       Command1, uebernehmen, Command2, Command3, fotspeich, cmdCopy,
+                                                       cmdExit})
+        setForeColor(w, colors::Black);
+
     wireEvents();
     wireHelp();
 }
