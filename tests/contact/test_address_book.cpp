@@ -219,9 +219,10 @@ private slots:
         d.inputAnswers.enqueue(QStringLiteral("12"));
         b.suchNr->press();
         QCOMPARE(lastBox().text, QStringLiteral("Einträge12nicht gefunden! "));
-        d.inputAnswers.enqueue(QStringLiteral("abcd"));
-        b.suchNr->press();
-        QCOMPARE(lastBox().text, QStringLiteral("EinträgeABCDnicht gefunden! "));
+        d.inputAnswers.enqueue(QStringLiteral("abc")); // no comment is "abc"
+        b.cmdSearch->press();
+        QCOMPARE(d.inputs.last().prompt, QStringLiteral("Suche nach Komentar:"));
+        QCOMPARE(lastBox().text, QStringLiteral("EinträgeABCnicht gefunden! "));
         QCOMPARE(lastBox().title, QStringLiteral("Einträge..."));
         QCOMPARE(lastBox().icon, MsgIcon::Information);
 
