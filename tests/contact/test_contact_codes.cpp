@@ -597,6 +597,38 @@ private slots:
         QVERIFY(m_help->shown.contains(QStringLiteral(" Lade Einträge in das Auswahlfeld")));
     }
 
+    void bellWithoutSessionOrWritableFile()
+    {
+        Gast1 &w = shown();
+        // No session, no address: the message file is written all the same, the upload says
+        // what is missing.
+        w.Klingelton->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("Gast.txt"))), QByteArray("#dingdong#\r\n"));
+        QCOMPARE(boxes(), QStringList{contact::kNoAddress});
+        // A message file that cannot be written: the old message does not go out as the ring.
+        m_env->dialogs.d.boxes.clear();
+        QVERIFY(QFile::remove(programPath(QStringLiteral("Gast.txt"))));
+        QVERIFY(QDir().mkpath(programPath(QStringLiteral("Gast.txt"))));
+        int uploads = 0;
+        connect(&w.sender(), &contact::ContactSender::uploadFinished, this, [&uploads] { ++uploads; });
+        QTest::mouseClick(w.KL1, Qt::LeftButton);
+        QCOMPARE(boxes(), QStringList{contact::kWriteProtected});
+        QCOMPARE(uploads, 0);
+        QCOMPARE(w.List3->items(), QStringList{"#dingdong#"}); // the mouse began a new message
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Klingelsignal abschicken an ausgewählte Adresse!")));
+    }
+
+    void doorbellWindowByHand()
+    {
+        Gast1 &w = shown();
+        QVERIFY(!isLoaded<Klingel2>());
+        w.Command20->press();
+        QVERIFY(doorbellShown());
+        form<Klingel2>().unload();
+        QTest::keyClick(w.TextS, Qt::Key_F12);
+        QVERIFY(doorbellShown());
+    }
+
     // ---- against the local message server
 
     void ringsByMouseAndByMenu_data()
