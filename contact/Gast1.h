@@ -156,10 +156,45 @@ private:
     int m_topmostState = 0; // the band last applied: -1 topmost, 0 normal
     // doorbell and print codes (Gast1Codes.cpp)
 public:
-    // (members of the code panel go here)
+    // The code panel Frame3 (closed below the client area, open at top 720).
+    forms::ComboBox *Combo3;   // doorbell code, typed or chosen
+    forms::TextBox *Text9;     // the active doorbell code (only a choice in Combo3 sets it)
+    forms::Label *Label17;     // "öffne": Kaco.txt in the user's text editor
+    forms::CommandButton *ladeKC, *klinelcodspeichern, *Command20, *Command22;
+    forms::ComboBox *Combo4;   // the print code: its current text is the active one
+    forms::CommandButton *Command25, *Command26, *Command24, *Command27, *Command21, *Command30;
+    QList<forms::CheckBox *> chkTest; // chkTest(0): automatic printing
+    forms::Label *Label19;     // the print header's preview
+    // Hidden helpers below the panel's visible edge.
+    forms::ListBox *List6;     // mirror of Kaco.txt
+    forms::ListBox *ListAD;    // mirror of AD.txt
+    forms::CommandButton *cmdAuslesen, *cmdSpeichern, *Command28, *Command29, *Command23;
+    forms::Label *Label21;     // "^übernehme^": the doorbell code into the send field
+    forms::ListBox *List3;     // the lines of the next doorbell message
+
+    // The print header: address, print code, " hh:mm:ss ", " dd.mm.yyyy" (clock's time).
+    QString printHeader() const;
+
 private:
     void buildCodes();
     void loadCodes();
+    void wireCodeLooks();
+    void toggleDoorbellPanel();
+    void togglePrintPanel();
+    void takeOverCode(forms::ComboBox *box);
+    void loadCodeList(forms::ComboBox *box, forms::ListBox *mirror, const QString &file, const QString &fallback);
+    void saveCode(forms::ComboBox *box, forms::ListBox *mirror, QStringList &base, const QString &file);
+    void doorbellTest(const QString &text);
+    void printTest();
+    void printReceived();
+    void ring();
+    void readPrintOption();
+    void writePrintOption();
+    bool m_bellTicked = false;  // "Klingel-Signal-Code"
+    bool m_printTicked = false; // "Ausdruck-Code"
+    // What the code files held when last read or written: a save takes in the file as it
+    // is now and adds what this run saved since, so no code in the file is lost.
+    QStringList m_bellBase, m_printBase;
 
     // photo exchange (Gast1Photo.cpp)
 public:

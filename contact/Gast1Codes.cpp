@@ -1,10 +1,550 @@
-// The doorbell and print codes: the code panel, its lists and the tests on each new text.
+// The doorbell and print codes: the code panel Frame3, its two code lists and their files,
+// the bell button, the doorbell test on each new text, the print test on each change of
+// the received text, the print job and the automatic-printing option.
+//
+// A code acts when the text holds it anywhere, letter case respected; an empty code never
+// acts. The code lists live in "Kaco.txt" (doorbell) and "AD.txt" (print), one code per
+// line as written, in Windows-1252 (UTF-8 with a byte-order mark where that cannot hold a
+// code); a code that begins and ends with a double quote is written in one more pair of
+// quotes, since reading drops one enclosing pair. A save takes in the file as it is now,
+// so codes saved before the list was loaded, or added in the text editor, are kept.
 #include "contact/Gast1.h"
+
+#include "clock/Clock.h"
+#include "common/HelpSink.h"
+#include "common/Helpers.h"
+#include "contact/ContactReceiver.h"
+#include "contact/ContactSender.h"
+#include "contact/Klingel2.h"
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
+#include "forms/Dialogs.h"
+#include "forms/Look.h"
+#include "forms/Menus.h"
+#include "forms/Printer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTextLayout>
+
+#include <optional>
 
 namespace talvek::contact {
 
-void Gast1::buildCodes() {}
+using namespace talvek::forms;
 
-void Gast1::loadCodes() {}
+namespace {
+
+// What the speak-only variant lays out differently in this panel, in one place.
+struct CodePanelDesign {
+    QString frameCaption;
+    int startTop, openTop, closedTop;
+    int frameHeight;
+    QString loadCaption;    // ladeKC
+    QString saveCaption;    // klinelcodspeichern
+    Place zu;               // Command21
+    QRgb zuColour;
+    int takeOverWidth;      // Command22
+    Place focusRelay;       // Command23
+    Place bellMirror;       // List6
+    Place bellTakeOver;     // Label21
+    QString combo3Help;
+    QString duplicateSuffix; // after the code in the duplicate message
+};
+
+const CodePanelDesign kDesign{
+    QStringLiteral("Klingel-Signal + Ausdruck-Code:"),
+    3000,
+    720,
+    3880,
+    1575,
+    QStringLiteral("< laden..."),
+    QStringLiteral("speichern"),
+    {7200, 1080, 375, 285},
+    bgr(0x008080FF),
+    1815,
+    {5880, 1800, 1215, 255},
+    {120, 1800, 1500, 500},
+    {5520, 2280, 1095, 195},
+    QStringLiteral(" Standardmäßig wird der Code #dingdong# benutzt. Ein Wort oder ein Text, mit am Anfang und am "
+                   "Ende einem Rautezeichen [#] wird nicht vorgelesen."),
+    QStringLiteral(" Bereits da!"),
+};
+
+const QString kDoorbellFile = QStringLiteral("Kaco.txt");
+const QString kPrintCodeFile = QStringLiteral("AD.txt");
+const QString kPrintOptionFile = QStringLiteral("druckoption.txt");
+const QString kDefaultDoorbell = QStringLiteral("#dingdong#");
+const QString kDefaultPrintCode = QStringLiteral("#ausdrucken#");
+// The word of the bell's message line; the bell always sends "#dingdong#".
+const QString kRingWord = QStringLiteral("dingdong");
+// The print job's name in the printer queue.
+const QString kPrintTitle = QStringLiteral("Talvek-NR Nachricht");
+// Empty lines after the text (they fed the paper out of the old printers).
+constexpr int kFeedLines = 12;
+constexpr qreal kPrintPointSize = 13;
+
+constexpr QRgb kPanelColour = bgr(0x00FFCF00);
+constexpr QRgb kPrintCodeColour = bgr(0x00C0FFFF);
+constexpr QRgb kHoverColour = bgr(0x0080FFFF);
+
+// A code test: code occurs in text as it stands, letter case respected. An empty code
+// is in no text.
+bool holdsCode(const QString &text, const QString &code)
+{
+    return !code.isEmpty() && text.contains(code, Qt::CaseSensitive);
+}
+
+QString decodeCodeFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return files::decodeText(bytes);
+    // A file saved by a text editor of this desktop is UTF-8; ASCII reads alike either way.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? files::fromAnsi(bytes) : text;
+}
+
+bool quotedPair(const QString &line)
+{
+    return line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"');
+}
+
+// The codes of a code file: one per line as written, one enclosing pair of double quotes
+// dropped, empty lines left out. An empty list for a missing file; nullopt for a file
+// that is there but cannot be read.
+std::optional<QStringList> readCodeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QStringList();
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringList codes;
+    for (QString line : files::splitLines(decodeCodeFile(bytes))) {
+        if (quotedPair(line))
+            line = line.mid(1, line.size() - 2);
+        if (!line.isEmpty())
+            codes << line;
+    }
+    return codes;
+}
+
+bool writeCodeFile(const QString &path, const QStringList &codes)
+{
+    QString text;
+    for (const QString &code : codes)
+        text += (quotedPair(code) ? u'"' + code + u'"' : code) + QStringLiteral("\r\n");
+    return files::writeBytes(path, files::toHandOffBytes(text));
+}
+
+// Draws the print job: header, an empty line, the text at its own line breaks, the feed
+// lines. A line wider than the page goes on in the next line and a page that is full goes
+// on on the next page, so nothing of the text is cut; the feed lines start no page of
+// their own.
+void drawMessage(QPainter &p, const QRect &area, const QString &header, const QString &text)
+{
+    QFont font = p.font(); // the printer's typeface
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPointSizeF(kPrintPointSize);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+    auto *pages = dynamic_cast<QPagedPaintDevice *>(p.device());
+
+    QStringList lines{header, QString()};
+    lines += files::splitLines(text);
+    const qsizetype firstFeed = lines.size();
+    for (int i = 0; i < kFeedLines; ++i)
+        lines << QString();
+
+    const qreal emptyHeight = QFontMetricsF(font, p.device()).lineSpacing();
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal y = 0;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QTextLayout layout(lines.at(n), font, p.device());
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
+            l.setLineWidth(area.width());
+        layout.endLayout();
+        for (int i = 0; i < std::max(1, layout.lineCount()); ++i) {
+            const QTextLine l = layout.lineCount() ? layout.lineAt(i) : QTextLine();
+            const qreal height = l.isValid() ? l.height() : emptyHeight;
+            if (y > 0 && y + height > area.height()) {
+                if (n >= firstFeed || !pages || !pages->newPage())
+                    return;
+                y = 0;
+            }
+            if (l.isValid())
+                l.draw(&p, QPointF(0, y - l.y()));
+            y += height;
+        }
+    }
+}
+
+} // namespace
+
+QString Gast1::printHeader() const
+{
+    const QDateTime now = talvek::clock().localDateTime();
+    return Combo2->text() + u' ' + Combo4->text() + u' ' + now.toString(QStringLiteral("hh:mm:ss")) + u' ' + u' ' +
+           now.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void Gast1::buildCodes()
+{
+    const CodePanelDesign &d = kDesign;
+    Frame3->setCaption(d.frameCaption);
+    Frame3->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+    setAreaColor(Frame3, kPanelColour);
+    forms::setPlace(Frame3, {0, d.startTop, 7695, d.frameHeight});
+
+    Combo3 = addComboBox(QStringLiteral("Combo3"), {120, 240, 4215, 405},
+                         {.tab = 30, .help = d.combo3Help, .in = Frame3});
+    Combo3->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
+    Combo3->addItem(kDefaultDoorbell);
+    Combo3->setText(kDefaultDoorbell);
+    Text9 = addTextBox(QStringLiteral("Text9"), kDefaultDoorbell, {120, 240, 2175, 345},
+                       {.tabStop = false, .in = Frame3});
+    Text9->lower(); // behind Combo3
+    Label17 = addLabel(QStringLiteral("Label17"), QStringLiteral("öffne"), {3840, 0, 585, 240},
+                       {.help = QStringLiteral(" Alle abgespeicherten Einträge öffnen!"), .in = Frame3});
+    ladeKC = addButton(QStringLiteral("ladeKC"), d.loadCaption, {4440, 120, 1215, 255},
+                       {.tab = 32, .help = QStringLiteral(" Lade Einträge in das Auswahlfeld"), .in = Frame3});
+    klinelcodspeichern = addButton(QStringLiteral("klinelcodspeichern"), d.saveCaption, {4440, 390, 1215, 255},
+                                   {.tab = 33, .help = QStringLiteral(" Speichere den eingegebene Eintrag"),
+                                    .in = Frame3});
+    Command20 = addButton(QStringLiteral("Command20"), QStringLiteral("Klingelfenster"), {5760, 120, 1815, 255},
+                          {.tab = 34, .help = QStringLiteral(" Klingelfenster öffnen"), .in = Frame3});
+    Command22 = addButton(QStringLiteral("Command22"), QStringLiteral("^&übernehme^"),
+                          {5760, 390, d.takeOverWidth, 255},
+                          {.tab = 35, .help = QStringLiteral(" Übernehme Eintrag in das Textfeld "), .in = Frame3});
+    Combo4 = addComboBox(QStringLiteral("Combo4"), {120, 720, 4215, 360}, {.tab = 36, .in = Frame3});
+    Combo4->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    setBackColor(Combo4, kPrintCodeColour);
+    Combo4->setText(kDefaultPrintCode);
+    Command25 = addButton(QStringLiteral("Command25"), QStringLiteral("< lade..."), {4440, 720, 1215, 285},
+                          {.tab = 37, .in = Frame3});
+    Command26 = addButton(QStringLiteral("Command26"), QStringLiteral("^übernehme^"), {5760, 720, 1815, 285},
+                          {.tab = 38, .in = Frame3});
+    Command24 = addButton(QStringLiteral("Command24"), QStringLiteral("speichern"), {4440, 1080, 1215, 285},
+                          {.tab = 39, .in = Frame3});
+    Command27 = addButton(QStringLiteral("Command27"), QStringLiteral("ausdrucken"), {5760, 1080, 1455, 285},
+                          {.tab = 40, .in = Frame3});
+    Command30 = addButton(QStringLiteral("Command30"), QStringLiteral("ZU"), {7200, 1080, 375, 255},
+                          {.tab = 42, .in = Frame3});
+    setBackColor(Command30, bgr(0x008080FF));
+    Command21 = addButton(QStringLiteral("Command21"), QStringLiteral("zu"), d.zu,
+                          {.tab = 41, .help = QStringLiteral(" Klingel-Signal-Code schlissen, zu"), .in = Frame3});
+    setBackColor(Command21, d.zuColour);
+    Command21->raise(); // over Command30
+    chkTest << addCheckBox(QStringLiteral("chkTest"), QStringLiteral("Automatischer Ausdruck:"),
+                           {1125, 1100, 3135, 270},
+                           {.tab = 43,
+                            .help = QStringLiteral(
+                                "Enthält Ihre Textnachricht die selben Zeichen die im darüberstehenden Textfeld "
+                                "stehen, wird dieser Text Automatisch mit ihrem Drucker ausgedruckt. Vorausgesetzt "
+                                "das Kästchen ist Aktiviert! "),
+                            .in = Frame3,
+                            .index = 0});
+    chkTest[0]->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
+    chkTest[0]->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
+    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Kopf "), {120, 1320, 5055, 230}, {.in = Frame3});
+
+    // Hidden helpers, below the panel's visible edge.
+    List6 = addListBox(QStringLiteral("List6"), d.bellMirror, {.tabStop = false, .in = Frame3});
+    ListAD = addListBox(QStringLiteral("ListAD"), {1740, 1800, 1500, 500}, {.tabStop = false, .in = Frame3});
+    Command23 = addButton(QStringLiteral("Command23"), QStringLiteral("foc"), d.focusRelay, {.tab = 31, .in = Frame3});
+    const auto helper = [this](const QString &name, const QString &caption, int i) {
+        return addButton(name, caption, {3360 + 1100 * (i % 2), 1800 + 300 * (i / 2), 1050, 255},
+                         {.tabStop = false, .in = Frame3});
+    };
+    cmdAuslesen = helper(QStringLiteral("cmdAuslesen"), QStringLiteral("Auslesen"), 0);
+    cmdSpeichern = helper(QStringLiteral("cmdSpeichern"), QStringLiteral("Speichern"), 1);
+    Command28 = helper(QStringLiteral("Command28"), QStringLiteral("vergleich"), 2);
+    Command29 = helper(QStringLiteral("Command29"), QStringLiteral("ausdruckScan"), 3);
+    Label21 = addLabel(QStringLiteral("Label21"), QStringLiteral("^übernehme^"), d.bellTakeOver, {.in = Frame3});
+    List3 = addListBox(QStringLiteral("List3"), {120, 9300, 2000, 600}, {.tabStop = false});
+
+    KlingelCode->setCheckable(true);
+    Ausdruckcode->setCheckable(true);
+
+    // ---- the tests on received text
+    on(m_receiver, &ContactReceiver::newText, [this](const QString &t) { doorbellTest(t); });
+    on(Command28, &CommandButton::Click, [this] { doorbellTest(Text4->text()); });
+    on(Text7, &MultiLineTextBox::Change, [this] { Command29->press(); });
+    on(Command29, &CommandButton::Click, [this] { printTest(); });
+    on(Command27, &CommandButton::Click, [this] { printReceived(); });
+
+    // ---- the bell
+    on(KL1, &CommandButton::MouseDown, [this] { List3->clear(); });
+    on(KL1, &CommandButton::Click, [this] { ring(); });
+    on(Klingelton, &MenuItem::Click, [this] { ring(); });
+    const auto openDoorbellWindow = [] {
+        step([] {
+            Klingel2 &k = forms::show<Klingel2>();
+            if (auto *add = k.control<CommandButton>(QStringLiteral("Command3")))
+                add->press(); // a book line for the shown text at once
+        });
+    };
+    on(Klingelfenster, &MenuItem::Click, openDoorbellWindow);
+    on(Command20, &CommandButton::Click, openDoorbellWindow);
+
+    // ---- the panel
+    on(KlingelCode, &MenuItem::Click, [this] { toggleDoorbellPanel(); });
+    on(Ausdruckcode, &MenuItem::Click, [this] { togglePrintPanel(); });
+    const auto clearTicks = [this] {
+        m_bellTicked = m_printTicked = false;
+        KlingelCode->setChecked(false);
+        Ausdruckcode->setChecked(false);
+    };
+    on(Command21, &CommandButton::Click, [this, clearTicks] {
+        toggleDoorbellPanel();
+        clearTicks();
+        TextS->setFocus();
+    });
+    on(Command30, &CommandButton::Click, [this, clearTicks] {
+        TextS->setFocus();
+        togglePrintPanel();
+        clearTicks();
+    });
+    on(Combo3, &ComboBox::KeyDown, [this](KeyArgs &k) {
+        setBackColor(Combo3, kHoverColour);
+        if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
+            return;
+        k.swallow = true;
+        takeOverCode(Combo3);
+        toggleDoorbellPanel();
+    });
+    on(Label21, &Label::Click, [this] { takeOverCode(Combo3); });
+    on(Command22, &CommandButton::Click, [this] {
+        emit Label21->Click();
+        Command21->press();
+    });
+    on(Command26, &CommandButton::Click, [this] { takeOverCode(Combo4); });
+    on(Command23, &CommandButton::GotFocus, [this] { ladeKC->setFocus(); });
+    on(Combo3, &ComboBox::Click, [this] {
+        Text9->setText(Combo3->text());
+        common::ShowHelpText(QStringLiteral("Der Klingel Code ist : ") + Combo3->text());
+    });
+    on(Combo4, &ComboBox::Click, [this] {
+        common::ShowHelpText(QStringLiteral("Der Ausdruck Code ist : ") + Combo4->text());
+    });
+    on(Combo4, &ComboBox::Change, [] { common::ShowHelpText(QStringLiteral("Standard: #ausdrucken#")); });
+
+    // ---- the code lists
+    on(ladeKC, &CommandButton::Click, [this] { loadCodeList(Combo3, List6, kDoorbellFile, kDefaultDoorbell); });
+    on(Command25, &CommandButton::Click, [this] { loadCodeList(Combo4, ListAD, kPrintCodeFile, kDefaultPrintCode); });
+    on(klinelcodspeichern, &CommandButton::Click, [this] { saveCode(Combo3, List6, m_bellBase, kDoorbellFile); });
+    on(Command24, &CommandButton::Click, [this] { saveCode(Combo4, ListAD, m_printBase, kPrintCodeFile); });
+    on(Label17, &Label::Click, [] {
+        // The user's text editor, the file as its one argument; a missing list opens empty.
+        const QString path = files::programFile(kDoorbellFile);
+        if (!QFileInfo::exists(path))
+            step([&] { files::writeBytes(path, {}); });
+        step([&] { common::StartTextEditor(path); });
+    });
+
+    // ---- automatic printing and the header preview
+    on(cmdAuslesen, &CommandButton::Click, [this] { readPrintOption(); });
+    on(cmdSpeichern, &CommandButton::Click, [this] { writePrintOption(); });
+    on(chkTest[0], &CheckBox::Click, [this] {
+        cmdSpeichern->press();
+        setForeColor(chkTest[0], chkTest[0]->value() == 1 ? colors::Red
+                                                           : desktopPalette().color(QPalette::ButtonText).rgb());
+    });
+    on(Timer7, &talvek::Timer::timeout, [this] { Label19->setCaption(printHeader()); });
+    on(Label19, &Label::Click, [this] { Label19->setCaption(printHeader()); });
+
+    wireCodeLooks();
+}
+
+void Gast1::wireCodeLooks()
+{
+    Control::of(KL1)->setHelp(QStringLiteral(" Klingelsignal abschicken an ausgewählte Adresse!"));
+    for (CommandButton *b : {KL1, ladeKC, klinelcodspeichern, Command20, Command21, Command22}) {
+        common::ShowHelpOnMouseMove(b);
+        common::ShowHelpOnFocus(b);
+        on(b, &CommandButton::GotFocus, [b] { setBackColor(b, kHoverColour); });
+        on(b, &CommandButton::LostFocus, [b] { setBackColor(b, colors::White); });
+        on(b, &CommandButton::MouseMove, [b] { setBackColor(b, kHoverColour); });
+    }
+    for (CommandButton *b : {ladeKC, klinelcodspeichern, Command20, Command22})
+        setBackColor(b, colors::White);
+    on(Command21, &CommandButton::MouseMove, [this] { setBackColor(Command22, colors::White); });
+    on(Command22, &CommandButton::MouseMove, [this] { setBackColor(Command21, colors::White); });
+    common::ShowHelpOnFocus(Combo3);
+    on(Combo3, &ComboBox::GotFocus, [this] { setBackColor(Combo3, kHoverColour); });
+    on(Frame3, &Frame::MouseMove, [this] {
+        for (QWidget *w : std::initializer_list<QWidget *>{ladeKC, klinelcodspeichern, Command20, Command21,
+                                                            Command22, Combo3})
+            setBackColor(w, colors::White);
+    });
+    common::ShowHelpOnMouseMove(Label17);
+    common::ShowHelpOnMouseMove(chkTest[0]);
+    on(Command24, &CommandButton::MouseMove, [this] {
+        common::ShowHelpText(QStringLiteral("Der Ausdruck Code ist : ") + Combo4->text());
+    });
+}
+
+void Gast1::loadCodes()
+{
+    // The last step of the load: the automatic-print option. The lists stay unloaded.
+    step([&] { cmdAuslesen->press(); });
+}
+
+void Gast1::toggleDoorbellPanel()
+{
+    Command21->show();
+    m_bellTicked = !m_bellTicked;
+    KlingelCode->setChecked(m_bellTicked);
+    if (m_bellTicked) {
+        moveTop(Frame3, kDesign.openTop);
+        Frame3->raise();
+        Combo3->setFocus();
+    } else {
+        moveTop(Frame3, kDesign.closedTop);
+        TextS->setFocus();
+    }
+}
+
+void Gast1::togglePrintPanel()
+{
+    Command21->hide();
+    m_printTicked = !m_printTicked;
+    Ausdruckcode->setChecked(m_printTicked);
+    if (m_printTicked) {
+        moveTop(Frame3, kDesign.openTop);
+        Frame3->raise();
+        Combo4->setFocus();
+    } else {
+        moveTop(Frame3, kDesign.closedTop);
+        TextS->setFocus();
+        Command30->show();
+    }
+}
+
+void Gast1::takeOverCode(ComboBox *box)
+{
+    TextS->setText(box->text());
+    TextS->setFocus();
+    TextS->end(false);
+}
+
+void Gast1::loadCodeList(ComboBox *box, ListBox *mirror, const QString &file, const QString &fallback)
+{
+    mirror->clear();
+    box->clear();
+    box->setText(fallback);
+    const std::optional<QStringList> codes = readCodeFile(files::programFile(file));
+    if (!codes)
+        return; // a file that cannot be read gives no list; a save leaves it alone
+    QStringList &base = mirror == List6 ? m_bellBase : m_printBase;
+    base = *codes;
+    for (const QString &code : *codes) {
+        box->addItem(code);
+        mirror->addItem(code);
+    }
+}
+
+void Gast1::saveCode(ComboBox *box, ListBox *mirror, QStringList &base, const QString &file)
+{
+    const QString code = box->text();
+    if (code.isEmpty())
+        return; // an empty code would act on no text
+    const QString path = files::programFile(file);
+    const std::optional<QStringList> now = readCodeFile(path);
+    if (now) {
+        // The file as it is now, then what this run saved and the file does not hold yet
+        // (a save that could not be written): the mirror becomes that, so the rewrite
+        // below loses nothing the file held.
+        QStringList merged = *now;
+        for (const QString &e : mirror->items())
+            if (!base.contains(e) && !merged.contains(e))
+                merged << e;
+        base = *now;
+        mirror->clear();
+        for (const QString &e : std::as_const(merged))
+            mirror->addItem(e);
+    }
+    if (common::FindItemExact(mirror, code, false) >= 0) {
+        msgBox(code + kDesign.duplicateSuffix);
+        return;
+    }
+    box->addItem(code);
+    mirror->addItem(code);
+    if (!now)
+        return; // never overwrite a file whose codes could not be read
+    if (writeCodeFile(path, mirror->items()))
+        base = mirror->items();
+}
+
+void Gast1::doorbellTest(const QString &text)
+{
+    if (!holdsCode(text, Text9->text()))
+        return;
+    step([] { forms::show<Klingel2>().Command6->press(); });
+}
+
+void Gast1::printTest()
+{
+    if (chkTest[0]->value() != 1)
+        return;
+    if (holdsCode(Text7->text(), Combo4->text()))
+        printReceived();
+}
+
+void Gast1::printReceived()
+{
+    // Without a printer, or when the printer fails, nothing is printed and the window
+    // goes on without a message.
+    const QString header = printHeader();
+    const QString text = Text7->text();
+    step([&] {
+        Printer::current().printPage([&](QPainter &p, const QRect &area) { drawMessage(p, area, header, text); },
+                                     kPrintTitle);
+    });
+}
+
+void Gast1::ring()
+{
+    List3->addItem(u'#' + kRingWord + u'#');
+    if (!m_sender->writeMessage(List3->items())) {
+        // The old message must not go out as the ring.
+        msgBox(kWriteProtected);
+        return;
+    }
+    // The upload of "<--Senden-&ü", also without a session: it says what is missing.
+    upload();
+}
+
+void Gast1::readPrintOption()
+{
+    // The first line as a whole number; 1 ticks the box, anything else leaves it clear.
+    const std::optional<QString> text = files::readText(files::programFile(kPrintOptionFile));
+    const QStringList lines = text ? files::splitLines(*text) : QStringList();
+    bool ok = false;
+    const int n = lines.isEmpty() ? 0 : lines.first().trimmed().toInt(&ok);
+    chkTest[0]->setValue(ok && n == 1 ? 1 : 0);
+}
+
+void Gast1::writePrintOption()
+{
+    // A file that cannot be written changes nothing; the box keeps its value.
+    files::writeLines(files::programFile(kPrintOptionFile), {QString::number(chkTest[0]->value())});
+}
 
 } // namespace talvek::contact

@@ -97,12 +97,12 @@ void Gast1::buildMenus()
     senden->addSeparator();
     Klingelton = withKey(senden->addItem(QStringLiteral("Klingelton"), QStringLiteral("Klingelton  abschicken !")),
                          K(Qt::CTRL | Qt::Key_K));
-    KlingelCode = withKey(senden->addItem(QStringLiteral("KlingelCode"), QStringLiteral("Klingel-Signal-Code")),
+    KlingelCode = withKey(senden->addItem(QStringLiteral("KlingelSignal1"), QStringLiteral("Klingel-Signal-Code")),
                           K(Qt::Key_F9));
     Klingelfenster = withKey(senden->addItem(QStringLiteral("Klingelfenster"), QStringLiteral("Klingel-Fenster")),
                              K(Qt::Key_F12));
     senden->addSeparator();
-    Ausdruckcode = withKey(senden->addItem(QStringLiteral("Ausdruckcode"), QStringLiteral("Ausdruck-Code")),
+    Ausdruckcode = withKey(senden->addItem(QStringLiteral("druckcode"), QStringLiteral("Ausdruck-Code")),
                            K(Qt::CTRL | Qt::Key_F9));
     senden->addSeparator();
     focus2 = withKey(senden->addItem(QStringLiteral("focus2"), QStringLiteral("Focus Textfeld Gast  Senden ")),

@@ -244,9 +244,9 @@ private slots:
         QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << "automatischlesen1";
         QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << "Play";
         QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << "Klingelton";
-        QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "KlingelCode";
+        QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "KlingelSignal1";
         QTest::newRow("F12") << int(Qt::Key_F12) << 0 << "Klingelfenster";
-        QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "Ausdruckcode";
+        QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "druckcode";
         QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << "focus2";
         QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "focus1";
         QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << "TextAnzeigen";

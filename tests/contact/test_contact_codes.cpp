@@ -1,0 +1,706 @@
+// The doorbell and print codes of the contact window: the tests on received text, the
+// code lists and their files, the print job (PDF), the automatic-printing option, the code
+// panel, and the bell and the print code against the local message server.
+#include "common/HelpSink.h"
+#include "contact/ContactReceiver.h"
+#include "contact/ContactSender.h"
+#include "contact/ContactServices.h"
+#include "contact/Gast1.h"
+#include "contact/Klingel2.h"
+#include "files/Ansi.h"
+#include "files/ProgramFolder.h"
+#include "forms/Captions.h"
+#include "forms/Form.h"
+#include "forms/Look.h"
+#include "forms/Menus.h"
+#include "net/ServerSettings.h"
+#include "tests/net/LocalServer.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/RecordingServices.h"
+#include "tests/support/WindowTestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using contact::Gast1;
+using contact::Klingel2;
+
+namespace {
+
+QString programPath(const QString &name) { return QDir(files::programFolder()).filePath(name); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+void makeReadOnly(const QString &path) { QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup); }
+
+// The printed text with the runs of blanks that pdftotext's layout makes taken as one.
+QString collapsed(const QString &text) { return QString(text).replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" ")); }
+
+} // namespace
+
+class TestContactCodes : public QObject {
+    Q_OBJECT
+    testing::LocalServer server;
+    QTemporaryDir config;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<contact::ContactServicesGuard> m_services;
+    std::unique_ptr<test::RecordingHelp> m_help;
+    std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
+    int m_rings = 0; // presses of the doorbell window's Command6
+
+    Gast1 &shown()
+    {
+        Gast1 &w = form<Gast1>();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
+    // The doorbell window made beforehand (hidden), so its ring requests can be counted.
+    void countRings()
+    {
+        Klingel2 &k = form<Klingel2>();
+        connect(k.Command6, &CommandButton::Click, this, [this] { ++m_rings; });
+    }
+    bool doorbellShown() const { return isLoaded<Klingel2>() && form<Klingel2>().isVisible(); }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
+            out << b.text;
+        return out;
+    }
+    TestPrinter &printer() { return m_env->printer.printer; }
+    // One poll tick of the window's reading, and its answer.
+    void pollOnce(Gast1 &w)
+    {
+        m_env->clock.clock.advance(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.receiver().isFetching(), 20000);
+    }
+    // A connected window reading the number folder address (made on the server).
+    void connectTo(Gast1 &w, const QString &address)
+    {
+        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + address));
+        w.kontakt->press();
+        QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+        w.Combo2->setText(address);
+        QTest::keyClick(w.Combo2, Qt::Key_Return);
+        QVERIFY(w.receiver().isRunning());
+    }
+    QString onServer(const QString &address) const { return server.webRoot + "/p/private/" + address + "/Gast.txt"; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        registerWindowFonts(); // the captions are measured in the windows' own fonts
+    }
+    void init()
+    {
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        m_services = std::make_unique<contact::ContactServicesGuard>();
+        m_help = std::make_unique<test::RecordingHelp>();
+        m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
+        m_rings = 0;
+    }
+    void cleanup()
+    {
+        destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_helpInstall.reset();
+        m_help.reset();
+        m_services.reset();
+        m_env.reset();
+    }
+
+    // ---- start
+
+    void startState()
+    {
+        Gast1 &w = shown();
+        QCOMPARE(w.Frame3->caption(), QStringLiteral("Klingel-Signal + Ausdruck-Code:"));
+        QCOMPARE(placeOf(w.Frame3).top, 3000);
+        QCOMPARE(w.Text9->text(), QStringLiteral("#dingdong#"));
+        QCOMPARE(w.Combo3->text(), QStringLiteral("#dingdong#"));
+        QCOMPARE(w.Combo3->items(), QStringList{"#dingdong#"});
+        QCOMPARE(w.Combo4->text(), QStringLiteral("#ausdrucken#"));
+        QVERIFY(w.Combo4->items().isEmpty());
+        QVERIFY(w.List6->items().isEmpty() && w.ListAD->items().isEmpty() && w.List3->items().isEmpty());
+        QCOMPARE(w.chkTest[0]->objectName(), QStringLiteral("chkTest(0)"));
+        QCOMPARE(w.chkTest[0]->value(), 0);
+        QCOMPARE(w.Label19->caption(), QStringLiteral("Kopf "));
+        QVERIFY(w.menuItem(QStringLiteral("KlingelSignal1")) && w.menuItem(QStringLiteral("druckcode")));
+        // Nothing written at start.
+        for (const char *f : {"Kaco.txt", "AD.txt", "druckoption.txt"})
+            QVERIFY(!QFile::exists(programPath(QString::fromLatin1(f))));
+    }
+
+    void panelCaptionsFit()
+    {
+        // The window's fit check sees the panel closed, below the client area.
+        Gast1 &w = shown();
+        w.KlingelCode->press();
+        QStringList misfits;
+        for (QWidget *c : w.Frame3->findChildren<QWidget *>()) {
+            const std::optional<CaptionPlace> place = captionPlaceOf(c);
+            if (place && c->isVisibleTo(&w) && c->y() < w.Frame3->height() && !captionFits(*place, layoutCaption(*place)))
+                misfits << c->objectName();
+        }
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u' ')));
+    }
+
+    // ---- the doorbell test
+
+    void doorbellRingsOnTheActiveCode_data()
+    {
+        QTest::addColumn<QString>("choose"); // a code chosen from Combo3's list ("" keeps the default)
+        QTest::addColumn<QString>("type");   // text typed into Combo3 afterwards, not chosen
+        QTest::addColumn<QString>("text");   // the new received text
+        QTest::addColumn<bool>("rings");
+        const QString big = QString(49990, u'a') + QStringLiteral("#dingdong#");
+        QTest::newRow("the code alone") << "" << "" << "#dingdong#\r\n" << true;
+        QTest::newRow("between words") << "" << "" << "Hallo #dingdong# wie geht es" << true;
+        QTest::newRow("other capitals") << "" << "" << "#DINGDONG#" << false;
+        QTest::newRow("across a line break") << "" << "" << "#ding\r\ndong#" << false;
+        QTest::newRow("50000 bytes, code at the end") << "" << "" << big << true;
+        QTest::newRow("typed, not chosen: old code rings") << "" << "#glocke#" << "#dingdong#" << true;
+        QTest::newRow("typed, not chosen: typed code rings not") << "" << "#glocke#" << "x #glocke# x" << false;
+        QTest::newRow("chosen code rings") << "#glocke#" << "" << "x #glocke# x" << true;
+        QTest::newRow("chosen code replaces the default") << "#glocke#" << "" << "#dingdong#" << false;
+        QTest::newRow("comma code") << "#ding,dong#" << "" << "A #ding,dong# B" << true;
+        QTest::newRow("empty code chosen rings never") << "<empty>" << "" << "#dingdong#" << false;
+    }
+    void doorbellRingsOnTheActiveCode()
+    {
+        QFETCH(QString, choose);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(bool, rings);
+        Gast1 &w = shown();
+        countRings();
+        if (!choose.isEmpty()) {
+            const QString code = choose == QLatin1String("<empty>") ? QString() : choose;
+            w.Combo3->addItem(code);
+            w.Combo3->setListIndex(w.Combo3->count() - 1); // as the user's choice
+            QCOMPARE(w.Text9->text(), code);
+            QCOMPARE(m_help->shown.last(), QStringLiteral("Der Klingel Code ist : ") + code);
+        }
+        if (!type.isEmpty())
+            w.Combo3->setText(type);
+        emit w.receiver().newText(text);
+        QCOMPARE(m_rings, rings ? 1 : 0);
+        QCOMPARE(doorbellShown(), rings);
+    }
+
+    // ---- the print test and the print job
+
+    void printTestOnEachChangeOfTheShownText_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("ticked, default code") << true << "#ausdrucken#" << "Bitte #ausdrucken# danke" << 1;
+        QTest::newRow("not ticked") << false << "#ausdrucken#" << "Bitte #ausdrucken#" << 0;
+        QTest::newRow("other capitals") << true << "#ausdrucken#" << "#AUSDRUCKEN#" << 0;
+        QTest::newRow("typed code counts") << true << "#druck mich#" << "a #druck mich# b" << 1;
+        QTest::newRow("empty code matches nothing") << true << "" << "Hallo" << 0;
+        QTest::newRow("code across a line break") << true << "#ausdrucken#" << "#aus\r\ndrucken#" << 0;
+        QTest::newRow("50000 bytes, code at the end")
+            << true << "#ausdrucken#" << QString(49988, u'b') + QStringLiteral("#ausdrucken#") << 1;
+    }
+    void printTestOnEachChangeOfTheShownText()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(int, jobs);
+        Gast1 &w = shown();
+        w.chkTest[0]->setValue(ticked ? 1 : 0);
+        w.Combo4->setText(code);
+        w.Text7->setText(text);
+        QCOMPARE(printer().jobs.size(), jobs);
+        // The same text shown again is no change: printed once.
+        w.Text7->setText(text);
+        QCOMPARE(printer().jobs.size(), jobs);
+        // "ausdrucken" prints the shown text whatever it holds.
+        w.Command27->press();
+        QCOMPARE(printer().jobs.size(), jobs + 1);
+        QVERIFY(boxes().isEmpty());
+    }
+
+    void printJobHeaderAndText()
+    {
+        m_env->clock.clock.setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
+        Gast1 &w = shown();
+        w.Combo2->setText(QStringLiteral("4711"));
+        const QString header = QStringLiteral("4711 #ausdrucken# 08:05:07  09.03.2026");
+        QCOMPARE(w.printHeader(), header);
+        // The preview: every 1000 ms and on a click.
+        QCOMPARE(w.Label19->caption(), QStringLiteral("Kopf "));
+        m_env->clock.clock.advance(1000);
+        QCOMPARE(w.Label19->caption(), QStringLiteral("4711 #ausdrucken# 08:05:08  09.03.2026"));
+        w.Combo4->setText(QStringLiteral("#druck#"));
+        emit w.Label19->Click();
+        QCOMPARE(w.Label19->caption(), QStringLiteral("4711 #druck# 08:05:08  09.03.2026"));
+        m_env->clock.clock.setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
+
+        w.Combo4->setText(QStringLiteral("#ausdrucken#"));
+        w.chkTest[0]->setValue(1);
+        w.Text7->setText(QStringLiteral("Erste Zeile #ausdrucken#\r\nZweite Zeile"));
+        QCOMPARE(printer().jobs.size(), 1);
+        const QString pdf = test::pdfText(printer().jobs[0].pdf);
+        QVERIFY2(!pdf.isNull(), "pdftotext");
+        QStringList lines = pdf.split(u'\n');
+        lines.removeAll(QString());
+        QVERIFY(lines.size() >= 3);
+        // The header (pdftotext does not keep the runs of blanks), then the text.
+        QCOMPARE(collapsed(lines[0]).trimmed(), QStringLiteral("4711 #ausdrucken# 08:05:07 09.03.2026"));
+        QCOMPARE(lines[1].trimmed(), QStringLiteral("Erste Zeile #ausdrucken#"));
+        QCOMPARE(lines[2].trimmed(), QStringLiteral("Zweite Zeile"));
+        QCOMPARE(pdf.count(u'\f'), 1); // one page
+    }
+
+    void longTextGoesOnOverPages()
+    {
+        Gast1 &w = shown();
+        QStringList text;
+        for (int i = 1; i <= 150; ++i)
+            text << QStringLiteral("Zeile %1").arg(i, 3, 10, QLatin1Char('0'));
+        QStringList words; // one line far wider than the page
+        for (int i = 1; i <= 400; ++i)
+            words << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+        text << words.join(u' ') << QStringLiteral("Ende");
+        w.Text7->setText(text.join(QStringLiteral("\r\n")));
+        w.Command27->press();
+        QCOMPARE(printer().jobs.size(), 1);
+        const QString pdf = test::pdfText(printer().jobs[0].pdf);
+        QVERIFY2(!pdf.isNull(), "pdftotext");
+        QVERIFY(pdf.count(u'\f') >= 3);
+        const QString flat = collapsed(pdf);
+        for (int i = 1; i <= 150; ++i)
+            QVERIFY2(flat.contains(text[i - 1]), qPrintable(text[i - 1]));
+        for (const QString &word : words)
+            QVERIFY2(flat.contains(word), qPrintable(word));
+        QVERIFY(flat.contains(QStringLiteral("Ende")));
+        // In order: the last line after the first.
+        QVERIFY(flat.indexOf(QStringLiteral("Zeile 150")) < flat.indexOf(QStringLiteral("w400")));
+    }
+
+    void noPrinterPrintsNothingAndGoesOn()
+    {
+        Gast1 &w = shown();
+        printer().outcome = PrintOutcome::NoPrinter;
+        w.chkTest[0]->setValue(1);
+        w.Text7->setText(QStringLiteral("#ausdrucken# eins"));
+        w.Text7->setText(QStringLiteral("#ausdrucken# zwei"));
+        w.Command27->press();
+        QCOMPARE(printer().attempts, 3);
+        QVERIFY(printer().jobs.isEmpty());
+        QVERIFY(boxes().isEmpty());
+        printer().outcome = PrintOutcome::Failed;
+        w.Text7->setText(QStringLiteral("#ausdrucken# drei"));
+        QCOMPARE(printer().attempts, 4);
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(isLoaded<Gast1>());
+    }
+
+    // ---- automatic-printing option
+
+    void printOptionIsReadAtLoad_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<missing>", "<folder>" or the bytes
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("value");
+        QTest::newRow("missing") << QByteArray("<missing>") << false << 0;
+        QTest::newRow("1") << QByteArray("1\r\n") << false << 1;
+        QTest::newRow("blanks around, only the first line") << QByteArray(" 1 \r\n0\r\n") << false << 1;
+        QTest::newRow("0") << QByteArray("0\r\n") << false << 0;
+        QTest::newRow("2") << QByteArray("2") << false << 0;
+        QTest::newRow("abc") << QByteArray("abc") << false << 0;
+        QTest::newRow("empty") << QByteArray() << false << 0;
+        QTest::newRow("read-only 1") << QByteArray("1\r\n") << true << 1;
+        QTest::newRow("a folder") << QByteArray("<folder>") << false << 0;
+    }
+    void printOptionIsReadAtLoad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readOnly);
+        QFETCH(int, value);
+        const QString path = programPath(QStringLiteral("druckoption.txt"));
+        if (content == "<folder>")
+            QVERIFY(QDir().mkpath(path));
+        else if (content != "<missing>")
+            QVERIFY(writeFile(path, content));
+        if (readOnly)
+            makeReadOnly(path);
+        Gast1 &w = shown();
+        QCOMPARE(w.chkTest[0]->value(), value);
+        QCOMPARE(foreColor(w.chkTest[0]) == colors::Red, value == 1);
+        QVERIFY(boxes().isEmpty());
+        // A click writes the new value; a file that cannot be written stays as it was.
+        const QByteArray before = readAll(path);
+        w.chkTest[0]->setValue(value ? 0 : 1);
+        if (readOnly || content == "<folder>")
+            QCOMPARE(readAll(path), before);
+        else
+            QCOMPARE(readAll(path), value ? QByteArray("0\r\n") : QByteArray("1\r\n"));
+        QCOMPARE(foreColor(w.chkTest[0]) == colors::Red, value == 0);
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // ---- the code lists
+
+    void codeFilesAreReadLineByLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // "<missing>", "<folder>" or the bytes
+        QTest::addColumn<QStringList>("codes");
+        for (const char *f : {"Kaco.txt", "AD.txt"}) {
+            const QString file = QString::fromLatin1(f);
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(file + u' ' + QLatin1String(name))); };
+            row("missing") << file << QByteArray("<missing>") << QStringList();
+            row("empty") << file << QByteArray() << QStringList();
+            row("2") << file << QByteArray("2") << QStringList{"2"};
+            row("abc") << file << QByteArray("abc") << QStringList{"abc"};
+            row("a folder") << file << QByteArray("<folder>") << QStringList();
+            row("commas, quotes, blanks, empty lines")
+                << file << QByteArray("#ding,dong#\r\n\"#mit quote#\"\r\n  #blank#\r\n\r\n\"\"x\"\"\n#lf#\r#cr#")
+                << QStringList{"#ding,dong#", "#mit quote#", "  #blank#", "\"x\"", "#lf#", "#cr#"};
+            row("Windows-1252") << file << files::toAnsi(QStringLiteral("#grüße#\r\n")) << QStringList{"#grüße#"};
+            row("UTF-8 from a text editor") << file << QStringLiteral("#grüße#\n").toUtf8() << QStringList{"#grüße#"};
+        }
+    }
+    void codeFilesAreReadLineByLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, codes);
+        const QString path = programPath(file);
+        if (content == "<folder>")
+            QVERIFY(QDir().mkpath(path));
+        else if (content != "<missing>")
+            QVERIFY(writeFile(path, content));
+        Gast1 &w = shown();
+        const bool bell = file == QLatin1String("Kaco.txt");
+        ComboBox *box = bell ? w.Combo3 : w.Combo4;
+        ListBox *mirror = bell ? w.List6 : w.ListAD;
+        box->setText(QStringLiteral("#getippt#"));
+        (bell ? w.ladeKC : w.Command25)->press();
+        QCOMPARE(box->items(), codes);
+        QCOMPARE(mirror->items(), codes);
+        QCOMPARE(box->text(), bell ? QStringLiteral("#dingdong#") : QStringLiteral("#ausdrucken#"));
+        QCOMPARE(w.Text9->text(), QStringLiteral("#dingdong#")); // loading chooses nothing
+        QVERIFY(boxes().isEmpty());
+    }
+
+    void codesComeBackAsSaved_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("line"); // as the file holds it
+        QTest::newRow("comma") << "#ding,dong#" << QByteArray("#ding,dong#\r\n");
+        QTest::newRow("quotes inside") << "#sag \"ja\"#" << QByteArray("#sag \"ja\"#\r\n");
+        QTest::newRow("enclosed in quotes") << "\"#q#\"" << QByteArray("\"\"#q#\"\"\r\n");
+        QTest::newRow("500 characters") << "#" + QString(498, u'x') + "#" << "#" + QByteArray(498, 'x') + "#\r\n";
+        QTest::newRow("umlaut") << "#tür#" << QByteArray("#t\xFCr#\r\n");
+        QTest::newRow("Greek") << "#γεια#" << QByteArray("\xEF\xBB\xBF#γεια#\r\n");
+    }
+    void codesComeBackAsSaved()
+    {
+        // The comma code round trip, and codes of every kind: saved, read back by a new
+        // window, chosen, and then the code that rings.
+        QFETCH(QString, code);
+        QFETCH(QByteArray, line);
+        {
+            Gast1 &w = shown();
+            w.Combo3->setText(code);
+            w.klinelcodspeichern->press();
+            QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), line);
+            w.unload();
+        }
+        Gast1 &w = shown();
+        countRings();
+        w.ladeKC->press();
+        QCOMPARE(w.Combo3->items(), QStringList{code});
+        w.Combo3->setListIndex(0);
+        QCOMPARE(w.Text9->text(), code);
+        emit w.receiver().newText(QStringLiteral("vorher ") + code + QStringLiteral(" nachher"));
+        QCOMPARE(m_rings, 1);
+        emit w.receiver().newText(code.left(code.size() / 2));
+        QCOMPARE(m_rings, 1);
+    }
+
+    void saveTakesInTheFileAsItIs()
+    {
+        // Saved before the list was loaded: the file keeps its codes.
+        QVERIFY(writeFile(programPath(QStringLiteral("Kaco.txt")), "#a#\r\n#b#\r\n"));
+        QVERIFY(writeFile(programPath(QStringLiteral("AD.txt")), "#druck1#\r\n"));
+        Gast1 &w = shown();
+        w.Combo3->setText(QStringLiteral("#c#"));
+        w.klinelcodspeichern->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#a#\r\n#b#\r\n#c#\r\n"));
+        QCOMPARE(w.List6->items(), (QStringList{"#a#", "#b#", "#c#"}));
+        QCOMPARE(w.Combo3->items(), (QStringList{"#dingdong#", "#c#"}));
+        // Edited in the text editor since: kept too.
+        QVERIFY(writeFile(programPath(QStringLiteral("Kaco.txt")), "#a#\r\n#c#\r\n#d#\r\n"));
+        w.Combo3->setText(QStringLiteral("#e#"));
+        w.klinelcodspeichern->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#a#\r\n#c#\r\n#d#\r\n#e#\r\n"));
+        // Each list has its own mirror and file.
+        w.Command25->press();
+        w.Combo3->setText(QStringLiteral("#f#"));
+        w.klinelcodspeichern->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#a#\r\n#c#\r\n#d#\r\n#e#\r\n#f#\r\n"));
+        w.Combo4->setText(QStringLiteral("#druck2#"));
+        w.Command24->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("AD.txt"))), QByteArray("#druck1#\r\n#druck2#\r\n"));
+        QVERIFY(boxes().isEmpty());
+    }
+
+    void duplicateCheckIgnoresCase()
+    {
+        Gast1 &w = shown();
+        w.Combo3->setText(QStringLiteral("#Glocke#"));
+        w.klinelcodspeichern->press();
+        w.Combo3->setText(QStringLiteral("#glocke#"));
+        w.klinelcodspeichern->press();
+        QCOMPARE(boxes(), QStringList{"#glocke# Bereits da!"});
+        QCOMPARE(w.List6->items(), QStringList{"#Glocke#"});
+        QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#Glocke#\r\n"));
+        // An empty code is not saved at all.
+        w.Combo4->setText(QString());
+        w.Command24->press();
+        QVERIFY(!QFile::exists(programPath(QStringLiteral("AD.txt"))));
+        QVERIFY(w.Combo4->items().isEmpty());
+    }
+
+    void unwritableFilesStayAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("a folder") << "folder";
+    }
+    void unwritableFilesStayAsTheyAre()
+    {
+        QFETCH(QString, kind);
+        const QString path = programPath(QStringLiteral("AD.txt"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(writeFile(path, "#alt#\r\n"));
+            makeReadOnly(path);
+        }
+        Gast1 &w = shown();
+        w.Combo4->setText(QStringLiteral("#neu#"));
+        w.Command24->press();
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(w.Combo4->items().contains(QStringLiteral("#neu#")));
+        QVERIFY(w.ListAD->items().contains(QStringLiteral("#neu#")));
+        if (kind != QLatin1String("folder")) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QCOMPARE(readAll(path), QByteArray("#alt#\r\n"));
+        }
+        // The code still acts in this run.
+        w.chkTest[0]->setValue(1);
+        w.Text7->setText(QStringLiteral("#neu#"));
+        QCOMPARE(printer().jobs.size(), 1);
+    }
+
+    void openUsesTheTextEditor()
+    {
+        Gast1 &w = shown();
+        emit w.Label17->Click();
+        const auto &starts = m_env->shellOpen.shell.starts;
+        QCOMPARE(starts.size(), 1);
+        QCOMPARE(starts[0].arguments, QStringList{programPath(QStringLiteral("Kaco.txt"))});
+        QVERIFY(QFile::exists(programPath(QStringLiteral("Kaco.txt"))));
+    }
+
+    // ---- the panel
+
+    void panelOpensAndClosesByItsTicks()
+    {
+        Gast1 &w = shown();
+        MenuItem *bell = w.menuItem(QStringLiteral("KlingelSignal1"));
+        MenuItem *print = w.menuItem(QStringLiteral("druckcode"));
+        QTest::keyClick(w.TextS, Qt::Key_F9);
+        QCOMPARE(w.Frame3->y(), twips(720));
+        QVERIFY(bell->isChecked());
+        QVERIFY(w.Combo3->hasFocus());
+        QVERIFY(w.Command21->isVisible());
+        QTest::keyClick(w.Combo3, Qt::Key_F9);
+        QCOMPARE(w.Frame3->y(), twips(3880));
+        QVERIFY(!bell->isChecked());
+        QVERIFY(w.TextS->hasFocus());
+        // Ctrl+F9: the print code; "zu" hidden, "ZU" there.
+        QTest::keyClick(w.TextS, Qt::Key_F9, Qt::ControlModifier);
+        QCOMPARE(w.Frame3->y(), twips(720));
+        QVERIFY(print->isChecked());
+        QVERIFY(w.Combo4->hasFocus());
+        QVERIFY(w.Command21->isHidden());
+        QVERIFY(w.Command30->isVisible());
+        // The other entry opens the open panel: both ticked; "ZU" closes and clears both.
+        bell->press();
+        QVERIFY(bell->isChecked() && print->isChecked());
+        QCOMPARE(w.Frame3->y(), twips(720));
+        w.Command30->press();
+        QCOMPARE(w.Frame3->y(), twips(3880));
+        QVERIFY(!bell->isChecked() && !print->isChecked());
+        QVERIFY(w.TextS->hasFocus());
+    }
+
+    void takingCodesOver()
+    {
+        Gast1 &w = shown();
+        // Enter in Combo3: the code into the send field, the panel closes.
+        w.KlingelCode->press();
+        w.Combo3->setText(QStringLiteral("#glocke#"));
+        QTest::keyClick(w.Combo3, Qt::Key_Return);
+        QCOMPARE(w.TextS->text(), QStringLiteral("#glocke#"));
+        QCOMPARE(w.TextS->cursorPosition(), 8);
+        QCOMPARE(w.Frame3->y(), twips(3880));
+        QVERIFY(w.TextS->hasFocus());
+        QCOMPARE(w.Text9->text(), QStringLiteral("#dingdong#")); // taken over, not chosen
+        // "^&übernehme^" does the same by "zu".
+        w.KlingelCode->press();
+        w.Combo3->setText(QStringLiteral("#bim#"));
+        w.Command22->press();
+        QCOMPARE(w.TextS->text(), QStringLiteral("#bim#"));
+        QCOMPARE(w.Frame3->y(), twips(3880));
+        QVERIFY(!w.KlingelCode->isChecked());
+        // The print code: the panel stays open.
+        w.Ausdruckcode->press();
+        w.Command26->press();
+        QCOMPARE(w.TextS->text(), QStringLiteral("#ausdrucken#"));
+        QCOMPARE(w.Frame3->y(), twips(720));
+        // The focus relay hands on to "< laden...".
+        w.Command23->setFocus();
+        QVERIFY(w.ladeKC->hasFocus());
+        QCOMPARE(backColor(w.ladeKC), bgr(0x0080FFFF));
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Lade Einträge in das Auswahlfeld")));
+    }
+
+    void bellWithoutSessionOrWritableFile()
+    {
+        Gast1 &w = shown();
+        // No session, no address: the message file is written all the same, the upload says
+        // what is missing.
+        w.Klingelton->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("Gast.txt"))), QByteArray("#dingdong#\r\n"));
+        QCOMPARE(boxes(), QStringList{contact::kNoAddress});
+        // A message file that cannot be written: the old message does not go out as the ring.
+        m_env->dialogs.d.boxes.clear();
+        QVERIFY(QFile::remove(programPath(QStringLiteral("Gast.txt"))));
+        QVERIFY(QDir().mkpath(programPath(QStringLiteral("Gast.txt"))));
+        int uploads = 0;
+        connect(&w.sender(), &contact::ContactSender::uploadFinished, this, [&uploads] { ++uploads; });
+        QTest::mouseClick(w.KL1, Qt::LeftButton);
+        QCOMPARE(boxes(), QStringList{contact::kWriteProtected});
+        QCOMPARE(uploads, 0);
+        QCOMPARE(w.List3->items(), QStringList{"#dingdong#"}); // the mouse began a new message
+        QVERIFY(m_help->shown.contains(QStringLiteral(" Klingelsignal abschicken an ausgewählte Adresse!")));
+    }
+
+    void doorbellWindowByHand()
+    {
+        Gast1 &w = shown();
+        QVERIFY(!isLoaded<Klingel2>());
+        w.Command20->press();
+        QVERIFY(doorbellShown());
+        form<Klingel2>().unload();
+        QTest::keyClick(w.TextS, Qt::Key_F12);
+        QVERIFY(doorbellShown());
+    }
+
+    // ---- against the local message server
+
+    void ringsByMouseAndByMenu_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<QByteArray>("second"); // the server's file after the second ring
+        QTest::addColumn<int>("rings");         // rings at the reader of that number
+        QTest::newRow("two mouse rings") << true << QByteArray("#dingdong#\r\n") << 1;
+        QTest::newRow("two menu rings") << false << QByteArray("#dingdong#\r\n#dingdong#\r\n") << 2;
+    }
+    void ringsByMouseAndByMenu()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(QByteArray, second);
+        QFETCH(int, rings);
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        Gast1 &w = shown();
+        countRings();
+        const QString address = QStringLiteral("ring-%1-%2").arg(QCoreApplication::applicationPid()).arg(mouse);
+        connectTo(w, address);
+        if (QTest::currentTestFailed())
+            return;
+        int uploads = 0;
+        connect(&w.sender(), &contact::ContactSender::uploadFinished, this, [&uploads] { ++uploads; });
+        const auto ringOnce = [&] {
+            if (mouse)
+                QTest::mouseClick(w.KL1, Qt::LeftButton);
+            else
+                QTest::keyClick(w.TextS, Qt::Key_K, Qt::ControlModifier);
+        };
+        ringOnce();
+        QTRY_COMPARE_WITH_TIMEOUT(uploads, 1, 20000);
+        QCOMPARE(readAll(onServer(address)), testing::LocalServer::storedAsText("#dingdong#\r\n"));
+        pollOnce(w);
+        QCOMPARE(m_rings, 1);
+        ringOnce();
+        QTRY_COMPARE_WITH_TIMEOUT(uploads, 2, 20000);
+        QCOMPARE(readAll(onServer(address)), testing::LocalServer::storedAsText(second));
+        pollOnce(w);
+        pollOnce(w);
+        QCOMPARE(m_rings, rings);
+        QVERIFY(doorbellShown());
+        QCOMPARE(readAll(programPath(QStringLiteral("Gast.txt"))), second);
+    }
+
+    void printCodeFromTheServerPrintsOnce()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QVERIFY(writeFile(programPath(QStringLiteral("druckoption.txt")), "1\r\n"));
+        Gast1 &w = shown();
+        QCOMPARE(w.chkTest[0]->value(), 1);
+        const QString address = QStringLiteral("druck-%1").arg(QCoreApplication::applicationPid());
+        connectTo(w, address);
+        if (QTest::currentTestFailed())
+            return;
+        w.TextS->setText(QStringLiteral("Bitte #ausdrucken# Danke"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(onServer(address)),
+                                  testing::LocalServer::storedAsText("Bitte #ausdrucken# Danke\r\n"), 20000);
+        for (int i = 0; i < 4; ++i)
+            pollOnce(w);
+        QCOMPARE(w.Text7->text().trimmed(), QStringLiteral("Bitte #ausdrucken# Danke"));
+        QCOMPARE(printer().jobs.size(), 1);
+        QVERIFY(collapsed(test::pdfText(printer().jobs[0].pdf)).contains(QStringLiteral("Bitte #ausdrucken# Danke")));
+        QVERIFY(!doorbellShown());
+        QVERIFY(w.receiver().isRunning());
+    }
+};
+
+QTEST_MAIN(TestContactCodes)
+#include "test_contact_codes.moc"
