@@ -43,7 +43,7 @@ receive::DoorbellStyle Klingel2::design()
     receive::DoorbellStyle s;
     s.client = {0, 0, 6000, 5160};
     s.title = QStringLiteral("#dingdong#");
-    s.titlePlace = {240, 120, 1215, 255};
+    s.titlePlace = {240, 120, 1335, 255};
     s.picture = {480, 480, 495, 615};
     s.clock = {1560, 360, 975, 255};
     s.ok = {1440, 600, 1095, 495};

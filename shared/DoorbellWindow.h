@@ -12,9 +12,8 @@
 //
 // What differs between the programs' windows is data (DoorbellStyle): the places of the
 // controls, the title, the repeat interval and the sounds of a ring. talvek's Klingel1
-// and the contact programs' Klingel2 (which adds the doorbell book) derive from it:
-//
-//   class Klingel1 : public DoorbellWindow { Klingel1() : DoorbellWindow(kStyle) {} };
+// and the contact programs' Klingel2 (which adds the doorbell book) derive from it and
+// hand their DoorbellStyle to its constructor.
 
 #include "forms/Form.h"
 
