@@ -10,7 +10,6 @@
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace talvek::contact {
@@ -208,8 +207,9 @@ void Klingel2::readChosen()
     const QString text = Text1->text();
     ShowHelpText(text);
     common::SpeakHelpText();
-    // The entry once more as the quoted hand-off file of the current folder.
-    if (!files::writeSpeechQuotedFile(QDir::current().filePath(QStringLiteral("Hilfe.txt")), text))
+    // The entry once more as the quoted hand-off file "Hilfe.txt", in the program folder also
+    // when the photo window has moved the current folder elsewhere.
+    if (!files::writeSpeechQuotedFile(files::programFile(QStringLiteral("Hilfe.txt")), text))
         msgBox(QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"), MsgButtons::OK, QStringLiteral("Fehler"),
                MsgIcon::Critical);
 }

@@ -333,7 +333,8 @@ private slots:
     }
 
     // Choosing an entry shows it; " lese" (and a double click) hands it to the hint window,
-    // has it spoken and writes it quoted into Hilfe.txt of the current folder.
+    // has it spoken and writes it quoted into the program folder's Hilfe.txt, also when the
+    // current folder lies elsewhere; a write that fails says so under "Fehler".
     void readEntryAloud()
     {
         setKling(kMode2);
@@ -341,13 +342,24 @@ private slots:
         Klingel2 &k = forms::show<Klingel2>();
         k.List1->setListIndex(1);
         QCOMPARE(k.Text1->text(), QStringLiteral("zwei, drei"));
+        QVERIFY(QDir::setCurrent(env->outside()));
         k.lese1->press();
         QCOMPARE(help->shown.last(), QStringLiteral("zwei, drei"));
         QCOMPARE(help->spoken, 1);
-        QCOMPARE(fileBytes(QDir::current().filePath("Hilfe.txt")), QByteArray("\"zwei, drei\"\r\n"));
+        QCOMPARE(fileBytes(path("Hilfe.txt")), QByteArray("\"zwei, drei\"\r\n"));
+        QVERIFY(!QFileInfo::exists(QDir(env->outside()).filePath("Hilfe.txt")));
         emit k.List1->DblClick();
         QCOMPARE(help->spoken, 2);
         QVERIFY(boxes().isEmpty());
+
+        QVERIFY(QFile::remove(path("Hilfe.txt")));
+        QVERIFY(QDir(env->folder()).mkdir("Hilfe.txt")); // a folder in the file's place
+        k.lese1->press();
+        QCOMPARE(help->spoken, 3);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].title, QStringLiteral("Fehler"));
+        QCOMPARE(boxes()[0].icon, MsgIcon::Critical);
+        QVERIFY(k.isVisible());
     }
 
     // Esc closes the window; the next ring creates it afresh with an empty list.
