@@ -27,6 +27,7 @@
 #include "morse/morse.h"
 #include "pages/PageHost.h"
 #include "receive/Klingel1.h"
+#include "contact/Klingel2.h"
 #include "receive/TextWindows.h"
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
@@ -86,6 +87,7 @@ const WindowClass kWindows[] = {
     {"F3", create<receive::F3>},
     {"F4", create<receive::F4>},
     {"Klingel1", create<receive::Klingel1>},
+    {"Klingel2", create<contact::Klingel2>}, // the doorbell window of the contact programs
     {"Gast1", create<send::Gast1>},
     {"Adressen", create<addresses::Adressen>},
     {"uebersetzer", create<translate::uebersetzer>},
@@ -120,6 +122,12 @@ const KnownException kExceptions[] = {
                          "pixel row of the descender of \"g\"; the window is sizable"},
     {"hilfe1", "Label5", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
                          "pixel row of the descender of \"p\"; the window is sizable"},
+    {"Klingel2", "laden", "the book's buttons are 255 twips (17 px) high, as designed, for a line of Tahoma 9.75: the "
+                          "edge takes a pixel row of the caption's accents and descenders"},
+    {"Klingel2", "loesche1", "as \"laden\": a 255-twip button for a line of Tahoma 9.75"},
+    {"Klingel2", "speichermList1", "as \"laden\": a 255-twip button for a line of Tahoma 9 bold"},
+    {"Klingel2", "Command4", "as \"laden\": a 255-twip button for a line of Tahoma 9.75"},
+    {"Klingel2", "lese1", "as \"laden\": a 255-twip button for a line of Tahoma 9.75 bold"},
     {"FotoF", "Label1", "the mouth marker is 135 twips (9 px) high, less than one line of Tahoma 6.75: a red mark in the "
                         "viewfinder whose caption the edge clips by design"},
     {"FotoF", "ok", "221 twips high: Tahoma 8.25 fits, the narrow stand-ins need one pixel row more"},
