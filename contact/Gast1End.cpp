@@ -5,6 +5,7 @@
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
 #include "contact/Hilfe2.h"
+#include "contact/Klingel2.h"
 #include "contact/MenuSelect.h"
 #include "shared/FotoF.h"
 
@@ -19,11 +20,19 @@ void closeIfOpen()
     if (isLoaded<W>())
         step([] { form<W>().unload(); });
 }
+
+// The doorbell window ends through its "&OK", which also stops the ringing.
+void closeDoorbellIfOpen()
+{
+    if (isLoaded<Klingel2>())
+        step([] { form<Klingel2>().Command2->press(); });
+}
 } // namespace
 
 void Gast1::endWithOthers()
 {
-    // "&Beenden" and Esc: the photo window first (its "&X"), then this window.
+    // "&Beenden" and Esc: the doorbell window and the photo window first, then this window.
+    closeDoorbellIfOpen();
     closeIfOpen<send::FotoF>();
     unload();
 }
@@ -32,6 +41,7 @@ bool Gast1::queryUnload(UnloadReason)
 {
     closeIfOpen<Hilfe2>();
     closeIfOpen<send::FotoF>();
+    closeDoorbellIfOpen();
     return true;
 }
 
@@ -46,6 +56,7 @@ void Gast1::unloadStep()
     step([&] { UnhookMenuSelect(this); });
     closeIfOpen<Hilfe2>();
     closeIfOpen<send::FotoF>();
+    closeDoorbellIfOpen();
 }
 
 } // namespace talvek::contact

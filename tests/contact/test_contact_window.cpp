@@ -18,6 +18,7 @@
 #include "forms/Menus.h"
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
+#include "contact/Klingel2.h"
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
 #include "tests/support/WindowTestEnv.h"
@@ -402,10 +403,30 @@ private slots:
         w.Command14->press();
         QVERIFY(isLoaded<contact::Hilfe2>());
         QVERIFY(isLoaded<send::FotoF>());
+        forms::show<contact::Klingel2>();
         QTest::keyClick(w.TextS, Qt::Key_Escape);
         QVERIFY(!isLoaded<Gast1>());
         QVERIFY(!isLoaded<contact::Hilfe2>());
         QVERIFY(!isLoaded<send::FotoF>());
+        QVERIFY(!isLoaded<contact::Klingel2>());
+    }
+
+    // Every way out ends a ringing doorbell window through its "&OK".
+    void endClosesTheDoorbellWindow_data() { endOpensNoWindowToCloseIt_data(); }
+    void endClosesTheDoorbellWindow()
+    {
+        QFETCH(QString, way);
+        Gast1 &w = shown();
+        contact::Klingel2 &bell = forms::show<contact::Klingel2>();
+        QVERIFY(bell.Timer1->isEnabled() || bell.Timer2->isEnabled());
+        if (way == QLatin1String("beende3"))
+            w.beende3->press();
+        else if (way == QLatin1String("beenden"))
+            w.beenden->press();
+        else
+            w.close();
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(!isLoaded<contact::Klingel2>());
     }
 
     void endOpensNoWindowToCloseIt_data()
