@@ -11,6 +11,10 @@ MenuItem::MenuItem(const QString &name, const QString &caption, QObject *parent)
 {
     setObjectName(name);
     connect(this, &QAction::triggered, this, [this] {
+        // A tick is the window's to set: the user's choice has moved it already, so it goes
+        // back, and Click sees the item as press() does.
+        if (isCheckable())
+            setChecked(!isChecked());
         if (!m_menu)
             step([&] { emit Click(); });
     });

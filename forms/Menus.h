@@ -13,7 +13,8 @@
 // Form::addMenu (forms/Form.h) makes the window's menu bar on first use. A menu item's
 // objectName is its name; Form::menuItem(name) finds it. Click fires when the user chooses
 // the item (mouse, Alt + its "&" letter, keys in an open menu) and on press(); a menu
-// that has entries opens them instead and fires no Click of its own.
+// that has entries opens them instead and fires no Click of its own. A checkable item's tick
+// changes only where a handler sets it: Click sees the tick as it was before the choice.
 
 #include <QAction>
 #include <QList>

@@ -394,6 +394,22 @@ private slots:
         QVERIFY(!isLoaded<send::FotoF>());
     }
 
+    // The user's choice of a ticked menu entry turns its tick and its switch over once,
+    // as its key does.
+    void tickedEntriesChosenByTheUser()
+    {
+        Gast1 &w = shown();
+        w.hilfetex->trigger();
+        QVERIFY(w.hilfetex->isChecked());
+        QVERIFY(form<contact::Hilfe2>().autoRead());
+        w.automatischlesen1->trigger();
+        QVERIFY(w.automatischlesen1->isChecked());
+        QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOffCaption);
+        w.hilfetex->trigger();
+        QVERIFY(!w.hilfetex->isChecked());
+        QVERIFY(!form<contact::Hilfe2>().autoRead());
+    }
+
     // ---- the end
 
     void escClosesTheOpenWindowsToo()

@@ -1148,6 +1148,28 @@ private slots:
         QCOMPARE(w.clicks.last(), QStringLiteral("ausdrucken"));
     }
 
+    // A ticked item's Click sees the tick as before the choice, by mouse as by press(): a
+    // handler that turns the tick over turns it once.
+    void menuTickIsTheHandlers()
+    {
+        MenuWin &w = form<MenuWin>();
+        w.oeffnen->setCheckable(true);
+        QList<bool> seen;
+        auto c = QObject::connect(w.oeffnen, &MenuItem::Click, [&] {
+            seen << w.oeffnen->isChecked();
+            w.oeffnen->setChecked(!w.oeffnen->isChecked());
+        });
+        w.oeffnen->trigger(); // the user's choice
+        QCOMPARE(seen, QList<bool>{false});
+        QVERIFY(w.oeffnen->isChecked());
+        w.oeffnen->press();
+        w.oeffnen->trigger();
+        QCOMPARE(seen, (QList<bool>{false, true, false}));
+        QVERIFY(w.oeffnen->isChecked());
+        QObject::disconnect(c);
+        w.oeffnen->setCheckable(false);
+    }
+
     // The printer seam: the helpers print plain text (markup stays text) through the
     // printer in use; no printer and a failed job are told in a message box and give false.
     void printingThroughTheSeam()
