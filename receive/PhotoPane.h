@@ -36,6 +36,12 @@ public:
     void navigate(const QString &address);
     // Fetches the current address again.
     void refresh();
+    // Drops a fetch under way (a view that waited long enough); the view is empty and
+    // loaded(false) follows at once when a fetch was dropped.
+    void stop();
+    // Shows a picture that did not come from the address (a local photo); a fetch under
+    // way is dropped.
+    void showImage(const QImage &image);
 
     QString address() const { return m_address; }
     // The picture shown; null while the view is empty.
@@ -53,6 +59,9 @@ public:
     // The picture in bytes (the body of an answer), or a null image when they are no
     // picture of an accepted format and size.
     static QImage decodePhoto(const QByteArray &bytes);
+    // The picture of a local file under the same rules: null when the file is missing,
+    // empty, larger than kMaxPhotoBytes (never read then) or no picture.
+    static QImage readPhotoFile(const QString &path);
 
 signals:
     // A fetch has ended: ok when a picture came and is shown. For an address that is not
