@@ -173,7 +173,7 @@ void Gast1::showPartnerPhoto()
     Picture5->hide();
     Frame2->show();
     moveTop(Frame2, kFrameShownTop);
-    Frame2->raise();
+    bildlokal->raise(); // the view's lower edge would cover the button's caption
     Text8->setText(partnerPhotoUrl());
     WebBrowser2->show();
     loadPartnerPhoto();

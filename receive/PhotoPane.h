@@ -1,7 +1,8 @@
 #pragma once
-// The central unit's view of an address's internet photo. It stands where a browser
-// control would stand: it is given an address ("host/z/address/Foto.bmp", with or without
-// "http://"), fetches it off the window's thread and shows the answer as a picture,
+// The view of an address's internet photo, in the central unit and in the contact window
+// (the partner's photo). It stands where a browser control would stand: it is given an
+// address ("host/z/address/Foto.bmp", with or without "http://"), fetches it off the
+// window's thread and shows the answer as a picture,
 // decoded with QImage and scaled into the view. An answer that is no picture, a failed
 // fetch or an address that is no web address leaves the view empty: never the picture of
 // an earlier address.

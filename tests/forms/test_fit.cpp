@@ -20,6 +20,8 @@
 #include "browser/mauszeiger.h"
 #include "browser/tast.h"
 #include "contact/Hilfe2.h"
+#include "contact/Klingel2.h"
+#include "contact/frmAdressen.h"
 #include "desktop/DesktopIcons.h"
 #include "forms/Captions.h"
 #include "forms/Look.h"
@@ -101,6 +103,8 @@ const WindowClass kWindows[] = {
     {"FotoF", create<send::FotoF>},
     {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
     {"Hilfe2", create<contact::Hilfe2>},
+    {"Klingel2", create<contact::Klingel2>},
+    {"frmAdressen", create<contact::frmAdressen>},
     {"erste", create<starter::erste>}, // the window of Start-Talvek
     {"Form1", create<systemtest::Form1>}, // the window of Systemtest
     {"Form2", create<systemtest::Form2>}, // the copy window of Systemtest
