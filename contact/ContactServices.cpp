@@ -6,6 +6,7 @@
 #include "contact/Gast1.h"
 #include "contact/Hilfe2.h"
 #include "forms/Form.h"
+#include "shared/FotoF.h"
 
 namespace talvek::contact {
 
@@ -44,7 +45,13 @@ void installContactServices()
     installHilfe2Sink();
     common::SpeechPage::install(&g_page);
     common::ProgramEnd::install(&g_end);
-    common::installPhotoActions({});
+    // The screen photo window in the contact programs' look; its stored photo is shown in
+    // the contact window's photo box ("Lokales Foto  laden...").
+    send::installCameraLook(Gast1::cameraLook());
+    common::installPhotoActions({{}, [] {
+                                     if (forms::isLoaded<Gast1>() && !forms::form<Gast1>().isUnloading())
+                                         forms::form<Gast1>().bildlokal->press();
+                                 }});
 }
 
 void removeContactServices()
@@ -52,6 +59,8 @@ void removeContactServices()
     removeHilfe2Sink();
     common::SpeechPage::install(nullptr);
     common::ProgramEnd::install(nullptr);
+    common::installPhotoActions({});
+    send::installCameraLook({});
 }
 
 } // namespace talvek::contact

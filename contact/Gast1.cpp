@@ -11,6 +11,7 @@
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
 #include "receive/DropHeight.h"
+#include "receive/PhotoPane.h"
 
 #include <cstdlib>
 
@@ -177,7 +178,7 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     bildlokal->raise(); // the photo's lower edge would cover the button's caption
     Frame3 = addFrame(QStringLiteral("Frame3"), QString(), {0, 3000, 7695, 1575});
     Frame2 = addFrame(QStringLiteral("Frame2"), QString(), {9370, 3000, 1935, 2415});
-    WebBrowser2 = add(new pages::PageHost, QStringLiteral("WebBrowser2"), {0, 0, 1935, 2415},
+    WebBrowser2 = add(new receive::PhotoPane, QStringLiteral("WebBrowser2"), {0, 0, 1935, 2415},
                       {.tabStop = false, .in = Frame2});
 
     // Hidden helpers below the visible area.
@@ -292,8 +293,8 @@ void Gast1::load()
     step([&] { WebBrowser1->load(QStringLiteral("sp")); });
     // 14.
     Picture28->hide();
-    // 15. The photo view shows the message file.
-    step([&] { WebBrowser2->load(QStringLiteral("Gast.txt")); });
+    // 15. The partner photo view stays empty until a photo is asked for (it shows
+    // pictures only, never the message file).
     // 16.
     Picture2->hide();
     // 17. Talking menus; the hint window places itself above this window.

@@ -13,11 +13,18 @@
 // Files: Gast1.cpp (controls, load), Gast1Menus.cpp (menu bar, keys, layout, links, looks),
 // Gast1Send.cpp (connection, sending, reading, addresses), Gast1End.cpp (the end).
 #include "forms/Form.h"
+#include "net/AsyncFetch.h"
 
 #include <QStringList>
 
 namespace talvek::pages {
 class PageHost;
+}
+namespace talvek::receive {
+class PhotoPane;
+}
+namespace talvek::send {
+struct CameraLook;
 }
 
 namespace talvek::contact {
@@ -68,7 +75,7 @@ public:
     forms::CommandButton *Command11, *Command14, *Fot1, *Command13, *bildlokal;
     forms::PictureBox *Picture1;
     forms::Frame *Frame3, *Frame2;
-    pages::PageHost *WebBrowser2;
+    receive::PhotoPane *WebBrowser2; // the partner's photo, a picture view (no web view)
 
     // ---- hidden helpers
     forms::CommandButton *foc1, *foc2, *Command12;
@@ -198,9 +205,43 @@ private:
 
     // photo exchange (Gast1Photo.cpp)
 public:
-    // (members of the photo exchange go here)
+    // The contact programs' look of the screen photo window (installed with the program
+    // services).
+    static send::CameraLook cameraLook();
+    // "Foto wird übertragen....", "OK" and the end of a photo send that failed.
+    static const QString kPhotoSending;
+    static const QString kPhotoSent;
+    static const QString kPhotoNotSent;
+    // The message of a photo that cannot be sent (missing, empty, too large, no picture).
+    static const QString kPhotoMissing;
+    // The photo send's wait before the upload (Timer6) and after it (Timer3), the partner
+    // photo's reload (Timer5) and the longest wait for a partner photo, on the suite's clock.
+    static constexpr int kPhotoUploadDelayMs = 300;
+    static constexpr int kPhotoSentDelayMs = 500;
+    static constexpr int kPhotoReloadMs = 1000;
+    static constexpr int kPartnerPhotoWaitMs = 15000;
+    // The window's width with the photo column in view (its width at start).
+    static constexpr int kPhotoColumnWidth = 11325;
+
+    forms::PictureBox *Picture5; // the cover over the photo column
+    talvek::Timer *Timer6, *Timer3, *PhotoWait;
+
 private:
     void wirePhoto();
+    void showLocalPhoto();
+    void sendPhoto();
+    void uploadPhoto();
+    void endPhotoSend();
+    void failPhotoSend();
+    void showPartnerPhoto();
+    void loadPartnerPhoto();
+    void partnerPhotoIntoBox();
+    void markLocalFile(const QString &name);
+    QString partnerPhotoUrl() const;
+    bool m_photoUploading = false;
+    bool m_photoInPress = false;
+    bool m_photoFailed = false;
+    net::PendingFetch m_boxFetch; // the fetch of a click on Picture1
 
     // the address-number book's places in this window (frmAdressen is a window of its own)
 public:

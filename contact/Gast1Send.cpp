@@ -327,13 +327,7 @@ void Gast1::wireTraffic()
     // ---- timers
     on(Timer7, &talvek::Timer::timeout, [] {});
     on(Timer4, &talvek::Timer::timeout, [this] { Timer4->setEnabled(false); });
-    on(Timer5, &talvek::Timer::timeout, [this] {
-        Timer5->setEnabled(false);
-        Frame2->show();
-        WebBrowser2->show();
-        if (!Text8->text().isEmpty())
-            step([&] { WebBrowser2->load(Text8->text()); });
-    });
+    // Timer5 reloads the partner photo (Gast1Photo.cpp).
 }
 
 } // namespace talvek::contact

@@ -3,6 +3,8 @@
 #include "net/AsyncFetch.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
@@ -108,6 +110,34 @@ void PhotoPane::refresh()
         showPicture(image);
         emit loaded(!image.isNull());
     });
+}
+
+void PhotoPane::stop()
+{
+    const bool wasLoading = m_pending->fetch.isPending();
+    m_pending->fetch.cancel();
+    showPicture(QImage());
+    if (wasLoading)
+        emit loaded(false);
+}
+
+void PhotoPane::showImage(const QImage &image)
+{
+    m_pending->fetch.cancel();
+    showPicture(image);
+}
+
+QImage PhotoPane::readPhotoFile(const QString &path)
+{
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= 0 || info.size() > kMaxPhotoBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    // read at most one byte more than allowed: a file that grew meanwhile is refused too
+    const QByteArray bytes = file.read(kMaxPhotoBytes + 1);
+    if (bytes.size() > kMaxPhotoBytes)
+        return {};
+    return decodePhoto(bytes);
 }
 
 bool PhotoPane::isLoading() const { return m_pending->fetch.isPending(); }

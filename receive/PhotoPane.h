@@ -1,7 +1,8 @@
 #pragma once
-// The central unit's view of an address's internet photo. It stands where a browser
-// control would stand: it is given an address ("host/z/address/Foto.bmp", with or without
-// "http://"), fetches it off the window's thread and shows the answer as a picture,
+// The view of an address's internet photo, in the central unit and in the contact window
+// (the partner's photo). It stands where a browser control would stand: it is given an
+// address ("host/z/address/Foto.bmp", with or without "http://"), fetches it off the
+// window's thread and shows the answer as a picture,
 // decoded with QImage and scaled into the view. An answer that is no picture, a failed
 // fetch or an address that is no web address leaves the view empty: never the picture of
 // an earlier address.
@@ -36,6 +37,12 @@ public:
     void navigate(const QString &address);
     // Fetches the current address again.
     void refresh();
+    // Drops a fetch under way (a view that waited long enough); the view is empty and
+    // loaded(false) follows at once when a fetch was dropped.
+    void stop();
+    // Shows a picture that did not come from the address (a local photo); a fetch under
+    // way is dropped.
+    void showImage(const QImage &image);
 
     QString address() const { return m_address; }
     // The picture shown; null while the view is empty.
@@ -53,6 +60,9 @@ public:
     // The picture in bytes (the body of an answer), or a null image when they are no
     // picture of an accepted format and size.
     static QImage decodePhoto(const QByteArray &bytes);
+    // The picture of a local file under the same rules: null when the file is missing,
+    // empty, larger than kMaxPhotoBytes (never read then) or no picture.
+    static QImage readPhotoFile(const QString &path);
 
 signals:
     // A fetch has ended: ok when a picture came and is shown. For an address that is not

@@ -26,19 +26,23 @@ const QString kReady = QStringLiteral("Bildschirmfoto= OK");
 const QString kTaken = QStringLiteral("OK Fotografie");
 const QString kWaiting = QStringLiteral("Fotografiere");
 constexpr QRgb kBlue = bgr(0x00FF0000);
+CameraLook g_look;
 } // namespace
+
+void installCameraLook(const CameraLook &look) { g_look = look; }
+const CameraLook &cameraLook() { return g_look; }
 
 FotoF::FotoF()
 {
+    const CameraLook look = g_look; // the look this window was made with
     setCaption(QStringLiteral("Bildschirmfoto - Apparat"));
     setBorderless(true);
     setShowInTaskbar(false);
     setKeyPreview(true);
     setTopmost(true);
-    setPlace({6435, 2475, 1800, 2265});
+    setPlace(look.windowPlace);
 
-    lblDrag = addLabel(QStringLiteral("lblDrag"), kReady, {0, 0, 1800, 240},
-                       {.help = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !")});
+    lblDrag = addLabel(QStringLiteral("lblDrag"), kReady, {0, 0, look.windowPlace.width, 240}, {.help = look.dragHint});
     setForeColor(lblDrag, colors::White);
     setBackColor(lblDrag, kBlue);
     lblDrag->setFont(windowFont(QStringLiteral("Times New Roman"), 9, false));
@@ -46,50 +50,61 @@ FotoF::FotoF()
     Zu = addButton(QStringLiteral("Zu"), QStringLiteral("&X"), {1560, 0, 255, 255},
                    {.help = QStringLiteral("Schließe Fenster.")});
     setBackColor(Zu, colors::Red);
-    Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Mund"), {680, 1320, 334, 135},
-                      {.help = QStringLiteral("Mund bereich.")});
-    setBackColor(Label1, colors::Red);
-    Label1->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
+    if (look.mouthMark) {
+        Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Mund"), {680, 1320, 334, 135},
+                          {.help = QStringLiteral("Mund bereich.")});
+        setBackColor(Label1, colors::Red);
+        Label1->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
+        common::ShowHelpOnMouseMove(Label1);
+    }
     ok = addButton(QStringLiteral("ok"), QStringLiteral("&OK"), {0, 2044, 500, 221},
                    {.help = QStringLiteral("OK, speichert Fensterinhalt als Foto-Bitmap.")});
     ok->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, false));
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("S"), {794, 2007, 255, 255},
+    Command1 = addButton(QStringLiteral("Command1"), look.snapCaption, look.snapPlace,
                          {.help = QStringLiteral(
                               "Speichert Fensterinhalt unter  Bitmap auf  Ihrem Computer, nach Datum und Uhrzeit.")});
     Command1->setFont(windowFont(QStringLiteral("Tahoma"), 9, true));
-    gast = addButton(QStringLiteral("gast"), QStringLiteral("Gast"), {1320, 2044, 495, 221},
-                     {.help = QStringLiteral("Gast, speichert Fensterinhalt als Gast-Bitmap.")});
-    gast->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, false));
+    if (look.guestButton) {
+        gast = addButton(QStringLiteral("gast"), QStringLiteral("Gast"), {1320, 2044, 495, 221},
+                         {.help = QStringLiteral("Gast, speichert Fensterinhalt als Gast-Bitmap.")});
+        gast->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, false));
+    }
     // The work picture lies outside the window between photos (3000, 3000 pixels).
     picSnap = addPictureBox(QStringLiteral("picSnap"), {45000, 45000, 1575, 1575}, {.tabStop = false});
     Timer1 = new Timer(this, 0, false);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{Zu, ok, Command1, gast})
-        common::ShowHelpOnMouseMove(static_cast<CommandButton *>(w));
-    common::ShowHelpOnMouseMove(Label1);
+    for (CommandButton *b : {Zu, ok, Command1, gast})
+        if (b)
+            common::ShowHelpOnMouseMove(b);
     common::ShowHelpOnMouseMove(lblDrag);
 
+    const auto cue = [sounds = look.sounds] {
+        if (sounds)
+            common::PlaySoundFile(QStringLiteral("Zwischen"));
+    };
     on(lblDrag, &Label::MouseDown, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             common::MoveWindow(this);
     });
     on(Zu, &CommandButton::Click, [this] { unload(); });
-    on(Command1, &CommandButton::Click, [this] {
+    on(Command1, &CommandButton::Click, [this, cue] {
         Snapshot(Target::Chosen);
-        common::PlaySoundFile(QStringLiteral("Zwischen"));
+        cue();
     });
-    on(gast, &CommandButton::Click, [this] {
-        setFocus(Qt::OtherFocusReason);
-        const bool stored = Snapshot(Target::Guest);
-        common::PlaySoundFile(QStringLiteral("Zwischen"));
-        // Only a stored photo is shown; a failed one would show an older Gast.bmp.
-        if (stored && common::photoActions().guestPhoto)
-            common::photoActions().guestPhoto();
-    });
-    on(ok, &CommandButton::Click, [this] {
+    if (gast) {
+        on(gast, &CommandButton::Click, [this, cue] {
+            setFocus(Qt::OtherFocusReason);
+            const bool stored = Snapshot(Target::Guest);
+            cue();
+            // Only a stored photo is shown; a failed one would show an older Gast.bmp.
+            if (stored && common::photoActions().guestPhoto)
+                common::photoActions().guestPhoto();
+        });
+    }
+    on(ok, &CommandButton::Click, [this, cue] {
         setFocus(Qt::OtherFocusReason);
         const bool stored = Snapshot(Target::Own);
-        common::PlaySoundFile(QStringLiteral("Zwischen"));
+        cue();
         if (stored && common::photoActions().ownPhoto)
             common::photoActions().ownPhoto();
     });

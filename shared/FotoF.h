@@ -16,6 +16,22 @@ class Timer;
 
 namespace talvek::send {
 
+// What one program's photo window differs in. talvek's send unit has the default; another
+// program installs its own before the window is first made (the contact programs at start:
+// no sound, no guest button, no mouth mark, its own drag hint and snapshot button "Sp").
+// Help sentences and F1 go to the program's help services either way.
+struct CameraLook {
+    bool sounds = true;      // the snapshot button and "&OK" play the cue "Zwischen"
+    bool guestButton = true; // "Gast" stores Gast.bmp
+    bool mouthMark = true;   // the label "Mund" with its hint
+    QString dragHint = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !");
+    QString snapCaption = QStringLiteral("S");
+    forms::Place snapPlace{794, 2007, 255, 255};
+    forms::Place windowPlace{6435, 2475, 1800, 2265};
+};
+void installCameraLook(const CameraLook &look);
+const CameraLook &cameraLook();
+
 class FotoF : public forms::Form {
     Q_OBJECT
 public:
@@ -26,8 +42,10 @@ public:
     // Takes one photo for target. True when the photo was stored as a file.
     bool Snapshot(Target target);
 
-    forms::Label *lblDrag, *Label1;
-    forms::CommandButton *Zu, *ok, *Command1, *gast;
+    forms::Label *lblDrag;
+    forms::Label *Label1 = nullptr; // the mouth mark, where the look has one
+    forms::CommandButton *Zu, *ok, *Command1;
+    forms::CommandButton *gast = nullptr; // where the look has a guest button
     forms::PictureBox *picSnap;
     Timer *Timer1;
 
