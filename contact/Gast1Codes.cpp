@@ -101,16 +101,6 @@ bool holdsCode(const QString &text, const QString &code)
     return !code.isEmpty() && text.contains(code, Qt::CaseSensitive);
 }
 
-QString decodeCodeFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return files::decodeText(bytes);
-    // A file saved by a text editor of this desktop is UTF-8; ASCII reads alike either way.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? files::fromAnsi(bytes) : text;
-}
-
 bool quotedPair(const QString &line)
 {
     return line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"');
@@ -121,22 +111,11 @@ bool quotedPair(const QString &line)
 // that is there but cannot be read.
 std::optional<QStringList> readCodeFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return QStringList();
-    QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    const std::optional<QString> text = files::readEditableText(path);
+    if (!text)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringList codes;
-    for (QString line : files::splitLines(decodeCodeFile(bytes))) {
-        if (quotedPair(line))
-            line = line.mid(1, line.size() - 2);
-        if (!line.isEmpty())
-            codes << line;
-    }
+    QStringList codes = files::lineEntries(*text);
+    codes.removeAll(QString());
     return codes;
 }
 

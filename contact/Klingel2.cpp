@@ -63,14 +63,7 @@ receive::DoorbellStyle Klingel2::design()
 
 QString Klingel2::bookPath() { return files::programFile(kBookFile); }
 
-QStringList Klingel2::parseBook(const QString &text)
-{
-    QStringList entries = files::splitLines(text);
-    for (QString &e : entries)
-        if (e.size() >= 2 && e.startsWith(QLatin1Char('"')) && e.endsWith(QLatin1Char('"')))
-            e = e.mid(1, e.size() - 2);
-    return entries;
-}
+QStringList Klingel2::parseBook(const QString &text) { return files::lineEntries(text); }
 
 Klingel2::Klingel2() : DoorbellWindow(design())
 {

@@ -20,16 +20,6 @@ bool containsIgnoringCase(const QStringList &list, const QString &text)
     return list.contains(text, Qt::CaseInsensitive);
 }
 
-QString decodeFavourites(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeText(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text; // ASCII reads alike either way
-    return fromAnsi(bytes);
-}
 
 } // namespace
 
@@ -56,16 +46,10 @@ QStringList Favourites::parse(const QString &text)
 
 std::optional<QStringList> Favourites::read(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return QStringList();
-    QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    const std::optional<QString> text = readEditableText(path);
+    if (!text)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return parse(decodeFavourites(bytes));
+    return parse(*text);
 }
 
 bool Favourites::write(const QString &path, const QStringList &addresses)

@@ -2,6 +2,7 @@
 #include "files/Ansi.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -34,6 +35,33 @@ std::optional<QString> readText(const QString &path, qint64 maxBytes)
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return decodeText(bytes);
+}
+
+std::optional<QString> readEditableText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeText(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromAnsi(bytes) : text; // ASCII reads alike either way
+}
+
+QStringList lineEntries(const QString &text)
+{
+    QStringList entries = splitLines(text);
+    for (QString &e : entries)
+        if (e.size() >= 2 && e.startsWith(QLatin1Char('"')) && e.endsWith(QLatin1Char('"')))
+            e = e.mid(1, e.size() - 2);
+    return entries;
 }
 
 namespace {

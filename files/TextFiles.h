@@ -14,6 +14,15 @@ namespace talvek::files {
 // nullopt when the file is missing or cannot be read.
 std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
 
+// The text of a list file the user may also edit in a text editor of this desktop: UTF-8
+// (with or without a byte-order mark) where the bytes are valid UTF-8, else Windows-1252.
+// An empty text for a missing file; nullopt for one that is there but cannot be read (a
+// folder in its place, no permission).
+std::optional<QString> readEditableText(const QString &path);
+// The entries of a list file kept one per line as written: each line whole (a comma stays
+// inside its entry), one enclosing pair of double quotes dropped.
+QStringList lineEntries(const QString &text);
+
 // Replaces a file whole with bytes: the one write path of every file the windows write.
 // Refuses (false) a file that exists but is write protected, so that the windows'
 // "Schreibschutz" messages still come, and a folder in the file's place; otherwise writes
