@@ -13,6 +13,7 @@
 #include "pages/PageHost.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/WindowTestEnv.h"
+#include "ContactTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,13 +74,9 @@ QImage redPicture()
 
 } // namespace
 
-class TestAddressBook : public QObject {
+class TestAddressBook : public test::ContactTest {
     Q_OBJECT
     QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<contact::ContactServicesGuard> m_services;
-    std::unique_ptr<test::RecordingHelp> m_help;
-    std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
     QStringList m_clicked; // elements clicked on the contact window's speech page
 
     frmAdressen &book() { return form<frmAdressen>(); }
@@ -110,22 +107,13 @@ private slots:
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-        m_services = std::make_unique<contact::ContactServicesGuard>();
-        m_help = std::make_unique<test::RecordingHelp>();
-        m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
+        QVERIFY2(startContactTest(), qPrintable(m_env->error()));
         m_clicked.clear();
     }
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         contact::frmAdressen::clearHome();
-        m_helpInstall.reset();
-        m_help.reset();
-        m_services.reset();
-        m_env.reset();
+        endContactTest();
     }
 
     void anEmptyBookShowsOneEntryAndNewGivesTwo()

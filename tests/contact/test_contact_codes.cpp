@@ -18,6 +18,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/WindowTestEnv.h"
+#include "ContactTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,14 +55,10 @@ QString collapsed(const QString &text) { return QString(text).replace(QRegularEx
 
 } // namespace
 
-class TestContactCodes : public QObject {
+class TestContactCodes : public test::ContactTest {
     Q_OBJECT
     testing::LocalServer server;
     QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<contact::ContactServicesGuard> m_services;
-    std::unique_ptr<test::RecordingHelp> m_help;
-    std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
     int m_rings = 0; // presses of the doorbell window's Command6
 
     Gast1 &shown()
@@ -113,21 +110,12 @@ private slots:
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-        m_services = std::make_unique<contact::ContactServicesGuard>();
-        m_help = std::make_unique<test::RecordingHelp>();
-        m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
+        QVERIFY2(startContactTest(), qPrintable(m_env->error()));
         m_rings = 0;
     }
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_helpInstall.reset();
-        m_help.reset();
-        m_services.reset();
-        m_env.reset();
+        endContactTest();
     }
 
     // ---- start

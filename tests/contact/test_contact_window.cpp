@@ -22,6 +22,7 @@
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
 #include "tests/support/WindowTestEnv.h"
+#include "ContactTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,14 +56,10 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-class TestContactWindow : public QObject {
+class TestContactWindow : public test::ContactTest {
     Q_OBJECT
     testing::LocalServer server;
     QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<contact::ContactServicesGuard> m_services;
-    std::unique_ptr<test::RecordingHelp> m_help;
-    std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
     QStringList m_clicked; // elements clicked on the window's speech page, in small letters
 
     Gast1 &window()
@@ -98,21 +95,12 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-        m_services = std::make_unique<contact::ContactServicesGuard>();
-        m_help = std::make_unique<test::RecordingHelp>();
-        m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
+        QVERIFY2(startContactTest(), qPrintable(m_env->error()));
         m_clicked.clear();
     }
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_helpInstall.reset();
-        m_help.reset();
-        m_services.reset();
-        m_env.reset();
+        endContactTest();
     }
 
     // ---- start

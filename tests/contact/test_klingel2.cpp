@@ -13,6 +13,7 @@
 #include "receive/Klingel1.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/WindowTestEnv.h"
+#include "ContactTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,24 +50,20 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestKlingel2 : public QObject {
+class TestKlingel2 : public test::ContactTest {
     Q_OBJECT
     QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
-    std::unique_ptr<contact::ContactServicesGuard> services;
-    std::unique_ptr<test::RecordingHelp> help;
-    std::unique_ptr<SeamInstall<common::HelpSink>> helpInstall;
 
-    TestClock &vclock() { return env->clock.clock; }
-    QStringList cues() const { return env->sound.player.cues(); }
-    QList<MsgBoxRequest> &boxes() { return env->dialogs.d.boxes; }
-    QString path(const QString &name) const { return QDir(env->folder()).filePath(name); }
+    TestClock &vclock() { return m_env->clock.clock; }
+    QStringList cues() const { return m_env->sound.player.cues(); }
+    QList<MsgBoxRequest> &boxes() { return m_env->dialogs.d.boxes; }
+    QString path(const QString &name) const { return QDir(m_env->folder()).filePath(name); }
     void setKling(const QByteArray &bytes) { QVERIFY(writeFile(path("Kling"), bytes)); }
     // The times Klingel2 was brought to the front.
     int raises() const
     {
         int n = 0;
-        for (const auto &c : env->windowOps.ops.topmostCalls)
+        for (const auto &c : m_env->windowOps.ops.topmostCalls)
             n += c.state == 1 && qobject_cast<Klingel2 *>(c.window.data()) != nullptr;
         return n;
     }
@@ -88,24 +85,15 @@ private slots:
 
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(env->error().isEmpty(), qPrintable(env->error()));
-        services = std::make_unique<contact::ContactServicesGuard>();
-        help = std::make_unique<test::RecordingHelp>();
-        helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(help.get());
+        QVERIFY2(startContactTest(), qPrintable(m_env->error()));
         vclock().setLocalDateTime(kRang);
         QVERIFY(QFileInfo::exists(path("Sounds/Piep.wav"))); // the beep is built with the data
     }
 
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QFile(path(Klingel2::kBookFile)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        helpInstall.reset();
-        help.reset();
-        services.reset();
-        env.reset();
+        endContactTest();
     }
 
     // ---- ringing
@@ -327,7 +315,7 @@ private slots:
         setKling(kMode2);
         Klingel2 &k = forms::show<Klingel2>();
         k.Command4->press();
-        const auto &starts = env->shellOpen.shell.starts;
+        const auto &starts = m_env->shellOpen.shell.starts;
         QCOMPARE(starts.size(), 1);
         QCOMPARE(starts[0].arguments, QStringList{Klingel2::bookPath()});
     }
@@ -342,20 +330,20 @@ private slots:
         Klingel2 &k = forms::show<Klingel2>();
         k.List1->setListIndex(1);
         QCOMPARE(k.Text1->text(), QStringLiteral("zwei, drei"));
-        QVERIFY(QDir::setCurrent(env->outside()));
+        QVERIFY(QDir::setCurrent(m_env->outside()));
         k.lese1->press();
-        QCOMPARE(help->shown.last(), QStringLiteral("zwei, drei"));
-        QCOMPARE(help->spoken, 1);
+        QCOMPARE(m_help->shown.last(), QStringLiteral("zwei, drei"));
+        QCOMPARE(m_help->spoken, 1);
         QCOMPARE(fileBytes(path("Hilfe.txt")), QByteArray("\"zwei, drei\"\r\n"));
-        QVERIFY(!QFileInfo::exists(QDir(env->outside()).filePath("Hilfe.txt")));
+        QVERIFY(!QFileInfo::exists(QDir(m_env->outside()).filePath("Hilfe.txt")));
         emit k.List1->DblClick();
-        QCOMPARE(help->spoken, 2);
+        QCOMPARE(m_help->spoken, 2);
         QVERIFY(boxes().isEmpty());
 
         QVERIFY(QFile::remove(path("Hilfe.txt")));
-        QVERIFY(QDir(env->folder()).mkdir("Hilfe.txt")); // a folder in the file's place
+        QVERIFY(QDir(m_env->folder()).mkdir("Hilfe.txt")); // a folder in the file's place
         k.lese1->press();
-        QCOMPARE(help->spoken, 3);
+        QCOMPARE(m_help->spoken, 3);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes()[0].title, QStringLiteral("Fehler"));
         QCOMPARE(boxes()[0].icon, MsgIcon::Critical);
