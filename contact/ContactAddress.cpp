@@ -1,31 +1,28 @@
 #include "contact/ContactAddress.h"
 
+#include "contact/ContactVariant.h"
 #include "net/Address.h"
 #include "net/Fetch.h"
 #include "send/FtpSession.h"
 
 namespace talvek::contact {
 
-const QString kAddressPrompt = QStringLiteral(" Adresse  eingeben [T-Nr:]");
+QString addressPrompt() { return contactVariant().addressPrompt; }
 
-QStringList builtInAddresses()
-{
-    return {QStringLiteral("hilfe"), QStringLiteral("test"), QStringLiteral("info"), QStringLiteral("erklaerung"),
-            QStringLiteral("d-bw-001")};
-}
+QStringList builtInAddresses() { return contactVariant().builtInAddresses; }
 
 bool isValidAddress(const QString &address)
 {
     // One folder name: the suite's address rule (no "..", no '\', no control or format
     // characters, no blank at either end) and no '/' either, since the number folder is a
-    // single folder below "/p/private/". 80 UTF-16 units stay below the 255 bytes a folder
+    // single folder below the server folder. 80 UTF-16 units stay below the 255 bytes a folder
     // name may have on the server in UTF-8.
     return address.size() <= kMaxAddressLength && !address.contains(u'/') && net::isSafeAddress(address);
 }
 
 QString baseFolderLabel(const net::ServerSettings &settings)
 {
-    return settings.host + u'/' + settings.hostFolder + QString::fromLatin1(net::kPrivateFolder);
+    return settings.host + u'/' + settings.hostFolder + contactVariant().serverFolder;
 }
 
 QString folderLabelFor(const net::ServerSettings &settings, const QString &address)
@@ -33,7 +30,8 @@ QString folderLabelFor(const net::ServerSettings &settings, const QString &addre
     // The server name alone leaves no folder path: the FTP session refuses to enter it.
     if (!isValidAddress(address))
         return settings.host;
-    const QString path = send::privateFolderPath(settings.hostFolder, address);
+    const QString path = contactVariant().speakOnly ? send::ohneTextFolderPath(settings.hostFolder, address)
+                                                    : send::privateFolderPath(settings.hostFolder, address);
     return path.isEmpty() ? settings.host : settings.host + path;
 }
 
@@ -55,7 +53,7 @@ QString locationUrl(const net::ServerSettings &settings, const QString &address,
         return {};
     // Blanks, umlauts and the other characters a URL cannot carry as they stand are
     // percent-encoded (umlauts as UTF-8, as the FTP upload names the folder).
-    return QString::fromLatin1(net::encodeUrl(net::messageUrl(settings, net::kPrivateFolder, address, fileName)));
+    return QString::fromLatin1(net::encodeUrl(net::messageUrl(settings, contactVariant().serverFolder, address, fileName)));
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
+#include "contact/ContactVariant.h"
 #include "contact/Hilfe2.h"
 #include "contact/MenuSelect.h"
 #include "files/ProgramFolder.h"
@@ -19,7 +20,6 @@ namespace talvek::contact {
 
 using namespace talvek::forms;
 
-const QString Gast1::kCaption = QStringLiteral("     Talvek-NR:");
 const QString Gast1::kClickConnect = QStringLiteral("Klicke-Kontakt-Herstellen");
 const QString Gast1::kTooManyWords = QStringLiteral("Zu viele Befehle!");
 const QString Gast1::kReadOnCaption = QStringLiteral("Empfangener  Text nicht automatisch lesen");
@@ -34,7 +34,7 @@ constexpr QRgb kRedButton = bgr(0x008080FF);
 
 Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiver(this))
 {
-    setCaption(kCaption);
+    setCaption(contactVariant().caption);
     setKeyPreview(true);
     setCenteredOnFirstShow(true);
     setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, false));
@@ -262,7 +262,7 @@ void Gast1::load()
     step([&] { m_sender->setSettings(settings); });
     // 5. The built-in addresses.
     step([&] {
-        Combo2->setText(kAddressPrompt);
+        Combo2->setText(addressPrompt());
         for (const QString &a : builtInAddresses())
             Combo2->addItem(a);
     });

@@ -1,5 +1,6 @@
 #pragma once
-// The contact window "     Talvek-NR:", the main window of Talvek-NR. It sends what the
+// The contact window "     Talvek-NR:" ("     Talvek-OT:"), the main window of the contact
+// programs (contact/ContactVariant.h says what the variants do differently). It sends what the
 // user writes to one address number on the message server and reads that number's message
 // file back, speaks what arrives through its own speech page "sp" (WebBrowser1) and shows
 // it in Text7. While it is open the program runs; its end closes the program's other
@@ -37,7 +38,6 @@ public:
     Gast1();
     ~Gast1() override;
 
-    static const QString kCaption;          // "     Talvek-NR:"
     static const QString kClickConnect;     // "Klicke-Kontakt-Herstellen"
     static const QString kTooManyWords;     // "Zu viele Befehle!"
     static const QString kReadOnCaption;    // "Empfangener  Text nicht automatisch lesen"

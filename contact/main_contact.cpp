@@ -1,6 +1,8 @@
-// Talvek-NR: the contact program. It starts with the contact window and ends with its last
+// Talvek-NR and Talvek-OT: the contact program, built once for each variant
+// (TALVEK_CONTACT_PROGRAM names it). It starts with the contact window and ends with its last
 // window.
 #include "common/TerminationSignals.h"
+#include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
 #include "contact/Program.h"
 #include "files/ProgramFolder.h"
@@ -13,12 +15,15 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Talvek-NR"));
+    const talvek::contact::ContactVariant &variant =
+        talvek::contact::contactVariantNamed(QStringLiteral(TALVEK_CONTACT_PROGRAM));
+    talvek::contact::setContactVariant(variant);
+    QApplication::setApplicationName(variant.program);
     QApplication::setQuitOnLastWindowClosed(true);
     const QString error = talvek::files::initProgramFolder();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
-        QMessageBox::critical(nullptr, QStringLiteral("Talvek-NR"), error);
+        QMessageBox::critical(nullptr, variant.program, error);
         return 1;
     }
     // A termination signal closes the contact window as its close box does.

@@ -9,11 +9,17 @@
 //       void init() { QVERIFY2(startContactTest(), qPrintable(m_env->error())); }
 //       void cleanup() { endContactTest(); }
 //   };
+//
+// The tests run for the variant that TALVEK_CONTACT_VARIANT names ("Talvek-OT"; Talvek-NR
+// when unset): CMake runs the shared contact tests once for each. A test of what only
+// Talvek-NR has starts with TALVEK_NR_ONLY(), one of what only Talvek-OT has with
+// TALVEK_OT_ONLY().
 
 #include "tests/support/RecordingServices.h"
 #include "tests/support/WindowTestEnv.h"
 #include "common/HelpSink.h"
 #include "contact/ContactServices.h"
+#include "contact/ContactVariant.h"
 #include "forms/Form.h"
 
 #include <QCoreApplication>
@@ -22,6 +28,23 @@
 #include <memory>
 
 namespace talvek::test {
+
+// The variant the test run is for.
+inline const contact::ContactVariant &variantUnderTest()
+{
+    return contact::contactVariantNamed(qEnvironmentVariable("TALVEK_CONTACT_VARIANT"));
+}
+
+#define TALVEK_NR_ONLY()                                                                           \
+    do {                                                                                           \
+        if (talvek::contact::contactVariant().speakOnly)                                           \
+            QSKIP("Talvek-NR only");                                                               \
+    } while (false)
+#define TALVEK_OT_ONLY()                                                                           \
+    do {                                                                                           \
+        if (!talvek::contact::contactVariant().speakOnly)                                          \
+            QSKIP("Talvek-OT only");                                                               \
+    } while (false)
 
 class ContactTest : public QObject {
 protected:
@@ -33,6 +56,7 @@ protected:
     // False when the environment could not be made (m_env->error() says why).
     bool startContactTest()
     {
+        contact::setContactVariant(variantUnderTest());
         m_env = std::make_unique<WindowTestEnv>();
         if (!m_env->error().isEmpty())
             return false;

@@ -154,7 +154,7 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::newRow("empty") << QString();
-        QTest::newRow("prompt") << kAddressPrompt;
+        QTest::newRow("prompt") << addressPrompt();
         QTest::newRow("slash") << "/";
         QTest::newRow("backslash") << "\\";
         QTest::newRow("dots") << "..";

@@ -120,7 +120,7 @@ private slots:
         for (int i = 0; i < w.Combo2->count(); ++i)
             addresses << w.Combo2->itemText(i);
         QCOMPARE(addresses, contact::builtInAddresses());
-        QCOMPARE(w.Combo2->text(), contact::kAddressPrompt);
+        QCOMPARE(w.Combo2->text(), contact::addressPrompt());
         QVERIFY(w.Text6->text().isEmpty());
         QVERIFY(w.Option1[0]->value());
         QVERIFY(!w.Command1->isEnabled());
