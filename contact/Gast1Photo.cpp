@@ -209,9 +209,13 @@ void Gast1::partnerPhotoIntoBox()
 
 void Gast1::wirePhoto()
 {
+    // The photo box and the cover over the column start with their own pictures, drawn at
+    // build time (a missing file leaves them black).
     setAreaColor(Picture1, colors::Black);
+    Picture1->setPicture(QImage(files::programFile(QStringLiteral("pictures/kontakt-foto.png"))));
     Picture5 = addPictureBox(QStringLiteral("Picture5"), {9360, 0, 1935, 2415});
     setAreaColor(Picture5, colors::Black);
+    Picture5->setPicture(QImage(files::programFile(QStringLiteral("pictures/kontakt-deckel.png"))));
     Picture5->hide();
     WebBrowser2->hide();
     Timer6 = addTimer(QStringLiteral("Timer6"), 0, false);

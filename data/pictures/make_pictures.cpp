@@ -137,6 +137,31 @@ QImage icon(int size)
     return img;
 }
 
+// The contact window's photo column before any photo: a camera drawn in `ink` on black,
+// w x h pixels. The photo box shows it in light grey, the cover over the column in the
+// photo row's blue.
+QImage contactCamera(int w, int h, const QColor &ink)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const qreal bw = w * 0.7, bh = bw * 0.62;
+    const QRectF body((w - bw) / 2, (h - bh) / 2, bw, bh);
+    QPen pen(ink, qMax(2.0, w / 30.0));
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(body, bw * 0.08, bw * 0.08);
+    // the viewfinder on top, the lens in the middle, the flash at the right
+    p.drawRect(QRectF(body.left() + bw * 0.3, body.top() - bh * 0.18, bw * 0.3, bh * 0.18));
+    const qreal r = bh * 0.32;
+    p.drawEllipse(body.center(), r, r);
+    p.drawEllipse(body.center(), r * 0.5, r * 0.5);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(body.right() - bw * 0.13, body.top() + bh * 0.18), bw * 0.04, bw * 0.04);
+    return img;
+}
+
 // The language pictures of the translator: simple flags, 25 x 17 pixels.
 enum class Flag { English, Italian, French, Greek, Spanish };
 
@@ -217,5 +242,8 @@ int main(int argc, char **argv)
     for (const auto &[f, name] : flags)
         ok = save(flag(f), out, name) && ok;
     ok = icon(64).save(QDir(out).filePath("talvek.png"), "PNG") && ok;
+    // The contact window's photo box (1890 x 2415 twips) and the cover over its photo column.
+    ok = save(contactCamera(126, 161, QColor(192, 192, 192)), out, "kontakt-foto.png") && ok;
+    ok = save(contactCamera(129, 169, QColor(0, 207, 255)), out, "kontakt-deckel.png") && ok;
     return ok ? 0 : 1;
 }

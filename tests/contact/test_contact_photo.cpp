@@ -291,6 +291,12 @@ private slots:
     void localPhotoShowsTheProgramFoldersFile()
     {
         Gast1 &w = shown();
+        // Before any photo the box and the cover show the camera pictures of the data.
+        for (const auto &[box, file] : {std::pair{w.Picture1, "kontakt-foto.png"}, std::pair{w.Picture5, "kontakt-deckel.png"}}) {
+            const QImage builtIn(files::programFile(QStringLiteral("pictures/") + QLatin1String(file)));
+            QVERIFY2(!builtIn.isNull(), file);
+            QCOMPARE(box->picture().convertToFormat(QImage::Format_RGB32), builtIn.convertToFormat(QImage::Format_RGB32));
+        }
         moveCurrentFolderAway();
         w.Picture5->show();
         w.Command13->press();
