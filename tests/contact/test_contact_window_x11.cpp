@@ -1,12 +1,14 @@
-// The contact window of Talvek-NR on the shared X server, worked with a real pointer and
-// keyboard against the local message server, as a user works it: "K&ontakt" clicked, the
-// number typed into the address box and taken with Enter, a message typed into the send
-// field and sent with Enter. The message lands in the number folder, the window's own
-// poll reads it back and shows it; a picture of the window is kept with the run's pictures.
+// The contact window on the shared X server, worked with a real pointer and keyboard
+// against the local message server, as a user works it: "K&ontakt" clicked, the number
+// typed into the address box and taken with Enter, a message typed into the send field and
+// sent with Enter. The message lands in the variant's number folder, the window's own poll
+// reads it back (Talvek-NR shows it, Talvek-OT keeps it out of sight); a picture of the
+// window is kept with the run's pictures. Run once for each variant (ContactTest.h).
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
+#include "tests/contact/ContactTest.h"
 #include "LocalServer.h"
 #include "contact/ContactServices.h"
 #include "contact/ContactSender.h"
@@ -52,8 +54,14 @@ private slots:
         QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
     }
 
+    QString numberFolder(const QString &number) const
+    {
+        return server.webRoot + contact::contactVariant().serverFolder + number;
+    }
+
     void init()
     {
+        contact::setContactVariant(test::variantUnderTest());
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
         m_services = std::make_unique<contact::ContactServicesGuard>();
@@ -69,7 +77,7 @@ private slots:
     void userConnectsChoosesTheNumberAndSends()
     {
         const QString number = QStringLiteral("nr%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + number));
+        QVERIFY(QDir().mkpath(numberFolder(number)));
         Gast1 &w = form<Gast1>();
         w.show();
         w.raise();
@@ -96,19 +104,21 @@ private slots:
         x.type(QStringLiteral("hallo partner"));
         QTRY_COMPARE(w.TextS->text(), QStringLiteral("hallo partner"));
         x.chord({XK_Return});
-        const QString onServer = server.webRoot + "/p/private/" + number + "/Gast.txt";
+        const QString onServer = numberFolder(number) + "/Gast.txt";
         QTRY_COMPARE_WITH_TIMEOUT(test::readBytes(onServer),
                                   LocalServer::storedAsText(QByteArray("hallo partner\r\n")), 20000);
         QTRY_COMPARE(w.Label9->caption(), QStringLiteral("OK"));
         QVERIFY(w.TextS->text().isEmpty());
-        QCOMPARE(QDir(server.webRoot + "/p/private/" + number).entryList(QDir::Files), QStringList({"Gast.txt"}));
+        QCOMPARE(QDir(numberFolder(number)).entryList(QDir::Files), QStringList({"Gast.txt"}));
 
-        // The window's own poll reads it back and shows it.
+        // The window's own poll reads it back; Talvek-NR shows it, Talvek-OT only speaks it.
         m_env->clock.clock.advance(2000);
         QTRY_COMPARE_WITH_TIMEOUT(w.Text7->text().trimmed(), QStringLiteral("hallo partner"), 20000);
+        QCOMPARE(w.rect().intersects(QRect(w.Text7->mapTo(&w, QPoint()), w.Text7->size())),
+                 !contact::contactVariant().speakOnly);
         const QImage picture = test::pictureOfWindow(&w);
         QVERIFY2(!picture.isNull(), "the window was never exposed");
-        QVERIFY(!test::keepPicture(picture, QStringLiteral("talvek-nr-sent")).isEmpty());
+        QVERIFY(!test::keepPicture(picture, contact::contactVariant().program.toLower() + QStringLiteral("-sent")).isEmpty());
     }
 };
 
