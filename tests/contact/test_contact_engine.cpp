@@ -9,6 +9,7 @@
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
+#include "contact/ContactVariant.h"
 #include "files/Ansi.h"
 #include "net/AsyncFetch.h"
 #include "send/FtpSession.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -60,6 +62,20 @@ struct ReadRecord {
     }
 };
 
+// The program's variant for one scope; Talvek-NR again after it, whatever the test did.
+struct VariantScope {
+    explicit VariantScope(const ContactVariant &variant) { setContactVariant(variant); }
+    ~VariantScope() { setContactVariant(talvekNR()); }
+    VariantScope(const VariantScope &) = delete;
+    VariantScope &operator=(const VariantScope &) = delete;
+};
+
+// The other variant's server folder: what a variant must never touch.
+QString otherServerFolder()
+{
+    return (contactVariant().speakOnly ? talvekNR() : talvekOT()).serverFolder;
+}
+
 } // namespace
 
 class TestContactEngine : public QObject {
@@ -78,7 +94,8 @@ class TestContactEngine : public QObject {
         QDir().mkpath(folderOnServer(number));
         return number;
     }
-    QString folderOnServer(const QString &number) const { return server.webRoot + "/p/private/" + number; }
+    // The number folder of the variant in use.
+    QString folderOnServer(const QString &number) const { return server.webRoot + contactVariant().serverFolder + number; }
     void message(const QString &number, const QByteArray &bytes)
     {
         QVERIFY(server.put("p/private/" + number + "/Gast.txt", bytes));
@@ -131,21 +148,39 @@ private slots:
 
     // ------------------------------------------------------------------ addresses
 
+    // Each variant's locations lie in its own server folder; a folder label of the other
+    // variant names no number.
+    void locations_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("builtIn");
+        QTest::newRow("Talvek-NR") << "Talvek-NR" << "/p/private/"
+                                   << QStringList{"hilfe", "test", "info", "erklaerung", "d-bw-001"};
+        QTest::newRow("Talvek-OT") << "Talvek-OT" << "/ot/ohnetext/otot/" << QStringList{"test", "info", "d-bw-001"};
+    }
     void locations()
     {
+        QFETCH(QString, program);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, builtIn);
+        VariantScope variant(contactVariantNamed(program));
         net::ServerSettings s;
         s.host = "nachrichten.example";
         s.httpPort = 8080;
         s.hostFolder = "nachrichten.example";
-        QCOMPARE(builtInAddresses(), QStringList({"hilfe", "test", "info", "erklaerung", "d-bw-001"}));
-        QCOMPARE(folderLabelFor(s, "4711"), QStringLiteral("nachrichten.example/nachrichten.example/p/private/4711"));
-        QCOMPARE(baseFolderLabel(s), QStringLiteral("nachrichten.example/nachrichten.example/p/private/"));
-        QCOMPARE(pollUrlFor(s, "4711"), QStringLiteral("http://nachrichten.example:8080/p/private/4711/Gast.txt"));
-        QCOMPARE(photoUrlFor(s, "Anna Müller"),
-                 QStringLiteral("http://nachrichten.example:8080/p/private/Anna%20M%C3%BCller/Foto.bmp"));
-        QCOMPARE(pollUrlFor(s, "50%#?"), QStringLiteral("http://nachrichten.example:8080/p/private/50%25%23%3F/Gast.txt"));
+        const QString label = "nachrichten.example/nachrichten.example" + folder;
+        const QString http = "http://nachrichten.example:8080" + folder;
+        QCOMPARE(builtInAddresses(), builtIn);
+        QCOMPARE(folderLabelFor(s, "4711"), label + "4711");
+        QCOMPARE(baseFolderLabel(s), label);
+        QCOMPARE(pollUrlFor(s, "4711"), http + "4711/Gast.txt");
+        QCOMPARE(photoUrlFor(s, "Anna Müller"), http + "Anna%20M%C3%BCller/Foto.bmp");
+        QCOMPARE(pollUrlFor(s, "50%#?"), http + "50%25%23%3F/Gast.txt");
         QCOMPARE(numberOfFolderLabel(s, folderLabelFor(s, "Anna Müller")), QStringLiteral("Anna Müller"));
-        for (const QString &notNumber : {QString(), s.host, s.host + "/", baseFolderLabel(s), baseFolderLabel(s) + "a/b"})
+        const QString otherLabel = "nachrichten.example/nachrichten.example" + otherServerFolder();
+        for (const QString &notNumber : {QString(), s.host, s.host + "/", baseFolderLabel(s), baseFolderLabel(s) + "a/b",
+                                         otherLabel, otherLabel + "4711"})
             QVERIFY2(numberOfFolderLabel(s, notNumber).isEmpty(), qPrintable(notNumber));
     }
 
@@ -199,15 +234,21 @@ private slots:
     // A message sent into the number folder is what the server keeps there, and a reader of
     // the folder stores and speaks it at its first tick; blanks and umlauts in the address
     // reach the same folder both ways. The address chosen before connecting still counts.
+    // Talvek-OT sends into and reads from its own server folder, never Talvek-NR's.
     void sendThenRead_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("plain") << "nr";
-        QTest::newRow("blank and umlaut") << "Anna Müller";
+        QTest::newRow("plain") << "Talvek-NR" << "nr";
+        QTest::newRow("blank and umlaut") << "Talvek-NR" << "Anna Müller";
+        QTest::newRow("Talvek-OT") << "Talvek-OT" << "ot";
     }
     void sendThenRead()
     {
+        QFETCH(QString, program);
         QFETCH(QString, stem);
+        VariantScope variant(contactVariantNamed(program));
+        const QString folder = contactVariant().serverFolder;
         const QString number = freshNumber(stem);
         ContactSender s;
         configure(s);
@@ -220,6 +261,7 @@ private slots:
         QCOMPARE(connected.size(), 1);
         QCOMPARE(connected.at(0).at(0).toBool(), true);
         QCOMPARE(s.folderLabel(), folderLabelFor(server.settings, number)); // not the root
+        QVERIFY(s.folderLabel().endsWith(folder + number));
 
         const QString text = QStringLiteral("Grüße aus Köln – 5 €");
         QVERIFY(s.writeMessage({text}));
@@ -230,11 +272,14 @@ private slots:
         QVERIFY(rec.messages.isEmpty());
         QCOMPARE(test::readBytes(folderOnServer(number) + "/Gast.txt"), files::toAnsi(text) + "\n");
         QVERIFY(!QFile::exists(server.root + "/Gast.txt"));
-        QVERIFY(!QFile::exists(server.webRoot + "/p/private/Gast.txt"));
+        QVERIFY(!QFile::exists(server.webRoot + folder + "Gast.txt"));
+        QVERIFY(!QFileInfo::exists(server.webRoot + otherServerFolder() + number));
 
         ContactReceiver r;
         ReadRecord read;
         read.attach(r);
+        QCOMPARE(QUrl(pollUrlFor(server.settings, number)).path(), folder + number + "/Gast.txt");
+        QCOMPARE(QUrl(photoUrlFor(server.settings, number)).path(), folder + number + "/Foto.bmp");
         r.setUrl(pollUrlFor(server.settings, number));
         r.start();
         vclock().advance(kPollIntervalMs - 1);

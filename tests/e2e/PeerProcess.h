@@ -76,9 +76,15 @@ public:
     // Waits (within deadline) until an event of that name whose details hold `part` came.
     std::optional<Event> waitFor(const QString &name, const QString &part, const QDeadlineTimer &deadline)
     {
+        return waitForNth(name, part, 1, deadline);
+    }
+    // The same for the n-th such event (counted from 1).
+    std::optional<Event> waitForNth(const QString &name, const QString &part, int n, const QDeadlineTimer &deadline)
+    {
         const auto find = [&]() -> std::optional<Event> {
+            int seen = 0;
             for (const Event &e : m_events)
-                if (e.name == name && e.details.contains(part))
+                if (e.name == name && e.details.contains(part) && ++seen == n)
                     return e;
             return std::nullopt;
         };

@@ -1,31 +1,45 @@
-// One installation of Talvek-NR for the end-to-end tests, run as a process of its own with
-// its own program folder (TALVEK_HOME) and the settings of the shared message server
-// (XDG_CONFIG_HOME). It starts the contact program as Talvek-NR does, on the real clock,
-// and uses it as a user would:
+// One installation of a contact program (Talvek-NR, or Talvek-OT with --ot) for the
+// end-to-end tests, run as a process of its own with its own program folder (TALVEK_HOME)
+// and the settings of the shared message server (XDG_CONFIG_HOME). It starts the contact
+// program as the program's executable does, on the real clock, and uses it as a user would:
 //
-//   e2e_contact_peer <number>   presses "K&ontakt", and once connected types <number>
-//                               into the address box and presses Enter (reading starts)
+//   e2e_contact_peer [--ot] <number>   chooses the variant before any window (Talvek-OT with
+//                                      --ot or TALVEK_CONTACT_VARIANT=Talvek-OT), presses
+//                                      "K&ontakt", and once connected types <number> into the
+//                                      address box and presses Enter (reading starts)
 //
 // Every event goes to stdout as one line "<EVENT> <CLOCK_REALTIME ms> <details>", text
 // with "\r" and "\n" written as such:
-//   STARTED, CONNECTED <status line> or FAILED <status line>, READY <number>;
+//   STARTED <program>, CONNECTED <status line> or FAILED <status line>, READY <number>;
 //   FETCHED <text>   a poll read this text (not reported for an empty one);
 //   INVALID          a poll's reply marked the address as not valid;
 //   NEW <text>       a poll found this text new and stored it;
 //   SPOKEN <K1.txt>  the speech page's element user1 was clicked, with what it speaks;
 //   SPEAK <text>     the speech service was asked to speak text;
-//   ENTER <number>, SENT <ok|failed> <status line>   around a send;
+//   ENTER <number>, SENT <ok|failed> <status line>   around a send (text, bell or photo);
+//   DOORBELL         the doorbell window Klingel2 was shown;
+//   BOOK <line>      the doorbell window's book (List1) got this line;
+//   PRINTED <pdf>    a print job went to the printer, written as this PDF file (it lives
+//                    as long as the process);
+//   PHOTO <ok|failed> <width>x<height>   the partner photo view (WebBrowser2) has loaded;
 //   STILL <windows>  the program still runs a second after "&Beenden" (its top-level windows);
 //   MSGBOX <text>, END <exit code>   at the end.
 // Commands come from stdin, one a line: "send <text>" types <text> into the send field
-// and presses Enter; "quit" presses "&Beenden" (the program then ends by itself, as it
-// does for the user; the end of stdin does the same).
-// Speech goes to the test speech service (no sound device is needed). Dialogs, sounds,
-// the pointer and the shell are test doubles, so nothing waits for a user.
+// and presses Enter; "ring" presses the bell "&Klingel" (KL1); "photo" presses
+// "&Bildschirmfoto senden" (Fot1: the program folder's Foto.bmp, which the test put there);
+// "partnerphoto" presses "Internet Foto laden..." (Command13); "quit" presses "&Beenden"
+// (the program then ends by itself, as it does for the user; the end of stdin does the
+// same).
+// Speech goes to the test speech service (no sound device is needed), printing to the test
+// printer (a PDF file per job; a "druckoption.txt" holding "1" in the program folder before
+// the start turns automatic printing on). Dialogs, sounds, the pointer and the shell are
+// test doubles, so nothing waits for a user.
 
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
+#include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
+#include "contact/Klingel2.h"
 #include "contact/Program.h"
 #include "desktop/Pointer.h"
 #include "desktop/Shell.h"
@@ -35,11 +49,15 @@
 #include "forms/Form.h"
 #include "forms/PopupMenus.h"
 #include "forms/TestDialogs.h"
+#include "forms/TestPrinter.h"
 #include "pages/PageHost.h"
+#include "receive/PhotoPane.h"
 #include "speech/TestSpeech.h"
 #include "PeerReport.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -57,6 +75,52 @@ namespace {
 using test::ReportingChannel;
 using test::ReportingSpeech;
 using test::report;
+
+// The test printer, reporting every job that went out.
+class ReportingPrinter : public forms::TestPrinter {
+public:
+    forms::PrintOutcome print(const QTextDocument &doc, const QString &title) override
+    {
+        return reported(TestPrinter::print(doc, title));
+    }
+    forms::PrintOutcome printPage(const PagePainter &paint, const QString &title) override
+    {
+        return reported(TestPrinter::printPage(paint, title));
+    }
+
+private:
+    forms::PrintOutcome reported(forms::PrintOutcome outcome)
+    {
+        if (outcome == forms::PrintOutcome::Printed)
+            report("PRINTED", jobs.last().pdf);
+        return outcome;
+    }
+};
+
+// Reports the doorbell window whenever it is shown, and every line its book gets (each
+// window made anew is watched from its first showing; its load adds nothing in a fresh
+// program folder).
+class DoorbellWatch : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show) {
+            if (auto *k = qobject_cast<contact::Klingel2 *>(o)) {
+                report("DOORBELL");
+                if (!k->property("e2eWatched").toBool()) {
+                    k->setProperty("e2eWatched", true);
+                    forms::ListBox *book = k->List1;
+                    QObject::connect(book->model(), &QAbstractItemModel::rowsInserted, k,
+                                     [book](const QModelIndex &, int first, int last) {
+                                         for (int row = first; row <= last; ++row)
+                                             report("BOOK", book->item(row)->text());
+                                     });
+                }
+            }
+        }
+        return false;
+    }
+};
 
 QString k1Text()
 {
@@ -79,6 +143,10 @@ void watch(contact::Gast1 &w)
     QObject::connect(&r, &contact::ContactReceiver::newText, [](const QString &t) { report("NEW", t); });
     QObject::connect(&w.sender(), &contact::ContactSender::uploadFinished, [&w](bool ok) {
         report("SENT", QString::fromLatin1(ok ? "ok " : "failed ") + w.Label9->caption());
+    });
+    QObject::connect(w.WebBrowser2, &receive::PhotoPane::loaded, [&w](bool ok) {
+        const QImage image = w.WebBrowser2->image();
+        report("PHOTO", QStringLiteral("%1 %2x%3").arg(ok ? "ok" : "failed").arg(image.width()).arg(image.height()));
     });
 }
 
@@ -109,6 +177,22 @@ void sendText(const QString &text)
     QTest::keyClick(w.TextS, Qt::Key_Return);
 }
 
+// One command line of the test.
+void command(const QByteArray &line)
+{
+    if (!forms::isLoaded<contact::Gast1>())
+        return;
+    auto &w = forms::form<contact::Gast1>();
+    if (line.startsWith("send "))
+        sendText(QString::fromUtf8(line.mid(5)));
+    else if (line == "ring")
+        w.KL1->press();
+    else if (line == "photo")
+        w.Fot1->press();
+    else if (line == "partnerphoto")
+        w.Command13->press();
+}
+
 void endByButton()
 {
     static bool ending = false;
@@ -129,13 +213,17 @@ void endByButton()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Talvek-NR"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool ot = args.removeAll(QStringLiteral("--ot")) > 0;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: e2e_contact_peer <number>\n");
+        std::fprintf(stderr, "usage: e2e_contact_peer [--ot] <number>\n");
         return 2;
     }
+    const contact::ContactVariant &variant =
+        ot ? contact::talvekOT() : contact::contactVariantNamed(qEnvironmentVariable("TALVEK_CONTACT_VARIANT"));
+    contact::setContactVariant(variant);
+    QApplication::setApplicationName(variant.program);
+    QApplication::setQuitOnLastWindowClosed(true);
     const QString error = files::initProgramFolder();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -150,9 +238,12 @@ int main(int argc, char **argv)
     desktop::TestShellGuard shellOps;
     forms::TestPopupMenusGuard popupMenus;
     forms::TestDialogsGuard dialogs;
+    SeamGuard<forms::Printer, ReportingPrinter> printer;
+    DoorbellWatch doorbell;
+    app.installEventFilter(&doorbell);
 
     contact::startContactProgram();
-    report("STARTED");
+    report("STARTED", variant.program);
     auto &w = forms::form<contact::Gast1>();
     watch(w);
     connectTo(w, args.at(1));
@@ -172,10 +263,10 @@ int main(int argc, char **argv)
         while ((eol = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(eol).trimmed();
             pending.remove(0, eol + 1);
-            if (line.startsWith("send ") && forms::isLoaded<contact::Gast1>())
-                sendText(QString::fromUtf8(line.mid(5)));
-            else if (line == "quit")
+            if (line == "quit")
                 endByButton();
+            else
+                command(line);
         }
     });
 

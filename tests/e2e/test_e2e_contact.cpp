@@ -1,16 +1,20 @@
-// Talvek-NR end to end: installations of the contact program, each a process of its own
-// (e2e_contact_peer) with its own program folder, against one local message server, on
-// the real clock.
+// The contact programs end to end: installations of Talvek-NR and Talvek-OT, each a process
+// of its own (e2e_contact_peer) with its own program folder, against one local message
+// server, on the real clock.
 //
-// Two contact users on one address number talk both ways: each message is spoken once by
-// the partner and, read back by the sender's own poll, once by the sender. A talvek user on
-// a category address and a contact user on the number of the same name never reach each
-// other: the number folders and the category folders are apart on the server.
+// Two users of one variant on one address number talk both ways: each message is spoken
+// once by the partner and, read back by the sender's own poll, once by the sender. A
+// Talvek-NR partner's bell opens the doorbell window with a book line, a message with the
+// print code prints one page, and a sent screen photo shows in the partner's photo view.
+// Users who should not meet never do: a talvek user on a category address and a contact
+// user on the number of the same name, and a Talvek-OT and a Talvek-NR user on one number;
+// each side's folders are apart on the server.
 //
 // Every wait is bounded; each exchange has one generous deadline. The time from Enter to
 // the start of speech is printed, never asserted.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/PdfText.h"
 #include "LocalServer.h"
 #include "PeerProcess.h"
 #include "files/Ansi.h"
@@ -20,6 +24,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +43,11 @@ constexpr int kPollsAfter = 3;
 
 const QString kContactPeer = QStringLiteral(TALVEK_E2E_CONTACT_PEER);
 const QString kTalvekPeer = QStringLiteral(TALVEK_E2E_PEER);
+// The number folders' parents on the server.
+const QString kNrFolder = QStringLiteral("/p/private/");
+const QString kOtFolder = QStringLiteral("/ot/ohnetext/otot/");
+
+enum class Variant { NR, OT };
 
 int count(const Peer &peer, const QString &event, const QString &text)
 {
@@ -59,6 +71,42 @@ bool waitForAfter(Peer &peer, const QString &event, qint64 after, int n, const Q
     return enough();
 }
 
+// One contact installation: a program folder of its own and the process using it.
+struct Installation {
+    Installation(const QString &name, const QString &configHome) : peer(name, home.path(), configHome) {}
+    QString file(const QString &name) const { return home.filePath(name); }
+    // Starts the program of variant on number.
+    void start(Variant variant, const QString &number)
+    {
+        peer.start(kContactPeer, variant == Variant::OT ? QStringList{"--ot", number} : QStringList{number});
+    }
+
+    QTemporaryDir home;
+    Peer peer;
+};
+
+// What two installations said so far.
+QString logs(const Installation &a, const Installation &b)
+{
+    return a.peer.log() + "\n" + b.peer.log();
+}
+
+// Starts a as variant va and b as vb on number; true once each reads the number.
+bool startBoth(Installation &a, Variant va, Installation &b, Variant vb, const QString &number,
+               const QDeadlineTimer &deadline)
+{
+    a.start(va, number);
+    b.start(vb, number);
+    return a.peer.waitFor("READY", number, deadline) && b.peer.waitFor("READY", number, deadline);
+}
+
+// What the speech page speaks: K1.txt, the message as the server keeps it (the line the
+// sender wrote, its line end the server's own) followed by CR LF.
+QByteArray onServer(const QString &text)
+{
+    return LocalServer::storedAsText(talvek::files::toAnsi(text + "\r\n"));
+}
+
 } // namespace
 
 class TestE2eContact : public QObject {
@@ -66,7 +114,30 @@ class TestE2eContact : public QObject {
     LocalServer server;
     QTemporaryDir config;
 
-    QString numberFolder(const QString &number) const { return server.webRoot + "/p/private/" + number; }
+    QString numberFolder(const QString &number, const QString &parent = kNrFolder) const
+    {
+        return server.webRoot + parent + number;
+    }
+    // A number of this run for one test, its folder made below each parent with no message
+    // and no photo yet.
+    QString freshNumber(const QString &stem, const QStringList &parents = {kNrFolder})
+    {
+        const QString number = QStringLiteral("%1-%2").arg(stem).arg(QCoreApplication::applicationPid());
+        for (const QString &parent : parents) {
+            if (!QDir().mkpath(numberFolder(number, parent)))
+                return {};
+            QFile::remove(numberFolder(number, parent) + "/Gast.txt");
+            QFile::remove(numberFolder(number, parent) + "/Foto.bmp");
+        }
+        return number;
+    }
+    void removeMessages(const QString &number, const QStringList &parents = {kNrFolder})
+    {
+        for (const QString &parent : parents) {
+            QFile::remove(numberFolder(number, parent) + "/Gast.txt");
+            QFile::remove(numberFolder(number, parent) + "/Foto.bmp");
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -79,33 +150,33 @@ private slots:
     }
 
     // A sends, B speaks it once; then B sends, A speaks it once. Each sender's own poll
-    // reads its message back and speaks it once too.
+    // reads its message back and speaks it once too. Talvek-OT does so in its own folder.
+    void twoContactUsersTalkBothWays_data()
+    {
+        QTest::addColumn<bool>("ot");
+        QTest::newRow("Talvek-NR") << false;
+        QTest::newRow("Talvek-OT") << true;
+    }
     void twoContactUsersTalkBothWays()
     {
+        QFETCH(bool, ot);
+        const Variant variant = ot ? Variant::OT : Variant::NR;
+        const QString parent = ot ? kOtFolder : kNrFolder;
         const qint64 pid = QCoreApplication::applicationPid();
-        const QString number = QStringLiteral("nr-%1").arg(pid);
-        QVERIFY(QDir().mkpath(numberFolder(number)));
-        QFile::remove(numberFolder(number) + "/Gast.txt"); // a fresh number: no message yet
+        const QString number = freshNumber(ot ? "ot" : "nr", {parent});
+        QVERIFY(!number.isEmpty());
+        const QString message = numberFolder(number, parent) + "/Gast.txt";
         const QString fromA = QStringLiteral("Grüße von Anna aus Köln %1").arg(pid);
         const QString fromB = QStringLiteral("Hallo Anna, hier Bernd %1").arg(pid);
 
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
         const QDeadlineTimer deadline(kExchangeMs);
-        Peer a("A", homeA.path(), config.path());
-        Peer b("B", homeB.path(), config.path());
-        const auto both = [&] { return a.log() + "\n" + b.log(); };
+        Installation a("A", config.path()), b("B", config.path());
+        QVERIFY(a.home.isValid() && b.home.isValid());
+        const auto both = [&] { return logs(a, b); };
+        QVERIFY2(startBoth(a, variant, b, variant, number, deadline), qPrintable(both()));
+        for (Installation *i : {&a, &b})
+            QCOMPARE(i->peer.events("STARTED").value(0).details, ot ? "Talvek-OT" : "Talvek-NR");
 
-        a.start(kContactPeer, {number});
-        b.start(kContactPeer, {number});
-        QVERIFY2(a.waitFor("READY", number, deadline), qPrintable(both()));
-        QVERIFY2(b.waitFor("READY", number, deadline), qPrintable(both()));
-
-        // What the speech page speaks: K1.txt, the message as the server keeps it (the
-        // line the sender wrote, its line end the server's own) followed by CR LF.
-        const auto onServer = [](const QString &text) {
-            return LocalServer::storedAsText(talvek::files::toAnsi(text + "\r\n"));
-        };
         const auto exchange = [&](Peer &from, Peer &to, const QString &text) {
             from.command("send " + text.toUtf8());
             const auto enter = from.waitFor("ENTER", number, deadline);
@@ -113,41 +184,171 @@ private slots:
             const auto sent = from.waitFor("SENT", QString(), deadline);
             QVERIFY2(sent, qPrintable(both()));
             QCOMPARE(sent->details, QStringLiteral("ok OK"));
-            QCOMPARE(talvek::test::readBytes(numberFolder(number) + "/Gast.txt"), onServer(text));
+            QCOMPARE(talvek::test::readBytes(message), onServer(text));
             for (Peer *p : {&to, &from}) {
-                const auto spoken = p->waitFor("SPOKEN", text, deadline);
-                QVERIFY2(spoken, qPrintable(both()));
-                QCOMPARE(spoken->details.toLatin1(), onServer(text) + "\r\n");
+                if (!ot) {
+                    const auto spoken = p->waitFor("SPOKEN", text, deadline);
+                    QVERIFY2(spoken, qPrintable(both()));
+                    QCOMPARE(spoken->details.toLatin1(), onServer(text) + "\r\n");
+                }
                 const auto speak = p->waitFor("SPEAK", text, deadline);
                 QVERIFY2(speak, qPrintable(both()));
                 qInfo("Enter at %s to the start of speech at %s: %lld ms", qPrintable(from.name()), qPrintable(p->name()), speak->ms - enter->ms);
             }
         };
-        exchange(a, b, fromA);
+        exchange(a.peer, b.peer, fromA);
         if (QTest::currentTestFailed())
             return;
-        exchange(b, a, fromB);
+        exchange(b.peer, a.peer, fromB);
         if (QTest::currentTestFailed())
             return;
 
         // Further polls read the last message again and speak nothing more.
-        const qint64 lastSpoken = qMax(a.events("SPEAK").last().ms, b.events("SPEAK").last().ms);
-        QVERIFY2(waitForAfter(a, "FETCHED", lastSpoken, kPollsAfter, deadline), qPrintable(both()));
-        QVERIFY2(waitForAfter(b, "FETCHED", lastSpoken, kPollsAfter, deadline), qPrintable(both()));
-        QVERIFY2(a.quit(), qPrintable(both()));
-        QVERIFY2(b.quit(), qPrintable(both()));
+        const qint64 lastSpoken = qMax(a.peer.events("SPEAK").last().ms, b.peer.events("SPEAK").last().ms);
+        for (Installation *i : {&a, &b})
+            QVERIFY2(waitForAfter(i->peer, "FETCHED", lastSpoken, kPollsAfter, deadline), qPrintable(both()));
+        QVERIFY2(a.peer.quit(), qPrintable(both()));
+        QVERIFY2(b.peer.quit(), qPrintable(both()));
 
-        for (Peer *p : {&a, &b}) {
+        for (Installation *i : {&a, &b}) {
             for (const QString &text : {fromA, fromB}) {
-                QVERIFY2(count(*p, "NEW", text) == 1, qPrintable(text + "\n" + both()));
-                QVERIFY2(count(*p, "SPOKEN", text) == 1, qPrintable(text + "\n" + both()));
-                QVERIFY2(count(*p, "SPEAK", text) == 1, qPrintable(text + "\n" + both()));
+                QVERIFY2(count(i->peer, "NEW", text) == 1, qPrintable(text + "\n" + both()));
+                if (!ot)
+                    QVERIFY2(count(i->peer, "SPOKEN", text) == 1, qPrintable(text + "\n" + both()));
+                QVERIFY2(count(i->peer, "SPEAK", text) == 1, qPrintable(text + "\n" + both()));
             }
-            QVERIFY2(p->events("MSGBOX").isEmpty(), qPrintable(both()));
+            QVERIFY2(i->peer.events("MSGBOX").isEmpty(), qPrintable(both()));
+            QCOMPARE(talvek::test::readBytes(i->file("K1.txt")), onServer(fromB) + "\r\n");
         }
-        QCOMPARE(talvek::test::readBytes(homeA.path() + "/K1.txt"), onServer(fromB) + "\r\n");
-        QCOMPARE(talvek::test::readBytes(homeB.path() + "/K1.txt"), onServer(fromB) + "\r\n");
-        QFile::remove(numberFolder(number) + "/Gast.txt");
+        QVERIFY(!QFileInfo::exists(numberFolder(number, ot ? kNrFolder : kOtFolder)));
+        removeMessages(number, {parent});
+    }
+
+    // Talvek-NR from A to B: the bell opens B's doorbell window with a book line of the
+    // ring; a message with the print code prints one page at B, where automatic printing is
+    // on; A's screen photo lies byte for byte on the server and shows in B's photo view.
+    void bellPrintCodeAndPhotoReachThePartner()
+    {
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString number = freshNumber("codes");
+        QVERIFY(!number.isEmpty());
+        const QString printed = QStringLiteral("Bitte #ausdrucken# Rechnung %1").arg(pid);
+
+        Installation a("A", config.path()), b("B", config.path());
+        QVERIFY(a.home.isValid() && b.home.isValid());
+        const auto both = [&] { return logs(a, b); };
+        // A's screen photo, a picture no scaling would keep byte for byte.
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        {
+            QPainter p(&photo);
+            p.fillRect(0, 0, 32, 24, Qt::red);
+            p.fillRect(32, 24, 32, 24, Qt::blue);
+        }
+        QVERIFY(photo.save(a.file("Foto.bmp"), "BMP"));
+        const QByteArray photoBytes = talvek::test::readBytes(a.file("Foto.bmp"));
+        QVERIFY(!photoBytes.isEmpty());
+        {
+            QFile option(b.file("druckoption.txt"));
+            QVERIFY(option.open(QIODevice::WriteOnly) && option.write("1\r\n") == 3);
+        }
+
+        QDeadlineTimer deadline(kExchangeMs);
+        QVERIFY2(startBoth(a, Variant::NR, b, Variant::NR, number, deadline), qPrintable(both()));
+        // A's n-th upload went well.
+        const auto sentOk = [&](int n) {
+            const auto sent = a.peer.waitForNth("SENT", QString(), n, deadline);
+            return sent && sent->details == QStringLiteral("ok OK");
+        };
+
+        // The bell.
+        a.peer.command("ring");
+        QVERIFY2(sentOk(1), qPrintable(both()));
+        QCOMPARE(talvek::test::readBytes(numberFolder(number) + "/Gast.txt"), onServer("#dingdong#"));
+        QVERIFY2(b.peer.waitFor("DOORBELL", QString(), deadline), qPrintable(both()));
+        QVERIFY2(b.peer.waitFor("BOOK", "#dingdong#", deadline), qPrintable(both()));
+
+        // The print code.
+        deadline = QDeadlineTimer(kExchangeMs);
+        a.peer.command("send " + printed.toUtf8());
+        QVERIFY2(sentOk(2), qPrintable(both()));
+        const auto job = b.peer.waitFor("PRINTED", QString(), deadline);
+        QVERIFY2(job, qPrintable(both()));
+        const QString pdf = talvek::test::pdfText(job->details);
+        QVERIFY2(!pdf.isNull(), "pdftotext");
+        QCOMPARE(pdf.count(u'\f'), 1); // one page
+        QVERIFY2(pdf.contains(printed), qPrintable(pdf));
+        // The page begins with the header: the number and the print code.
+        const QString header = pdf.trimmed().section(u'\n', 0, 0);
+        QVERIFY2(header.contains(QRegularExpression(QRegularExpression::escape(number) + "\\s+#ausdrucken#\\s")),
+                 qPrintable(pdf));
+
+        // The photo.
+        deadline = QDeadlineTimer(kExchangeMs);
+        a.peer.command("photo");
+        QVERIFY2(sentOk(3), qPrintable(both()));
+        QCOMPARE(talvek::test::readBytes(numberFolder(number) + "/Foto.bmp"), photoBytes);
+        b.peer.command("partnerphoto");
+        const auto shown = b.peer.waitFor("PHOTO", "ok ", deadline);
+        QVERIFY2(shown, qPrintable(both()));
+        QCOMPARE(shown->details, QStringLiteral("ok 64x48"));
+
+        // Further polls print and ring no more.
+        deadline = QDeadlineTimer(kExchangeMs);
+        QVERIFY2(waitForAfter(b.peer, "FETCHED", shown->ms, kPollsAfter, deadline), qPrintable(both()));
+        QVERIFY2(a.peer.quit(), qPrintable(both()));
+        QVERIFY2(b.peer.quit(), qPrintable(both()));
+        QCOMPARE(b.peer.events("PRINTED").size(), 1);
+        QCOMPARE(a.peer.events("PRINTED").size(), 0); // A prints nothing automatically
+        QCOMPARE(count(b.peer, "BOOK", "#dingdong#"), 1);
+        QCOMPARE(count(b.peer, "NEW", printed), 1);
+        for (Installation *i : {&a, &b})
+            QVERIFY2(i->peer.events("MSGBOX").isEmpty(), qPrintable(both()));
+        removeMessages(number);
+    }
+
+    // A Talvek-OT and a Talvek-NR user on one number: each side's own poll reads its own
+    // message back from its own folder; the other side never sees it within several polls.
+    void talvekOtAndNrUsersNeverMeet()
+    {
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString number = freshNumber("ot-nr", {kNrFolder, kOtFolder});
+        QVERIFY(!number.isEmpty());
+        const QString fromOt = QStringLiteral("Von Talvek-OT an die Nummer %1").arg(pid);
+        const QString fromNr = QStringLiteral("Von Talvek-NR an die Nummer %1").arg(pid);
+
+        const QDeadlineTimer deadline(kExchangeMs);
+        Installation ot("OT", config.path()), nr("NR", config.path());
+        QVERIFY(ot.home.isValid() && nr.home.isValid());
+        const auto both = [&] { return logs(ot, nr); };
+        QVERIFY2(startBoth(ot, Variant::OT, nr, Variant::NR, number, deadline), qPrintable(both()));
+
+        // Each message, sent and spoken back on its own side.
+        qint64 bothUp = 0;
+        for (const auto &[peer, text] : {std::pair{&ot.peer, fromOt}, std::pair{&nr.peer, fromNr}}) {
+            peer->command("send " + text.toUtf8());
+            const auto sent = peer->waitFor("SENT", QString(), deadline);
+            QVERIFY2(sent, qPrintable(both()));
+            QCOMPARE(sent->details, QStringLiteral("ok OK"));
+            QVERIFY2(peer->waitFor("SPEAK", text, deadline), qPrintable(both()));
+            bothUp = qMax(bothUp, sent->ms);
+        }
+        QCOMPARE(talvek::test::readBytes(numberFolder(number, kOtFolder) + "/Gast.txt"), onServer(fromOt));
+        QCOMPARE(talvek::test::readBytes(numberFolder(number, kNrFolder) + "/Gast.txt"), onServer(fromNr));
+
+        // Several polls of each reader after both messages were up.
+        for (Installation *i : {&ot, &nr})
+            QVERIFY2(waitForAfter(i->peer, "FETCHED", bothUp, kPollsAfter, deadline), qPrintable(both()));
+        QVERIFY2(ot.peer.quit(), qPrintable(both()));
+        QVERIFY2(nr.peer.quit(), qPrintable(both()));
+
+        for (const QString &event : {"FETCHED", "NEW", "SPEAK"}) {
+            QVERIFY2(count(ot.peer, event, fromNr) == 0, qPrintable(event + "\n" + both()));
+            QVERIFY2(count(nr.peer, event, fromOt) == 0, qPrintable(event + "\n" + both()));
+        }
+        QCOMPARE(count(ot.peer, "SPEAK", fromOt), 1);
+        QCOMPARE(count(nr.peer, "SPEAK", fromNr), 1);
+        removeMessages(number, {kNrFolder, kOtFolder});
     }
 
     // A talvek user on the category address X and a contact user on the number X: each
@@ -156,25 +357,25 @@ private slots:
     void talvekAndContactUsersNeverMeet()
     {
         const qint64 pid = QCoreApplication::applicationPid();
-        const QString x = QStringLiteral("4711-%1").arg(pid);
+        const QString x = freshNumber("4711");
+        QVERIFY(!x.isEmpty());
         const QString categoryFolder = server.webRoot + "/z/" + x;
         QVERIFY(QDir().mkpath(categoryFolder));
-        QVERIFY(QDir().mkpath(numberFolder(x)));
         QFile::remove(categoryFolder + "/Gast.txt");
-        QFile::remove(numberFolder(x) + "/Gast.txt");
         const QString fromTalvek = QStringLiteral("Von talvek an die Gruppe %1").arg(pid);
         const QString fromContact = QStringLiteral("Von Talvek-NR an die Nummer %1").arg(pid);
 
-        QTemporaryDir homeR, homeS, homeC;
-        QVERIFY(homeR.isValid() && homeS.isValid() && homeC.isValid());
+        QTemporaryDir homeR, homeS;
+        QVERIFY(homeR.isValid() && homeS.isValid());
         const QDeadlineTimer deadline(kExchangeMs);
         Peer receiver("talvek-receiver", homeR.path(), config.path());
         Peer sender("talvek-sender", homeS.path(), config.path());
-        Peer contact("contact", homeC.path(), config.path());
+        Installation c("contact", config.path());
+        Peer &contact = c.peer;
         const auto all = [&] { return receiver.log() + "\n" + sender.log() + "\n" + contact.log(); };
 
         receiver.start(kTalvekPeer, {"receiver", x});
-        contact.start(kContactPeer, {x});
+        c.start(Variant::NR, x);
         QVERIFY2(receiver.waitFor("READY", x, deadline), qPrintable(all()));
         QVERIFY2(contact.waitFor("READY", x, deadline), qPrintable(all()));
 
@@ -211,7 +412,7 @@ private slots:
         QCOMPARE(count(receiver, "SPEAK", fromTalvek), 1);
         QCOMPARE(count(contact, "SPEAK", fromContact), 1);
         QFile::remove(categoryFolder + "/Gast.txt");
-        QFile::remove(numberFolder(x) + "/Gast.txt");
+        removeMessages(x);
     }
 };
 
