@@ -37,9 +37,12 @@ QString receivedText()
 const QString Klingel2::kBookFile = QStringLiteral("aufnahme.txt");
 const QString Klingel2::kWriteProtected = QStringLiteral("Achtung : Schreibschutz entfernen [aufnahme.txt]!");
 
-receive::DoorbellStyle Klingel2::design()
+namespace {
+
+Klingel2::Design nrDesign()
 {
-    receive::DoorbellStyle s;
+    Klingel2::Design d;
+    receive::DoorbellStyle &s = d.doorbell;
     s.client = {0, 0, 6000, 5160};
     s.title = QStringLiteral("#dingdong#");
     s.titlePlace = {240, 120, 1335, 255};
@@ -58,17 +61,49 @@ receive::DoorbellStyle Klingel2::design()
     s.repeatSoundsAfter = 6;
     s.onceSounds = 2;
     s.soundGapMs = 200;
-    return s;
+    d.list = {120, 1680, 4695, 1230};
+    d.bookButtonsLeft = 4800;
+    d.chosen = {120, 3000, 5775, 2055};
+    return d;
+}
+
+// Talvek-OT: the same window, narrower and lower; the chosen entry lies below the client
+// area. Only the places differ.
+Klingel2::Design otDesign()
+{
+    Klingel2::Design d = nrDesign();
+    receive::DoorbellStyle &s = d.doorbell;
+    s.client = {0, 0, 4860, 3000};
+    s.titlePlace.left = 120;
+    s.heading.left = 120;
+    s.clock.left = 1200;
+    s.ok.left = 1080;
+    for (forms::Place &o : s.options)
+        o.left = 2400;
+    d.list.width = 3375;
+    d.bookButtonsLeft = 3600;
+    d.chosen = {120, 3360, 5775, 1335};
+    return d;
+}
+
+} // namespace
+
+Klingel2::Design Klingel2::design() { return design(contactVariant()); }
+
+Klingel2::Design Klingel2::design(const ContactVariant &variant)
+{
+    return variant.speakOnly ? otDesign() : nrDesign();
 }
 
 QString Klingel2::bookPath() { return files::programFile(kBookFile); }
 
 QStringList Klingel2::parseBook(const QString &text) { return files::lineEntries(text); }
 
-Klingel2::Klingel2() : DoorbellWindow(design())
+Klingel2::Klingel2() : DoorbellWindow(design().doorbell)
 {
+    const Design d = design();
     setKeyPreview(true);
-    List1 = addListBox("List1", {120, 1680, 4695, 1230}, {.tab = 7});
+    List1 = addListBox("List1", d.list, {.tab = 7});
     setBackColor(List1, kLit);
 
     struct BookButton {
@@ -86,7 +121,8 @@ Klingel2::Klingel2() : DoorbellWindow(design())
     QList<CommandButton *> made;
     for (int i = 0; i < 5; ++i) {
         const BookButton &b = buttons[i];
-        auto *c = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), {4800, 1680 + 240 * i, 1095, 255},
+        auto *c = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
+                            {d.bookButtonsLeft, d.list.top + kBookButtonStep * i, kBookButtonWidth, kBookButtonHeight},
                             {.tab = 8 + i, .tip = QString::fromUtf8(b.tip), .help = QString::fromUtf8(b.help)});
         c->setFont(windowFont(QStringLiteral("Tahoma"), b.points, b.bold));
         made << c;
@@ -97,7 +133,7 @@ Klingel2::Klingel2() : DoorbellWindow(design())
     Command4 = made[3];
     lese1 = made[4];
 
-    Text1 = addMultiLineTextBox("Text1", "", {120, 3000, 5775, 2055}, {.tab = 13});
+    Text1 = addMultiLineTextBox("Text1", "", d.chosen, {.tab = 13});
     Text1->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     Text1->setFrameShape(QFrame::NoFrame);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

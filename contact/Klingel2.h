@@ -11,6 +11,11 @@
 // The book lives in the list; "speichern" writes it to `aufnahme.txt` in the program folder
 // (one entry per line, CR LF, Windows-1252), "lade" appends the file's lines to the list as
 // they were written, "öffne" opens the file in the user's text editor.
+//
+// Talvek-OT lays the window out more compactly and keeps the chosen entry below the visible
+// area: it is read aloud (" lese", F2, a double click, Enter), never shown. The two layouts
+// are two rows of data (Design), chosen by the running variant.
+#include "contact/ContactVariant.h"
 #include "shared/DoorbellWindow.h"
 
 namespace talvek::contact {
@@ -22,8 +27,17 @@ class Klingel2 : public DoorbellWindow {
 public:
     Klingel2();
 
-    // How this window rings and where its shared controls lie.
-    static receive::DoorbellStyle design();
+    // How this window rings and where its controls lie.
+    struct Design {
+        receive::DoorbellStyle doorbell; // the shared controls and the ring
+        forms::Place list;               // List1, the book
+        int bookButtonsLeft = 0;         // laden .. lese1, one under the other from List1's top
+        forms::Place chosen;             // Text1, the chosen entry
+    };
+    // The running variant's design, and each variant's.
+    static Design design();
+    static Design design(const ContactVariant &variant);
+    static constexpr int kBookButtonWidth = 1095, kBookButtonHeight = 255, kBookButtonStep = 240;
     static constexpr int kBookDelayMs = 500; // Timer5
     static const QString kBookFile;           // "aufnahme.txt"
     static const QString kWriteProtected;     // "Achtung : Schreibschutz entfernen [aufnahme.txt]!"

@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/HelpSink.h"
 #include "contact/ContactAddress.h"
+#include "contact/ContactVariant.h"
 #include "contact/Hilfe2.h"
 #include "contact/MenuSelect.h"
 #include "files/ProgramFolder.h"
@@ -36,6 +37,25 @@ const QString kInvalidAddress = QStringLiteral("Adresse ist nicht gültig!");
 
 QRgb buttonFace() { return QApplication::palette().color(QPalette::Button).rgb(); }
 
+// What differs in the book between the two programs.
+struct BookDesign {
+    QString frameCaption;  // Frame1
+    bool f2SpeaksTwice;    // F2: the hint window's "Play", then the page's "Hilfe" once more
+};
+
+BookDesign bookDesign(const ContactVariant &variant)
+{
+    if (variant.speakOnly)
+        return {QStringLiteral("Adress-Nummern-Buch:"), false};
+    return {QStringLiteral("Adressen-Nummern-Buch:"), true};
+}
+
+// Label4: the number as the program names it, "Adresse Nummer :T-Nr:".
+QString numberCaption(const ContactVariant &variant)
+{
+    return QStringLiteral("Adresse Nummer :") + variant.numberLabel + u':';
+}
+
 // The picture the area shows when the book opens: a white card with a grey outline of a head
 // and shoulders.
 QImage builtInPicture()
@@ -65,7 +85,14 @@ MenuItem *withKey(MenuItem *item, const QKeySequence &key)
 void frmAdressen::setHome(const BookHome &home) { g_home = home; }
 void frmAdressen::clearHome() { g_home = BookHome{}; }
 void frmAdressen::setPlaces(const BookPlaces &places) { g_places = places; }
-const BookPlaces &frmAdressen::places() { return g_places; }
+
+BookPlaces frmAdressen::places()
+{
+    BookPlaces p = g_places;
+    if (p.recordFile.isEmpty())
+        p.recordFile = contactVariant().recordFile;
+    return p;
+}
 
 frmAdressen::frmAdressen()
 {
@@ -95,10 +122,11 @@ frmAdressen::frmAdressen()
     cmdDrucken = addButton(QStringLiteral("cmdDrucken"), QStringLiteral("Drucken"), {5640, 0, 855, 320},
                            {.tab = 4, .tip = QStringLiteral("Eintrag Drucken"), .help = QStringLiteral(" Eintrag-Drucken")});
 
-    Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Adressen-Nummern-Buch:"), {0, 320, 6495, 2655});
+    const BookDesign design = bookDesign(contactVariant());
+    Frame1 = addFrame(QStringLiteral("Frame1"), design.frameCaption, {0, 320, 6495, 2655});
     setAreaColor(Frame1, colors::Black);
     setForeColor(Frame1, colors::White);
-    Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("Adresse Nummer :T-Nr:"), {120, 240, 2535, 255},
+    Label4 = addLabel(QStringLiteral("Label4"), numberCaption(contactVariant()), {120, 240, 2535, 255},
                       {.in = Frame1});
     suchNr = addButton(QStringLiteral("suchNr"), QStringLiteral("Suche:"), {3360, 240, 975, 255},
                        {.tab = 5, .tip = QStringLiteral("Einträge nach Adressen Nummer suchen"),
@@ -302,7 +330,8 @@ void frmAdressen::wireHelp()
 void frmAdressen::load()
 {
     step([&] { HookMenuSelect(this); });
-    m_file = std::make_unique<files::AddressRecordFile>(files::programFile(g_places.recordFile), g_places.tempFile);
+    const BookPlaces at = places();
+    m_file = std::make_unique<files::AddressRecordFile>(files::programFile(at.recordFile), at.tempFile);
     m_file->open();
     m_current = 1;
     Image1->setPicture(builtInPicture());
@@ -569,7 +598,8 @@ void frmAdressen::keyDown(KeyArgs &k)
     case Qt::Key_F1: mnuHilfe->press(); break;
     case Qt::Key_F2:
         step([] { form<Hilfe2>().speakSentence(); });
-        speech("Hilfe");
+        if (bookDesign(contactVariant()).f2SpeaksTwice)
+            speech("Hilfe");
         break;
     case Qt::Key_F3: speech("Stop"); break;
     // F4 and F5 run the contact window's "Nochmal" and "Weiter", as they do there.

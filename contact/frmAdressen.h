@@ -1,7 +1,8 @@
 #pragma once
 // The address-number book "Adressen": the contact program's card index of partners. One
 // entry per partner (address number, comment, web address, picture path), kept in the
-// record file of the program folder (files/AddressRecords.h) and shown one at a time;
+// record file of the program folder (files/AddressRecords.h: "Adress1.PRE" for Talvek-NR,
+// "Adress.PRE" for Talvek-OT, as the running variant names it) and shown one at a time;
 // moves, adds, deletes and searches entries, hands the number to the contact window's
 // address box or takes it from there, keeps one photo per number in "bilder", prints and
 // copies an entry and opens its web address.
@@ -30,9 +31,9 @@ struct BookHome {
     std::function<void()> goOn;                             // "Weiter     [F5]"
 };
 
-// Where the book keeps its things; the speak-only variant names another record file.
+// Where the book keeps its things.
 struct BookPlaces {
-    QString recordFile = QStringLiteral("Adress1.PRE");
+    QString recordFile; // empty: the running variant's ("Adress1.PRE", "Adress.PRE")
     QString tempFile = QStringLiteral("Daten.TMP");
     QString pictureFolder = QStringLiteral("bilder");
 };
@@ -44,9 +45,10 @@ public:
 
     static void setHome(const BookHome &home);
     static void clearHome();
-    // Takes effect at the next opening.
+    // Takes effect at the next opening; BookPlaces{} goes back to the variant's record file.
     static void setPlaces(const BookPlaces &places);
-    static const BookPlaces &places();
+    // The places the next opening uses, the record file named.
+    static BookPlaces places();
 
     static const QString kNoPictureMessage; // "Kein Bild geladen, Datei wird nicht gespeichert"
 
@@ -61,8 +63,8 @@ public:
 
     // ---- controls
     forms::CommandButton *cmdPrevious, *cmdNext, *cmdNew, *cmdDelete, *cmdDrucken;
-    forms::Frame *Frame1; // "Adressen-Nummern-Buch:"
-    forms::Label *Label4, *Label3;
+    forms::Frame *Frame1; // "Adressen-Nummern-Buch:" (Talvek-OT: "Adress-Nummern-Buch:")
+    forms::Label *Label4, *Label3; // Label4 "Adresse Nummer :T-Nr:" (Talvek-OT: ":T-OT-Nr:")
     forms::CommandButton *suchNr, *cmdSearch;
     forms::TextBox *txtVorname;             // the number
     forms::MultiLineTextBox *txtNachname;   // the comment

@@ -4,7 +4,9 @@
 #include "tests/support/RecordingServices.h"
 #include "common/HelpSink.h"
 #include "contact/ContactServices.h"
+#include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
+#include "contact/Hilfe2.h"
 #include "contact/frmAdressen.h"
 #include "files/AddressRecords.h"
 #include "files/ProgramFolder.h"
@@ -34,7 +36,14 @@ using R = files::AddressRecord;
 
 namespace {
 
-QString bookPath() { return files::programFile(QStringLiteral("Adress1.PRE")); }
+// The running program's book: Adress1.PRE (Talvek-NR) or Adress.PRE (Talvek-OT).
+QString bookPath() { return files::programFile(contact::contactVariant().recordFile); }
+// The other program's book, in the same program folder.
+QString otherBookPath()
+{
+    const auto &v = contact::contactVariant();
+    return files::programFile((v.speakOnly ? contact::talvekNR() : contact::talvekOT()).recordFile);
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -42,16 +51,18 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList numbersInBook()
+QStringList numbersIn(const QString &path)
 {
-    const QByteArray file = readAll(bookPath());
+    const QByteArray file = readAll(path);
     QStringList out;
     for (qsizetype at = 0; at < file.size(); at += R::kSize)
         out << R::fromBytes(file.mid(at, R::kSize)).text(R::Number);
     return out;
 }
 
-void writeBook(const QStringList &numbers, const QStringList &comments = {})
+QStringList numbersInBook() { return numbersIn(bookPath()); }
+
+void writeBookAt(const QString &path, const QStringList &numbers, const QStringList &comments = {})
 {
     QByteArray out;
     for (int i = 0; i < numbers.size(); ++i) {
@@ -60,9 +71,14 @@ void writeBook(const QStringList &numbers, const QStringList &comments = {})
         r.setText(R::Comment, comments.value(i));
         out += r.bytes();
     }
-    QFile f(bookPath());
+    QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(out);
+}
+
+void writeBook(const QStringList &numbers, const QStringList &comments = {})
+{
+    writeBookAt(bookPath(), numbers, comments);
 }
 
 QImage redPicture()
@@ -113,6 +129,7 @@ private slots:
     void cleanup()
     {
         contact::frmAdressen::clearHome();
+        contact::frmAdressen::setPlaces({});
         endContactTest();
     }
 
@@ -430,7 +447,8 @@ private slots:
         b.txtVorname->setText(QStringLiteral("hilfe"));
         b.mnuIn->press();
         QCOMPARE(w.Combo2->text(), QStringLiteral("hilfe"));
-        QVERIFY2(w.Text6->text().endsWith(QStringLiteral("/p/private/hilfe/Gast.txt")), qPrintable(w.Text6->text()));
+        QVERIFY2(w.Text6->text().endsWith(contact::contactVariant().serverFolder + QStringLiteral("hilfe/Gast.txt")),
+                 qPrintable(w.Text6->text()));
 
         w.Picture1->setPicture(redPicture());
         b.Command3->press();
@@ -452,6 +470,90 @@ private slots:
         w.beende3->press();
         QVERIFY(!isLoaded<frmAdressen>());
         QCOMPARE(numbersInBook(), (QStringList{"hilfe", "zuletzt"}));
+    }
+
+    // F2 speaks the hint window's sentence: Talvek-NR has the page read it twice (the hint
+    // window's "Play", then "Hilfe" once more), Talvek-OT once.
+    void f2SpeaksTheSentence()
+    {
+        Gast1 &w = contactWindow();
+        w.show();
+        w.Adressbuch1->press();
+        frmAdressen &b = shownBook();
+        form<contact::Hilfe2>().showSentence(QStringLiteral(" Nächster-Eintrag"));
+        m_clicked.clear();
+        QTest::keyClick(b.txtVorname, Qt::Key_F2);
+        const int times = contact::contactVariant().speakOnly ? 1 : 2;
+        QCOMPARE(m_clicked, QStringList(times, QStringLiteral("hilfe")));
+        // the page reads the sentence from the hand-off file
+        QVERIFY(readAll(files::programFile(QStringLiteral("Hilfe.txt"))).contains("N\xE4" "chster-Eintrag"));
+    }
+
+    // The captions that name the program's book and its number.
+    void captionsOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("nr");
+        QTest::addColumn<QString>("ot");
+        QTest::newRow("Frame1") << "Frame1" << "Adressen-Nummern-Buch:" << "Adress-Nummern-Buch:";
+        QTest::newRow("Label4") << "Label4" << "Adresse Nummer :T-Nr:" << "Adresse Nummer :T-OT-Nr:";
+        QTest::newRow("Label5, the printout's") << "Label5" << "T-Nr:" << "T-Nr:";
+    }
+    void captionsOfTheProgram()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, nr);
+        QFETCH(QString, ot);
+        frmAdressen &b = book();
+        QWidget *w = b.findChild<QWidget *>(control);
+        QVERIFY(w);
+        const QString caption =
+            control == "Frame1" ? static_cast<Frame *>(w)->caption() : static_cast<Label *>(w)->caption();
+        QCOMPARE(caption, contact::contactVariant().speakOnly ? ot : nr);
+    }
+
+    // Each program keeps its own book in the one program folder and leaves the other's
+    // alone: not read, not written, not made.
+    void eachProgramHasItsOwnBook()
+    {
+        QVERIFY(bookPath() != otherBookPath());
+        frmAdressen &b = book();
+        QCOMPARE(b.txtVorname->text(), QString());
+        b.txtVorname->setText(QStringLiteral("eigen"));
+        b.cmdExit->press();
+        QCOMPARE(numbersInBook(), QStringList{"eigen"});
+        QVERIFY(!QFile::exists(otherBookPath()));
+
+        writeBookAt(otherBookPath(), {"fremd1", "fremd2"});
+        const QByteArray other = readAll(otherBookPath());
+        frmAdressen &again = book();
+        QCOMPARE(again.caption(), QStringLiteral("Einträge 1/ 1"));
+        QCOMPARE(again.txtVorname->text(), QStringLiteral("eigen"));
+        again.cmdNew->press();
+        again.txtVorname->setText(QStringLiteral("neu"));
+        m_env->dialogs.d.answers.enqueue(MsgResult::Yes);
+        again.cmdPrevious->press();
+        again.cmdDelete->press(); // the delete rewrites through Daten.TMP, the own book only
+        again.cmdExit->press();
+        QCOMPARE(numbersInBook(), QStringList{"neu"});
+        QCOMPARE(readAll(otherBookPath()), other);
+    }
+
+    // A book named by setPlaces is used from the next opening; empty places go back to the
+    // program's book.
+    void placesNameAnotherBook()
+    {
+        QCOMPARE(frmAdressen::places().recordFile, contact::contactVariant().recordFile);
+        frmAdressen::setPlaces({.recordFile = QStringLiteral("Probe.PRE")});
+        QCOMPARE(frmAdressen::places().recordFile, QStringLiteral("Probe.PRE"));
+        book().txtVorname->setText(QStringLiteral("probe"));
+        book().cmdExit->press();
+        QCOMPARE(numbersIn(files::programFile(QStringLiteral("Probe.PRE"))), QStringList{"probe"});
+        QVERIFY(!QFile::exists(bookPath()));
+        frmAdressen::setPlaces({});
+        QCOMPARE(book().txtVorname->text(), QString());
+        book().cmdExit->press();
+        QVERIFY(QFile::exists(bookPath()));
     }
 
     void closingTheWindowStoresOnce()

@@ -9,7 +9,9 @@
 #include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "forms/TestDialogs.h"
+#include "forms/Twips.h"
 #include "receive/Klingel1.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/WindowTestEnv.h"
@@ -49,6 +51,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(talvek::forms::Place)
 
 class TestKlingel2 : public test::ContactTest {
     Q_OBJECT
@@ -348,6 +352,103 @@ private slots:
         QCOMPARE(boxes()[0].title, QStringLiteral("Fehler"));
         QCOMPARE(boxes()[0].icon, MsgIcon::Critical);
         QVERIFY(k.isVisible());
+    }
+
+    // Every way of reading the chosen entry aloud reads it, also where the entry box lies
+    // below the window (Talvek-OT): the sentence, its speaking and the quoted Hilfe.txt.
+    void eachWayReadsTheChosenEntry_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"lese", "F2", "double click", "Enter"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void eachWayReadsTheChosenEntry()
+    {
+        QFETCH(QString, how);
+        setKling(kMode2);
+        QVERIFY(writeFile(path(Klingel2::kBookFile), "eins\r\nzwei\r\n"));
+        Klingel2 &k = test::showActive<Klingel2>();
+        k.List1->setListIndex(1);
+        QCOMPARE(k.Text1->text(), QStringLiteral("zwei"));
+        QCOMPARE(m_help->spoken, 0);
+        if (how == "lese")
+            QVERIFY(k.lese1->press());
+        else if (how == "F2")
+            QTest::keyClick(&k, Qt::Key_F2);
+        else if (how == "double click")
+            emit k.List1->DblClick();
+        else
+            QTest::keyClick(k.List1, Qt::Key_Return);
+        QCOMPARE(m_help->spoken, 1);
+        QCOMPARE(m_help->shown.last(), QStringLiteral("zwei"));
+        QCOMPARE(fileBytes(path("Hilfe.txt")), QByteArray("\"zwei\"\r\n"));
+        QCOMPARE(k.List1->items(), (QStringList{"eins", "zwei"})); // Enter adds no line, moves nothing
+        QCOMPARE(k.List1->listIndex(), 1);
+    }
+
+    // ---- the two layouts
+
+    // The places of each program's window (twips): Talvek-OT's is smaller, its book
+    // narrower and its entry box lies below the client area.
+    void placesOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Place>("nr");
+        QTest::addColumn<Place>("ot");
+        const auto row = [](const char *name, Place nr, Place ot) {
+            QTest::newRow(name) << QString::fromLatin1(name) << nr << ot;
+        };
+        row("Label2", {240, 120, 1335, 255}, {120, 120, 1335, 255});
+        row("Label1", {240, 1200, 4935, 375}, {120, 1200, 4935, 375});
+        row("Label3", {1560, 360, 975, 255}, {1200, 360, 975, 255});
+        row("Picture1", {480, 480, 495, 615}, {480, 480, 495, 615});
+        row("Command2", {1440, 600, 1095, 495}, {1080, 600, 1095, 495});
+        row("Option1(0)", {3360, 120, 2535, 255}, {2400, 120, 2535, 255});
+        row("Option1(1)", {3360, 360, 2535, 375}, {2400, 360, 2535, 375});
+        row("Option1(2)", {3360, 720, 2415, 375}, {2400, 720, 2415, 375});
+        row("List1", {120, 1680, 4695, 1230}, {120, 1680, 3375, 1230});
+        const char *buttons[] = {"laden", "loesche1", "speichermList1", "Command4", "lese1"};
+        for (int i = 0; i < 5; ++i)
+            row(buttons[i], {4800, 1680 + 240 * i, 1095, 255}, {3600, 1680 + 240 * i, 1095, 255});
+        row("Text1", {120, 3000, 5775, 2055}, {120, 3360, 5775, 1335});
+    }
+    void placesOfTheProgram()
+    {
+        QFETCH(QString, control);
+        QFETCH(Place, nr);
+        QFETCH(Place, ot);
+        const bool speakOnly = contact::contactVariant().speakOnly;
+        setKling(kMode2);
+        Klingel2 &k = forms::show<Klingel2>();
+        QWidget *w = control.startsWith("Option1(") ? k.Option1[control.mid(8, 1).toInt()]
+                                                    : k.findChild<QWidget *>(control);
+        QVERIFY(w);
+        const Place expected = speakOnly ? ot : nr;
+        const Place got = placeOf(w);
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2,%3 %4x%5").arg(control).arg(got.left).arg(got.top)
+                                                 .arg(got.width).arg(got.height)));
+        const QSize client = k.clientArea()->size();
+        QCOMPARE(client, speakOnly ? QSize(twips(4860), twips(3000)) : QSize(twips(6000), twips(5160)));
+        // In sight (the heading and the options run on past Talvek-OT's right edge, their
+        // captions do not), except the entry box of Talvek-OT: below the client area.
+        const bool hidden = speakOnly && control == "Text1";
+        QCOMPARE(QRect(QPoint(0, 0), client).intersects(w->geometry()), !hidden);
+        if (hidden)
+            QVERIFY(w->geometry().top() >= client.height());
+    }
+
+    // "&OK" starts white in both programs, lights up under the mouse and is white again when
+    // the mouse is on the window's background.
+    void okButtonColours()
+    {
+        setKling(kMode2);
+        Klingel2 &k = forms::show<Klingel2>();
+        QCOMPARE(backColor(k.Command2), colors::White);
+        emit k.Command2->MouseMove(Qt::NoButton, Qt::NoModifier, QPoint());
+        QCOMPARE(backColor(k.Command2), colors::LightYellow);
+        QCOMPARE(m_help->shown.last(), QStringLiteral(" OK Fenster zu!"));
+        emit k.Label4->Click();
+        QCOMPARE(backColor(k.Command2), colors::White);
     }
 
     // Esc closes the window; the next ring creates it afresh with an empty list.

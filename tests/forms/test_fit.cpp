@@ -19,6 +19,7 @@
 #include "browser/Zwischablage.h"
 #include "browser/mauszeiger.h"
 #include "browser/tast.h"
+#include "contact/ContactVariant.h"
 #include "contact/Hilfe2.h"
 #include "contact/frmAdressen.h"
 #include "desktop/DesktopIcons.h"
@@ -50,9 +51,11 @@
 #include "translate/uebersetzer.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QDirIterator>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -110,6 +113,11 @@ const WindowClass kWindows[] = {
     {"Form2", create<systemtest::Form2>}, // the copy window of Systemtest
 };
 
+// The windows of kWindows that Talvek-OT builds differently (contact/ContactVariant.h);
+// their exceptions carry the suffix kTalvekOt after the window's name.
+const char *const kTalvekOtWindows[] = {"Klingel2", "frmAdressen"};
+constexpr const char *kTalvekOt = " (Talvek-OT)";
+
 // Controls whose caption is larger than their room on purpose: window, control, why.
 struct KnownException {
     const char *window;
@@ -128,6 +136,9 @@ const KnownException kExceptions[] = {
     {"Klingel2", "speichermList1", "as \"laden\": a 255-twip button for a line of Tahoma 9 bold"},
     {"Klingel2", "Command4", "as \"laden\": a 255-twip button for a line of Tahoma 9.75"},
     {"Klingel2", "lese1", "as \"laden\": a 255-twip button for a line of Tahoma 9.75 bold"},
+    {"Klingel2 (Talvek-OT)", "Label1", "Talvek-OT's doorbell window is 4860 twips wide, its heading starts at "
+                                       "120: Tahoma 14.25 bold ends inside the window, the narrow stand-ins need 4 "
+                                       "pixels more"},
     {"FotoF", "Label1", "the mouth marker is 135 twips (9 px) high, less than one line of Tahoma 6.75: a red mark in the "
                         "viewfinder whose caption the edge clips by design"},
     {"FotoF", "ok", "221 twips high: Tahoma 8.25 fits, the narrow stand-ins need one pixel row more"},
@@ -148,12 +159,15 @@ const KnownException kExceptions[] = {
                          "folder that tests use needs a second with the narrow stand-ins"},
 };
 
+// A window's exception; Talvek-OT's build of a window ("Klingel2 (Talvek-OT)") also has
+// the exceptions of the window itself.
 const KnownException *exceptionFor(const QString &window, const QString &control)
 {
     for (const KnownException &e : kExceptions)
         if (window == QLatin1String(e.window) && control == QLatin1String(e.control))
             return &e;
-    return nullptr;
+    const QLatin1String ot(kTalvekOt);
+    return window.endsWith(ot) ? exceptionFor(window.chopped(ot.size()), control) : nullptr;
 }
 
 QString sizeText(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
@@ -293,6 +307,11 @@ QString table(const QString &window, const QList<Misfit> &rows)
     return out;
 }
 
+// Every shown caption, menu bar and page of the window that does not fit, the known
+// exceptions left out; measured counts what was measured.
+QList<Misfit> misfitsOf(const QString &name, Form &window, int &measured);
+
+
 } // namespace
 
 class TestFit : public QObject {
@@ -305,6 +324,8 @@ private slots:
     void everyWindowClassIsListed();
     void captionsFit_data();
     void captionsFit();
+    void talvekOtWindowsFit_data();
+    void talvekOtWindowsFit();
     void knownExceptionsNameRealControls();
     void hubOptionsFrameOpenFits();
     void textTranslatorCountryFrameFits();
@@ -390,9 +411,48 @@ void TestFit::captionsFit()
     const QString name = QString::fromLatin1(kWindows[index].name);
     Form &window = kWindows[index].create();
     window.ensurePolished();
-
-    QList<Misfit> misfits;
     int measured = 0;
+    const QList<Misfit> misfits = misfitsOf(name, window, measured);
+    qInfo().noquote() << name << ":" << measured << "shown controls measured," << misfits.size() << "misfit(s)";
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(name, misfits)));
+}
+
+void TestFit::talvekOtWindowsFit_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : kTalvekOtWindows)
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestFit::talvekOtWindowsFit()
+{
+    // The contact windows that Talvek-OT lays out or captions in its own way, built as that
+    // program builds them.
+    QFETCH(QString, name);
+    contact::setContactVariant(contact::talvekOT());
+    const auto back = qScopeGuard([] { contact::setContactVariant(contact::talvekNR()); });
+    const WindowClass *wc = nullptr;
+    for (const WindowClass &w : kWindows)
+        if (name == QLatin1String(w.name))
+            wc = &w;
+    QVERIFY(wc);
+    Form &window = wc->create();
+    window.ensurePolished();
+    int measured = 0;
+    const QString shownName = name + QString::fromLatin1(kTalvekOt);
+    const QList<Misfit> misfits = misfitsOf(shownName, window, measured);
+    qInfo().noquote() << shownName << ":" << measured << "shown controls measured," << misfits.size() << "misfit(s)";
+    QVERIFY(measured > 5);
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(shownName, misfits)));
+}
+
+namespace {
+
+QList<Misfit> misfitsOf(const QString &name, Form &window, int &measured)
+{
+    QList<Misfit> misfits;
     for (QWidget *w : window.findChildren<QWidget *>()) {
         if (!isShown(w, &window))
             continue;
@@ -410,10 +470,10 @@ void TestFit::captionsFit()
         if (m && !exceptionFor(name, m->control))
             misfits << *m;
     }
-    qInfo().noquote() << name << ":" << measured << "shown controls measured," << misfits.size() << "misfit(s)";
-    if (!misfits.isEmpty())
-        QFAIL(qPrintable(table(name, misfits)));
+    return misfits;
 }
+
+} // namespace
 
 void TestFit::knownExceptionsNameRealControls()
 {
@@ -424,13 +484,23 @@ void TestFit::knownExceptionsNameRealControls()
         QVERIFY2(!seen.contains(key), qPrintable(key + " is listed twice"));
         seen << key;
         QVERIFY2(QByteArray(e.reason).size() > 10, qPrintable(key + " needs a reason"));
+        QString window = QString::fromLatin1(e.window);
+        const bool ot = window.endsWith(QLatin1String(kTalvekOt));
+        if (ot)
+            window.chop(int(qstrlen(kTalvekOt)));
         const WindowClass *wc = nullptr;
         for (const WindowClass &w : kWindows)
-            if (QLatin1String(w.name) == QLatin1String(e.window))
+            if (QLatin1String(w.name) == window)
                 wc = &w;
         QVERIFY2(wc, qPrintable(key + ": no such window"));
-        QVERIFY2(wc->create().findChild<QWidget *>(QString::fromUtf8(e.control)), qPrintable(key + ": no such control"));
+        const auto isOtWindow = [&](const char *n) { return window == QLatin1String(n); };
+        QVERIFY2(!ot || std::ranges::any_of(kTalvekOtWindows, isOtWindow),
+                 qPrintable(key + ": not a window that Talvek-OT builds differently"));
+        contact::setContactVariant(ot ? contact::talvekOT() : contact::talvekNR());
+        const bool found = wc->create().findChild<QWidget *>(QString::fromUtf8(e.control)) != nullptr;
         destroyAllForms();
+        contact::setContactVariant(contact::talvekNR());
+        QVERIFY2(found, qPrintable(key + ": no such control"));
     }
 }
 
