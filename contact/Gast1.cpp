@@ -36,6 +36,7 @@ const Gast1Design kNR{
     .label16Left = 2880,
     .beende3Top = 1300,
     .menuee = {QStringLiteral("Menü öffnen"), {5655, 0, 1695, 200}},
+    .menueePointSize = 0,
     .menueeColour = colors::White,
     .menueeHelp = {},
     .text7 = {120, 1680, 9255, 735},
@@ -60,6 +61,7 @@ const Gast1Design kOT{
     .label16Left = 2640,
     .beende3Top = 1320,
     .menuee = {QStringLiteral("&Menü öffnen"), {5530, 0, 1815, 200}},
+    .menueePointSize = 5.25, // a line that fits the 200 twips of the bar
     .menueeColour = kRowColour,
     .menueeHelp = QStringLiteral(" Menü öffnen! [Alt+M]"),
     .text7 = {0, 3720, 9255, 735},
@@ -195,6 +197,8 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     setForeColor(LabelAdresse, colors::White);
     Menuee = addButton(QStringLiteral("Menuee"), d.menuee.caption, d.menuee.place, {.tabStop = false, .in = Picture1M});
     setBackColor(Menuee, d.menueeColour);
+    if (d.menueePointSize > 0)
+        Menuee->setFont(windowFont(QStringLiteral("Tahoma"), d.menueePointSize, false));
 
     // The speaker panel, the received text and the photo row.
     Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {7800, 0, 1575, 1695});

@@ -21,6 +21,7 @@ struct Gast1Design {
     int beende3Top;
     // "Menü öffnen": the menus back; over it the pointer gets a help sentence (none when empty).
     Button menuee;
+    qreal menueePointSize; // Tahoma; 0: the window's font
     QRgb menueeColour;
     QString menueeHelp;
     // The received text: in view, or out of the client area where nobody reads it.
