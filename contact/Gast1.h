@@ -14,8 +14,9 @@
 // Talvek-OT's window has no automatic-reading switch, no text menus and no print codes:
 // their controls and menu entries are not made, and their members stay null.
 //
-// Files: Gast1.cpp (controls, load; Gast1Design.h the layout of each variant), Gast1Menus.cpp (menu bar, keys, layout, links, looks),
-// Gast1Send.cpp (connection, sending, reading, addresses), Gast1End.cpp (the end).
+// Files: Gast1.cpp (controls, load; Gast1Design.h the layout of each variant),
+// Gast1Menus.cpp (menu bar, keys, layout, links, looks), Gast1Send.cpp (connection,
+// sending, reading, addresses), Gast1End.cpp (the end).
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
 
