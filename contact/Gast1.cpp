@@ -5,6 +5,7 @@
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
 #include "contact/ContactVariant.h"
+#include "contact/Gast1Design.h"
 #include "contact/Hilfe2.h"
 #include "contact/MenuSelect.h"
 #include "files/ProgramFolder.h"
@@ -27,10 +28,60 @@ const QString Gast1::kReadOffCaption = QStringLiteral("Empfangener Text automati
 
 namespace {
 constexpr int kClientWidth = 11325;
-constexpr int kClientHeight = 2685;
 constexpr QRgb kRowColour = bgr(0x00FFCF00);
 constexpr QRgb kRedButton = bgr(0x008080FF);
+
+const Gast1Design kNR{
+    .clientHeight = 2685,
+    .label16Left = 2880,
+    .beende3Top = 1300,
+    .menuee = {QStringLiteral("Menü öffnen"), {5655, 0, 1695, 200}},
+    .menueePointSize = 0,
+    .menueeColour = colors::White,
+    .menueeHelp = {},
+    .text7 = {120, 1680, 9255, 735},
+    .command11 = {QStringLiteral("&Link öffnen"), {0, 2400, 1575, 255}},
+    .command14 = {QStringLiteral("Fotoapparat [..]"), {1560, 2400, 1935, 255}},
+    .fot1 = {QStringLiteral("&Bildschirmfoto senden >>>"), {3480, 2400, 3015, 255}},
+    .command13 = {QStringLiteral("Internet Foto laden..."), {6480, 2400, 2655, 255}},
+    .bildlokal = {QStringLiteral("Lokales Foto  laden..."), {9120, 2400, 2175, 255}},
+    .picture5Height = 2415,
+    .speakerShowCaption = QStringLiteral("Sprecher-Anzeigen"),
+    .photoShowCaption = QStringLiteral("Foto Anzeigen"),
+    .menusOpenHeight = 3360,
+    .compactWidth = 7875,
+    .compactHeight = 2400,
+    .compactKey = {},
+    .compactHidesAllMenus = false,
+};
+
+// Talvek-OT: no received text in view, a lower window, the photo row narrower.
+const Gast1Design kOT{
+    .clientHeight = 2475,
+    .label16Left = 2640,
+    .beende3Top = 1320,
+    .menuee = {QStringLiteral("&Menü öffnen"), {5530, 0, 1815, 200}},
+    .menueePointSize = 5.25, // a line that fits the 200 twips of the bar
+    .menueeColour = kRowColour,
+    .menueeHelp = QStringLiteral(" Menü öffnen! [Alt+M]"),
+    .text7 = {0, 3720, 9255, 735},
+    .command11 = {QStringLiteral("&Link öffnen"), {0, 2160, 1455, 255}},
+    .command14 = {QStringLiteral("Fotoapparat [..]"), {1440, 2160, 1695, 255}},
+    .fot1 = {QStringLiteral("&Bildschirmfoto senden"), {3120, 2160, 2175, 255}},
+    .command13 = {QStringLiteral("Internet Foto laden..."), {7320, 2160, 2055, 255}},
+    .bildlokal = {QStringLiteral("Lokales Foto  laden"), {5280, 2160, 2055, 255}},
+    .picture5Height = 2535,
+    .speakerShowCaption = QStringLiteral("Nur-Sprecher-Anzeigen"),
+    .photoShowCaption = QStringLiteral("Internet-Foto Anzeigen"),
+    .menusOpenHeight = 3120,
+    .compactWidth = 7875,
+    .compactHeight = 2100,
+    .compactKey = QKeySequence(Qt::CTRL | Qt::Key_T),
+    .compactHidesAllMenus = true,
+};
 } // namespace
+
+const Gast1Design &gast1Design() { return contactVariant().speakOnly ? kOT : kNR; }
 
 Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiver(this))
 {
@@ -41,7 +92,8 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     buildMenus();
     setAreaColor(this, colors::Black);
     setAreaColor(clientArea(), colors::Black);
-    setPlace({0, 0, kClientWidth, kClientHeight});
+    const Gast1Design &d = gast1Design();
+    setPlace({0, 0, kClientWidth, d.clientHeight});
     setFixedSize(size());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
@@ -63,14 +115,17 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
                                                "verschickt und beim Empfänger automatisch vorgelesen!"),
                         .in = FrameGA});
     TextS->setFont(windowFont(QStringLiteral("Tahoma"), 14.25, true));
-    Check3 = addCheckBox(QStringLiteral("Check3"), QStringLiteral("sprech"), {1920, 0, 855, 255},
-                         {.tab = 1, .help = QStringLiteral(" Empfangener Text automatisch lesen Ein-Aus [Strg+O]"),
-                          .in = FrameGA});
-    Check3->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
-    setBackColor(Check3, colors::Black); // it lies over the frame's line
-    setForeColor(Check3, colors::White);
+    if (!contactVariant().speakOnly) {
+        // Talvek-OT speaks every text: it has no switch for it.
+        Check3 = addCheckBox(QStringLiteral("Check3"), QStringLiteral("sprech"), {1920, 0, 855, 255},
+                             {.tab = 1, .help = QStringLiteral(" Empfangener Text automatisch lesen Ein-Aus [Strg+O]"),
+                              .in = FrameGA});
+        Check3->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
+        setBackColor(Check3, colors::Black); // it lies over the frame's line
+        setForeColor(Check3, colors::White);
+    }
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("1.[Kontakt] 2.[Adresse] 3.[Textfeld]"),
-                       {2880, 0, 2655, 225},
+                       {d.label16Left, 0, 2655, 225},
                        {.help = QStringLiteral(" Erstens.[Kontakt herstellen]... Zweitens.[Adresse auswählen]... "
                                                "Drittens.[In Textfeld schreiben] ...Viertens.[Enter-Taste]!"),
                         .in = FrameGA});
@@ -121,7 +176,7 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     int n = 0;
     for (PictureBox *p : {PicturePlay, PictureStop, PicturePause, PictureWeiter})
         setAreaColor(p, speechColours[n++]);
-    beende3 = addButton(QStringLiteral("beende3"), QStringLiteral("&Beenden"), {5880, 1300, 1095, 375},
+    beende3 = addButton(QStringLiteral("beende3"), QStringLiteral("&Beenden"), {5880, d.beende3Top, 1095, 375},
                         {.tab = 7, .tip = QStringLiteral("Beende"), .help = QStringLiteral(" Programm beenden!"),
                          .in = Picture1M});
     beende3->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
@@ -140,15 +195,16 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), QStringLiteral("Adresse ist nicht gültig!"),
                             {0, 0, 5415, 250}, {.in = Picture28});
     setForeColor(LabelAdresse, colors::White);
-    Menuee = addButton(QStringLiteral("Menuee"), QStringLiteral("Menü öffnen"), {5655, 0, 1695, 200},
-                       {.tabStop = false, .in = Picture1M});
-    setBackColor(Menuee, colors::White);
+    Menuee = addButton(QStringLiteral("Menuee"), d.menuee.caption, d.menuee.place, {.tabStop = false, .in = Picture1M});
+    setBackColor(Menuee, d.menueeColour);
+    if (d.menueePointSize > 0)
+        Menuee->setFont(windowFont(QStringLiteral("Tahoma"), d.menueePointSize, false));
 
     // The speaker panel, the received text and the photo row.
     Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {7800, 0, 1575, 1695});
     WebBrowser1 = add(new pages::PageHost, QStringLiteral("WebBrowser1"), {0, 0, 1935, 2535},
                       {.tabStop = false, .in = Frame1});
-    Text7 = addMultiLineTextBox(QStringLiteral("Text7"), QString(), {120, 1680, 9255, 735}, {.tab = 8});
+    Text7 = addMultiLineTextBox(QStringLiteral("Text7"), QString(), d.text7, {.tab = 8});
     Text7->setFont(tahomaBold975);
     Text7->setFrameShape(QFrame::NoFrame);
     Text7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -162,15 +218,11 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     }
     Picture2 = addPictureBox(QStringLiteral("Picture2"), {7080, 1680, 2295, 700});
     setAreaColor(Picture2, colors::Black);
-    Command11 = addButton(QStringLiteral("Command11"), QStringLiteral("&Link öffnen"), {0, 2400, 1575, 255}, {.tab = 9});
-    Command14 = addButton(QStringLiteral("Command14"), QStringLiteral("Fotoapparat [..]"), {1560, 2400, 1935, 255},
-                          {.tab = 10});
-    Fot1 = addButton(QStringLiteral("Fot1"), QStringLiteral("&Bildschirmfoto senden >>>"), {3480, 2400, 3015, 255},
-                     {.tab = 11});
-    Command13 = addButton(QStringLiteral("Command13"), QStringLiteral("Internet Foto laden..."),
-                          {6480, 2400, 2655, 255}, {.tab = 12});
-    bildlokal = addButton(QStringLiteral("bildlokal"), QStringLiteral("Lokales Foto  laden..."),
-                          {9120, 2400, 2175, 255}, {.tab = 13});
+    Command11 = addButton(QStringLiteral("Command11"), d.command11.caption, d.command11.place, {.tab = 9});
+    Command14 = addButton(QStringLiteral("Command14"), d.command14.caption, d.command14.place, {.tab = 10});
+    Fot1 = addButton(QStringLiteral("Fot1"), d.fot1.caption, d.fot1.place, {.tab = 11});
+    Command13 = addButton(QStringLiteral("Command13"), d.command13.caption, d.command13.place, {.tab = 12});
+    bildlokal = addButton(QStringLiteral("bildlokal"), d.bildlokal.caption, d.bildlokal.place, {.tab = 13});
     for (CommandButton *b : {Command11, Command14, Fot1, Command13, bildlokal})
         setBackColor(b, kRowColour);
     Picture1 = addPictureBox(QStringLiteral("Picture1"), {9420, 70, 1890, 2415});
@@ -231,11 +283,11 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Command1 = hidden(QStringLiteral("Command1"), QStringLiteral("<--Senden-&ü"), 26);
     Command2 = hidden(QStringLiteral("Command2"), QStringLiteral("-->"), 27);
 
-    Timer7 = addTimer(QStringLiteral("Timer7"), 1000, true);
     Timer5 = addTimer(QStringLiteral("Timer5"), 1000, false);
     Timer4 = addTimer(QStringLiteral("Timer4"), 1500, false);
 
-    Check3->setValue(1); // ticked before its click step is wired
+    if (Check3)
+        Check3->setValue(1); // ticked before its click step is wired
     wireMenus();
     wireTraffic();
     wireLooks();
@@ -303,7 +355,7 @@ void Gast1::load()
     // 18., 19.
     Menuee->hide();
     Picture4->hide();
-    // 20. The automatic-print option and the code lists.
+    // 20. The automatic-print option (Talvek-NR); the code lists stay unloaded.
     loadCodes();
 }
 

@@ -11,8 +11,12 @@
 // window wires its controls to them and shows what they report; nothing waits on the
 // network on the window thread.
 //
-// Files: Gast1.cpp (controls, load), Gast1Menus.cpp (menu bar, keys, layout, links, looks),
-// Gast1Send.cpp (connection, sending, reading, addresses), Gast1End.cpp (the end).
+// Talvek-OT's window has no automatic-reading switch, no text menus and no print codes:
+// their controls and menu entries are not made, and their members stay null.
+//
+// Files: Gast1.cpp (controls, load; Gast1Design.h the layout of each variant),
+// Gast1Menus.cpp (menu bar, keys, layout, links, looks), Gast1Send.cpp (connection,
+// sending, reading, addresses), Gast1End.cpp (the end).
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
 
@@ -55,7 +59,7 @@ public:
     forms::PictureBox *Picture1M;
     forms::Frame *FrameGA;
     forms::TextBox *TextS;
-    forms::CheckBox *Check3; // "sprech"
+    forms::CheckBox *Check3 = nullptr; // "sprech" (Talvek-NR)
     forms::Label *Label16;
     forms::Image *ImageG;
     forms::ComboBox *Combo2; // the address box
@@ -98,21 +102,25 @@ public:
     forms::ComboBox *Combo1;
     forms::CommandButton *Command5, *Command4, *Command1, *Command2;
 
-    talvek::Timer *Timer7, *Timer5, *Timer4;
+    talvek::Timer *Timer7 = nullptr; // the print header's preview (Talvek-NR)
+    talvek::Timer *Timer5, *Timer4;
 
     // ---- menus
     forms::MenuItem *Dateim, *beenden;
     forms::MenuItem *verbindung, *Lesen1, *LesenStop1, *herstellen, *abbrechen;
-    forms::MenuItem *senden, *hilfetex, *URLsenden, *textabschicken, *Fotoapparat, *automatischlesen1;
+    forms::MenuItem *senden, *hilfetex, *URLsenden, *textabschicken, *Fotoapparat;
+    forms::MenuItem *automatischlesen1 = nullptr; // Talvek-NR
     forms::MenuItem *Play, *Stop, *Pause, *Weiter, *Nochmal;
-    forms::MenuItem *Klingelton, *KlingelCode, *Klingelfenster, *Ausdruckcode, *focus2, *focus1;
-    forms::MenuItem *fenster, *TextAnzeigen, *SprecherAnzeigen, *FotoAnzeigen, *TextAusblenden,
-        *SprecherAusblenden, *menuezu;
+    forms::MenuItem *Klingelton, *KlingelCode, *Klingelfenster, *focus2, *focus1;
+    forms::MenuItem *Ausdruckcode = nullptr; // Talvek-NR
+    forms::MenuItem *fenster, *SprecherAnzeigen, *FotoAnzeigen, *SprecherAusblenden, *menuezu;
+    forms::MenuItem *TextAnzeigen = nullptr, *TextAusblenden = nullptr; // Talvek-NR
     forms::MenuItem *leer7, *sendengast, *Bildschirmfotosenden;
     forms::MenuItem *links1, *linkmenue, *site1, *site2, *site3, *site4;
     forms::MenuItem *Adressbuch1, *Beschreibung1, *Hilfe22;
 
-    // The menus that "Fenster minimieren" hides and "Menü öffnen" shows again.
+    // The menus that "Fenster minimieren" hides and "Menü öffnen" shows again: the first
+    // six (Talvek-NR) or all nine (Talvek-OT).
     QList<forms::MenuItem *> compactMenus() const;
 
 protected:
@@ -163,31 +171,39 @@ private:
     int m_topmostState = 0; // the band last applied: -1 topmost, 0 normal
     // doorbell and print codes (Gast1Codes.cpp)
 public:
-    // The code panel Frame3 (closed below the client area, open at top 720).
+    // The code panel Frame3 (closed below the client area, open at top 720; Talvek-OT: the
+    // doorbell code only, open at top 1680).
     forms::ComboBox *Combo3;   // doorbell code, typed or chosen
     forms::TextBox *Text9;     // the active doorbell code (only a choice in Combo3 sets it)
     forms::Label *Label17;     // "öffne": Kaco.txt in the user's text editor
-    forms::CommandButton *ladeKC, *klinelcodspeichern, *Command20, *Command22;
-    forms::ComboBox *Combo4;   // the print code: its current text is the active one
-    forms::CommandButton *Command25, *Command26, *Command24, *Command27, *Command21, *Command30;
-    QList<forms::CheckBox *> chkTest; // chkTest(0): automatic printing
-    forms::Label *Label19;     // the print header's preview
+    forms::CommandButton *ladeKC, *klinelcodspeichern, *Command20, *Command22, *Command21;
     // Hidden helpers below the panel's visible edge.
     forms::ListBox *List6;     // mirror of Kaco.txt
-    forms::ListBox *ListAD;    // mirror of AD.txt
-    forms::CommandButton *cmdAuslesen, *cmdSpeichern, *Command28, *Command29, *Command23;
+    forms::CommandButton *Command23;
     forms::Label *Label21;     // "^übernehme^": the doorbell code into the send field
     forms::ListBox *List3;     // the lines of the next doorbell message
+
+    // The print codes (Talvek-NR; null in Talvek-OT).
+    forms::ComboBox *Combo4 = nullptr; // the print code: its current text is the active one
+    forms::CommandButton *Command25 = nullptr, *Command26 = nullptr, *Command24 = nullptr, *Command27 = nullptr,
+                         *Command30 = nullptr;
+    QList<forms::CheckBox *> chkTest; // chkTest(0): automatic printing
+    forms::Label *Label19 = nullptr;  // the print header's preview
+    forms::ListBox *ListAD = nullptr; // mirror of AD.txt
+    forms::CommandButton *cmdAuslesen = nullptr, *cmdSpeichern = nullptr, *Command28 = nullptr,
+                         *Command29 = nullptr;
 
     // The print header: address, print code, " hh:mm:ss ", " dd.mm.yyyy" (clock's time).
     QString printHeader() const;
 
 private:
     void buildCodes();
+    void buildPrintCodes();
     void loadCodes();
     void wireCodeLooks();
     void toggleDoorbellPanel();
     void togglePrintPanel();
+    void clearCodeTicks();
     void takeOverCode(forms::ComboBox *box);
     void loadCodeList(forms::ComboBox *box, forms::ListBox *mirror, const QString &file, const QString &fallback);
     void saveCode(forms::ComboBox *box, forms::ListBox *mirror, QStringList &base, const QString &file);

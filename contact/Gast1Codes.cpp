@@ -15,6 +15,7 @@
 #include "common/Helpers.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
+#include "contact/ContactVariant.h"
 #include "contact/Klingel2.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
@@ -41,10 +42,12 @@ using namespace talvek::forms;
 
 namespace {
 
-// What the speak-only variant lays out differently in this panel, in one place.
+// What the panel looks like and how its doorbell part answers, in each variant. Talvek-OT's
+// panel holds the doorbell code only: lower, opened over the photo row.
 struct CodePanelDesign {
     QString frameCaption;
-    int startTop, openTop, closedTop;
+    int openTop, closedTop; // the panel starts closed at startTop
+    int startTop;
     int frameHeight;
     QString loadCaption;    // ladeKC
     QString saveCaption;    // klinelcodspeichern
@@ -52,31 +55,72 @@ struct CodePanelDesign {
     QRgb zuColour;
     int takeOverWidth;      // Command22
     Place focusRelay;       // Command23
+    int focusRelayTab;
     Place bellMirror;       // List6
     Place bellTakeOver;     // Label21
     QString combo3Help;
-    QString duplicateSuffix; // after the code in the duplicate message
+    QString choiceHelp;      // before the chosen code, in the hint window (none when empty)
+    QString frameHelp;       // the pointer over the panel (none when empty)
+    bool duplicateNamesCode; // the duplicate message starts with the code
+    bool relayToCodeBox;     // the focus relay hands on to Combo3, not to ladeKC
+    bool zuLeavesToSendField; // "zu" losing the focus puts it into TextS
 };
 
-const CodePanelDesign kDesign{
-    QStringLiteral("Klingel-Signal + Ausdruck-Code:"),
-    3000,
-    720,
-    3880,
-    1575,
-    QStringLiteral("< laden..."),
-    QStringLiteral("speichern"),
-    {7200, 1080, 375, 285},
-    bgr(0x008080FF),
-    1815,
-    {5880, 1800, 1215, 255},
-    {120, 1800, 1500, 500},
-    {5520, 2280, 1095, 195},
-    QStringLiteral(" Standardmäßig wird der Code #dingdong# benutzt. Ein Wort oder ein Text, mit am Anfang und am "
-                   "Ende einem Rautezeichen [#] wird nicht vorgelesen."),
-    QStringLiteral(" Bereits da!"),
+const CodePanelDesign kNR{
+    .frameCaption = QStringLiteral("Klingel-Signal + Ausdruck-Code:"),
+    .openTop = 720,
+    .closedTop = 3880,
+    .startTop = 3000,
+    .frameHeight = 1575,
+    .loadCaption = QStringLiteral("< laden..."),
+    .saveCaption = QStringLiteral("speichern"),
+    .zu = {7200, 1080, 375, 285},
+    .zuColour = bgr(0x008080FF),
+    .takeOverWidth = 1815,
+    .focusRelay = {5880, 1800, 1215, 255},
+    .focusRelayTab = 31,
+    .bellMirror = {120, 1800, 1500, 500},
+    .bellTakeOver = {5520, 2280, 1095, 195},
+    .combo3Help = QStringLiteral(" Standardmäßig wird der Code #dingdong# benutzt. Ein Wort oder ein Text, mit am "
+                                 "Anfang und am Ende einem Rautezeichen [#] wird nicht vorgelesen."),
+    .choiceHelp = QStringLiteral("Der Klingel Code ist : "),
+    .frameHelp = {},
+    .duplicateNamesCode = true,
+    .relayToCodeBox = false,
+    .zuLeavesToSendField = false,
 };
 
+const CodePanelDesign kOT{
+    .frameCaption = QStringLiteral("Klingel-Signal-Code:"),
+    .openTop = 1680,
+    .closedTop = 2880,
+    .startTop = 2880,
+    .frameHeight = 735,
+    .loadCaption = QStringLiteral("laden..."),
+    .saveCaption = QStringLiteral("Speichern"),
+    .zu = {7200, 390, 375, 255},
+    .zuColour = colors::White,
+    .takeOverWidth = 1455,
+    .focusRelay = {6840, 840, 1215, 255},
+    // After "zu", the panel's last stop: the relay leads back to the code box and no Tab
+    // from the code box is caught in it.
+    .focusRelayTab = 42,
+    .bellMirror = {120, 840, 1500, 500},
+    .bellTakeOver = {5040, 840, 1095, 195},
+    .combo3Help = QStringLiteral(" Standardmäßig wird der Code #dingdong# benutzt. Ein Wort oder ein Text, mit einem "
+                                 "Rautezeichen [#] am Anfang und Ende wird nicht vorgelesen."),
+    .choiceHelp = {},
+    .frameHelp = QStringLiteral("Ein Wort oder ein Text, mit einem Rautezeichen [#] am Anfang und Ende wird nicht "
+                                "vorgelesen.Ihr Klingel-Signal-Code sollte sich innerhalb ihres verschicktem Textes "
+                                "befinden."),
+    .duplicateNamesCode = false,
+    .relayToCodeBox = true,
+    .zuLeavesToSendField = true,
+};
+
+const CodePanelDesign &design() { return contactVariant().speakOnly ? kOT : kNR; }
+
+const QString kDuplicate = QStringLiteral("Bereits da!");
 const QString kDoorbellFile = QStringLiteral("Kaco.txt");
 const QString kPrintCodeFile = QStringLiteral("AD.txt");
 const QString kPrintOptionFile = QStringLiteral("druckoption.txt");
@@ -185,7 +229,7 @@ QString Gast1::printHeader() const
 
 void Gast1::buildCodes()
 {
-    const CodePanelDesign &d = kDesign;
+    const CodePanelDesign &d = design();
     Frame3->setCaption(d.frameCaption);
     Frame3->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setAreaColor(Frame3, kPanelColour);
@@ -211,62 +255,21 @@ void Gast1::buildCodes()
     Command22 = addButton(QStringLiteral("Command22"), QStringLiteral("^&übernehme^"),
                           {5760, 390, d.takeOverWidth, 255},
                           {.tab = 35, .help = QStringLiteral(" Übernehme Eintrag in das Textfeld "), .in = Frame3});
-    Combo4 = addComboBox(QStringLiteral("Combo4"), {120, 720, 4215, 360}, {.tab = 36, .in = Frame3});
-    Combo4->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
-    setBackColor(Combo4, kPrintCodeColour);
-    Combo4->setText(kDefaultPrintCode);
-    Command25 = addButton(QStringLiteral("Command25"), QStringLiteral("< lade..."), {4440, 720, 1215, 285},
-                          {.tab = 37, .in = Frame3});
-    Command26 = addButton(QStringLiteral("Command26"), QStringLiteral("^übernehme^"), {5760, 720, 1815, 285},
-                          {.tab = 38, .in = Frame3});
-    Command24 = addButton(QStringLiteral("Command24"), QStringLiteral("speichern"), {4440, 1080, 1215, 285},
-                          {.tab = 39, .in = Frame3});
-    Command27 = addButton(QStringLiteral("Command27"), QStringLiteral("ausdrucken"), {5760, 1080, 1455, 285},
-                          {.tab = 40, .in = Frame3});
-    Command30 = addButton(QStringLiteral("Command30"), QStringLiteral("ZU"), {7200, 1080, 375, 255},
-                          {.tab = 42, .in = Frame3});
-    setBackColor(Command30, bgr(0x008080FF));
     Command21 = addButton(QStringLiteral("Command21"), QStringLiteral("zu"), d.zu,
                           {.tab = 41, .help = QStringLiteral(" Klingel-Signal-Code schlissen, zu"), .in = Frame3});
     setBackColor(Command21, d.zuColour);
-    Command21->raise(); // over Command30
-    chkTest << addCheckBox(QStringLiteral("chkTest"), QStringLiteral("Automatischer Ausdruck:"),
-                           {1125, 1100, 3135, 270},
-                           {.tab = 43,
-                            .help = QStringLiteral(
-                                "Enthält Ihre Textnachricht die selben Zeichen die im darüberstehenden Textfeld "
-                                "stehen, wird dieser Text Automatisch mit ihrem Drucker ausgedruckt. Vorausgesetzt "
-                                "das Kästchen ist Aktiviert! "),
-                            .in = Frame3,
-                            .index = 0});
-    chkTest[0]->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
-    chkTest[0]->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
-    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Kopf "), {120, 1320, 5055, 230}, {.in = Frame3});
 
     // Hidden helpers, below the panel's visible edge.
     List6 = addListBox(QStringLiteral("List6"), d.bellMirror, {.tabStop = false, .in = Frame3});
-    ListAD = addListBox(QStringLiteral("ListAD"), {1740, 1800, 1500, 500}, {.tabStop = false, .in = Frame3});
-    Command23 = addButton(QStringLiteral("Command23"), QStringLiteral("foc"), d.focusRelay, {.tab = 31, .in = Frame3});
-    const auto helper = [this](const QString &name, const QString &caption, int i) {
-        return addButton(name, caption, {3360 + 1100 * (i % 2), 1800 + 300 * (i / 2), 1050, 255},
-                         {.tabStop = false, .in = Frame3});
-    };
-    cmdAuslesen = helper(QStringLiteral("cmdAuslesen"), QStringLiteral("Auslesen"), 0);
-    cmdSpeichern = helper(QStringLiteral("cmdSpeichern"), QStringLiteral("Speichern"), 1);
-    Command28 = helper(QStringLiteral("Command28"), QStringLiteral("vergleich"), 2);
-    Command29 = helper(QStringLiteral("Command29"), QStringLiteral("ausdruckScan"), 3);
+    Command23 = addButton(QStringLiteral("Command23"), QStringLiteral("foc"), d.focusRelay,
+                          {.tab = d.focusRelayTab, .in = Frame3});
     Label21 = addLabel(QStringLiteral("Label21"), QStringLiteral("^übernehme^"), d.bellTakeOver, {.in = Frame3});
     List3 = addListBox(QStringLiteral("List3"), {120, 9300, 2000, 600}, {.tabStop = false});
 
     KlingelCode->setCheckable(true);
-    Ausdruckcode->setCheckable(true);
 
-    // ---- the tests on received text
+    // ---- the doorbell test on each new text
     on(m_receiver, &ContactReceiver::newText, [this](const QString &t) { doorbellTest(t); });
-    on(Command28, &CommandButton::Click, [this] { doorbellTest(Text4->text()); });
-    on(Text7, &MultiLineTextBox::Change, [this] { Command29->press(); });
-    on(Command29, &CommandButton::Click, [this] { printTest(); });
-    on(Command27, &CommandButton::Click, [this] { printReceived(); });
 
     // ---- the bell
     on(KL1, &CommandButton::MouseDown, [this] { List3->clear(); });
@@ -284,22 +287,20 @@ void Gast1::buildCodes()
 
     // ---- the panel
     on(KlingelCode, &MenuItem::Click, [this] { toggleDoorbellPanel(); });
-    on(Ausdruckcode, &MenuItem::Click, [this] { togglePrintPanel(); });
-    const auto clearTicks = [this] {
-        m_bellTicked = m_printTicked = false;
-        KlingelCode->setChecked(false);
-        Ausdruckcode->setChecked(false);
-    };
-    on(Command21, &CommandButton::Click, [this, clearTicks] {
-        toggleDoorbellPanel();
-        clearTicks();
-        TextS->setFocus();
-    });
-    on(Command30, &CommandButton::Click, [this, clearTicks] {
-        TextS->setFocus();
-        togglePrintPanel();
-        clearTicks();
-    });
+    if (contactVariant().printCodes()) {
+        on(Command21, &CommandButton::Click, [this] {
+            toggleDoorbellPanel();
+            clearCodeTicks();
+            TextS->setFocus();
+        });
+    } else {
+        // No other tick to clear; a double click on the panel does what its menu entry does.
+        on(Command21, &CommandButton::Click, [this] {
+            TextS->setFocus();
+            toggleDoorbellPanel();
+        });
+        on(Frame3, &Frame::DblClick, [this] { toggleDoorbellPanel(); });
+    }
     on(Combo3, &ComboBox::KeyDown, [this](KeyArgs &k) {
         setBackColor(Combo3, kHoverColour);
         if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
@@ -313,22 +314,21 @@ void Gast1::buildCodes()
         emit Label21->Click();
         Command21->press();
     });
-    on(Command26, &CommandButton::Click, [this] { takeOverCode(Combo4); });
-    on(Command23, &CommandButton::GotFocus, [this] { ladeKC->setFocus(); });
+    on(Command23, &CommandButton::GotFocus, [this] {
+        if (design().relayToCodeBox)
+            Combo3->setFocus();
+        else
+            ladeKC->setFocus();
+    });
     on(Combo3, &ComboBox::Click, [this] {
         Text9->setText(Combo3->text());
-        common::ShowHelpText(QStringLiteral("Der Klingel Code ist : ") + Combo3->text());
+        if (!design().choiceHelp.isEmpty())
+            common::ShowHelpText(design().choiceHelp + Combo3->text());
     });
-    on(Combo4, &ComboBox::Click, [this] {
-        common::ShowHelpText(QStringLiteral("Der Ausdruck Code ist : ") + Combo4->text());
-    });
-    on(Combo4, &ComboBox::Change, [] { common::ShowHelpText(QStringLiteral("Standard: #ausdrucken#")); });
 
-    // ---- the code lists
+    // ---- the code list
     on(ladeKC, &CommandButton::Click, [this] { loadCodeList(Combo3, List6, kDoorbellFile, kDefaultDoorbell); });
-    on(Command25, &CommandButton::Click, [this] { loadCodeList(Combo4, ListAD, kPrintCodeFile, kDefaultPrintCode); });
     on(klinelcodspeichern, &CommandButton::Click, [this] { saveCode(Combo3, List6, m_bellBase, kDoorbellFile); });
-    on(Command24, &CommandButton::Click, [this] { saveCode(Combo4, ListAD, m_printBase, kPrintCodeFile); });
     on(Label17, &Label::Click, [] {
         // The user's text editor, the file as its one argument; a missing list opens empty.
         const QString path = files::programFile(kDoorbellFile);
@@ -336,6 +336,82 @@ void Gast1::buildCodes()
             step([&] { files::writeBytes(path, {}); });
         step([&] { common::StartTextEditor(path); });
     });
+
+    if (contactVariant().printCodes())
+        buildPrintCodes();
+    wireCodeLooks();
+}
+
+void Gast1::buildPrintCodes()
+{
+    Combo4 = addComboBox(QStringLiteral("Combo4"), {120, 720, 4215, 360}, {.tab = 36, .in = Frame3});
+    Combo4->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
+    setBackColor(Combo4, kPrintCodeColour);
+    Combo4->setText(kDefaultPrintCode);
+    Command25 = addButton(QStringLiteral("Command25"), QStringLiteral("< lade..."), {4440, 720, 1215, 285},
+                          {.tab = 37, .in = Frame3});
+    Command26 = addButton(QStringLiteral("Command26"), QStringLiteral("^übernehme^"), {5760, 720, 1815, 285},
+                          {.tab = 38, .in = Frame3});
+    Command24 = addButton(QStringLiteral("Command24"), QStringLiteral("speichern"), {4440, 1080, 1215, 285},
+                          {.tab = 39, .in = Frame3});
+    Command27 = addButton(QStringLiteral("Command27"), QStringLiteral("ausdrucken"), {5760, 1080, 1455, 285},
+                          {.tab = 40, .in = Frame3});
+    Command30 = addButton(QStringLiteral("Command30"), QStringLiteral("ZU"), {7200, 1080, 375, 255},
+                          {.tab = 42, .in = Frame3});
+    setBackColor(Command30, bgr(0x008080FF));
+    Command21->raise(); // over Command30
+    chkTest << addCheckBox(QStringLiteral("chkTest"), QStringLiteral("Automatischer Ausdruck:"),
+                           {1125, 1100, 3135, 270},
+                           {.tab = 43,
+                            .help = QStringLiteral(
+                                "Enthält Ihre Textnachricht die selben Zeichen die im darüberstehenden Textfeld "
+                                "stehen, wird dieser Text Automatisch mit ihrem Drucker ausgedruckt. Vorausgesetzt "
+                                "das Kästchen ist Aktiviert! "),
+                            .in = Frame3,
+                            .index = 0});
+    chkTest[0]->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
+    chkTest[0]->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
+    Label19 = addLabel(QStringLiteral("Label19"), QStringLiteral("Kopf "), {120, 1320, 5055, 230}, {.in = Frame3});
+    Timer7 = addTimer(QStringLiteral("Timer7"), 1000, true);
+
+    // Hidden helpers, below the panel's visible edge.
+    ListAD = addListBox(QStringLiteral("ListAD"), {1740, 1800, 1500, 500}, {.tabStop = false, .in = Frame3});
+    const auto helper = [this](const QString &name, const QString &caption, int i) {
+        return addButton(name, caption, {3360 + 1100 * (i % 2), 1800 + 300 * (i / 2), 1050, 255},
+                         {.tabStop = false, .in = Frame3});
+    };
+    cmdAuslesen = helper(QStringLiteral("cmdAuslesen"), QStringLiteral("Auslesen"), 0);
+    cmdSpeichern = helper(QStringLiteral("cmdSpeichern"), QStringLiteral("Speichern"), 1);
+    Command28 = helper(QStringLiteral("Command28"), QStringLiteral("vergleich"), 2);
+    Command29 = helper(QStringLiteral("Command29"), QStringLiteral("ausdruckScan"), 3);
+
+    Ausdruckcode->setCheckable(true);
+
+    // ---- the tests on received text
+    on(Command28, &CommandButton::Click, [this] { doorbellTest(Text4->text()); });
+    on(Text7, &MultiLineTextBox::Change, [this] { Command29->press(); });
+    on(Command29, &CommandButton::Click, [this] { printTest(); });
+    on(Command27, &CommandButton::Click, [this] { printReceived(); });
+
+    // ---- the panel
+    on(Ausdruckcode, &MenuItem::Click, [this] { togglePrintPanel(); });
+    on(Command30, &CommandButton::Click, [this] {
+        TextS->setFocus();
+        togglePrintPanel();
+        clearCodeTicks();
+    });
+    on(Command26, &CommandButton::Click, [this] { takeOverCode(Combo4); });
+    on(Combo4, &ComboBox::Click, [this] {
+        common::ShowHelpText(QStringLiteral("Der Ausdruck Code ist : ") + Combo4->text());
+    });
+    on(Combo4, &ComboBox::Change, [] { common::ShowHelpText(QStringLiteral("Standard: #ausdrucken#")); });
+    on(Command24, &CommandButton::MouseMove, [this] {
+        common::ShowHelpText(QStringLiteral("Der Ausdruck Code ist : ") + Combo4->text());
+    });
+
+    // ---- the code list
+    on(Command25, &CommandButton::Click, [this] { loadCodeList(Combo4, ListAD, kPrintCodeFile, kDefaultPrintCode); });
+    on(Command24, &CommandButton::Click, [this] { saveCode(Combo4, ListAD, m_printBase, kPrintCodeFile); });
 
     // ---- automatic printing and the header preview
     on(cmdAuslesen, &CommandButton::Click, [this] { readPrintOption(); });
@@ -347,19 +423,26 @@ void Gast1::buildCodes()
     });
     on(Timer7, &talvek::Timer::timeout, [this] { Label19->setCaption(printHeader()); });
     on(Label19, &Label::Click, [this] { Label19->setCaption(printHeader()); });
-
-    wireCodeLooks();
+    common::ShowHelpOnMouseMove(chkTest[0]);
 }
 
 void Gast1::wireCodeLooks()
 {
+    const CodePanelDesign &d = design();
     Control::of(KL1)->setHelp(QStringLiteral(" Klingelsignal abschicken an ausgewählte Adresse!"));
     for (CommandButton *b : {KL1, ladeKC, klinelcodspeichern, Command20, Command21, Command22}) {
         common::ShowHelpOnMouseMove(b);
         common::ShowHelpOnFocus(b);
         on(b, &CommandButton::GotFocus, [b] { setBackColor(b, kHoverColour); });
-        on(b, &CommandButton::LostFocus, [b] { setBackColor(b, colors::White); });
         on(b, &CommandButton::MouseMove, [b] { setBackColor(b, kHoverColour); });
+        if (b == Command21 && d.zuLeavesToSendField) {
+            on(b, &CommandButton::LostFocus, [this, b] {
+                TextS->setFocus();
+                setBackColor(b, colors::White);
+            });
+        } else {
+            on(b, &CommandButton::LostFocus, [b] { setBackColor(b, colors::White); });
+        }
     }
     for (CommandButton *b : {ladeKC, klinelcodspeichern, Command20, Command22})
         setBackColor(b, colors::White);
@@ -371,31 +454,41 @@ void Gast1::wireCodeLooks()
         for (QWidget *w : std::initializer_list<QWidget *>{ladeKC, klinelcodspeichern, Command20, Command21,
                                                             Command22, Combo3})
             setBackColor(w, colors::White);
+        if (!design().frameHelp.isEmpty())
+            common::ShowHelpText(design().frameHelp);
     });
     common::ShowHelpOnMouseMove(Label17);
-    common::ShowHelpOnMouseMove(chkTest[0]);
-    on(Command24, &CommandButton::MouseMove, [this] {
-        common::ShowHelpText(QStringLiteral("Der Ausdruck Code ist : ") + Combo4->text());
-    });
 }
 
 void Gast1::loadCodes()
 {
     // The last step of the load: the automatic-print option. The lists stay unloaded.
-    step([&] { cmdAuslesen->press(); });
+    if (cmdAuslesen)
+        step([&] { cmdAuslesen->press(); });
+}
+
+void Gast1::clearCodeTicks()
+{
+    m_bellTicked = m_printTicked = false;
+    KlingelCode->setChecked(false);
+    if (Ausdruckcode)
+        Ausdruckcode->setChecked(false);
 }
 
 void Gast1::toggleDoorbellPanel()
 {
-    Command21->show();
+    // "zu" shares its place with the print panel's "ZU", which hides it; without a print
+    // panel it is always there.
+    if (contactVariant().printCodes())
+        Command21->show();
     m_bellTicked = !m_bellTicked;
     KlingelCode->setChecked(m_bellTicked);
     if (m_bellTicked) {
-        moveTop(Frame3, kDesign.openTop);
+        moveTop(Frame3, design().openTop);
         Frame3->raise();
         Combo3->setFocus();
     } else {
-        moveTop(Frame3, kDesign.closedTop);
+        moveTop(Frame3, design().closedTop);
         TextS->setFocus();
     }
 }
@@ -406,11 +499,11 @@ void Gast1::togglePrintPanel()
     m_printTicked = !m_printTicked;
     Ausdruckcode->setChecked(m_printTicked);
     if (m_printTicked) {
-        moveTop(Frame3, kDesign.openTop);
+        moveTop(Frame3, design().openTop);
         Frame3->raise();
         Combo4->setFocus();
     } else {
-        moveTop(Frame3, kDesign.closedTop);
+        moveTop(Frame3, design().closedTop);
         TextS->setFocus();
         Command30->show();
     }
@@ -460,7 +553,7 @@ void Gast1::saveCode(ComboBox *box, ListBox *mirror, QStringList &base, const QS
             mirror->addItem(e);
     }
     if (common::FindItemExact(mirror, code, false) >= 0) {
-        msgBox(code + kDesign.duplicateSuffix);
+        msgBox(design().duplicateNamesCode ? code + u' ' + kDuplicate : kDuplicate);
         return;
     }
     box->addItem(code);

@@ -3,6 +3,8 @@
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
+#include "contact/ContactVariant.h"
+#include "contact/Gast1Design.h"
 #include "contact/Hilfe2.h"
 #include "files/Settings.h"
 #include "forms/Look.h"
@@ -63,6 +65,8 @@ bool Gast1::isOpenableLink(const QString &text)
 void Gast1::buildMenus()
 {
     using K = QKeySequence;
+    const Gast1Design &d = gast1Design();
+    const bool speakOnly = contactVariant().speakOnly;
     Dateim = addMenu(QStringLiteral("Dateim"), QStringLiteral("&Datei"));
     beenden = withKey(Dateim->addItem(QStringLiteral("beenden"), QStringLiteral("Beenden")), K(Qt::CTRL | Qt::Key_X));
     verbindung = addMenu(QStringLiteral("verbindung"), QStringLiteral("&Verbindung"));
@@ -86,9 +90,11 @@ void Gast1::buildMenus()
     Fotoapparat = withKey(senden->addItem(QStringLiteral("Fotoapparat"), QStringLiteral("Bildschirm-Fotoapparat")),
                           K(Qt::Key_F7));
     senden->addSeparator();
-    automatischlesen1 = withKey(senden->addItem(QStringLiteral("automatischlesen1"), kReadOnCaption),
-                                K(Qt::CTRL | Qt::Key_O));
-    automatischlesen1->setCheckable(true);
+    if (!speakOnly) {
+        automatischlesen1 = withKey(senden->addItem(QStringLiteral("automatischlesen1"), kReadOnCaption),
+                                    K(Qt::CTRL | Qt::Key_O));
+        automatischlesen1->setCheckable(true);
+    }
     Play = withKey(senden->addItem(QStringLiteral("Play"), QStringLiteral("Play")), K(Qt::CTRL | Qt::Key_P));
     Stop = senden->addItem(QStringLiteral("Stop"), QStringLiteral("Stop        [F3]"));
     Pause = senden->addItem(QStringLiteral("Pause"), QStringLiteral("Pause      [F3]"));
@@ -101,28 +107,36 @@ void Gast1::buildMenus()
                           K(Qt::Key_F9));
     Klingelfenster = withKey(senden->addItem(QStringLiteral("Klingelfenster"), QStringLiteral("Klingel-Fenster")),
                              K(Qt::Key_F12));
-    senden->addSeparator();
-    Ausdruckcode = withKey(senden->addItem(QStringLiteral("druckcode"), QStringLiteral("Ausdruck-Code")),
-                           K(Qt::CTRL | Qt::Key_F9));
+    if (contactVariant().printCodes()) {
+        senden->addSeparator();
+        Ausdruckcode = withKey(senden->addItem(QStringLiteral("druckcode"), QStringLiteral("Ausdruck-Code")),
+                               K(Qt::CTRL | Qt::Key_F9));
+    }
     senden->addSeparator();
     focus2 = withKey(senden->addItem(QStringLiteral("focus2"), QStringLiteral("Focus Textfeld Gast  Senden ")),
                      K(Qt::CTRL | Qt::Key_M));
     focus1 = withKey(senden->addItem(QStringLiteral("focus1"), QStringLiteral("Focus Textfeld 2.  Adresse ")),
                      K(Qt::CTRL | Qt::Key_D));
     fenster = addMenu(QStringLiteral("fenster"), QStringLiteral("&Fenster"));
-    TextAnzeigen = withKey(fenster->addItem(QStringLiteral("TextAnzeigen"), QStringLiteral("Text-Anzeigen")),
-                           K(Qt::CTRL | Qt::Key_T));
-    SprecherAnzeigen = withKey(
-        fenster->addItem(QStringLiteral("SprecherAnzeigen"), QStringLiteral("Sprecher-Anzeigen")), K(Qt::CTRL | Qt::Key_F));
-    FotoAnzeigen = withKey(fenster->addItem(QStringLiteral("FotoAnzeigen"), QStringLiteral("Foto Anzeigen")),
-                           K(Qt::Key_F11));
+    // Talvek-OT shows no received text: no entries to show or hide it (its Ctrl+T is
+    // "Fenster minimieren").
+    if (!speakOnly)
+        TextAnzeigen = withKey(fenster->addItem(QStringLiteral("TextAnzeigen"), QStringLiteral("Text-Anzeigen")),
+                               K(Qt::CTRL | Qt::Key_T));
+    SprecherAnzeigen = withKey(fenster->addItem(QStringLiteral("SprecherAnzeigen"), d.speakerShowCaption),
+                               K(Qt::CTRL | Qt::Key_F));
+    FotoAnzeigen = withKey(fenster->addItem(QStringLiteral("FotoAnzeigen"), d.photoShowCaption), K(Qt::Key_F11));
     fenster->addSeparator();
-    TextAusblenden = withKey(fenster->addItem(QStringLiteral("TextAusblenden"), QStringLiteral("Text-Ausblenden")),
-                             K(Qt::CTRL | Qt::Key_Y));
+    if (!speakOnly)
+        TextAusblenden = withKey(
+            fenster->addItem(QStringLiteral("TextAusblenden"), QStringLiteral("Text-Ausblenden")),
+            K(Qt::CTRL | Qt::Key_Y));
     SprecherAusblenden = withKey(
         fenster->addItem(QStringLiteral("SprecherAusblenden"), QStringLiteral("Sprecher-Ausblenden")),
         K(Qt::CTRL | Qt::Key_U));
     menuezu = fenster->addItem(QStringLiteral("menuezu"), QStringLiteral("Fenster minimieren"));
+    if (!d.compactKey.isEmpty())
+        withKey(menuezu, d.compactKey);
     leer7 = addMenu(QStringLiteral("leer7"), QStringLiteral("Senden"));
     sendengast = withKey(leer7->addItem(QStringLiteral("sendengast"), QStringLiteral("Gast senden")),
                          K(Qt::CTRL | Qt::Key_S));
@@ -144,7 +158,13 @@ void Gast1::buildMenus()
     Hilfe22 = addMenu(QStringLiteral("Hilfe22"), QStringLiteral("Hilfe"));
 }
 
-QList<MenuItem *> Gast1::compactMenus() const { return {Dateim, verbindung, senden, fenster, leer7, links1}; }
+QList<MenuItem *> Gast1::compactMenus() const
+{
+    QList<MenuItem *> menus{Dateim, verbindung, senden, fenster, leer7, links1};
+    if (gast1Design().compactHidesAllMenus)
+        menus << Adressbuch1 << Beschreibung1 << Hilfe22;
+    return menus;
+}
 
 void Gast1::setClientSize(int widthTwips, int heightTwips)
 {
@@ -237,7 +257,8 @@ void Gast1::wireMenus()
             upload();
     });
     on(Fotoapparat, &MenuItem::Click, [] { step([] { forms::show<send::FotoF>(); }); });
-    on(automatischlesen1, &MenuItem::Click, [this] { switchAutoRead(); });
+    if (automatischlesen1)
+        on(automatischlesen1, &MenuItem::Click, [this] { switchAutoRead(); });
     const std::pair<MenuItem *, const char *> speech[] = {
         {Play, "user1"}, {Stop, "Stop"}, {Pause, "Pause"}, {Weiter, "Weiter"}, {Nochmal, "Nochmal"}};
     for (const auto &[item, element] : speech)
@@ -260,13 +281,13 @@ void Gast1::wireMenus()
             m->setVisible(true);
         Hilfe22->setVisible(true);
         Menuee->hide();
-        setClientHeight(3360);
+        setClientHeight(gast1Design().menusOpenHeight);
     });
     on(menuezu, &MenuItem::Click, [this] {
         for (MenuItem *m : compactMenus())
             m->setVisible(false);
         Menuee->show();
-        setClientSize(7875, 2400);
+        setClientSize(gast1Design().compactWidth, gast1Design().compactHeight);
     });
     on(SprecherAnzeigen, &MenuItem::Click, [this] {
         setClientWidth(9525);
@@ -276,18 +297,20 @@ void Gast1::wireMenus()
         setClientWidth(7875);
         Text7->setFixedWidth(twips(7620));
     });
-    on(TextAnzeigen, &MenuItem::Click, [this] {
-        setClientHeight(3360);
-        Picture2->hide();
-    });
-    on(TextAusblenden, &MenuItem::Click, [this] {
-        Picture2->show();
-        setClientHeight(2430);
-    });
+    if (TextAnzeigen) {
+        on(TextAnzeigen, &MenuItem::Click, [this] {
+            setClientHeight(3360);
+            Picture2->hide();
+        });
+        on(TextAusblenden, &MenuItem::Click, [this] {
+            Picture2->show();
+            setClientHeight(2430);
+        });
+    }
     on(Check2, &CheckBox::Click, [this] { alwaysOnTopClicked(); });
 
     // Links and help.
-    on(Beschreibung1, &MenuItem::Click, [this] { common::ShellOpen(this, QStringLiteral("hilfe-Nr.html")); });
+    on(Beschreibung1, &MenuItem::Click, [this] { common::ShellOpen(this, contactVariant().descriptionPage); });
     on(linkmenue, &MenuItem::Click, [this] { openLink(Text7->text()); });
     on(Command11, &CommandButton::Click, [this] { openLink(Text7->text()); });
     const files::ProgramSettings program = files::ProgramSettings::load();
@@ -357,7 +380,12 @@ void Gast1::wireLooks()
     for (PictureBox *p : {PicturePlay, PictureStop, PicturePause, PictureWeiter, Picture3, Picture4})
         common::ShowHelpOnMouseMove(p);
     common::ShowHelpOnMouseMove(Check2), common::ShowHelpOnFocus(Check2);
-    common::ShowHelpOnMouseMove(Check3), common::ShowHelpOnFocus(Check3);
+    if (Check3)
+        common::ShowHelpOnMouseMove(Check3), common::ShowHelpOnFocus(Check3);
+    if (const QString help = gast1Design().menueeHelp; !help.isEmpty()) {
+        Control::of(Menuee)->setHelp(help);
+        common::ShowHelpOnMouseMove(Menuee);
+    }
     common::ShowHelpOnMouseMove(TextS), common::ShowHelpOnFocus(TextS);
     common::ShowHelpOnMouseMove(ImageG);
     common::ShowHelpOnMouseMove(Label16);

@@ -1,7 +1,7 @@
 // The photo exchange: the screen photo column of the contact window. The own photo
 // ("Foto.bmp" of the program folder, stored by the screen photo window) is shown in
 // Picture1 and uploaded into the number folder of the current address; the partner's photo
-// ("/p/private/" + address + "/Foto.bmp" on the message server) is fetched and shown in the
+// (the number folder's "Foto.bmp" on the message server) is fetched and shown in the
 // picture view WebBrowser2 over the column.
 //
 // Every photo file is the program folder's, whatever the current folder is (the photo
@@ -18,6 +18,7 @@
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
+#include "contact/Gast1Design.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
@@ -213,7 +214,7 @@ void Gast1::wirePhoto()
     // build time (a missing file leaves them black).
     setAreaColor(Picture1, colors::Black);
     Picture1->setPicture(QImage(files::programFile(QStringLiteral("pictures/kontakt-foto.png"))));
-    Picture5 = addPictureBox(QStringLiteral("Picture5"), {9360, 0, 1935, 2415});
+    Picture5 = addPictureBox(QStringLiteral("Picture5"), {9360, 0, 1935, gast1Design().picture5Height});
     setAreaColor(Picture5, colors::Black);
     Picture5->setPicture(QImage(files::programFile(QStringLiteral("pictures/kontakt-deckel.png"))));
     Picture5->hide();
@@ -229,7 +230,7 @@ void Gast1::wirePhoto()
     on(Bildschirmfotosenden, &MenuItem::Click, [this] { Fot1->press(); });
     on(Command13, &CommandButton::Click, [this] { showPartnerPhoto(); });
     on(FotoAnzeigen, &MenuItem::Click, [this] {
-        setClientSize(kPhotoColumnWidth, 3360);
+        setClientSize(kPhotoColumnWidth, gast1Design().menusOpenHeight);
         Picture2->hide();
     });
     on(Picture1, &PictureBox::Click, [this] { partnerPhotoIntoBox(); });

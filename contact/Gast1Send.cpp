@@ -128,6 +128,11 @@ void Gast1::pasteClipboard()
 
 void Gast1::speakStep()
 {
+    if (!Check3) {
+        // Talvek-OT reads every new text aloud, without a word in the hint window.
+        step([&] { ClickPageElement(WebBrowser1, QStringLiteral("user1")); });
+        return;
+    }
     if (Check3->value() == 1) {
         step([&] { ClickPageElement(WebBrowser1, QStringLiteral("user1")); });
         setForeColor(Check3, colors::White);
@@ -285,7 +290,8 @@ void Gast1::wireTraffic()
     });
     on(Picture3, &PictureBox::DblClick, [this] { start1->press(); });
     on(Picture4, &PictureBox::DblClick, [this] { stoplesen->press(); });
-    on(Check3, &CheckBox::Click, [this] { speakStep(); });
+    if (Check3)
+        on(Check3, &CheckBox::Click, [this] { speakStep(); });
     on(ParsingK1, &CommandButton::Click, [this] { wordScan(); });
     on(Listscan1, &ListBox::Click, [this] { TextscannK1->setText(Listscan1->text()); });
 
@@ -325,7 +331,6 @@ void Gast1::wireTraffic()
     on(LabelAdresse, &Label::Click, [this] { bannerClick(); });
 
     // ---- timers
-    on(Timer7, &talvek::Timer::timeout, [] {});
     on(Timer4, &talvek::Timer::timeout, [this] { Timer4->setEnabled(false); });
     // Timer5 reloads the partner photo (Gast1Photo.cpp).
 }

@@ -1,6 +1,7 @@
 // The doorbell and print codes of the contact window: the tests on received text, the
 // code lists and their files, the print job (PDF), the automatic-printing option, the code
-// panel, and the bell and the print code against the local message server.
+// panel, and the bell and the print code against the local message server. Talvek-OT has
+// the doorbell code only: its panel opens lower, and nothing prints or writes a print file.
 #include "common/HelpSink.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
@@ -14,6 +15,7 @@
 #include "forms/Look.h"
 #include "forms/Menus.h"
 #include "net/ServerSettings.h"
+#include "pages/PageHost.h"
 #include "tests/net/LocalServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingServices.h"
@@ -49,6 +51,29 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 void makeReadOnly(const QString &path) { QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup); }
+
+// The code panel as each variant lays it out and answers.
+struct Panel {
+    QString caption;
+    int startTop, openTop, closedTop;
+    QString relayTarget;  // where the focus relay "foc" hands the focus on
+    QString duplicate;    // the message for "#glocke#" saved twice
+    bool namesChosenCode; // a choice in Combo3 puts "Der Klingel Code ist : " + code into the hint window
+};
+const Panel kNRPanel{QStringLiteral("Klingel-Signal + Ausdruck-Code:"), 3000, 720, 3880, QStringLiteral("ladeKC"),
+                     QStringLiteral("#glocke# Bereits da!"), true};
+const Panel kOTPanel{QStringLiteral("Klingel-Signal-Code:"), 2880, 1680, 2880, QStringLiteral("Combo3"),
+                     QStringLiteral("Bereits da!"), false};
+const Panel &panel() { return test::variantUnderTest().speakOnly ? kOTPanel : kNRPanel; }
+
+// The pointer moved over w (the event as the window system gives it, whatever the test
+// before left of the pointer).
+void hover(QWidget *w, QPoint at = QPoint(3, 3))
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
 
 // The printed text with the runs of blanks that pdftotext's layout makes taken as one.
 QString collapsed(const QString &text) { return QString(text).replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" ")); }
@@ -92,14 +117,17 @@ class TestContactCodes : public test::ContactTest {
     // A connected window reading the number folder address (made on the server).
     void connectTo(Gast1 &w, const QString &address)
     {
-        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + address));
+        QVERIFY(QDir().mkpath(server.webRoot + contact::contactVariant().serverFolder + address));
         w.kontakt->press();
         QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
         w.Combo2->setText(address);
         QTest::keyClick(w.Combo2, Qt::Key_Return);
         QVERIFY(w.receiver().isRunning());
     }
-    QString onServer(const QString &address) const { return server.webRoot + "/p/private/" + address + "/Gast.txt"; }
+    QString onServer(const QString &address) const
+    {
+        return server.webRoot + contact::contactVariant().serverFolder + address + "/Gast.txt";
+    }
 
 private slots:
     void initTestCase()
@@ -123,18 +151,23 @@ private slots:
     void startState()
     {
         Gast1 &w = shown();
-        QCOMPARE(w.Frame3->caption(), QStringLiteral("Klingel-Signal + Ausdruck-Code:"));
-        QCOMPARE(placeOf(w.Frame3).top, 3000);
+        QCOMPARE(w.Frame3->caption(), panel().caption);
+        QCOMPARE(placeOf(w.Frame3).top, panel().startTop);
+        QVERIFY(!w.clientArea()->rect().intersects(w.Frame3->geometry()));
         QCOMPARE(w.Text9->text(), QStringLiteral("#dingdong#"));
         QCOMPARE(w.Combo3->text(), QStringLiteral("#dingdong#"));
         QCOMPARE(w.Combo3->items(), QStringList{"#dingdong#"});
-        QCOMPARE(w.Combo4->text(), QStringLiteral("#ausdrucken#"));
-        QVERIFY(w.Combo4->items().isEmpty());
-        QVERIFY(w.List6->items().isEmpty() && w.ListAD->items().isEmpty() && w.List3->items().isEmpty());
-        QCOMPARE(w.chkTest[0]->objectName(), QStringLiteral("chkTest(0)"));
-        QCOMPARE(w.chkTest[0]->value(), 0);
-        QCOMPARE(w.Label19->caption(), QStringLiteral("Kopf "));
-        QVERIFY(w.menuItem(QStringLiteral("KlingelSignal1")) && w.menuItem(QStringLiteral("druckcode")));
+        QVERIFY(w.List6->items().isEmpty() && w.List3->items().isEmpty());
+        QVERIFY(w.menuItem(QStringLiteral("KlingelSignal1")));
+        if (contact::contactVariant().printCodes()) {
+            QCOMPARE(w.Combo4->text(), QStringLiteral("#ausdrucken#"));
+            QVERIFY(w.Combo4->items().isEmpty());
+            QVERIFY(w.ListAD->items().isEmpty());
+            QCOMPARE(w.chkTest[0]->objectName(), QStringLiteral("chkTest(0)"));
+            QCOMPARE(w.chkTest[0]->value(), 0);
+            QCOMPARE(w.Label19->caption(), QStringLiteral("Kopf "));
+            QVERIFY(w.menuItem(QStringLiteral("druckcode")));
+        }
         // Nothing written at start.
         for (const char *f : {"Kaco.txt", "AD.txt", "druckoption.txt"})
             QVERIFY(!QFile::exists(programPath(QString::fromLatin1(f))));
@@ -188,7 +221,8 @@ private slots:
             w.Combo3->addItem(code);
             w.Combo3->setListIndex(w.Combo3->count() - 1); // as the user's choice
             QCOMPARE(w.Text9->text(), code);
-            QCOMPARE(m_help->shown.last(), QStringLiteral("Der Klingel Code ist : ") + code);
+            QCOMPARE(m_help->shown.contains(QStringLiteral("Der Klingel Code ist : ") + code),
+                     panel().namesChosenCode);
         }
         if (!type.isEmpty())
             w.Combo3->setText(type);
@@ -216,6 +250,7 @@ private slots:
     }
     void printTestOnEachChangeOfTheShownText()
     {
+        TALVEK_NR_ONLY();
         QFETCH(bool, ticked);
         QFETCH(QString, code);
         QFETCH(QString, text);
@@ -236,6 +271,7 @@ private slots:
 
     void printJobHeaderAndText()
     {
+        TALVEK_NR_ONLY();
         m_env->clock.clock.setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
         Gast1 &w = shown();
         w.Combo2->setText(QStringLiteral("4711"));
@@ -268,6 +304,7 @@ private slots:
 
     void longTextGoesOnOverPages()
     {
+        TALVEK_NR_ONLY();
         Gast1 &w = shown();
         QStringList text;
         for (int i = 1; i <= 150; ++i)
@@ -294,6 +331,7 @@ private slots:
 
     void noPrinterPrintsNothingAndGoesOn()
     {
+        TALVEK_NR_ONLY();
         Gast1 &w = shown();
         printer().outcome = PrintOutcome::NoPrinter;
         w.chkTest[0]->setValue(1);
@@ -329,6 +367,7 @@ private slots:
     }
     void printOptionIsReadAtLoad()
     {
+        TALVEK_NR_ONLY();
         QFETCH(QByteArray, content);
         QFETCH(bool, readOnly);
         QFETCH(int, value);
@@ -361,8 +400,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content"); // "<missing>", "<folder>" or the bytes
         QTest::addColumn<QStringList>("codes");
-        for (const char *f : {"Kaco.txt", "AD.txt"}) {
-            const QString file = QString::fromLatin1(f);
+        QStringList files{"Kaco.txt"};
+        if (!test::variantUnderTest().speakOnly)
+            files << "AD.txt";
+        for (const QString &file : files) {
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(file + u' ' + QLatin1String(name))); };
             row("missing") << file << QByteArray("<missing>") << QStringList();
             row("empty") << file << QByteArray() << QStringList();
@@ -439,7 +480,6 @@ private slots:
     {
         // Saved before the list was loaded: the file keeps its codes.
         QVERIFY(writeFile(programPath(QStringLiteral("Kaco.txt")), "#a#\r\n#b#\r\n"));
-        QVERIFY(writeFile(programPath(QStringLiteral("AD.txt")), "#druck1#\r\n"));
         Gast1 &w = shown();
         w.Combo3->setText(QStringLiteral("#c#"));
         w.klinelcodspeichern->press();
@@ -451,7 +491,10 @@ private slots:
         w.Combo3->setText(QStringLiteral("#e#"));
         w.klinelcodspeichern->press();
         QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#a#\r\n#c#\r\n#d#\r\n#e#\r\n"));
+        if (!contact::contactVariant().printCodes())
+            return;
         // Each list has its own mirror and file.
+        QVERIFY(writeFile(programPath(QStringLiteral("AD.txt")), "#druck1#\r\n"));
         w.Command25->press();
         w.Combo3->setText(QStringLiteral("#f#"));
         w.klinelcodspeichern->press();
@@ -469,14 +512,16 @@ private slots:
         w.klinelcodspeichern->press();
         w.Combo3->setText(QStringLiteral("#glocke#"));
         w.klinelcodspeichern->press();
-        QCOMPARE(boxes(), QStringList{"#glocke# Bereits da!"});
+        QCOMPARE(boxes(), QStringList{panel().duplicate});
         QCOMPARE(w.List6->items(), QStringList{"#Glocke#"});
         QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#Glocke#\r\n"));
         // An empty code is not saved at all.
-        w.Combo4->setText(QString());
-        w.Command24->press();
-        QVERIFY(!QFile::exists(programPath(QStringLiteral("AD.txt"))));
-        QVERIFY(w.Combo4->items().isEmpty());
+        const QStringList items = w.Combo3->items();
+        w.Combo3->setText(QString());
+        w.klinelcodspeichern->press();
+        QCOMPARE(readAll(programPath(QStringLiteral("Kaco.txt"))), QByteArray("#Glocke#\r\n"));
+        QCOMPARE(w.Combo3->items(), items);
+        QCOMPARE(boxes().size(), 1);
     }
 
     void unwritableFilesStayAsTheyAre_data()
@@ -487,6 +532,7 @@ private slots:
     }
     void unwritableFilesStayAsTheyAre()
     {
+        TALVEK_NR_ONLY();
         QFETCH(QString, kind);
         const QString path = programPath(QStringLiteral("AD.txt"));
         if (kind == QLatin1String("folder")) {
@@ -525,6 +571,7 @@ private slots:
 
     void panelOpensAndClosesByItsTicks()
     {
+        TALVEK_NR_ONLY();
         Gast1 &w = shown();
         MenuItem *bell = w.menuItem(QStringLiteral("KlingelSignal1"));
         MenuItem *print = w.menuItem(QStringLiteral("druckcode"));
@@ -559,11 +606,12 @@ private slots:
         Gast1 &w = shown();
         // Enter in Combo3: the code into the send field, the panel closes.
         w.KlingelCode->press();
+        QCOMPARE(w.Frame3->y(), twips(panel().openTop));
         w.Combo3->setText(QStringLiteral("#glocke#"));
         QTest::keyClick(w.Combo3, Qt::Key_Return);
         QCOMPARE(w.TextS->text(), QStringLiteral("#glocke#"));
         QCOMPARE(w.TextS->cursorPosition(), 8);
-        QCOMPARE(w.Frame3->y(), twips(3880));
+        QCOMPARE(w.Frame3->y(), twips(panel().closedTop));
         QVERIFY(w.TextS->hasFocus());
         QCOMPARE(w.Text9->text(), QStringLiteral("#dingdong#")); // taken over, not chosen
         // "^&übernehme^" does the same by "zu".
@@ -571,18 +619,24 @@ private slots:
         w.Combo3->setText(QStringLiteral("#bim#"));
         w.Command22->press();
         QCOMPARE(w.TextS->text(), QStringLiteral("#bim#"));
-        QCOMPARE(w.Frame3->y(), twips(3880));
+        QCOMPARE(w.Frame3->y(), twips(panel().closedTop));
         QVERIFY(!w.KlingelCode->isChecked());
-        // The print code: the panel stays open.
-        w.Ausdruckcode->press();
-        w.Command26->press();
-        QCOMPARE(w.TextS->text(), QStringLiteral("#ausdrucken#"));
-        QCOMPARE(w.Frame3->y(), twips(720));
-        // The focus relay hands on to "< laden...".
+        QVERIFY(w.TextS->hasFocus());
+        if (contact::contactVariant().printCodes()) {
+            // The print code: the panel stays open.
+            w.Ausdruckcode->press();
+            w.Command26->press();
+            QCOMPARE(w.TextS->text(), QStringLiteral("#ausdrucken#"));
+            QCOMPARE(w.Frame3->y(), twips(panel().openTop));
+        } else {
+            w.KlingelCode->press();
+        }
+        // The focus relay hands on to "< laden..." (Talvek-OT: back to the code box).
         w.Command23->setFocus();
-        QVERIFY(w.ladeKC->hasFocus());
-        QCOMPARE(backColor(w.ladeKC), bgr(0x0080FFFF));
-        QVERIFY(m_help->shown.contains(QStringLiteral(" Lade Einträge in das Auswahlfeld")));
+        QWidget *target = w.Frame3->findChild<QWidget *>(panel().relayTarget);
+        QVERIFY(target && target->hasFocus());
+        QCOMPARE(backColor(target), bgr(0x0080FFFF));
+        QVERIFY(m_help->shown.contains(Control::of(target)->help()));
     }
 
     void bellWithoutSessionOrWritableFile()
@@ -664,15 +718,35 @@ private slots:
         QCOMPARE(readAll(programPath(QStringLiteral("Gast.txt"))), second);
     }
 
-    void printCodeFromTheServerPrintsOnce()
+    // The print code in a received text: Talvek-NR prints it once while automatic printing
+    // is on; Talvek-OT never prints, reads no option and writes no print file, and the text
+    // is spoken as any other.
+    void printCodeFromTheServer_data()
     {
+        QTest::addColumn<bool>("optionOn"); // druckoption.txt holds 1 before the start
+        QTest::addColumn<int>("jobs");
+        const bool nr = !test::variantUnderTest().speakOnly;
+        QTest::newRow("automatic printing on") << true << (nr ? 1 : 0);
+        QTest::newRow("no option file") << false << 0;
+    }
+    void printCodeFromTheServer()
+    {
+        QFETCH(bool, optionOn);
+        QFETCH(int, jobs);
         QString error;
         QVERIFY2(server.ensure(&error), qPrintable(error));
         QVERIFY(server.settings.save(net::settingsFilePath()));
-        QVERIFY(writeFile(programPath(QStringLiteral("druckoption.txt")), "1\r\n"));
+        const QString option = programPath(QStringLiteral("druckoption.txt"));
+        if (optionOn)
+            QVERIFY(writeFile(option, "1\r\n"));
         Gast1 &w = shown();
-        QCOMPARE(w.chkTest[0]->value(), 1);
-        const QString address = QStringLiteral("druck-%1").arg(QCoreApplication::applicationPid());
+        int spoken = 0;
+        connect(w.WebBrowser1, &pages::PageHost::elementClicked, this, [&spoken](const QString &e) {
+            spoken += e.compare(QStringLiteral("user1"), Qt::CaseInsensitive) == 0;
+        });
+        if (contact::contactVariant().printCodes())
+            QCOMPARE(w.chkTest[0]->value(), optionOn ? 1 : 0);
+        const QString address = QStringLiteral("druck-%1-%2").arg(QCoreApplication::applicationPid()).arg(optionOn);
         connectTo(w, address);
         if (QTest::currentTestFailed())
             return;
@@ -683,10 +757,94 @@ private slots:
         for (int i = 0; i < 4; ++i)
             pollOnce(w);
         QCOMPARE(w.Text7->text().trimmed(), QStringLiteral("Bitte #ausdrucken# Danke"));
-        QCOMPARE(printer().jobs.size(), 1);
-        QVERIFY(collapsed(test::pdfText(printer().jobs[0].pdf)).contains(QStringLiteral("Bitte #ausdrucken# Danke")));
+        QCOMPARE(printer().jobs.size(), jobs);
+        if (jobs)
+            QVERIFY(collapsed(test::pdfText(printer().jobs[0].pdf)).contains(QStringLiteral("Bitte #ausdrucken# Danke")));
+        else
+            QCOMPARE(printer().attempts, 0);
+        QCOMPARE(spoken, w.Check3 ? int(w.Check3->value() == 1) : 1);
+        QCOMPARE(readAll(option), optionOn ? QByteArray("1\r\n") : QByteArray());
+        QCOMPARE(QFile::exists(option), optionOn);
+        QVERIFY(!QFile::exists(programPath(QStringLiteral("AD.txt"))));
         QVERIFY(!doorbellShown());
         QVERIFY(w.receiver().isRunning());
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // Talvek-OT's panel, opened and closed by its menu entry (F9), by a double click on it
+    // and by its "zu", which is always there.
+    void speakOnlyPanelToggles_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("F9") << "F9";
+        QTest::newRow("menu entry") << "menu";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("zu") << "zu";
+    }
+    void speakOnlyPanelToggles()
+    {
+        TALVEK_OT_ONLY();
+        QFETCH(QString, way);
+        Gast1 &w = shown();
+        const auto toggle = [&] {
+            if (way == QLatin1String("F9"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+            else if (way == QLatin1String("menu"))
+                w.KlingelCode->press();
+            else if (way == QLatin1String("double click"))
+                QTest::mouseDClick(w.Frame3, Qt::LeftButton, {}, QPoint(w.Frame3->width() - 3, 3));
+            else
+                w.Command21->press();
+        };
+        const auto closed = [&] {
+            QCOMPARE(w.Frame3->y(), twips(2880));
+            QVERIFY(!w.KlingelCode->isChecked());
+            QVERIFY(w.TextS->hasFocus());
+            QVERIFY(!w.clientArea()->rect().intersects(w.Frame3->geometry()));
+        };
+        if (way == QLatin1String("zu"))
+            w.KlingelCode->press(); // "zu" lies in the panel
+        else {
+            w.TextS->setFocus();
+            toggle();
+        }
+        QCOMPARE(w.Frame3->y(), twips(1680));
+        QVERIFY(w.KlingelCode->isChecked());
+        QVERIFY(w.Combo3->hasFocus());
+        QVERIFY(w.Command21->isVisible());
+        QVERIFY(w.clientArea()->rect().contains(w.Frame3->geometry())); // whole, over the photo row
+        toggle();
+        closed();
+        QVERIFY(!w.Command21->isHidden());
+        // "zu" losing the focus leads into the send field.
+        w.KlingelCode->press();
+        w.Command21->setFocus();
+        QCOMPARE(backColor(w.Command21), bgr(0x0080FFFF));
+        w.ladeKC->setFocus();
+        QVERIFY(w.TextS->hasFocus());
+        QCOMPARE(backColor(w.Command21), colors::White);
+    }
+
+    // The pointer over Talvek-OT's panel and over "&Menü öffnen" puts their sentences into
+    // the hint window; the code box has its own on focus.
+    void speakOnlyHelpSentences()
+    {
+        TALVEK_OT_ONLY();
+        Gast1 &w = shown();
+        w.menuezu->press();
+        m_help->shown.clear();
+        hover(w.Menuee);
+        QCOMPARE(m_help->shown, QStringList{" Menü öffnen! [Alt+M]"});
+        w.KlingelCode->press();
+        QCOMPARE(m_help->shown.last(),
+                 QStringLiteral(" Standardmäßig wird der Code #dingdong# benutzt. Ein Wort oder ein Text, mit einem "
+                                "Rautezeichen [#] am Anfang und Ende wird nicht vorgelesen."));
+        hover(w.Frame3, QPoint(w.Frame3->width() - 3, 3));
+        QCOMPARE(m_help->shown.last(),
+                 QStringLiteral("Ein Wort oder ein Text, mit einem Rautezeichen [#] am Anfang und Ende wird nicht "
+                                "vorgelesen.Ihr Klingel-Signal-Code sollte sich innerhalb ihres verschicktem Textes "
+                                "befinden."));
+        QCOMPARE(backColor(w.Combo3), colors::White);
     }
 };
 

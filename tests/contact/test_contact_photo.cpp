@@ -5,6 +5,9 @@
 // picture, too large or never comes leaves the view empty. All photo files are the
 // program folder's, wherever the current folder has gone. The screen photo window comes in
 // the contact programs' look.
+// It runs for both contact programs (tests/contact/ContactTest.h), each with its own
+// server folder.
+#include "ContactTest.h"
 #include "common/PhotoActions.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactSender.h"
@@ -68,6 +71,9 @@ QByteArray readAll(const QString &path)
 
 QColor middle(const QImage &img) { return img.pixelColor(img.rect().center()); }
 
+// The number folders' parent of the running variant, below the web root ("p/private/").
+QString numberFolders() { return contact::contactVariant().serverFolder.mid(1); }
+
 } // namespace
 
 class TestContactPhoto : public QObject {
@@ -80,7 +86,7 @@ class TestContactPhoto : public QObject {
     QString address;
 
     QString programPhoto() const { return files::programFile(QStringLiteral("Foto.bmp")); }
-    QString onServer(const QString &name) const { return server.webRoot + "/p/private/" + address + "/" + name; }
+    QString onServer(const QString &name) const { return server.webRoot + "/" + numberFolders() + address + "/" + name; }
     QStringList boxes() const
     {
         QStringList out;
@@ -139,12 +145,13 @@ private slots:
         if (!serverError.isEmpty())
             QFAIL(qPrintable("no local message server: " + serverError));
         QVERIFY(server.settings.save(net::settingsFilePath()));
+        contact::setContactVariant(test::variantUnderTest());
         m_env = std::make_unique<test::WindowTestEnv>();
         QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
         m_services = std::make_unique<contact::ContactServicesGuard>();
         address = QStringLiteral("foto-%1-%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentTestFunction());
         address.replace(u'_', u'-');
-        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + address));
+        QVERIFY(QDir().mkpath(server.webRoot + "/" + numberFolders() + address));
     }
     void cleanup()
     {
@@ -153,7 +160,7 @@ private slots:
         QTRY_COMPARE(net::runningFetches(), 0);
         m_services.reset();
         m_env.reset();
-        QDir(server.webRoot + "/p/private/" + address).removeRecursively();
+        QDir(server.webRoot + "/" + numberFolders() + address).removeRecursively();
     }
 
     // ---- the own photo goes out
@@ -342,7 +349,7 @@ private slots:
     {
         Gast1 &w = withAddress();
         w.menuItem(QStringLiteral("SprecherAusblenden"))->press();
-        QVERIFY(server.put("p/private/" + address + "/Foto.bmp", photo(Qt::cyan)));
+        QVERIFY(server.put(numberFolders() + address + "/Foto.bmp", photo(Qt::cyan)));
         w.Picture5->show();
         w.Command13->press();
         QCOMPARE(w.Text8->text(), contact::photoUrlFor(server.settings, address));
@@ -353,7 +360,7 @@ private slots:
         QTRY_VERIFY(!w.WebBrowser2->image().isNull());
         QCOMPARE(middle(w.WebBrowser2->image()), QColor(Qt::cyan));
         // the reload a second later fetches again: a new photo shows
-        QVERIFY(server.put("p/private/" + address + "/Foto.bmp", photo(Qt::darkGreen)));
+        QVERIFY(server.put(numberFolders() + address + "/Foto.bmp", photo(Qt::darkGreen)));
         advance(Gast1::kPhotoReloadMs);
         QTRY_VERIFY(!w.WebBrowser2->isLoading() && !w.WebBrowser2->image().isNull());
         QCOMPARE(middle(w.WebBrowser2->image()), QColor(Qt::darkGreen));
@@ -366,7 +373,7 @@ private slots:
             {"40 MB", QByteArray("BM") + QByteArray(40 * 1024 * 1024, 'x')},
         };
         for (const auto &a : answers) {
-            QVERIFY(server.put("p/private/" + address + "/Foto.bmp", a.body));
+            QVERIFY(server.put(numberFolders() + address + "/Foto.bmp", a.body));
             w.Command13->press();
             QTRY_VERIFY2(!w.WebBrowser2->isLoading(), a.what);
             QVERIFY2(w.WebBrowser2->image().isNull(), a.what);
@@ -375,7 +382,7 @@ private slots:
             QVERIFY2(w.WebBrowser2->image().isNull(), a.what);
         }
         // no photo in the folder: the server's page for a missing file is no picture
-        QVERIFY(server.remove("p/private/" + address + "/Foto.bmp"));
+        QVERIFY(server.remove(numberFolders() + address + "/Foto.bmp"));
         w.Command13->press();
         QTRY_VERIFY(!w.WebBrowser2->isLoading());
         QVERIFY(w.WebBrowser2->image().isNull());
@@ -389,12 +396,12 @@ private slots:
         Gast1 &w = withAddress();
         QVERIFY(writeFile(programPhoto(), photo(Qt::blue)));
         w.bildlokal->press();
-        QVERIFY(server.put("p/private/" + address + "/Foto.bmp", "<html>kein Bild</html>"));
+        QVERIFY(server.put(numberFolders() + address + "/Foto.bmp", "<html>kein Bild</html>"));
         emit w.Picture1->Click();
         QTRY_COMPARE(net::runningFetches(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(middle(w.Picture1->picture()), QColor(Qt::blue));
-        QVERIFY(server.put("p/private/" + address + "/Foto.bmp", photo(Qt::darkRed)));
+        QVERIFY(server.put(numberFolders() + address + "/Foto.bmp", photo(Qt::darkRed)));
         emit w.Picture1->Click();
         QTRY_COMPARE(middle(w.Picture1->picture()), QColor(Qt::darkRed));
     }
@@ -422,16 +429,22 @@ private slots:
         QVERIFY(boxes().isEmpty());
     }
 
-    // "Foto Anzeigen" brings the whole window with the photo column into view.
+    // "Foto Anzeigen" (Talvek-OT: "Internet-Foto Anzeigen") brings the whole window with the
+    // photo column into view.
     void fotoAnzeigenShowsTheColumn()
     {
         Gast1 &w = shown();
-        w.menuItem(QStringLiteral("TextAusblenden"))->press();
+        const bool speakOnly = contact::contactVariant().speakOnly;
+        QCOMPARE(w.FotoAnzeigen->caption(), speakOnly ? QStringLiteral("Internet-Foto Anzeigen")
+                                                       : QStringLiteral("Foto Anzeigen"));
+        if (!speakOnly) {
+            w.menuItem(QStringLiteral("TextAusblenden"))->press();
+            QVERIFY(!w.Picture2->isHidden());
+        }
         w.menuItem(QStringLiteral("SprecherAusblenden"))->press();
-        QVERIFY(!w.Picture2->isHidden());
         QTest::keyClick(w.TextS, Qt::Key_F11);
         QCOMPARE(w.place().width, Gast1::kPhotoColumnWidth);
-        QCOMPARE(w.place().height, 3360);
+        QCOMPARE(w.place().height, speakOnly ? 3120 : 3360);
         QVERIFY(w.Picture2->isHidden());
     }
 

@@ -1,6 +1,7 @@
-// The contact window of Talvek-NR: its start, layout toggles, menu shortcuts and key table,
-// links, end, send failures, automatic reading, word scan and banner; sending and polling
-// against the local message server.
+// The contact window of Talvek-NR and Talvek-OT: its start, layout toggles, menu shortcuts
+// and key table, links, end, send failures, automatic reading (Talvek-OT: always on, the
+// text never shown), word scan and banner; sending and polling against the local message
+// server.
 #include "tests/support/RecordingServices.h"
 #include "common/HelpSink.h"
 #include "common/ProgramEnd.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 #include <memory>
@@ -46,6 +48,26 @@ QStringList visibleMenus(const Gast1 &w)
         if (a->isVisible() && !a->isSeparator())
             out << a->text();
     return out;
+}
+
+const QStringList kAllMenus{"&Datei", "&Verbindung", "&Extras", "&Fenster", "Senden", "Links",
+                            "Adressbuch", "Beschreibun&g", "Hilfe"};
+
+// The window's client height at start in the variant under test.
+int startHeight() { return test::variantUnderTest().speakOnly ? 2475 : 2685; }
+
+// Runs one step of a layout table: a key ("Ctrl+T", "Alt+M"), "Menuee" or a menu entry's name.
+bool runStep(Gast1 &w, const QString &step)
+{
+    if (step == QLatin1String("Menuee"))
+        return w.Menuee->press();
+    if (step.contains(u'+')) {
+        const QKeyCombination key = QKeySequence::fromString(step)[0];
+        QTest::keyClick(w.TextS, key.key(), key.keyboardModifiers());
+        return true;
+    }
+    MenuItem *item = w.menuItem(step);
+    return item && item->press();
 }
 
 QByteArray readAll(const QString &path)
@@ -108,9 +130,10 @@ private slots:
     void startLeavesTheWindowReadyWithoutAConnection()
     {
         Gast1 &w = window();
-        QCOMPARE(w.caption(), QStringLiteral("     Talvek-NR:"));
+        QCOMPARE(w.caption(), test::variantUnderTest().speakOnly ? QStringLiteral("     Talvek-OT:")
+                                                                  : QStringLiteral("     Talvek-NR:"));
         QCOMPARE(w.place().width, 11325);
-        QCOMPARE(w.place().height, 2685);
+        QCOMPARE(w.place().height, startHeight());
         QCOMPARE(w.Label9->caption(), QStringLiteral("Klicke-Kontakt-Herstellen"));
         const QString base = contact::baseFolderLabel(net::ServerSettings::load());
         QCOMPARE(w.Combo1->count(), 2);
@@ -130,7 +153,8 @@ private slots:
         QVERIFY(!w.receiver().pollTimer()->isEnabled() || w.receiver().pollTimer()->interval() == 0);
         QVERIFY(!w.receiver().isRunning());
         QVERIFY(!w.sender().isOpen());
-        QVERIFY(w.Check3->value() == 1);
+        if (w.Check3)
+            QVERIFY(w.Check3->value() == 1);
         QVERIFY(m_clicked.isEmpty()); // ticking "sprech" at start speaks nothing
         QVERIFY(w.Picture28->isHidden());
         QVERIFY(w.Picture2->isHidden());
@@ -138,7 +162,7 @@ private slots:
         QVERIFY(w.Picture4->isHidden());
         QVERIFY(!w.Picture3->isHidden());
         QVERIFY(!w.kontakt->isHidden());
-        QVERIFY(w.Timer7->isEnabled());
+        QCOMPARE(w.Timer7 && w.Timer7->isEnabled(), !test::variantUnderTest().speakOnly); // the print header
         QVERIFY(!isLoaded<contact::Hilfe2>() || !form<contact::Hilfe2>().isVisible());
         QVERIFY(w.WebBrowser1->hasForm());
         const QFileInfo gast(QDir(files::programFolder()).filePath(QStringLiteral("Gast.txt")));
@@ -155,16 +179,28 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QStringList>("menus");
-        const QStringList all{"&Datei", "&Verbindung", "&Extras", "&Fenster", "Senden", "Links",
-                              "Adressbuch", "Beschreibun&g", "Hilfe"};
+        if (test::variantUnderTest().speakOnly) {
+            // Every menu title goes and comes back; the window is lower.
+            QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 2475 << kAllMenus;
+            QTest::newRow("Fenster minimieren") << QStringList{"menuezu"} << 7875 << 2100 << QStringList();
+            QTest::newRow("Ctrl+T") << QStringList{"Ctrl+T"} << 7875 << 2100 << QStringList();
+            QTest::newRow("Nur-Sprecher-Anzeigen") << QStringList{"SprecherAusblenden", "SprecherAnzeigen"} << 9525
+                                                   << 2475 << kAllMenus;
+            QTest::newRow("Menü öffnen after minimieren") << QStringList{"menuezu", "Menuee"} << 7875 << 3120
+                                                          << kAllMenus;
+            QTest::newRow("Alt+M after Ctrl+T") << QStringList{"Ctrl+T", "Alt+M"} << 7875 << 3120 << kAllMenus;
+            QTest::newRow("last one decides") << QStringList{"menuezu", "SprecherAnzeigen"} << 9525 << 2100
+                                              << QStringList();
+            return;
+        }
         const QStringList compact{"Adressbuch", "Beschreibun&g", "Hilfe"};
-        QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 2685 << all;
+        QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 2685 << kAllMenus;
         QTest::newRow("Fenster minimieren") << QStringList{"menuezu"} << 7875 << 2400 << compact;
         QTest::newRow("Sprecher-Anzeigen") << QStringList{"SprecherAusblenden", "SprecherAnzeigen"} << 9525 << 2685
-                                           << all;
-        QTest::newRow("Text-Anzeigen") << QStringList{"TextAnzeigen"} << 11325 << 3360 << all;
-        QTest::newRow("Text-Ausblenden") << QStringList{"TextAusblenden"} << 11325 << 2430 << all;
-        QTest::newRow("Menü öffnen after minimieren") << QStringList{"menuezu", "Menuee"} << 7875 << 3360 << all;
+                                           << kAllMenus;
+        QTest::newRow("Text-Anzeigen") << QStringList{"TextAnzeigen"} << 11325 << 3360 << kAllMenus;
+        QTest::newRow("Text-Ausblenden") << QStringList{"TextAusblenden"} << 11325 << 2430 << kAllMenus;
+        QTest::newRow("Menü öffnen after minimieren") << QStringList{"menuezu", "Menuee"} << 7875 << 3360 << kAllMenus;
         QTest::newRow("last one decides") << QStringList{"menuezu", "SprecherAnzeigen", "TextAusblenden"} << 9525
                                           << 2430 << compact;
     }
@@ -175,16 +211,12 @@ private slots:
         QFETCH(int, height);
         QFETCH(QStringList, menus);
         Gast1 &w = shown();
-        for (const QString &s : steps) {
-            if (s == QLatin1String("Menuee"))
-                w.Menuee->press();
-            else
-                QVERIFY(w.menuItem(s)->press());
-        }
+        for (const QString &s : steps)
+            QVERIFY2(runStep(w, s), qPrintable(s));
         QCOMPARE(w.place().width, width);
         QCOMPARE(w.place().height, height);
         QCOMPARE(visibleMenus(w), menus);
-        QCOMPARE(w.Menuee->isHidden(), menus.size() != 3);
+        QCOMPARE(w.Menuee->isHidden(), menus == kAllMenus);
     }
 
     void speakerToggleSetsTheReceivedTextWidth()
@@ -194,6 +226,12 @@ private slots:
         QCOMPARE(toTwips(w.Text7->width()), 7620);
         w.SprecherAnzeigen->press();
         QCOMPARE(toTwips(w.Text7->width()), 9255);
+    }
+
+    void textTogglesCoverTheReceivedText()
+    {
+        TALVEK_NR_ONLY();
+        Gast1 &w = shown();
         w.TextAusblenden->press();
         QVERIFY(w.Picture2->isVisible());
         w.TextAnzeigen->press();
@@ -224,24 +262,28 @@ private slots:
         QTest::addColumn<int>("mods");
         QTest::addColumn<QString>("item");
         const int ctrl = int(Qt::ControlModifier);
+        const bool nr = !test::variantUnderTest().speakOnly;
         QTest::newRow("Ctrl+H") << int(Qt::Key_H) << ctrl << "herstellen";
         QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "abbrechen";
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << "hilfetex";
         QTest::newRow("Ctrl+L") << int(Qt::Key_L) << ctrl << "URLsenden";
         QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << "textabschicken";
         QTest::newRow("F7") << int(Qt::Key_F7) << 0 << "Fotoapparat";
-        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << "automatischlesen1";
+        if (nr)
+            QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << "automatischlesen1";
         QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << "Play";
         QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << "Klingelton";
         QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "KlingelSignal1";
         QTest::newRow("F12") << int(Qt::Key_F12) << 0 << "Klingelfenster";
-        QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "druckcode";
+        if (nr)
+            QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "druckcode";
         QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << "focus2";
         QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "focus1";
-        QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << "TextAnzeigen";
+        QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << (nr ? "TextAnzeigen" : "menuezu");
         QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << "SprecherAnzeigen";
         QTest::newRow("F11") << int(Qt::Key_F11) << 0 << "FotoAnzeigen";
-        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << "TextAusblenden";
+        if (nr)
+            QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << "TextAusblenden";
         QTest::newRow("Ctrl+U") << int(Qt::Key_U) << ctrl << "SprecherAusblenden";
         QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << "sendengast";
         QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << "Bildschirmfotosenden";
@@ -312,7 +354,7 @@ private slots:
         // Back over the upper panel and the free area.
         QTest::mouseMove(w.Picture1M, QPoint(5, twips(1800)));
         QCOMPARE(backColor(w.beende3), red);
-        QTest::mouseMove(&w, QPoint(twips(4000), twips(2685) - 1) + w.clientArea()->pos()); // below the photo row
+        QTest::mouseMove(&w, QPoint(twips(4000), twips(startHeight()) - 1) + w.clientArea()->pos()); // below the photo row
         QCOMPARE(backColor(w.Command11), row);
         w.kontakt->setFocus();
         QCOMPARE(backColor(w.kontakt), light);
@@ -360,7 +402,8 @@ private slots:
         w.Beschreibung1->press();
         w.site4->press();
         QCOMPARE(m_env->shellOpen.shell.calls.size(), 2);
-        QCOMPARE(m_env->shellOpen.shell.calls[0].target, QStringLiteral("hilfe-Nr.html"));
+        QCOMPARE(m_env->shellOpen.shell.calls[0].target,
+                 test::variantUnderTest().speakOnly ? QStringLiteral("hilfe-Ot.html") : QStringLiteral("hilfe-Nr.html"));
         QCOMPARE(m_env->shellOpen.shell.calls[0].parent.data(), &w);
         QVERIFY(m_env->shellOpen.shell.calls[1].target.startsWith(QLatin1String("http")));
         QVERIFY(!w.site1->caption().isEmpty());
@@ -390,9 +433,11 @@ private slots:
         w.hilfetex->trigger();
         QVERIFY(w.hilfetex->isChecked());
         QVERIFY(form<contact::Hilfe2>().autoRead());
-        w.automatischlesen1->trigger();
-        QVERIFY(w.automatischlesen1->isChecked());
-        QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOffCaption);
+        if (w.automatischlesen1) { // Talvek-OT has no switch for the automatic reading
+            w.automatischlesen1->trigger();
+            QVERIFY(w.automatischlesen1->isChecked());
+            QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOffCaption);
+        }
         w.hilfetex->trigger();
         QVERIFY(!w.hilfetex->isChecked());
         QVERIFY(!form<contact::Hilfe2>().autoRead());
@@ -492,6 +537,7 @@ private slots:
 
     void ctrlOAndSprechWorkTogether()
     {
+        TALVEK_NR_ONLY();
         Gast1 &w = shown();
         QCOMPARE(w.automatischlesen1->caption(), Gast1::kReadOnCaption);
         QTest::keyClick(w.TextS, Qt::Key_O, Qt::ControlModifier);
@@ -513,6 +559,70 @@ private slots:
         QCOMPARE(m_help->shown.last(), QStringLiteral(" Empfangener Text automatisch lesen Ein [Strg+O]"));
         emit w.receiver().speakStep();
         QCOMPARE(m_clicked, (QStringList{"user1", "user1"}));
+    }
+
+    // Talvek-OT speaks every new text at once and puts no sentence into the hint window; the
+    // text reaches the received-text box, which lies outside the window in every layout.
+    void receivedTextIsSpokenAtOnceAndNeverShown()
+    {
+        TALVEK_OT_ONLY();
+        Gast1 &w = shown();
+        QTest::keyClick(w.TextS, Qt::Key_O, Qt::ControlModifier); // no switch answers
+        m_help->shown.clear();
+        for (const QString &text : {QStringLiteral("Hallo Welt"), QStringLiteral("http://example.org")}) {
+            emit w.receiver().speakStep();
+            emit w.receiver().showText(text);
+            QCOMPARE(w.Text7->text(), text);
+        }
+        QCOMPARE(m_clicked, (QStringList{"user1", "user1"}));
+        QVERIFY(m_help->shown.isEmpty());
+        // The link in it still opens.
+        w.Command11->press();
+        QCOMPARE(m_env->shellOpen.shell.calls.size(), 1);
+        for (const char *layout : {"", "Menuee", "FotoAnzeigen", "SprecherAnzeigen", "menuezu"}) {
+            if (*layout)
+                QVERIFY(runStep(w, QString::fromLatin1(layout)));
+            QVERIFY2(!w.clientArea()->rect().intersects(w.Text7->geometry()), layout);
+        }
+    }
+
+    // What Talvek-OT lacks is not made: no control, no menu entry, no key.
+    void missingControlsAreUnreachable_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+O automatisch lesen") << int(Qt::Key_O) << ctrl;
+        QTest::newRow("Ctrl+F9 Ausdruck-Code") << int(Qt::Key_F9) << ctrl;
+        QTest::newRow("Ctrl+Y Text-Ausblenden") << int(Qt::Key_Y) << ctrl;
+    }
+    void missingControlsAreUnreachable()
+    {
+        TALVEK_OT_ONLY();
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        Gast1 &w = shown();
+        for (const char *name : {"Check3", "Combo4", "Command24", "Command25", "Command26", "Command27", "Command28",
+                                 "Command29", "Command30", "cmdAuslesen", "cmdSpeichern", "chkTest(0)", "Label19",
+                                 "Timer7", "automatischlesen1", "druckcode", "TextAnzeigen", "TextAusblenden"})
+            QVERIFY2(!w.findChild<QObject *>(QString::fromLatin1(name)), name);
+        // No separator left alone where the print entry was.
+        const QList<QAction *> extras = w.senden->menu<QMenu *>()->actions();
+        for (qsizetype i = 1; i < extras.size(); ++i)
+            QVERIFY(!(extras[i - 1]->isSeparator() && extras[i]->isSeparator()));
+        QVERIFY(!extras.last()->isSeparator());
+
+        QStringList ran;
+        for (MenuItem *m : w.findChildren<MenuItem *>())
+            connect(m, &MenuItem::Click, this, [&ran, m] { ran << m->name(); });
+        const Place before = w.place();
+        const int panelTop = w.Frame3->y();
+        QTest::keyClick(w.TextS, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QVERIFY(ran.isEmpty());
+        QCOMPARE(w.place(), before);
+        QCOMPARE(w.Frame3->y(), panelTop);
+        QVERIFY(m_clicked.isEmpty());
+        QVERIFY(boxes().isEmpty());
     }
 
     void wordScanListsWordsOrRefusesTooMany()
@@ -555,7 +665,7 @@ private slots:
     {
         Gast1 &w = shown();
         const net::ServerSettings settings = net::ServerSettings::load();
-        w.Combo2->setListIndex(1); // "test"
+        w.Combo2->setListIndex(int(contact::builtInAddresses().indexOf(QStringLiteral("test"))));
         QCOMPARE(w.Text6->text(), contact::pollUrlFor(settings, QStringLiteral("test")));
         QVERIFY(!w.receiver().isRunning());
         w.Picture28->show();
@@ -595,7 +705,7 @@ private slots:
         QVERIFY(server.settings.save(net::settingsFilePath()));
         Gast1 &w = shown();
         const QString address = QStringLiteral("nr-%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(QDir().mkpath(server.webRoot + "/p/private/" + address));
+        QVERIFY(QDir().mkpath(server.webRoot + contact::contactVariant().serverFolder + address));
         w.kontakt->press();
         QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
         QVERIFY(w.kontakt->isHidden());
@@ -603,7 +713,7 @@ private slots:
         QTest::keyClick(w.Combo2, Qt::Key_Return);
         w.TextS->setText(QStringLiteral("Grüße"));
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        const QString onServer = server.webRoot + "/p/private/" + address + "/Gast.txt";
+        const QString onServer = server.webRoot + contact::contactVariant().serverFolder + address + "/Gast.txt";
         QTRY_COMPARE_WITH_TIMEOUT(readAll(onServer), testing::LocalServer::storedAsText(files::toAnsi("Grüße\r\n")), 20000);
         QVERIFY(w.TextS->text().isEmpty());
         // The poll reads it back: stored, shown and spoken.

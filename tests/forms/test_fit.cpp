@@ -296,6 +296,31 @@ QList<Misfit> measurePage(const pages::PageHost *host, const QWidget *window)
     return out;
 }
 
+// Every shown caption, menu bar and speech panel of a window, as captionsFit measures them;
+// measured counts them.
+QList<Misfit> measureWindow(const QString &name, QWidget &window, int &measured)
+{
+    QList<Misfit> misfits;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!isShown(w, &window))
+            continue;
+        std::optional<Misfit> m;
+        if (captionPlaceOf(w)) {
+            ++measured;
+            m = measureCaption(w, &window);
+        } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+            ++measured;
+            m = measureMenuBar(bar);
+        } else if (auto *host = qobject_cast<pages::PageHost *>(w)) {
+            ++measured;
+            misfits << measurePage(host, &window);
+        }
+        if (m && !exceptionFor(name, m->control))
+            misfits << *m;
+    }
+    return misfits;
+}
+
 QString table(const QString &window, const QList<Misfit> &rows)
 {
     QString out = QStringLiteral("\n%1 | %2 | %3 | %4 | %5\n")
@@ -306,11 +331,6 @@ QString table(const QString &window, const QList<Misfit> &rows)
                    .arg(window, m.control, m.caption, sizeText(m.needed), sizeText(m.given), m.note);
     return out;
 }
-
-// Every shown caption, menu bar and page of the window that does not fit, the known
-// exceptions left out; measured counts what was measured.
-QList<Misfit> misfitsOf(const QString &name, Form &window, int &measured);
-
 
 } // namespace
 
@@ -334,6 +354,8 @@ private slots:
     void morseLetterOpenFits();
     void systemtestReportsFit_data();
     void systemtestReportsFit();
+    void speakOnlyContactWindowFits_data();
+    void speakOnlyContactWindowFits();
 
 private:
     std::unique_ptr<test::WindowTestEnv> m_env;
@@ -412,7 +434,7 @@ void TestFit::captionsFit()
     Form &window = kWindows[index].create();
     window.ensurePolished();
     int measured = 0;
-    const QList<Misfit> misfits = misfitsOf(name, window, measured);
+    const QList<Misfit> misfits = measureWindow(name, window, measured);
     qInfo().noquote() << name << ":" << measured << "shown controls measured," << misfits.size() << "misfit(s)";
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(name, misfits)));
@@ -441,39 +463,12 @@ void TestFit::talvekOtWindowsFit()
     window.ensurePolished();
     int measured = 0;
     const QString shownName = name + QString::fromLatin1(kTalvekOt);
-    const QList<Misfit> misfits = misfitsOf(shownName, window, measured);
+    const QList<Misfit> misfits = measureWindow(shownName, window, measured);
     qInfo().noquote() << shownName << ":" << measured << "shown controls measured," << misfits.size() << "misfit(s)";
     QVERIFY(measured > 5);
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(shownName, misfits)));
 }
-
-namespace {
-
-QList<Misfit> misfitsOf(const QString &name, Form &window, int &measured)
-{
-    QList<Misfit> misfits;
-    for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (!isShown(w, &window))
-            continue;
-        std::optional<Misfit> m;
-        if (captionPlaceOf(w)) {
-            ++measured;
-            m = measureCaption(w, &window);
-        } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
-            ++measured;
-            m = measureMenuBar(bar);
-        } else if (auto *host = qobject_cast<pages::PageHost *>(w)) {
-            ++measured;
-            misfits << measurePage(host, &window);
-        }
-        if (m && !exceptionFor(name, m->control))
-            misfits << *m;
-    }
-    return misfits;
-}
-
-} // namespace
 
 void TestFit::knownExceptionsNameRealControls()
 {
@@ -676,6 +671,46 @@ void TestFit::systemtestReportsFit()
     QVERIFY2(measured >= 30, qPrintable(QString::number(measured)));
     if (!misfits.isEmpty())
         QFAIL(qPrintable(table(QStringLiteral("Form1 (report)"), misfits)));
+}
+
+void TestFit::speakOnlyContactWindowFits_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("as loaded") << "";
+    QTest::newRow("code panel open") << "KlingelSignal1";
+    QTest::newRow("menus closed") << "menuezu";
+}
+
+void TestFit::speakOnlyContactWindowFits()
+{
+    // The contact window of Talvek-OT has captions and places of its own: as loaded, with
+    // its code panel open over the photo row and minimised to "&Menü öffnen".
+    QFETCH(QString, state);
+    contact::setContactVariant(contact::talvekOT());
+    const auto back = qScopeGuard([] {
+        destroyAllForms();
+        contact::setContactVariant(contact::talvekNR());
+    });
+    auto &w = form<contact::Gast1>();
+    if (!state.isEmpty())
+        QVERIFY(w.menuItem(state)->press());
+    w.ensurePolished();
+    if (state == QLatin1String("menuezu"))
+        QVERIFY(isShown(w.Menuee, &w));
+    if (state == QLatin1String("KlingelSignal1"))
+        for (QWidget *c : std::initializer_list<QWidget *>{w.Combo3, w.ladeKC, w.klinelcodspeichern, w.Command20,
+                                                            w.Command22, w.Command21, w.Frame3})
+            QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
+    int measured = 0;
+    QList<Misfit> misfits = measureWindow(QStringLiteral("Gast1"), w, measured);
+    if (state == QLatin1String("menuezu")) {
+        // Narrowed to 7875 twips, the window keeps 75 twips of the speaker panel (at 7800) in
+        // view, as "Sprecher-Ausblenden" does in both programs: a strip, not a panel to read.
+        misfits.removeIf([](const Misfit &m) { return m.control.startsWith(QLatin1String("WebBrowser1")); });
+    }
+    QVERIFY2(measured >= 10, qPrintable(QString::number(measured)));
+    if (!misfits.isEmpty())
+        QFAIL(qPrintable(table(QStringLiteral("Gast1 of Talvek-OT (") + state + u')', misfits)));
 }
 
 QTEST_MAIN(TestFit)
