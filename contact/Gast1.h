@@ -119,6 +119,15 @@ public:
     forms::MenuItem *links1, *linkmenue, *site1, *site2, *site3, *site4;
     forms::MenuItem *Adressbuch1, *Beschreibung1, *Hilfe22;
 
+    // The window's outer size in twips, as its layouts give it: the client area with the
+    // title bar and border around it and, while a menu title is in view, the menu bar, all
+    // measured as on the desktop the window was designed on (here the menu bar stays,
+    // whatever it holds, so the window is as much higher on screen).
+    static constexpr int kFrameWidth = 90;
+    static constexpr int kFrameHeight = 375;
+    static constexpr int kMenuBarHeight = 300;
+    QSize outerSize() const;
+
     // The menus that "Fenster minimieren" hides and "Menü öffnen" shows again: the first
     // six (Talvek-NR) or all nine (Talvek-OT).
     QList<forms::MenuItem *> compactMenus() const;
@@ -138,9 +147,9 @@ private:
     void wireMenus();
     void wireLooks();
     bool menuShortcut(const forms::KeyArgs &k);
-    void setClientSize(int widthTwips, int heightTwips);
-    void setClientWidth(int widthTwips);
-    void setClientHeight(int heightTwips);
+    void setOuterSize(int widthTwips, int heightTwips);
+    void setOuterWidth(int widthTwips);
+    void setOuterHeight(int heightTwips);
     void openLink(const QString &text);
     void alwaysOnTopClicked();
     void applyTopmost();
@@ -236,8 +245,8 @@ public:
     static constexpr int kPhotoSentDelayMs = 500;
     static constexpr int kPhotoReloadMs = 1000;
     static constexpr int kPartnerPhotoWaitMs = 15000;
-    // The window's width with the photo column in view (its width at start).
-    static constexpr int kPhotoColumnWidth = 11325;
+    // The window's outer width with the photo column in view (its width at start).
+    static constexpr int kPhotoColumnWidth = 11415;
 
     forms::PictureBox *Picture5; // the cover over the photo column
     talvek::Timer *Timer6, *Timer3, *PhotoWait;

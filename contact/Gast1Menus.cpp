@@ -166,18 +166,29 @@ QList<MenuItem *> Gast1::compactMenus() const
     return menus;
 }
 
-void Gast1::setClientSize(int widthTwips, int heightTwips)
+QSize Gast1::outerSize() const
 {
+    bool menuInView = false;
+    for (MenuItem *m : {Dateim, verbindung, senden, fenster, leer7, links1, Adressbuch1, Beschreibung1, Hilfe22})
+        menuInView = menuInView || m->isVisible();
+    const Place p = place();
+    return {p.width + kFrameWidth, p.height + kFrameHeight + (menuInView ? kMenuBarHeight : 0)};
+}
+
+void Gast1::setOuterSize(int widthTwips, int heightTwips)
+{
+    // The client area is what the frame and (while a title is in view) the bar leave.
+    const QSize frame = outerSize() - QSize(place().width, place().height);
     Place p = place();
-    p.width = widthTwips;
-    p.height = heightTwips;
+    p.width = qMax(0, widthTwips - frame.width());
+    p.height = qMax(0, heightTwips - frame.height());
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setPlace(p);
     setFixedSize(size());
 }
-void Gast1::setClientWidth(int w) { setClientSize(w, place().height); }
-void Gast1::setClientHeight(int h) { setClientSize(place().width, h); }
+void Gast1::setOuterWidth(int w) { setOuterSize(w, outerSize().height()); }
+void Gast1::setOuterHeight(int h) { setOuterSize(outerSize().width(), h); }
 
 void Gast1::openLink(const QString &text)
 {
@@ -281,30 +292,30 @@ void Gast1::wireMenus()
             m->setVisible(true);
         Hilfe22->setVisible(true);
         Menuee->hide();
-        setClientHeight(gast1Design().menusOpenHeight);
+        setOuterHeight(gast1Design().menusOpenHeight);
     });
     on(menuezu, &MenuItem::Click, [this] {
         for (MenuItem *m : compactMenus())
             m->setVisible(false);
         Menuee->show();
-        setClientSize(gast1Design().compactWidth, gast1Design().compactHeight);
+        setOuterSize(gast1Design().compactWidth, gast1Design().compactHeight);
     });
     on(SprecherAnzeigen, &MenuItem::Click, [this] {
-        setClientWidth(9525);
+        setOuterWidth(9525);
         Text7->setFixedWidth(twips(9255));
     });
     on(SprecherAusblenden, &MenuItem::Click, [this] {
-        setClientWidth(7875);
+        setOuterWidth(7875);
         Text7->setFixedWidth(twips(7620));
     });
     if (TextAnzeigen) {
         on(TextAnzeigen, &MenuItem::Click, [this] {
-            setClientHeight(3360);
+            setOuterHeight(3360);
             Picture2->hide();
         });
         on(TextAusblenden, &MenuItem::Click, [this] {
             Picture2->show();
-            setClientHeight(2430);
+            setOuterHeight(2430);
         });
     }
     on(Check2, &CheckBox::Click, [this] { alwaysOnTopClicked(); });

@@ -81,7 +81,7 @@ void Gast1::showLocalPhoto()
 {
     Picture5->hide();
     moveTop(Frame2, kFrameHiddenTop);
-    setClientWidth(kPhotoColumnWidth);
+    setOuterWidth(kPhotoColumnWidth);
     Picture2->hide();
     // A missing or unusable file leaves the photo box as it was.
     const QImage photo = receive::PhotoPane::readPhotoFile(files::programFile(kPhotoFile));
@@ -178,7 +178,7 @@ void Gast1::showPartnerPhoto()
     Text8->setText(partnerPhotoUrl());
     WebBrowser2->show();
     loadPartnerPhoto();
-    setClientWidth(kPhotoColumnWidth);
+    setOuterWidth(kPhotoColumnWidth);
     Timer5->setEnabled(false);
     Timer5->setInterval(kPhotoReloadMs);
     Timer5->setEnabled(true);
@@ -230,7 +230,7 @@ void Gast1::wirePhoto()
     on(Bildschirmfotosenden, &MenuItem::Click, [this] { Fot1->press(); });
     on(Command13, &CommandButton::Click, [this] { showPartnerPhoto(); });
     on(FotoAnzeigen, &MenuItem::Click, [this] {
-        setClientSize(kPhotoColumnWidth, gast1Design().menusOpenHeight);
+        setOuterSize(kPhotoColumnWidth, gast1Design().menusOpenHeight);
         Picture2->hide();
     });
     on(Picture1, &PictureBox::Click, [this] { partnerPhotoIntoBox(); });

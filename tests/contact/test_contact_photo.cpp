@@ -312,7 +312,7 @@ private slots:
         QVERIFY(writeFile(programPhoto(), photo(Qt::blue)));
         w.bildlokal->press();
         QCOMPARE(w.Frame2->y(), twips(3000));
-        QCOMPARE(w.place().width, Gast1::kPhotoColumnWidth);
+        QCOMPARE(w.outerSize().width(), Gast1::kPhotoColumnWidth);
         QVERIFY(w.Picture5->isHidden());
         QVERIFY(w.Picture2->isHidden());
         QCOMPARE(middle(w.Picture1->picture()), QColor(Qt::blue));
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(w.Frame2->y(), twips(50));
         QVERIFY(w.Picture5->isHidden());
         QVERIFY(!w.WebBrowser2->isHidden());
-        QCOMPARE(w.place().width, Gast1::kPhotoColumnWidth);
+        QCOMPARE(w.outerSize().width(), Gast1::kPhotoColumnWidth);
         QTRY_VERIFY(!w.WebBrowser2->image().isNull());
         QCOMPARE(middle(w.WebBrowser2->image()), QColor(Qt::cyan));
         // the reload a second later fetches again: a new photo shows
@@ -443,8 +443,8 @@ private slots:
         }
         w.menuItem(QStringLiteral("SprecherAusblenden"))->press();
         QTest::keyClick(w.TextS, Qt::Key_F11);
-        QCOMPARE(w.place().width, Gast1::kPhotoColumnWidth);
-        QCOMPARE(w.place().height, speakOnly ? 3120 : 3360);
+        QCOMPARE(w.outerSize().width(), Gast1::kPhotoColumnWidth);
+        QCOMPARE(w.outerSize().height(), speakOnly ? 3120 : 3360);
         QVERIFY(w.Picture2->isHidden());
     }
 

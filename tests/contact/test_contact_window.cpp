@@ -181,11 +181,11 @@ private slots:
         QTest::addColumn<QStringList>("menus");
         if (test::variantUnderTest().speakOnly) {
             // Every menu title goes and comes back; the window is lower.
-            QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 2475 << kAllMenus;
+            QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 3150 << kAllMenus;
             QTest::newRow("Fenster minimieren") << QStringList{"menuezu"} << 7875 << 2100 << QStringList();
             QTest::newRow("Ctrl+T") << QStringList{"Ctrl+T"} << 7875 << 2100 << QStringList();
             QTest::newRow("Nur-Sprecher-Anzeigen") << QStringList{"SprecherAusblenden", "SprecherAnzeigen"} << 9525
-                                                   << 2475 << kAllMenus;
+                                                   << 3150 << kAllMenus;
             QTest::newRow("Menü öffnen after minimieren") << QStringList{"menuezu", "Menuee"} << 7875 << 3120
                                                           << kAllMenus;
             QTest::newRow("Alt+M after Ctrl+T") << QStringList{"Ctrl+T", "Alt+M"} << 7875 << 3120 << kAllMenus;
@@ -194,12 +194,12 @@ private slots:
             return;
         }
         const QStringList compact{"Adressbuch", "Beschreibun&g", "Hilfe"};
-        QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 2685 << kAllMenus;
+        QTest::newRow("Sprecher-Ausblenden") << QStringList{"SprecherAusblenden"} << 7875 << 3360 << kAllMenus;
         QTest::newRow("Fenster minimieren") << QStringList{"menuezu"} << 7875 << 2400 << compact;
-        QTest::newRow("Sprecher-Anzeigen") << QStringList{"SprecherAusblenden", "SprecherAnzeigen"} << 9525 << 2685
+        QTest::newRow("Sprecher-Anzeigen") << QStringList{"SprecherAusblenden", "SprecherAnzeigen"} << 9525 << 3360
                                            << kAllMenus;
-        QTest::newRow("Text-Anzeigen") << QStringList{"TextAnzeigen"} << 11325 << 3360 << kAllMenus;
-        QTest::newRow("Text-Ausblenden") << QStringList{"TextAusblenden"} << 11325 << 2430 << kAllMenus;
+        QTest::newRow("Text-Anzeigen") << QStringList{"TextAnzeigen"} << 11415 << 3360 << kAllMenus;
+        QTest::newRow("Text-Ausblenden") << QStringList{"TextAusblenden"} << 11415 << 2430 << kAllMenus;
         QTest::newRow("Menü öffnen after minimieren") << QStringList{"menuezu", "Menuee"} << 7875 << 3360 << kAllMenus;
         QTest::newRow("last one decides") << QStringList{"menuezu", "SprecherAnzeigen", "TextAusblenden"} << 9525
                                           << 2430 << compact;
@@ -213,8 +213,14 @@ private slots:
         Gast1 &w = shown();
         for (const QString &s : steps)
             QVERIFY2(runStep(w, s), qPrintable(s));
-        QCOMPARE(w.place().width, width);
-        QCOMPARE(w.place().height, height);
+        QCOMPARE(w.outerSize(), QSize(width, height));
+        // Minimised, the client area holds the upper panel only, in both programs: the
+        // photo row and the received text go with the menus.
+        if (steps.last() == QLatin1String("menuezu") || steps.last() == QLatin1String("Ctrl+T")) {
+            QCOMPARE(w.place().height, 1725);
+            QVERIFY(w.beende3->mapTo(&w, QPoint(0, w.beende3->height())).y() <= w.height());
+            QVERIFY(w.Command11->mapTo(&w, QPoint()).y() >= w.height());
+        }
         QCOMPARE(visibleMenus(w), menus);
         QCOMPARE(w.Menuee->isHidden(), menus == kAllMenus);
     }
