@@ -131,6 +131,8 @@ public:
     // The menus that "Fenster minimieren" hides and "Menü öffnen" shows again: the first
     // six (Talvek-NR) or all nine (Talvek-OT).
     QList<forms::MenuItem *> compactMenus() const;
+    // All nine menu titles, in bar order.
+    QList<forms::MenuItem *> menuTitles() const;
 
 protected:
     void load() override;

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace talvek::contact {
 
 using namespace talvek::forms;
@@ -158,19 +160,21 @@ void Gast1::buildMenus()
     Hilfe22 = addMenu(QStringLiteral("Hilfe22"), QStringLiteral("Hilfe"));
 }
 
+QList<MenuItem *> Gast1::menuTitles() const
+{
+    return {Dateim, verbindung, senden, fenster, leer7, links1, Adressbuch1, Beschreibung1, Hilfe22};
+}
+
 QList<MenuItem *> Gast1::compactMenus() const
 {
-    QList<MenuItem *> menus{Dateim, verbindung, senden, fenster, leer7, links1};
-    if (gast1Design().compactHidesAllMenus)
-        menus << Adressbuch1 << Beschreibung1 << Hilfe22;
-    return menus;
+    const QList<MenuItem *> all = menuTitles();
+    return gast1Design().compactHidesAllMenus ? all : all.first(6);
 }
 
 QSize Gast1::outerSize() const
 {
-    bool menuInView = false;
-    for (MenuItem *m : {Dateim, verbindung, senden, fenster, leer7, links1, Adressbuch1, Beschreibung1, Hilfe22})
-        menuInView = menuInView || m->isVisible();
+    const QList<MenuItem *> titles = menuTitles();
+    const bool menuInView = std::ranges::any_of(titles, [](const MenuItem *m) { return m->isVisible(); });
     const Place p = place();
     return {p.width + kFrameWidth, p.height + kFrameHeight + (menuInView ? kMenuBarHeight : 0)};
 }
