@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QWebEnginePage>
@@ -139,6 +140,39 @@ EngineWidget::EngineWidget(WebEngineView *owner, QWebEngineProfile *prof, QWidge
     setPage(new EnginePage(prof, this));
 }
 
+const QString EngineWidget::kFailureText = QStringLiteral(
+    "Die Webseite kann nicht angezeigt werden: die Web-Ansicht (Qt WebEngine) konnte nicht starten "
+    "oder wurde beendet. Laden Sie die Seite neu.");
+
+void EngineWidget::showFailure()
+{
+    if (!m_failure) {
+        m_failure = new QLabel(kFailureText, this);
+        m_failure->setObjectName(QStringLiteral("failureNotice"));
+        m_failure->setWordWrap(true);
+        m_failure->setAlignment(Qt::AlignCenter);
+        m_failure->setAutoFillBackground(true);
+        QPalette colours = m_failure->palette();
+        colours.setColor(QPalette::Window, Qt::black);
+        colours.setColor(QPalette::WindowText, Qt::white);
+        m_failure->setPalette(colours);
+        QFont font = m_failure->font();
+        font.setPointSize(12);
+        font.setBold(true);
+        m_failure->setFont(font);
+    }
+    m_failure->setGeometry(rect());
+    m_failure->show();
+    m_failure->raise();
+}
+
+bool EngineWidget::event(QEvent *e)
+{
+    if (e->type() == QEvent::Resize && m_failure)
+        m_failure->setGeometry(rect());
+    return QWebEngineView::event(e);
+}
+
 QWebEngineView *EngineWidget::createWindow(QWebEnginePage::WebWindowType)
 {
     return m_owner->openPopup();
@@ -156,6 +190,17 @@ WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebView(parent), m_p
     connect(page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
     connect(page, &QWebEnginePage::loadFinished, this, &WebView::loadFinished);
     connect(page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
+    // A page whose process could not start or ended abnormally is not left blank: the view
+    // says so until the next load.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus && m_view)
+                    m_view->showFailure();
+            });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        if (m_view && m_view->m_failure)
+            m_view->m_failure->hide();
+    });
     reportHoveredElements();
     connect(page, &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString &path, bool ok) {

@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 #include <functional>
 
+class QLabel;
 class QWebChannel;
 class QWebEngineProfile;
 
@@ -40,8 +41,20 @@ public:
 protected:
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
 
+    // The notice over the page while the page's process could not start or has ended
+    // abnormally (null until the first such end).
+    QLabel *failureNotice() const { return m_failure; }
+    static const QString kFailureText;
+
+protected:
+    bool event(QEvent *e) override;
+
 private:
+    friend class WebEngineView;
+    void showFailure();
+
     WebEngineView *m_owner;
+    QLabel *m_failure = nullptr;
 };
 
 class WebEngineView : public WebView {

@@ -12,8 +12,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <cerrno>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace talvek::browser {
 
@@ -22,8 +28,8 @@ namespace {
 bool g_loaded = false;
 
 // Where the engine's library may be, most specific first: $TALVEK_WEBENGINE, beside the
-// executable, the installed library folder next to the executable's, the folder it was
-// installed to, the build tree.
+// executable, the installed library folder next to the executable's (an installed
+// program), the build tree (a program of the build tree), the folder it is installed to.
 QStringList candidates()
 {
     QStringList paths;
@@ -36,9 +42,58 @@ QStringList candidates()
         paths << QDir(dir).filePath(name);
         paths << QDir(dir).filePath(QStringLiteral("../lib/talvek/") + name);
     }
-    paths << QStringLiteral(TALVEK_WEBENGINE_INSTALLED);
     paths << QStringLiteral(TALVEK_WEBENGINE_BUILT);
+    paths << QStringLiteral(TALVEK_WEBENGINE_INSTALLED);
     return paths;
+}
+
+// Whether this process may make a user namespace, which the engine's sandbox needs where
+// it does not run as root: tried in a child that ends at once.
+bool userNamespacesUsable()
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Sets the engine's environment for this process (before its library is loaded).
+void prepareEngineStart()
+{
+    const bool root = ::geteuid() == 0;
+    const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Only a process that would run the sandbox needs to know whether it can.
+    const bool sandboxWanted = !root && !sandboxOff && !flags.split(' ').contains("--no-sandbox");
+    const bool userNamespaces = !sandboxWanted || userNamespacesUsable();
+    const WebViewFactory::EngineStart start =
+        WebViewFactory::engineStart(root, userNamespaces, sandboxOff, flags);
+    if (start.withoutSandbox)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (start.flags != flags)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", start.flags);
+}
+
+// The engine's helper program, where the engine looks for it; without it the engine ends
+// the process when it starts.
+bool engineHelperFound()
+{
+    const QString name = QStringLiteral("QtWebEngineProcess");
+    const QString own = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    const QStringList paths = !own.isEmpty()
+        ? QStringList{own}
+        : QStringList{QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath(name),
+                      QDir(QCoreApplication::applicationDirPath()).filePath(name)};
+    for (const QString &path : paths)
+        if (QFileInfo::exists(path))
+            return true;
+    qWarning("web view: %s not found", qPrintable(paths.join(QLatin1String(", "))));
+    return false;
 }
 
 class EngineFactory : public WebViewFactory {
@@ -53,6 +108,9 @@ public:
             return nullptr;
         if (!m_tried) {
             m_tried = true;
+            if (!engineHelperFound())
+                return nullptr;
+            prepareEngineStart();
             for (const QString &path : candidates()) {
                 if (!QFileInfo::exists(path))
                     continue;
@@ -81,6 +139,20 @@ private:
 std::function<QByteArray(const QUrl &)> WebView::translationPage;
 
 bool WebViewFactory::engineLoaded() { return g_loaded; }
+
+WebViewFactory::EngineStart WebViewFactory::engineStart(bool root, bool userNamespaces, bool sandboxOff,
+                                                        const QByteArray &flags)
+{
+    EngineStart start;
+    start.withoutSandbox = !sandboxOff && !flags.split(' ').contains("--no-sandbox") && (root || !userNamespaces);
+    start.flags = flags;
+    bool language = false;
+    for (const QByteArray &flag : flags.split(' '))
+        language = language || flag.startsWith("--lang=");
+    if (!language)
+        start.flags = (flags.trimmed() + " --lang=de").trimmed();
+    return start;
+}
 
 WebViewFactory &WebViewFactory::real()
 {

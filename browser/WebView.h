@@ -87,12 +87,26 @@ public:
     // Whether the real engine's library has been loaded into the process.
     static bool engineLoaded();
 
+    // How the engine is to start, decided before its library is loaded (the engine reads
+    // its environment once, when it starts): without its sandbox where it cannot run with
+    // one (as root, or where no user namespace can be made), as the engine requires; its
+    // own pages (error pages) in German. The user's own settings stay: a sandbox already
+    // switched off, a language already named.
+    struct EngineStart {
+        bool withoutSandbox = false; // QTWEBENGINE_DISABLE_SANDBOX=1 is to be set
+        QByteArray flags;            // QTWEBENGINE_CHROMIUM_FLAGS as the engine is to read it
+    };
+    static EngineStart engineStart(bool root, bool userNamespaces, bool sandboxOff, const QByteArray &flags);
+
     // The real one: Qt WebEngine from its library, loaded at the first create() (found
     // through $TALVEK_WEBENGINE, beside the executable, in ../lib/talvek beside it, in the
-    // installed lib/talvek, or in the build tree). It makes no view on the offscreen and
+    // build tree, or in the installed lib/talvek). It makes no view on the offscreen and
     // minimal platforms (no screen) or where the library is missing; while
     // net::isOffline() its views load nothing from the network; "javascript:" URLs are
-    // never loaded.
+    // never loaded. Before the library is loaded it sets the engine's environment as
+    // engineStart() says for this process; where the engine's helper program
+    // (QtWebEngineProcess) is missing, the library is not loaded either (the engine would
+    // end the process), and no view is made.
     static WebViewFactory &real();
 };
 

@@ -5,6 +5,7 @@
 #include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
 #include "contact/Program.h"
+#include "desktop/Language.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 
@@ -15,6 +16,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     const talvek::contact::ContactVariant &variant =
         talvek::contact::contactVariantNamed(QStringLiteral(TALVEK_CONTACT_PROGRAM));
     talvek::contact::setContactVariant(variant);

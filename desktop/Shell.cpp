@@ -9,6 +9,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace talvek::desktop {
@@ -73,24 +74,27 @@ QString installedFolderOr(const QString &installedFolder)
     return installedFolder.isEmpty() ? QCoreApplication::applicationDirPath() : installedFolder;
 }
 
-// The command that starts the installed program of that name, when it is installed.
+bool isRunnableProgram(const QFileInfo &info) { return info.isFile() && info.isExecutable(); }
+
+// The command that starts the suite's program of that name, where one is found.
 OpenCommand startInstalled(const QString &program, const QString &installedFolder)
 {
-    const QFileInfo info(QDir(installedFolder).filePath(program));
-    if (info.isFile() && info.isExecutable())
-        return {info.absoluteFilePath(), {}};
-    return {};
+    const QString path = siblingProgram(program, installedFolder);
+    if (path.isEmpty())
+        return {};
+    return {path, {}};
 }
 
-// Whether the file at path is one of the suite's programs in the installed folder.
+// Whether the file at path is the suite's program that this program would start by name.
 bool isInstalledSuiteProgram(const QFileInfo &info, const QString &installedFolder)
 {
     const QString program = suiteProgramNamed(info.fileName());
     if (program.isEmpty())
         return false;
-    const QFileInfo installed(QDir(installedFolder).filePath(program));
-    if (!installed.exists())
+    const QString sibling = siblingProgram(program, installedFolder);
+    if (sibling.isEmpty())
         return false;
+    const QFileInfo installed(sibling);
     return info.absoluteFilePath() == installed.absoluteFilePath()
         || info.canonicalFilePath() == installed.canonicalFilePath();
 }
@@ -107,29 +111,6 @@ OpenCommand openExisting(const QString &path, const QString &installedFolder)
     return {opener(), {QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}};
 }
 
-class RealShell : public Shell {
-public:
-    void open(QWidget *, const QString &target) override
-    {
-        const OpenCommand command = openCommandFor(target, installedFolder());
-        if (command.program.isEmpty())
-            return;
-        const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-        if (gui)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        // Started directly with its arguments as they are: no command interpreter sees them.
-        QProcess::startDetached(command.program, command.arguments, QDir::currentPath());
-        if (gui)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool start(const QString &program, const QStringList &arguments) override
-    {
-        if (program.trimmed().isEmpty())
-            return false;
-        return QProcess::startDetached(program, arguments, QDir::currentPath());
-    }
-};
-
 } // namespace
 
 const QStringList &suitePrograms()
@@ -138,6 +119,19 @@ const QStringList &suitePrograms()
                                       QStringLiteral("Talvek-OT"), QStringLiteral("Start-Talvek"),
                                       QStringLiteral("Systemtest")};
     return programs;
+}
+
+QString siblingProgram(const QString &program, const QString &installedFolder)
+{
+    if (program.isEmpty() || program.contains(QLatin1Char('/')))
+        return QString();
+    const QFileInfo beside(QDir(installedFolderOr(installedFolder)).filePath(program));
+    if (isRunnableProgram(beside))
+        return beside.absoluteFilePath();
+    const QString onPath = QStandardPaths::findExecutable(program);
+    if (!onPath.isEmpty() && isRunnableProgram(QFileInfo(onPath)))
+        return QFileInfo(onPath).absoluteFilePath();
+    return QString();
 }
 
 OpenCommand openCommandFor(const QString &target, const QString &installedFolder)
@@ -176,6 +170,27 @@ OpenCommand openCommandFor(const QString &target, const QString &installedFolder
     if (exe)
         return {};
     return {opener(), {target}};
+}
+
+void RealShell::open(QWidget *, const QString &target)
+{
+    const OpenCommand command = openCommandFor(target, installedFolder());
+    if (command.program.isEmpty())
+        return;
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Started directly with its arguments as they are: no command interpreter sees them.
+    QProcess::startDetached(command.program, command.arguments, QDir::currentPath());
+    if (gui)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool RealShell::start(const QString &program, const QStringList &arguments)
+{
+    if (program.trimmed().isEmpty())
+        return false;
+    return QProcess::startDetached(program, arguments, QDir::currentPath());
 }
 
 QString Shell::installedFolder() const

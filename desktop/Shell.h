@@ -24,7 +24,7 @@ public:
     // when it could not be started.
     virtual bool start(const QString &program, const QStringList &arguments) = 0;
     // The folder the suite's programs are installed in, side by side: the folder of the
-    // running program.
+    // running program (siblingProgram looks there first, then on PATH).
     virtual QString installedFolder() const;
 
     // The desktop's opener (see openCommandFor); current() gives it unless a test has
@@ -33,6 +33,14 @@ public:
 };
 
 inline Shell &shell() { return Shell::current(); }
+
+// The desktop's opener (Shell::real() is one): starts what openCommandFor says, detached.
+// A test that starts the suite's programs of another folder overrides installedFolder().
+class RealShell : public Shell {
+public:
+    void open(QWidget *parent, const QString &target) override;
+    bool start(const QString &program, const QStringList &arguments) override;
+};
 
 // How the real shell starts a target: a program and its arguments.
 struct OpenCommand {
@@ -43,10 +51,16 @@ struct OpenCommand {
 // The suite's own programs: the only programs a target may start.
 const QStringList &suitePrograms(); // talvek, Talvek-NR, Talvek-OT, Start-Talvek, Systemtest
 
+// Where the suite's program `program` ("Talvek-NR", as suitePrograms() spells it) is
+// started from: beside the running program first (installedFolder; empty: the folder of
+// the running program), then the folders of PATH in their order. The absolute path of a
+// runnable file, or empty when neither has one.
+QString siblingProgram(const QString &program, const QString &installedFolder = {});
+
 // What the real shell would run for target, resolved against the current folder:
 //  - one of the suite's own programs, named bare or as "Name.exe" in any letter case
-//    ("Talvek-Nr.exe"), or by its path in the installed folder, is started itself from
-//    the installed folder (installedFolder; empty: the folder of the running program),
+//    ("Talvek-Nr.exe"), or by the path that siblingProgram gives for it, is started
+//    itself from there (installedFolder; empty: the folder of the running program),
 //    without arguments;
 //  - any other executable is not opened at all: a file with execute permission, or one
 //    the desktop would run (a script, a desktop entry, a Windows program or installer, a

@@ -108,8 +108,7 @@ QString installedProgramNamed(const QString &installedFolder, const QString &nam
     const QString program = suiteProgramFor(name);
     if (program.isEmpty())
         return QString();
-    const QFileInfo installed(QDir(installedFolder).filePath(program));
-    return isRunnableFile(installed) ? installed.absoluteFilePath() : QString();
+    return desktop::siblingProgram(program, installedFolder);
 }
 
 } // namespace talvek::shell

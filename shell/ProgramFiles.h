@@ -25,8 +25,9 @@ QStringList suiteProgramsIn(const QString &folder);
 QString fileNamed(const QString &folder, const QString &name);
 
 // The installed program that a bare program name stands for ("Talvek-Nr.exe", "talvek"
-// in any letter case): its path in installedFolder when it is installed there, else
-// empty (also for names with a folder and for names of no program of the suite).
+// in any letter case): its path in installedFolder when it is there, else on PATH
+// (desktop::siblingProgram), else empty (also for names with a folder and for names of no
+// program of the suite).
 QString installedProgramNamed(const QString &installedFolder, const QString &name);
 
 } // namespace talvek::shell

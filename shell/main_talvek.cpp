@@ -3,6 +3,7 @@
 // TALVEK_REPORT_SHOWN=1 makes the program print the line "talvek: hub shown" once the hub
 // window is first exposed on the screen (for measuring the start).
 #include "common/TerminationSignals.h"
+#include "desktop/Language.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
@@ -31,6 +32,7 @@ void closeTrayWindow()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     QApplication::setApplicationName(QStringLiteral("talvek"));
     // Hidden units and the tray keep the program alive; only the end procedure ends it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,7 @@
 // Start-Talvek: the starter of the suite. It shows its one window and ends with it.
 // TALVEK_REPORT_SHOWN=1 makes it print "Start-Talvek: erste shown" once the window is shown.
 #include "common/TerminationSignals.h"
+#include "desktop/Language.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     QApplication::setApplicationName(QStringLiteral("Start-Talvek"));
     QApplication::setQuitOnLastWindowClosed(true);
     // The program folder holds the pages the starter opens by relative names.

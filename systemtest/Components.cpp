@@ -607,9 +607,19 @@ QList<Finding> searchAll(const SearchPlace &place)
             if (!voice)
                 missing << QStringLiteral("Stimme de");
         } else if (box == QLatin1String("Text4")) {
+            // Beside the system test first, then in the folders of PATH, as the suite's
+            // programs start one another.
             if (!place.programDir.isEmpty() && QFileInfo(place.programDir).isDir()) {
                 const QString program = files::resolveIn(place.programDir, QStringLiteral("talvek"));
                 if (usableProgram(program))
+                    detail = QDir::cleanPath(program);
+            }
+            for (const QString &dir : pathList(place.env, "PATH", QStringLiteral("/usr/local/bin:/usr/bin:/bin"))) {
+                if (!detail.isEmpty() || !dir.startsWith(QLatin1Char('/')))
+                    continue;
+                const QString folder = below(root, dir.mid(1));
+                const QString program = folder + QStringLiteral("/talvek");
+                if (!folder.isEmpty() && usableProgram(program))
                     detail = QDir::cleanPath(program);
             }
             if (detail.isEmpty())

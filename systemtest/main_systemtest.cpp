@@ -3,6 +3,7 @@
 // starts where what it reports is missing. It writes no settings and does not touch the
 // program folder: it reports on it as it finds it.
 // TALVEK_REPORT_SHOWN=1 makes it print "Systemtest: Form1 shown" once the window is shown.
+#include "desktop/Language.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "systemtest/Form1.h"
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     QApplication::setApplicationName(QStringLiteral("Systemtest"));
     QApplication::setQuitOnLastWindowClosed(false);
     talvek::forms::setProgramTitle(QStringLiteral("System-Test Talvek"));

@@ -1,19 +1,26 @@
 // The real web view (Qt WebEngine, loaded from its library at the first view) on the
 // shared X server, with pages from the local message server: load and title, the
-// selection onto the clipboard, the page's text, printing, the offline switch and the cap
-// on pop-up windows.
+// selection onto the clipboard, the page's text, printing, the offline switch, the cap
+// on pop-up windows, the engine's own pages in German and the notice where the page's
+// process ends. Nothing in the environment says how the engine starts: the loader decides
+// (CI runs as root, where the engine runs without its sandbox).
 #include "LocalServer.h"
 #include "browser/WebView.h"
 #include "net/Offline.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace talvek;
 using browser::WebView;
@@ -28,6 +35,30 @@ const QByteArray kPage = "<html><head><meta charset=\"utf-8\"><title>Testseite</
 const QByteArray kPopups = "<html><head><title>offen</title></head><body><script>"
                            "for (var i = 0; i < 30; i++) window.open('about:blank', 'w' + i);"
                            "document.title = 'fertig';</script></body></html>";
+// The page processes of this test: the engine's zygote forks them, so they are zygote
+// processes whose parent is one too. The engine's processes inherit the environment,
+// which carries this process's mark (set in main).
+QList<qint64> ownRenderers()
+{
+    const QByteArray mark = "TALVEK_TEST_ENGINE_OF=" + QByteArray::number(QCoreApplication::applicationPid());
+    const auto read = [](qint64 pid, const char *what) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(what)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto zygote = [&](qint64 pid) { return read(pid, "cmdline").contains("--type=zygote"); };
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || !zygote(pid) || !read(pid, "environ").split('\0').contains(mark))
+            continue;
+        const QByteArray stat = read(pid, "stat");
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && zygote(fields.at(1).toLongLong()))
+            found << pid;
+    }
+    return found;
+}
 } // namespace
 
 class TestWebEngine : public QObject {
@@ -159,11 +190,46 @@ private slots:
         QTRY_COMPARE(int(popups.size()), 20);
         disconnect(view, &WebView::newWindowRequested, this, nullptr);
     }
+
+    // The engine's own pages speak German: the page of an address that cannot be reached.
+    void errorPageInGerman()
+    {
+        QVERIFY(!loadAndWait(QUrl(QStringLiteral("http://127.0.0.1:9/"))));
+        QString text;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     view->toPlainText([&](const QString &t) { text = t; });
+                                     return text.contains(QLatin1String("nicht erreichbar"));
+                                 }()),
+                                 20000);
+        QVERIFY2(!text.contains(QLatin1String("This site can")), qPrintable(text));
+    }
+
+    // Where the page's process ends, the view says so in German instead of a blank page;
+    // the next load shows the page again.
+    void endedPageProcessIsShown()
+    {
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "seite.htm"))));
+        const QList<qint64> renderers = ownRenderers();
+        QVERIFY(!renderers.isEmpty());
+        for (qint64 pid : renderers)
+            ::kill(pid_t(pid), SIGKILL);
+        QLabel *notice = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((notice = view->widget()->findChild<QLabel *>(QStringLiteral("failureNotice")))
+                                     && notice->isVisible(),
+                                 20000);
+        QVERIFY(notice->text().startsWith(QStringLiteral("Die Webseite kann nicht angezeigt werden")));
+        QCOMPARE(notice->geometry(), view->widget()->rect());
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "seite.htm"))));
+        QVERIFY(!notice->isVisible());
+        QTRY_COMPARE(view->title(), QString("Testseite"));
+    }
 };
 
 int main(int argc, char **argv)
 {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("TALVEK_TEST_ENGINE_OF", QByteArray::number(qint64(::getpid())));
     QApplication app(argc, argv);
     TestWebEngine t;
     return QTest::qExec(&t, argc, argv);

@@ -38,6 +38,37 @@ private slots:
         QVERIFY(!browser::WebViewFactory::engineLoaded());
         QVERIFY(!mapped("libQt6WebEngine"));
     }
+
+    // How the engine starts: without its sandbox as root or where no user namespace can be
+    // made, in German; what the user set stays.
+    void engineStart_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("userNamespaces");
+        QTest::addColumn<bool>("sandboxOff");
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<bool>("withoutSandbox");
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("user") << false << true << false << QByteArray() << false << QByteArray("--lang=de");
+        QTest::newRow("root") << true << true << false << QByteArray() << true << QByteArray("--lang=de");
+        QTest::newRow("no user namespaces") << false << false << false << QByteArray() << true << QByteArray("--lang=de");
+        QTest::newRow("root, sandbox off already") << true << true << true << QByteArray() << false << QByteArray("--lang=de");
+        QTest::newRow("root, --no-sandbox already")
+            << true << true << false << QByteArray("--no-sandbox --foo") << false << QByteArray("--no-sandbox --foo --lang=de");
+        QTest::newRow("a flag that only begins so") << true << true << false << QByteArray("--no-sandboxes") << true
+                                                    << QByteArray("--no-sandboxes --lang=de");
+        QTest::newRow("language named") << true << true << false << QByteArray(" --lang=fr ") << true << QByteArray(" --lang=fr ");
+    }
+    void engineStart()
+    {
+        QFETCH(bool, root);
+        QFETCH(bool, userNamespaces);
+        QFETCH(bool, sandboxOff);
+        QFETCH(QByteArray, flags);
+        const auto start = browser::WebViewFactory::engineStart(root, userNamespaces, sandboxOff, flags);
+        QTEST(start.withoutSandbox, "withoutSandbox");
+        QTEST(start.flags, "result");
+    }
 };
 
 QTEST_MAIN(TestWebViewStart)

@@ -100,6 +100,9 @@ const QList<Case> &cases()
         {"talvek cannot run",
          [](ComponentFixture &fx) { QFile::setPermissions(fx.path("programs/talvek"), QFile::ReadOwner | QFile::WriteOwner); }, "Text4", {"talvek"}},
         {"talvek a folder", [](ComponentFixture &fx) { fx.remove("programs/talvek"); QDir().mkpath(fx.path("programs/talvek")); }, "Text4", {"talvek"}},
+        {"talvek on PATH only", [](ComponentFixture &fx) { move(fx, "programs/talvek", "usr/bin/talvek"); }, {}, {}},
+        {"talvek only in a folder outside PATH", [](ComponentFixture &fx) { move(fx, "programs/talvek", "opt/talvek/talvek"); },
+         "Text4", {"talvek"}},
         // Text5
         {"xdg-open missing", [](ComponentFixture &fx) { fx.remove("usr/bin/xdg-open"); }, "Text5", {"xdg-open"}},
         {"browser program missing", [](ComponentFixture &fx) { fx.remove("usr/bin/webbrowser"); }, "Text5", {"Browser"}},
