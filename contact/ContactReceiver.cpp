@@ -47,7 +47,12 @@ ContactReceiver::ContactReceiver(QObject *parent)
 ContactReceiver::~ContactReceiver() { m_pending.cancel(); }
 
 QString ContactReceiver::url() const { return m_url; }
-void ContactReceiver::setUrl(const QString &url) { m_url = url; }
+void ContactReceiver::setUrl(const QString &url)
+{
+    if (url != m_url)
+        m_numberMissing = false; // another number: said again when it is missing too
+    m_url = url;
+}
 QString ContactReceiver::text() const { return m_text; }
 QStringList ContactReceiver::stored() const { return m_stored; }
 QString ContactReceiver::storeFilePath() const { return files::programFile(kStoreFileName); }
@@ -69,11 +74,6 @@ void ContactReceiver::setText(const QString &text)
         return; // the same text is no change
     m_text = text;
     emit textChanged(m_text);
-    // The invalid-address test of every change: the server's page of a missing file.
-    if (m_text.contains(QLatin1String("<?xml"))) {
-        emit invalidAddress();
-        setText(QString());
-    }
 }
 
 void ContactReceiver::setIndicator(bool on)
@@ -154,17 +154,65 @@ void ContactReceiver::answerIn(const net::FetchResult &result)
     if (!m_fetching)
         return;
     m_pending = {};
-    m_fetching = false;
-    const AfterFetch after = m_after;
-    if (!result.ok) {
-        // No text came: the text stays as it was before the fetch, nothing else happens.
-        setText(m_textBeforeFetch);
-        disarmRepeats();
-        emit busyChanged(false);
+    if (result.ok) {
+        QString text = files::fromAnsi(result.body);
+        text.replace(QChar(u'\0'), QChar(u' '));
+        m_numberMissing = false;
+        // A server's page sent as a text is no message either.
+        textCame(text.contains(QLatin1String("<?xml")) ? QString() : text);
         return;
     }
-    QString text = files::fromAnsi(result.body);
-    text.replace(QChar(u'\0'), QChar(u' '));
+    const QString folder = receive::isMissingAnswer(result) ? receive::folderUrlOf(m_url) : QString();
+    if (folder.isEmpty()) {
+        noTextCame();
+        return;
+    }
+    // No "Gast.txt": is the number folder there? The fetch counts as pending until it is known.
+    net::PendingFetch pending =
+        m_fetcher(folder, kPollAgent, this, [this](const net::FetchResult &r) { folderAnswerIn(r); });
+    if (m_fetching)
+        m_pending = std::move(pending);
+}
+
+void ContactReceiver::folderAnswerIn(const net::FetchResult &result)
+{
+    if (!m_fetching)
+        return;
+    m_pending = {};
+    if (!result.ok && result.status == 0) {
+        noTextCame(); // nothing known about the folder: as a failed fetch
+        return;
+    }
+    if (!receive::isMissingAnswer(result)) {
+        // The number is there and holds no message yet: the empty text.
+        m_numberMissing = false;
+        textCame(QString());
+        return;
+    }
+    // A number the server does not have.
+    m_fetching = false;
+    const bool report = !m_numberMissing;
+    m_numberMissing = true;
+    setText(QString());
+    disarmRepeats();
+    emit busyChanged(false);
+    if (report)
+        emit invalidAddress();
+}
+
+void ContactReceiver::noTextCame()
+{
+    // No text came: the text stays as it was before the fetch, nothing else happens.
+    m_fetching = false;
+    setText(m_textBeforeFetch);
+    disarmRepeats();
+    emit busyChanged(false);
+}
+
+void ContactReceiver::textCame(QString text)
+{
+    m_fetching = false;
+    const AfterFetch after = m_after;
     setText(text);
     emit busyChanged(false);
     if (after == AfterFetch::Nothing)

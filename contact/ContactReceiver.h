@@ -6,10 +6,16 @@
 // the tick finds it and shows it. No window here: the contact window connects the signals
 // (indicator, speak step, shown text, banner) and presses the slots from its buttons.
 //
-// A fetch that fails and an empty file are no text: nothing is stored, spoken or shown,
-// "K1.txt" and the compare list stay as they were and the store and speak timers are
-// disarmed (the same rule as talvek's channels). A reply holding "<?xml" marks the address
-// as invalid and is dropped as well. A store that fails (write protected "K1.txt", full
+// A fetch that fails (no connection, time-out, an answer with an HTTP status of 400 or
+// more, a redirect elsewhere) and an empty file are no text: nothing is stored, spoken or
+// shown, "K1.txt" and the compare list stay as they were and the store and speak timers are
+// disarmed (the same rule as talvek's channels); the message after an outage is not new.
+// A missing "Gast.txt" (404) makes the receiver ask for the number folder itself before the
+// answer counts as in: a folder that is there holds no message yet, and the text is empty;
+// a folder the server does not have either (404) is a number the server does not have,
+// reported once by invalidAddress until a text comes, the folder is found or the poll URL
+// changes. A text that still holds "<?xml" (a server's page sent as a text) is dropped
+// as no text, without that report. A store that fails (write protected "K1.txt", full
 // disk) speaks nothing, keeps the compare list and reports storeFailed once per streak,
 // so the next poll tries again. NUL characters of a fetched text become blanks, so that
 // nothing after them is cut off in the shown, stored or spoken text.
@@ -86,13 +92,16 @@ signals:
     void showText(const QString &text);        // put into Text7 (found branch of the test)
     void newText(const QString &text);         // a new text was stored: the doorbell test
     void speakStep();                          // run the "sprech" step (click user1 when ticked)
-    void invalidAddress();                     // a reply held "<?xml": banner, Stop twice
+    void invalidAddress();                     // the server has no such number: banner, Stop twice
     void storeFailed();                        // "K1.txt" could not be written (once per streak)
 
 private:
     enum class AfterFetch { Nothing, TestOnce, PollTick };
     void startFetching(AfterFetch after);
     void answerIn(const net::FetchResult &result);
+    void folderAnswerIn(const net::FetchResult &result);
+    void noTextCame();
+    void textCame(QString text);
     void setText(const QString &text);
     void setIndicator(bool on);
     void disarmRepeats();
@@ -108,6 +117,7 @@ private:
     bool m_indicator = false;
     bool m_fetching = false;
     bool m_storeFailing = false;
+    bool m_numberMissing = false; // reported by invalidAddress; said once per streak
     AfterFetch m_after = AfterFetch::Nothing;
     QString m_textBeforeFetch;
     receive::Fetcher m_fetcher;

@@ -14,10 +14,15 @@
 #include "forms/Look.h"
 #include "pages/PageHost.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace talvek::contact {
 
@@ -180,9 +185,32 @@ void Gast1::bannerClick()
         edit->end(false);
 }
 
+namespace {
+
+// True while the keyboard is in a field the user types into (a text box, an editable
+// list's field) other than `except`: a report that comes from a poll leaves it there, so
+// that nothing typed lands elsewhere.
+bool typingOutside(const QWidget *except)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == except || except->isAncestorOf(focus))
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(focus))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(focus))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
+        return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(focus) != nullptr;
+}
+
+} // namespace
+
 void Gast1::onInvalidAddress()
 {
-    bannerClick();
+    // The banner's click step, except that the keyboard stays where the user types.
+    if (!typingOutside(Combo2))
+        bannerClick();
     Picture28->show();
     ClickPageElement(WebBrowser1, QStringLiteral("Stop"));
     ClickPageElement(WebBrowser1, QStringLiteral("Stop"));

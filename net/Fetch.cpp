@@ -7,6 +7,7 @@
 #include "net/ShareAddress.h"
 #include "net/ShareClient.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -120,6 +121,24 @@ QByteArray programFolderFileUrl(const QString &url)
     return QUrl::fromLocalFile(files::programFile(path)).toEncoded();
 }
 
+constexpr int kMaxRedirects = 5;
+
+// The answer of an HTTP server carries a text only with a status of 2xx; a "file://" read
+// has none (0).
+bool isTextStatus(long status) { return status == 0 || (status >= 200 && status < 300); }
+
+// True when both URLs name the same server: scheme, host and port alike.
+bool sameServer(const QByteArray &from, const char *to)
+{
+    const QUrl a = QUrl::fromEncoded(from);
+    const QUrl b = QUrl::fromEncoded(QByteArray(to));
+    if (!a.isValid() || !b.isValid())
+        return false;
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80)
+        && b.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 FetchOptions defaultFetchOptions() { return g_defaults; }
@@ -193,11 +212,9 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
     headers = curl_slist_append(headers, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
 
-    curl_easy_setopt(curl, CURLOPT_URL, wire.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, one by one, and only on the same server (below).
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agentBytes.constData());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -205,7 +222,6 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, options.connectTimeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(qMax(1, options.totalTimeoutMs)));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -215,22 +231,65 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.abort);
     }
 
-    const CURLcode rc = curl_easy_perform(curl);
+    // The total time-out holds for the whole fetch, redirects included.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 totalMs = qMax(1, options.totalTimeoutMs);
+    CURLcode rc = CURLE_OK;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    QString redirectRefused;
+    for (int hop = 0;; ++hop) {
+        const qint64 left = totalMs - elapsed.elapsed();
+        if (left <= 0) {
+            rc = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        curl_easy_setopt(curl, CURLOPT_URL, wire.constData());
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
+        result.body.clear();
+        sink.truncated = false;
+        errorBuffer[0] = 0;
+        rc = curl_easy_perform(curl);
+        status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if (rc != CURLE_OK || status < 300 || status >= 400)
+            break;
+        const char *location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        if (!location)
+            break; // a redirect that names no place: an answer of its own, and no text
+        if (hop == kMaxRedirects) {
+            redirectRefused = QStringLiteral("too many redirects");
+            break;
+        }
+        if (!sameServer(wire, location)) {
+            // A message comes from the message server only: a redirect elsewhere (a
+            // network's log-in page, a moved site) is never read as the text.
+            redirectRefused = QStringLiteral("redirect to another server: %1").arg(QString::fromUtf8(location));
+            break;
+        }
+        wire = location;
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
     result.status = status;
     result.truncated = sink.truncated;
-    if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && sink.truncated)) {
+    const bool bodyCame = rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && sink.truncated);
+    if (bodyCame && isTextStatus(status)) {
         result.ok = true;
-    } else {
-        // A fetch that fails gives nothing, not half a message.
-        result.body.clear();
-        result.truncated = false;
-        result.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        return result;
     }
+    // A fetch that fails gives nothing, not half a message; neither does an answer that
+    // is no text (a server's error page, a redirect not followed).
+    result.body.clear();
+    result.truncated = false;
+    if (!bodyCame)
+        result.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+    else if (!redirectRefused.isEmpty())
+        result.error = redirectRefused;
+    else
+        result.error = QStringLiteral("HTTP status %1").arg(status);
     return result;
 }
 

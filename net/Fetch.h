@@ -2,8 +2,12 @@
 // Reading a message from the message server (or a file) by its URL.
 //
 // One fetch opens a fresh connection, sends the agent name, asks past every cache, reads
-// the body up to its end or up to maxBytes, and closes. The answer's status is not looked
-// at: the body of an error answer (the page of a missing file) is the text like any other.
+// the body up to its end or up to maxBytes, and closes. Only an answer with a status of
+// 2xx carries a text. An HTTP status of 400 or more (a missing file's page, a server
+// error), a redirect to another server (a network's log-in page) and a redirect that
+// names no place are no text, exactly as a transport failure is: the fetch fails, its
+// body is empty, and only the status tells what the server said. Redirects on the same
+// server (scheme, host and port) are followed, at most 5.
 // A fetch that fails (no connection, time-out, bad URL, missing file, a "file://" URL that
 // names no regular file, such as a pipe, a device or a folder) gives the empty text.
 // Only "http://" and "file://" URLs are read; no proxy is used. Two kinds of "file://" URL
@@ -39,9 +43,10 @@ void setDefaultFetchOptions(const FetchOptions &options);
 
 struct FetchResult {
     QByteArray body;      // the bytes read (at most maxBytes); empty when the fetch failed
-    bool ok = false;      // the body came (an error answer's body counts as come)
+    bool ok = false;      // a text came: a whole body (or maxBytes of it) with status 2xx or 0
     bool truncated = false; // maxBytes was reached and the rest not read
-    long status = 0;      // HTTP status, 0 for files and failures
+    long status = 0;      // the last HTTP status the server answered, also when the fetch
+                          // failed for it (404, 500, 301); 0 for files and where no answer came
     QString error;        // what went wrong, for logs and tests
 };
 

@@ -28,6 +28,19 @@ Fetcher defaultFetcher()
     };
 }
 
+QString folderUrlOf(const QString &url)
+{
+    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return {};
+    const qsizetype hostEnd = url.indexOf(u'/', 7);
+    const qsizetype slash = url.lastIndexOf(u'/');
+    if (hostEnd < 0 || slash <= hostEnd || slash + 1 == url.size())
+        return {}; // no file below a folder ("http://host/Gast.txt" asks for the root)
+    return url.left(slash + 1);
+}
+
+bool isMissingAnswer(const net::FetchResult &result) { return result.status == 404 || result.status == 410; }
+
 Channel::Channel(const ChannelSpec &spec, QObject *parent)
     : QObject(parent),
       m_spec(spec),
@@ -125,24 +138,47 @@ void Channel::answerIn(const net::FetchResult &result)
     if (!m_fetching)
         return;
     m_pending = {};
-    m_fetching = false;
     if (!result.ok) {
-        // No text came: the channel stays as it was before the fetch.
-        setText(m_textBeforeFetch);
-        if (m_after == AfterFetch::PollTick) {
-            if (!m_storeWasRunning)
-                m_storeTimer->setEnabled(false);
-            if (!m_speakWasRunning)
-                m_speakTimer->setEnabled(false);
+        const QString folder = isMissingAnswer(result) ? folderUrlOf(m_url) : QString();
+        if (folder.isEmpty()) {
+            noTextCame(result.error);
+            return;
         }
-        emit busyChanged(false);
-        emit fetchFailed(result.error);
+        // Is the address there at all? The fetch counts as pending until the answer is in.
+        const QString error = result.error;
+        net::PendingFetch pending = m_fetcher(folder, m_spec.agent, this, [this, error](const net::FetchResult &r) {
+            if (!m_fetching)
+                return;
+            m_pending = {};
+            if (r.ok || r.status != 0)
+                m_addressMissing = isMissingAnswer(r); // the server said something about the folder
+            noTextCame(error);
+        });
+        if (m_fetching)
+            m_pending = std::move(pending);
         return;
     }
+    m_fetching = false;
+    m_addressMissing = false;
     setText(files::fromAnsi(result.body));
     emit busyChanged(false);
     if (m_after != AfterFetch::Nothing)
         compare();
+}
+
+void Channel::noTextCame(const QString &error)
+{
+    // No text came: the channel stays as it was before the fetch.
+    m_fetching = false;
+    setText(m_textBeforeFetch);
+    if (m_after == AfterFetch::PollTick) {
+        if (!m_storeWasRunning)
+            m_storeTimer->setEnabled(false);
+        if (!m_speakWasRunning)
+            m_speakTimer->setEnabled(false);
+    }
+    emit busyChanged(false);
+    emit fetchFailed(error);
 }
 
 void Channel::storeTick()

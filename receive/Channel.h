@@ -17,9 +17,15 @@
 // a poll tick that falls due does nothing, and the store timer's ticks store nothing (the
 // text box is empty then); neither do the speak timer's ticks during a poll's fetch. A
 // stop drops a pending answer. A fetch that fails (no connection, time-out, a body cut
-// short) is no text: the channel stays as it was, text box included, and nothing is
-// stored, spoken or marked. The body of an error answer is a text like any other, and so is
-// the empty file.
+// short, an answer with an HTTP status of 400 or more, a redirect elsewhere) is no text:
+// the channel stays as it was, text box and compare list included, and nothing is stored,
+// spoken or marked; the message after an outage is not new. The empty file is a text.
+//
+// When the message file is missing (404), the channel asks for its folder as well, while
+// the fetch still counts as pending: a folder the server does not have either (404 again)
+// marks the address as missing (addressMissing()), which the unit's window shows with its
+// banner "Adresse ist nicht gültig!" at the channel's next start. A folder that is there
+// without a message yet is an address that simply has no message: nothing to show.
 
 #include "clock/Timer.h"
 #include "net/AsyncFetch.h"
@@ -44,6 +50,13 @@ using Fetcher = std::function<net::PendingFetch(const QString &url, const QStrin
                                                 net::FetchDone done)>;
 Fetcher defaultFetcher();
 
+// The folder URL of a message URL: "http://host/z/a/Gast.txt" gives "http://host/z/a/".
+// Empty for a URL that is not "http://" or names no file below a folder.
+QString folderUrlOf(const QString &url);
+
+// True when a folder's answer says the server does not have it (404 or 410).
+bool isMissingAnswer(const net::FetchResult &result);
+
 class Channel : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +80,9 @@ public:
     bool isMarkerShown() const { return m_markerShown; }
     // A fetch has been started and its answer is not in yet.
     bool isFetching() const { return m_fetching; }
+    // The last poll found neither the message file nor its folder on the server; a text
+    // that comes, or a folder found again, clears it. A transport failure leaves it.
+    bool addressMissing() const { return m_addressMissing; }
 
     // The channel text file in the program folder.
     QString storeFilePath() const;
@@ -125,6 +141,7 @@ private:
     enum class AfterFetch { Nothing, Compare, PollTick };
     void startFetching(AfterFetch after);
     void answerIn(const net::FetchResult &result);
+    void noTextCame(const QString &error);
     void pollTick();
     void storeTick();
     void speakTick();
@@ -140,6 +157,7 @@ private:
     bool m_running = false;
     bool m_markerShown = false;
     bool m_fetching = false;
+    bool m_addressMissing = false;
     bool m_storeFailing = false; // the last store failed; its help sentence was shown
     Fetcher m_fetcher;
     net::PendingFetch m_pending;

@@ -661,6 +661,12 @@ void vergleich::startChannel(int number)
         scan(channel2->text(), Listscan2, TextscannK2);
     else
         scan(channel1->text(), Listscan1, TextscannK1);
+    if (ch->addressMissing()) {
+        // The server has no folder for this address: its error page is never a text, so
+        // the banner says it instead of the scan.
+        stopSpeakerPage();
+        Picture28->show();
+    }
 }
 
 void vergleich::scan(const QString &text, ListBox *list, TextBox *scanBox) { scanChannelText(text, list, scanBox); }

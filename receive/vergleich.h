@@ -18,7 +18,9 @@
 //
 // Poll URLs are built only from a safe address (net::isSafeAddress): for an empty address,
 // "..", a leading "/" or control characters the URL holder stays empty, and a start of
-// that channel shows the banner "Adresse ist nicht gültig!" instead of polling.
+// that channel shows the banner "Adresse ist nicht gültig!" instead of polling. A start
+// shows the banner too when the channel's last poll found the address missing on the
+// server (Channel::addressMissing), or when its text begins with the word "<?xml".
 //
 // Besides the channels the window carries the launchers of the other units, the speaker
 // panel (the page Browser on which channel 2 speaks), the photo views, the buttons of the

@@ -216,6 +216,12 @@ void vergleich2::startChannel(int number)
         scan(channel4->text(), Listscan2, TextscannK2);
     else
         scan(channel3->text(), Listscan1, TextscannK1);
+    if (ch->addressMissing()) {
+        // The server has no folder for this address: its error page is never a text, so
+        // the banner says it instead of the scan.
+        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        Picture28->show();
+    }
 }
 
 void vergleich2::scan(const QString &text, ListBox *list, TextBox *scanBox) { scanChannelText(text, list, scanBox); }

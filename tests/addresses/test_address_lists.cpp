@@ -217,10 +217,10 @@ private slots:
         QString url;
         if (kind == "404") {
             url = server.url("/z/test-address-lists/fehlt.txt");
-            // what the fetch sees: lighttpd's page of a missing file, answered with 404
+            // what the fetch sees: a 404, whose page is no text
             const net::FetchResult r = net::fetch(url, addresses::kListAgent, net::defaultFetchOptions());
             QCOMPARE(r.status, 404L);
-            QVERIFY(r.body.startsWith("<?xml"));
+            QVERIFY(!r.ok);
         } else if (kind == "dead") {
             url = QStringLiteral("http://127.0.0.1:%1/z/ListZ1.txt").arg(testing::deadPort());
         } else if (kind == "offline") {

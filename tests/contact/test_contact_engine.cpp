@@ -5,6 +5,7 @@
 #include "tests/support/FetchSettling.h"
 #include "tests/support/FileBytes.h"
 #include "LocalServer.h"
+#include "RawServer.h"
 #include "clock/TestClock.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
@@ -457,43 +458,93 @@ private slots:
         QVERIFY(r.text().endsWith(u'z'));
     }
 
-    // A reply with "<?xml" (the server's page of a missing folder, or such a text) marks the
-    // address as invalid and is no text.
-    void xmlReplyIsInvalidAddress_data()
+    // What the server has for the number between two readings of the same message. Only a
+    // number the server does not have (no "Gast.txt", no folder) marks the address as
+    // invalid, once for the whole streak; a folder without a message yet, a server error
+    // with an <?xml page and a text holding "<?xml" say nothing. The server's page never
+    // reaches the text box, nothing is stored or spoken meanwhile, and the message that
+    // comes back is not new.
+    void numberWithoutMessage_data()
     {
-        QTest::addColumn<bool>("missingFolder");
-        QTest::newRow("missing folder") << true;
-        QTest::newRow("text with <?xml") << false;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("invalid");
+        QTest::addColumn<bool>("textStays");
+        QTest::newRow("number the server does not have") << "missing" << 1 << false;
+        QTest::newRow("number folder without a message") << "empty folder" << 0 << false;
+        QTest::newRow("server error with an <?xml page") << "500" << 0 << true;
+        QTest::newRow("text holding <?xml") << "xml" << 0 << false;
     }
-    void xmlReplyIsInvalidAddress()
+    void numberWithoutMessage()
     {
-        QFETCH(bool, missingFolder);
+        QFETCH(QString, fault);
+        QFETCH(int, invalid);
+        QFETCH(bool, textStays);
         const QString number = freshNumber("xml");
         ContactReceiver r;
         ReadRecord rec;
         readFirst(r, rec, number, "Vorher");
         QStringList texts;
         connect(&r, &ContactReceiver::textChanged, [&](const QString &t) { texts << t; });
-        if (missingFolder)
+        const QString good = r.url();
+        std::unique_ptr<test::RawServer> raw;
+        if (fault == "missing") {
             r.setUrl(pollUrlFor(server.settings, number + "-fehlt"));
-        else
+        } else if (fault == "empty folder") {
+            QVERIFY(QFile::remove(folderOnServer(number) + "/Gast.txt"));
+        } else if (fault == "500") {
+            const QByteArray page = "<?xml version=\"1.0\"?><fehler/>";
+            raw = std::make_unique<test::RawServer>("HTTP/1.1 500 Internal Server Error\r\nContent-Length: "
+                                                    + QByteArray::number(page.size())
+                                                    + "\r\nConnection: close\r\n\r\n" + page);
+            r.setUrl(QStringLiteral("http://127.0.0.1:%1/p/private/x/Gast.txt").arg(raw->port()));
+        } else {
             message(number, "Hallo <?xml version=\"1.0\"?>");
-        vclock().advance(kPollIntervalMs);
-        QCOMPARE(rec.invalid, 1);
-        QVERIFY(r.text().isEmpty());
-        QVERIFY(!texts.isEmpty());
-        QVERIFY(texts.last().isEmpty());
+        }
+        vclock().advance(3 * kPollIntervalMs);
+        QCOMPARE(rec.invalid, invalid);
+        QCOMPARE(r.text(), textStays ? QStringLiteral("Vorher") : QString());
+        for (const QString &t : texts)
+            QVERIFY2(!t.contains(QLatin1String("<?xml")), qPrintable(t));
         QCOMPARE(r.stored(), QStringList{"Vorher"});
         QCOMPARE(k1Bytes(), QByteArray("Vorher\r\n"));
         QCOMPARE(rec.spokenAt.size(), 1);
-        QCOMPARE(rec.shown, QStringList{"Vorher"});
+        QCOMPARE(rec.newTexts, QStringList{"Vorher"});
+
+        message(number, "Vorher");
+        r.setUrl(good);
+        vclock().advance(kPollIntervalMs);
+        QCOMPARE(rec.spokenAt.size(), 1);
+        QCOMPARE(rec.shown.last(), QStringLiteral("Vorher"));
+        QCOMPARE(rec.invalid, invalid);
         // "<?xml" in other letters is a text like any other.
-        if (!missingFolder) {
+        if (fault == "xml") {
             message(number, "<?XML");
             vclock().advance(kPollIntervalMs);
-            QCOMPARE(rec.invalid, 1);
             QCOMPARE(r.stored(), QStringList{"<?XML"});
         }
+    }
+
+    // A fresh reader on a number that has no message yet speaks, stores and shows
+    // nothing, poll after poll, and says nothing about the address.
+    void freshReaderOnEmptyNumber()
+    {
+        const QString number = freshNumber("neu");
+        ContactReceiver r;
+        ReadRecord rec;
+        rec.attach(r);
+        r.setUrl(pollUrlFor(server.settings, number));
+        r.start();
+        vclock().advance(3 * kPollIntervalMs + kRepeatIntervalMs);
+        QVERIFY(rec.spokenAt.isEmpty());
+        QVERIFY(rec.shown.isEmpty());
+        QVERIFY(rec.newTexts.isEmpty());
+        QCOMPARE(rec.invalid, 0);
+        QCOMPARE(r.text(), QString());
+        QCOMPARE(k1Bytes(), QByteArray("<missing>"));
+        message(number, "Die erste");
+        vclock().advance(kPollIntervalMs);
+        QCOMPARE(rec.newTexts, QStringList{"Die erste"});
+        QCOMPARE(rec.spokenAt.size(), 1);
     }
 
     // A failed or empty fetch is no text: "K1.txt" and the stored text stay, nothing is

@@ -22,6 +22,7 @@
 #include "contact/Klingel2.h"
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
+#include "tests/support/FetchSettling.h"
 #include "tests/support/WindowTestEnv.h"
 #include "ContactTest.h"
 
@@ -648,9 +649,19 @@ private slots:
         QCOMPARE(w.Listscan1->count(), 0);
     }
 
+    // The report of a number the server does not have: banner, speech stopped, and the
+    // keyboard led into the address box, unless the user is typing in another field.
     void invalidAddressShowsTheBannerAndStopsSpeech()
     {
         Gast1 &w = shown();
+        w.TextS->setFocus();
+        emit w.receiver().invalidAddress();
+        QVERIFY(w.Picture28->isVisible());
+        QCOMPARE(m_clicked, (QStringList{"stop", "stop"}));
+        QVERIFY(w.TextS->hasFocus());
+        m_clicked.clear();
+        w.Picture28->hide();
+        w.start1->setFocus();
         w.Text4->setText(QStringLiteral("<?xml version=\"1.0\"?>"));
         emit w.receiver().invalidAddress();
         QVERIFY(w.Picture28->isVisible());
@@ -703,6 +714,38 @@ private slots:
     }
 
     // ---- against the local message server
+
+    // Reading a number the server does not have while the user types a message: the
+    // banner shows and speech stops once, but the keyboard stays in the send field, and
+    // every letter typed lands there, none in the address box.
+    void missingNumberLeavesTheTypingFieldAlone()
+    {
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        Gast1 &w = shown();
+        const QString address = QStringLiteral("fehlt-%1").arg(QCoreApplication::applicationPid());
+        w.Combo2->setFocus();
+        w.Combo2->setText(address);
+        QTest::keyClick(w.Combo2, Qt::Key_Return);
+        QVERIFY(w.receiver().isRunning());
+        QCOMPARE(w.receiver().url(), contact::pollUrlFor(server.settings, address));
+        w.TextS->setFocus();
+        QVERIFY(w.TextS->hasFocus());
+        m_clicked.clear();
+        for (const char key : {'a', 'b', 'c'}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            m_env->clock.clock.advance(2000);
+            QVERIFY(test::settleFetches());
+        }
+        QVERIFY(w.Picture28->isVisible());
+        QCOMPARE(m_clicked, (QStringList{"stop", "stop"}));
+        QVERIFY(w.TextS->hasFocus());
+        QCOMPARE(w.TextS->text(), QStringLiteral("abc"));
+        QCOMPARE(w.Combo2->text(), address);
+        QVERIFY(w.Text4->text().isEmpty());
+        w.stoplesen->press();
+    }
 
     void sentTextLandsInTheNumberFolderAndIsReadBack()
     {

@@ -234,8 +234,9 @@ private slots:
         QDir(dir).removeRecursively();
     }
 
-    // Ten messages in a row, each sent as soon as the receiver stored the one before (the
-    // next one comes about one poll later, while or just after the last one is spoken):
+    // Ten messages in a row, the first on the server before the receiver starts, each
+    // other sent as soon as the receiver stored the one before (the next one comes about
+    // one poll later, while or just after the last one is spoken):
     // at the receiver's sound server each is heard once, whole, in its own place, and
     // nothing is heard between them.
     void tenMessagesEachHeardOnce()
@@ -271,11 +272,16 @@ private slots:
                     {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", senderSound.address()}});
         const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
 
+        // The first message is on the server before the receiver starts, as the sender
+        // leaves it there: the receiver's first poll reads it, whenever that comes.
+        QVERIFY(server.put("z/" + address + "/Gast.txt",
+                           talvek::files::toAnsi("# Standart Sprecher  1#\n" + texts[0] + "\n")));
         receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
         QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, texts[0]});
-        for (int i = 0; i < texts.size(); ++i) {
-            if (i > 0)
+        QVERIFY2(receiver.waitFor("NEW", texts[0], deadline), qPrintable(both()));
+        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, texts[1]});
+        for (int i = 1; i < texts.size(); ++i) {
+            if (i > 1)
                 sender.command("send " + texts[i].toUtf8());
             QVERIFY2(receiver.waitFor("NEW", texts[i], deadline), qPrintable(both()));
         }

@@ -118,8 +118,8 @@ private slots:
         other.wait();
     }
 
-    // What counts as an answer: a body (an error page, an empty file) is ok; no connection,
-    // a time-out and a body cut short are not, and give no bytes.
+    // What counts as an answer: a body of a 2xx answer (an empty file too) is ok; no
+    // connection, a time-out, a body cut short and an error answer are not, and give no bytes.
     void outcomes_data()
     {
         QTest::addColumn<int>("kind"); // 0 dead port, 1 raw reply (silent when empty), 2 local server path
@@ -131,8 +131,8 @@ private slots:
         QTest::newRow("body cut short")
             << 1 << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil")
             << false << QByteArray();
-        QTest::newRow("error answer with a page") << 1 << httpAnswer("500 Internal Server Error", "Fehler\n") << true
-                                                  << QByteArray("Fehler\n");
+        QTest::newRow("error answer with a page") << 1 << httpAnswer("500 Internal Server Error", "Fehler\n") << false
+                                                  << QByteArray();
         QTest::newRow("empty file") << 2 << QByteArray("/z/test-async/leer/Gast.txt") << true << QByteArray();
     }
     void outcomes()

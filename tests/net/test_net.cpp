@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <memory>
 #include <sys/stat.h>
 
 
@@ -309,7 +310,7 @@ private slots:
         const QByteArray secret = holds(target);
         QVERIFY(!secret.isEmpty() && secret != kAbsent);
         const auto r = net::fetch(hard.httpUrl(path), "TalvekF-Z", net::defaultFetchOptions());
-        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.ok == served, qPrintable(r.error)); // a refusal (403) is no text
         QCOMPARE(r.status == 200, served);
         QCOMPARE(r.body == secret, served);
     }
@@ -366,14 +367,79 @@ private slots:
         QVERIFY(!whole.truncated);
     }
 
-    // A missing file answers with the server's page, which the address checks recognise.
-    void missingFileGivesXmlPage()
+    // Only an answer with a status of 2xx carries a text. Whatever else a server answers
+    // is no text, exactly as a failed fetch: ok is false, the body empty (the error page is
+    // never handed on), and the status tells the caller what the server said. The first rows
+    // ask the local server, the others a server on loopback that answers as told.
+    void answersThatAreNoText_data()
     {
-        const auto r = net::fetch(server.url("/z/test-net/fehlt/Gast.txt"), "TalvekF-Z", net::defaultFetchOptions());
-        QCOMPARE(r.status, 404L);
-        QVERIFY(r.ok);
-        QVERIFY2(r.body.startsWith("<?xml"), r.body.constData());
-        QVERIFY(net::FetchText(server.url("/z/test-net/fehlt/Gast.txt"), "TalvekF-Z").startsWith("<?xml"));
+        QTest::addColumn<QString>("path");    // on the local server, or empty: raw answer
+        QTest::addColumn<QByteArray>("reply"); // the raw server's answer
+        QTest::addColumn<long>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("missing file: 404 with the <?xml page")
+            << "/z/test-net/fehlt/Gast.txt" << QByteArray() << 404L << false << QByteArray();
+        QTest::newRow("folder without index: 403") << "/z/test-net/" << QByteArray() << 403L << false << QByteArray();
+        QTest::newRow("folder without its slash: redirected on the server, then 403")
+            << "/z/test-net" << QByteArray() << 403L << false << QByteArray();
+        QTest::newRow("folder with an index page: redirected on the server, then 200")
+            << "/z/test-net/seite" << QByteArray() << 200L << true << QByteArray("Seite");
+        QTest::newRow("404 with an HTML body")
+            << QString() << httpAnswer("404 Not Found", "<html><body>Nicht gefunden</body></html>") << 404L << false
+            << QByteArray();
+        QTest::newRow("500 with an <?xml body")
+            << QString() << httpAnswer("500 Internal Server Error", "<?xml version=\"1.0\"?><fehler/>") << 500L
+            << false << QByteArray();
+        QTest::newRow("503 without a body") << QString() << httpAnswer("503 Service Unavailable", "") << 503L << false
+                                           << QByteArray();
+        QTest::newRow("302 that names no place") << QString() << httpAnswer("302 Found", "Woanders") << 302L << false
+                                               << QByteArray();
+        QTest::newRow("200 with an empty body") << QString() << httpAnswer("200 OK", "") << 200L << true << QByteArray();
+        QTest::newRow("204 no content") << QString() << QByteArray("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n")
+                                        << 204L << true << QByteArray();
+    }
+    void answersThatAreNoText()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, reply);
+        QFETCH(long, status);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, body);
+        QVERIFY(server.put(QStringLiteral("z/test-net/seite/index.html"), "Seite"));
+        std::unique_ptr<RawServer> raw;
+        QString url = server.url(path);
+        if (path.isEmpty()) {
+            raw = std::make_unique<RawServer>(reply);
+            url = QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(raw->port());
+        }
+        const auto r = net::fetch(url, "TalvekF-Z", quick());
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.ok == ok, qPrintable(r.error));
+        QCOMPARE(r.body, body);
+        QCOMPARE(net::FetchText(url, "TalvekF-Z", quick()), files::fromAnsi(body));
+        if (!ok)
+            QVERIFY2(r.error.contains(QString::number(status)), qPrintable(r.error));
+    }
+
+    // A redirect to another server (a network's log-in page, a moved site) is never
+    // followed: the other server is not even asked, and nothing comes.
+    void redirectElsewhereIsNoText()
+    {
+        RawServer login(httpAnswer("200 OK", "Bitte melden Sie sich an"));
+        const QString elsewhere = QStringLiteral("http://127.0.0.1:%1/anmelden").arg(login.port());
+        for (const QByteArray &code : {QByteArray("301 Moved Permanently"), QByteArray("302 Found"),
+                                       QByteArray("307 Temporary Redirect")}) {
+            RawServer raw("HTTP/1.1 " + code + "\r\nLocation: " + elsewhere.toUtf8()
+                          + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            const auto r = net::fetch(QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(raw.port()), "TalvekF-Z",
+                                      quick());
+            QVERIFY(!r.ok);
+            QCOMPARE(r.status, code.left(3).toLong());
+            QVERIFY(r.body.isEmpty());
+            QVERIFY2(r.error.contains(QStringLiteral("another server")), qPrintable(r.error));
+        }
+        QCOMPARE(login.accepted(), 0);
     }
 
     // A file placed on the server is seen at the very next fetch, also when replaced.
@@ -386,15 +452,14 @@ private slots:
         }
     }
 
-    // The request: agent, past every cache, the address encoded, the body of an error
-    // answer is the text.
-    void requestAndErrorAnswer()
+    // The request: agent, past every cache, the address encoded.
+    void requestHead()
     {
-        RawServer raw(httpAnswer("500 Internal Server Error", "Fehler\r\nim Server"));
+        RawServer raw(httpAnswer("200 OK", "Text\r\nim Server"));
         const QString url = QStringLiteral("http://127.0.0.1:%1/z/Grüße Test/a\"b/Gast.txt").arg(raw.port());
         const auto r = net::fetch(url, QStringLiteral("TalvekF-A"), quick());
-        QCOMPARE(r.status, 500L);
-        QCOMPARE(r.body, QByteArray("Fehler\r\nim Server"));
+        QCOMPARE(r.status, 200L);
+        QCOMPARE(r.body, QByteArray("Text\r\nim Server"));
         const QByteArray req = raw.request();
         QVERIFY2(req.startsWith("GET /z/Gr%C3%BC%C3%9Fe%20Test/a%22b/Gast.txt HTTP/1."), req.constData());
         QVERIFY2(req.contains("\r\nUser-Agent: TalvekF-A\r\n"), req.constData());

@@ -368,17 +368,30 @@ private slots:
         QVERIFY(!z.Picture3->visibleFlag());
     }
 
-    // A start on an address the server does not have: its error page is the first text,
-    // and the next start shows the banner and stops the speaker page.
+    // A start on an address the server does not have: its error page is never a text
+    // (nothing stored or spoken), and the next start shows the banner and stops the
+    // speaker page. An address whose folder is there without a message shows none.
     void missingAddressShowsBanner()
     {
         needServer();
         vergleich &z = unit();
+        QVERIFY(QDir().mkpath(server.webRoot + "/z/" + address + "/leer"));
+        z.Combo1->setText(address + "/leer");
+        z.start1->press();
+        vclock().advance(9000);
+        z.Command5->press();
+        z.start1->press();
+        QVERIFY(!z.Picture28->visibleFlag());
+        z.Command5->press();
+
         z.Combo1->setText(address + "/gibtsnicht");
         z.start1->press();
         QVERIFY(!z.Picture28->visibleFlag());
-        vclock().advance(3000);
-        QVERIFY2(z.channel1->text().startsWith("<?xml "), qPrintable(z.channel1->text().left(40)));
+        vclock().advance(9000);
+        QCOMPARE(z.channel1->text(), QStringLiteral("Text Kanal 1")); // as it was
+        QVERIFY(z.channel1->addressMissing());
+        QVERIFY(!QFileInfo::exists(k(1)));
+        QVERIFY(speechClicks().isEmpty());
         z.Command5->press();
         clicks.clear();
         z.start1->press();
@@ -466,9 +479,9 @@ private slots:
     }
 
     // A server that fails: down, taking the connection and never answering, answering with
-    // an error, or cutting its answer short. An error answer's body is the text; every other
-    // failure (within the fetch's time-out, shortened here for speed) is no text: nothing is
-    // stored or spoken and the text box keeps its text.
+    // an error, or cutting its answer short. Each (within the fetch's time-out, shortened
+    // here for speed) is no text: nothing is stored or spoken and the text box keeps its
+    // text; a 200 answer is the text.
     void serverFaults_data()
     {
         QTest::addColumn<int>("kind"); // 0 nobody listens, 1 never answers, 2 answers reply
@@ -481,7 +494,9 @@ private slots:
         QTest::newRow("nobody listens") << 0 << QByteArray() << QByteArray();
         QTest::newRow("never answers") << 1 << QByteArray() << QByteArray();
         QTest::newRow("500 with a page") << 2 << answer("500 Internal Server Error", "Fehler im Server\n")
-                                         << QByteArray("Fehler im Server\n");
+                                         << QByteArray();
+        QTest::newRow("200 with a text") << 2 << answer("200 OK", "Hallo vom Server\n")
+                                         << QByteArray("Hallo vom Server\n");
         QTest::newRow("answer cut short")
             << 2 << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil")
             << QByteArray();
@@ -605,13 +620,10 @@ private slots:
         QCOMPARE(z.channel2->isRunning(), polls);
         QCOMPARE(z.Picture28->visibleFlag(), !polls);
         vclock().advance(7000);
-        if (polls) {
-            QVERIFY(QFileInfo::exists(k(1)));
-            QVERIFY(z.channel1->text().startsWith("<?xml")); // the server's page of a missing file
-        } else {
-            QVERIFY(!QFileInfo::exists(k(1)));
-            QVERIFY(!QFileInfo::exists(k(2)));
-        }
+        // Polled or not, nothing came: the server's page of a missing file is no text.
+        QCOMPARE(z.channel1->text(), QStringLiteral("Text Kanal 1"));
+        QVERIFY(!QFileInfo::exists(k(1)));
+        QVERIFY(!QFileInfo::exists(k(2)));
         QCOMPARE(outsideFiles(), before);
         QCOMPARE(serverFiles(), serverBefore);
     }

@@ -317,10 +317,11 @@ private slots:
     }
 
     // What the server does between two polls that read the same message. A failed fetch
-    // (nobody listens, a silent server's time-out, a body cut short) is no text: nothing is
-    // stored, spoken or marked, the text box keeps the message, and the message is not new
-    // when the server answers again. An empty file and a missing file's error page are
-    // texts: new, stored and spoken, and the message after them is new again.
+    // (nobody listens, a silent server's time-out, a body cut short) and an answer that is
+    // no text (a missing file's page, a server error, a redirect elsewhere) are no text:
+    // nothing is stored, spoken or marked, the text box keeps the message, and the message
+    // is not new when the server answers again. An empty file is a text: new, stored and
+    // spoken, and the message after it is new again.
     void serverBetweenEqualMessages_data()
     {
         QTest::addColumn<QString>("fault");
@@ -329,7 +330,11 @@ private slots:
         QTest::newRow("silent server") << "silent" << false;
         QTest::newRow("body cut short") << "cut" << false;
         QTest::newRow("empty file") << "empty" << true;
-        QTest::newRow("missing file") << "missing" << true;
+        QTest::newRow("missing file: 404 with the <?xml page") << "missing" << false;
+        QTest::newRow("address folder without a message (403 for the folder)") << "folder" << false;
+        QTest::newRow("500 with an <?xml body") << "500" << false;
+        QTest::newRow("404 with an HTML body") << "404" << false;
+        QTest::newRow("301 to another server") << "301" << false;
     }
     void serverBetweenEqualMessages()
     {
@@ -349,11 +354,23 @@ private slots:
             raw = std::make_unique<test::RawServer>(
                 "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil");
             middle = urlAt(raw->port());
+        } else if (fault == "500" || fault == "404" || fault == "301") {
+            const QByteArray body = fault == "500" ? "<?xml version=\"1.0\"?><fehler/>" : "<html>Fehlt</html>";
+            const QByteArray head = fault == "500"   ? "500 Internal Server Error"
+                                    : fault == "404" ? "404 Not Found"
+                                                     : "301 Moved Permanently\r\nLocation: http://127.0.0.1:"
+                                                           + QByteArray::number(talvek::testing::deadPort()) + "/";
+            raw = std::make_unique<test::RawServer>("HTTP/1.1 " + head + "\r\nContent-Length: "
+                                                    + QByteArray::number(body.size())
+                                                    + "\r\nConnection: close\r\n\r\n" + body);
+            middle = urlAt(raw->port());
         } else {
             if (fault == "empty")
                 QVERIFY(server.put("z/" + address + "/leer/Gast.txt", QByteArray()));
-            middle = net::messageUrl(server.settings, net::kTalvekReadFolder,
-                                     address + (fault == "empty" ? "/leer" : "/fehlt"), "Gast.txt");
+            if (fault == "folder")
+                QVERIFY(QDir().mkpath(server.webRoot + "/z/" + address + "/ohne"));
+            const QString sub = fault == "empty" ? "/leer" : fault == "folder" ? "/ohne" : "/fehlt";
+            middle = net::messageUrl(server.settings, net::kTalvekReadFolder, address + sub, "Gast.txt");
         }
         ch->start();
         vclock().advance(kPollMs + kSpeakMs); // t = 4000: stored and spoken
@@ -362,14 +379,12 @@ private slots:
         ch->setUrl(middle);
         vclock().advance(kPollMs - kSpeakMs); // t = 6000: the middle poll
         QVERIFY(!ch->isFetching());
+        QCOMPARE(ch->addressMissing(), fault == "missing" || fault == "404");
         if (isText) {
             QVERIFY(rec.failures.isEmpty());
             QCOMPARE(rec.newTexts.size(), 2);
             QCOMPARE(fileBytes(ch->storeFilePath()), files::toAnsi(ch->text()) + "\r\n");
-            if (fault == "empty")
-                QCOMPARE(ch->text(), QString());
-            else
-                QVERIFY2(ch->text().startsWith("<?xml"), qPrintable(ch->text().left(40)));
+            QCOMPARE(ch->text(), QString());
         } else {
             QCOMPARE(rec.failures.size(), 1);
             QCOMPARE(ch->text(), QStringLiteral("Bleibt gleich"));
@@ -392,6 +407,73 @@ private slots:
             QCOMPARE(rec.marker, (QList<QPair<qint64, bool>>{{3000, true}, {3000 + kMarkerMs, false}}));
         }
         QCOMPARE(rec.busy, (QList<bool>{true, false, true, false, true, false, true, false}));
+        // Only a server that has no folder for the address marks it missing; the message
+        // after it clears the mark.
+        QVERIFY(!ch->addressMissing());
+    }
+
+    // A fresh channel on an address without a message speaks nothing, stores nothing and
+    // shows no marker, poll after poll; only an address whose folder is missing too is
+    // marked missing.
+    void freshChannelOnEmptyAddress_data()
+    {
+        QTest::addColumn<bool>("folderThere");
+        QTest::newRow("folder without a message") << true;
+        QTest::newRow("no folder on the server") << false;
+    }
+    void freshChannelOnEmptyAddress()
+    {
+        QFETCH(bool, folderThere);
+        address += folderThere ? "/leer" : "/fehlt";
+        if (folderThere)
+            QVERIFY(QDir().mkpath(server.webRoot + "/z/" + address));
+        Channel *ch = makeChannel(1);
+        ch->start();
+        vclock().advance(3 * kPollMs + kSpeakMs + kStoreMs);
+        QCOMPARE(rec.failures.size(), 3);
+        QVERIFY(rec.spokenAt.isEmpty());
+        QVERIFY(rec.newTexts.isEmpty());
+        QVERIFY(rec.marker.isEmpty());
+        QCOMPARE(rec.unchanged, 0);
+        QCOMPARE(ch->text(), channelSpec(1).designText);
+        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("<missing>"));
+        QCOMPARE(ch->addressMissing(), !folderThere);
+        // The first message is new, stored and spoken once.
+        message("Endlich eine Nachricht");
+        vclock().advance(kPollMs + kSpeakMs);
+        QCOMPARE(rec.newTexts, QStringList{"Endlich eine Nachricht"});
+        QCOMPARE(rec.spokenAt.size(), 1);
+        QVERIFY(!ch->addressMissing());
+    }
+
+    // An outage of the server between two readings of the same message: the message file
+    // gone (404 with the <?xml page), then a server answering 500 with an <?xml page, each
+    // for two polls. Nothing is spoken, stored or marked meanwhile, and the message that
+    // comes back is not new: it is not spoken a second time.
+    void outageSpeaksNothing()
+    {
+        Channel *ch = makeChannel(1);
+        message("Vor dem Ausfall");
+        ch->start();
+        vclock().advance(kPollMs + kSpeakMs); // t = 4000
+        QCOMPARE(rec.spokenAt, QList<qint64>{4000});
+        const QString good = ch->url();
+        QVERIFY(QFile::remove(server.webRoot + "/z/" + address + "/Gast.txt"));
+        vclock().advance(2 * kPollMs); // polls at 6000, 9000
+        test::RawServer failing("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 27\r\nConnection: close"
+                                "\r\n\r\n<?xml version=\"1.0\"?><x/>\r\n");
+        ch->setUrl(urlAt(failing.port()));
+        vclock().advance(2 * kPollMs); // polls at 12000, 15000
+        QCOMPARE(rec.failures.size(), 4);
+        QCOMPARE(ch->text(), QStringLiteral("Vor dem Ausfall"));
+        QCOMPARE(ch->compareList(), QStringList{"Vor dem Ausfall"});
+        message("Vor dem Ausfall");
+        ch->setUrl(good);
+        vclock().advance(2 * kPollMs + kSpeakMs); // polls at 18000, 21000
+        QCOMPARE(rec.spokenAt, QList<qint64>{4000});
+        QCOMPARE(rec.newTexts, QStringList{"Vor dem Ausfall"});
+        QCOMPARE(rec.unchanged, 2);
+        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("Vor dem Ausfall\r\n"));
     }
 
     // A silent server holds the poll's fetch while virtual time runs on: the store timer's
