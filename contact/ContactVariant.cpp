@@ -1,5 +1,7 @@
 #include "contact/ContactVariant.h"
 
+#include "addresses/DefaultAddresses.h"
+
 namespace talvek::contact {
 
 namespace {
@@ -16,8 +18,7 @@ const ContactVariant &talvekNR()
         .descriptionPage = QStringLiteral("hilfe-Nr.html"),
         .recordFile = QStringLiteral("Adress1.PRE"),
         .numberLabel = QStringLiteral("T-Nr"),
-        .builtInAddresses = {QStringLiteral("hilfe"), QStringLiteral("test"), QStringLiteral("info"),
-                             QStringLiteral("erklaerung"), QStringLiteral("d-bw-001")},
+        .builtInAddresses = addresses::defaultAddresses(addresses::defaults::contactNR),
         .addressPrompt = QStringLiteral(" Adresse  eingeben [T-Nr:]"),
     };
     return v;
@@ -33,7 +34,7 @@ const ContactVariant &talvekOT()
         .descriptionPage = QStringLiteral("hilfe-Ot.html"),
         .recordFile = QStringLiteral("Adress.PRE"),
         .numberLabel = QStringLiteral("T-OT-Nr"),
-        .builtInAddresses = {QStringLiteral("test"), QStringLiteral("info"), QStringLiteral("d-bw-001")},
+        .builtInAddresses = addresses::defaultAddresses(addresses::defaults::contactOT),
         .addressPrompt = QStringLiteral(" Adresse  eingeben [T-OT-Nr:]"),
     };
     return v;

@@ -1,5 +1,6 @@
 #include "morse/morse.h"
 
+#include "addresses/DefaultAddresses.h"
 #include "files/Favourites.h"
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
@@ -327,7 +328,7 @@ morse::morse()
                          {.tab = 60, .tip = QStringLiteral("Mit Favorit Lese Kanal 1."), .in = Frame7});
     Combo1->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     setBackColor(Combo1, bgr(0x0080C0FF));
-    Combo1->setText(QStringLiteral("soz/morse/kontakt"));
+    Combo1->setText(addresses::defaultAddress(addresses::defaults::morsePanel));
     auswahl4 = addButton(QStringLiteral("auswahl4"), QStringLiteral("Auswahl 4"), {2040, 1320, 1335, 255},
                          {.tab = 62, .in = Frame7});
     {
@@ -518,8 +519,8 @@ void morse::load()
     // The favourites as "Laden" reads them (its closing "Ab" finds the window hidden and
     // chooses no entry), then the unit's own addresses, which the file never holds.
     laden->press();
-    for (const char *a : {"soz/morsen/tor1", "soz/morsen/tor2", "soz/morsen/tor3"})
-        Combo1->addItem(QString::fromUtf8(a));
+    for (const QString &a : addresses::defaultAddresses(addresses::defaults::morseGates))
+        Combo1->addItem(a);
     showContactLabels();
 }
 

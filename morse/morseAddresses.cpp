@@ -10,6 +10,7 @@
 
 #include "morse/morse.h"
 
+#include "addresses/DefaultAddresses.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "files/Favourites.h"
@@ -31,7 +32,7 @@ using namespace talvek::forms;
 namespace {
 
 const QString kFavouritesFile = QStringLiteral("favo.txt");
-const QString kPanelAddress = QStringLiteral("soz/morse/kontakt");
+const QString kPanelAddress = addresses::defaultAddress(addresses::defaults::morsePanel);
 constexpr int kOpenTop = 530;
 constexpr int kClosedTop = 9000;
 constexpr QRgb kOrange = bgr(0x0080C0FF);

@@ -1,6 +1,7 @@
 #include "send/Gast1.h"
 
 #include "addresses/Adressen.h"
+#include "addresses/DefaultAddresses.h"
 #include "common/HelpSink.h"
 #include "common/ClipboardHook.h"
 #include "common/Helpers.h"
@@ -467,7 +468,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(beenden, &QAction::triggered, [this] { closeWithCue(); });
     on(Check2, &CheckBox::Click, [this] { alwaysOnTopClicked(); });
     on(Label19, &Label::Click, [this] {
-        Combo2->setText(QStringLiteral("soz/tausch"));
+        Combo2->setText(addresses::defaultAddress(addresses::defaults::sendTip));
         if (isVisible())
             Combo2->setFocus();
     });

@@ -9,12 +9,22 @@
   wait DIR SECONDS    wait until lighttpd answers a GET and the FTP server sends its greeting
   settings FILE       put the [Server] group read from stdin (key=value lines) into the
                       QSettings ini file FILE, keeping every other group as it is
+  folders DIR         lay out below DIR/root/html the folders of the programs, of the
+                      category directory (addresses/categories.txt, below /z/) and of every
+                      address the programs name by default or as built-in
+                      (addresses/defaults.txt)
+  add DIR PROGRAM ADDRESS
+                      make the folder of ADDRESS below the folder of PROGRAM (talvek,
+                      contact-nr or contact-ot); an address that no program would send to
+                      is refused (exit 2) and nothing is made
 """
 
 import os
+import re
 import socket
 import sys
 import time
+import unicodedata
 import urllib.error
 import urllib.request
 
@@ -212,6 +222,157 @@ def merge_settings(path):
     return 0
 
 
+# The tables the programs compile in (addresses/CMakeLists.txt): one source for both.
+ADDRESSES = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "addresses")
+CATEGORIES_FILE = os.path.join(ADDRESSES, "categories.txt")
+DEFAULTS_FILE = os.path.join(ADDRESSES, "defaults.txt")
+
+# The server folder below which each program reads and writes its addresses.
+PROGRAM_FOLDERS = {
+    "talvek": "/z/",
+    "contact-nr": "/p/private/",
+    "contact-ot": "/ot/ohnetext/otot/",
+}
+
+
+def address_problem(address):
+    """Why the programs would never send to address (the rule of net/Address.h), or None.
+    The same rule keeps every folder made here inside its program's folder."""
+    if address == "":
+        return "the address is empty"
+    if address[0].isspace() or address[-1].isspace():
+        return "a blank at its start or end"
+    if len(address) >= 2 and address[1] == ":" and address[0].isalpha():
+        return "it begins with a drive"
+    if ".." in address:
+        return '".." is not allowed'
+    for c in address:
+        if c == "\\":
+            return "a backslash is not allowed"
+        if unicodedata.category(c) in ("Cc", "Cf", "Cs", "Zl", "Zp"):
+            return f"the control or format character U+{ord(c):04X}"
+    if address.startswith("/"):
+        return 'it begins with "/"'
+    if address.endswith("/"):
+        return 'it ends with "/"'
+    for part in address.split("/"):
+        if part == "":
+            return 'an empty folder name ("//")'
+        if part == ".":
+            return 'a folder "."'
+    return None
+
+
+def shown(address):
+    """address quoted, with every character that is not printable written as a code."""
+    out = []
+    for c in address:
+        if c.isprintable():
+            out.append(c)
+        elif ord(c) < 0x100:
+            out.append(f"\\x{ord(c):02x}")
+        else:
+            out.append(f"\\u{ord(c):04x}")
+    return '"' + "".join(out) + '"'
+
+
+def make_folder(web_root, folder, address):
+    """Makes web_root + folder + address, one folder at a time, never through a link: a
+    link or file standing in the way ends it (OSError), and nothing is made outside
+    web_root. True when the last folder was made, False when it was there."""
+    parts = [p for p in folder.split("/") if p] + (address.split("/") if address else [])
+    fd = os.open(web_root, os.O_RDONLY | os.O_DIRECTORY)
+    made = False
+    path = web_root
+    try:
+        for part in parts:
+            path = os.path.join(path, part)
+            try:
+                os.mkdir(part, 0o755, dir_fd=fd)
+                made = True
+            except FileExistsError:
+                made = False
+            try:
+                inner = os.open(part, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=fd)
+            except OSError as e:
+                raise OSError(e.errno, f"{path} is a link or no folder") from None
+            os.close(fd)
+            fd = inner
+    finally:
+        os.close(fd)
+    return made
+
+
+def table_lines(path):
+    """The lines of a table file that say something: (line number, stripped text)."""
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                yield number, line
+
+
+def default_addresses(path=DEFAULTS_FILE):
+    """(folder, name, address) of every line of the defaults table, in file order."""
+    folder = None
+    entries = []
+    for number, line in table_lines(path):
+        if re.fullmatch(r"\[/.*/\]", line):
+            folder = line[1:-1]
+            continue
+        entry = re.match(r"([A-Za-z_][A-Za-z0-9_]*)[ \t]+(.+)$", line)
+        if folder is None or not entry:
+            print(f"message-server: {path}:{number}: not \"name address\" below a [folder]", file=sys.stderr)
+            continue
+        entries.append((folder, entry.group(1), entry.group(2)))
+    return entries
+
+
+def lay_out_folders(d):
+    web_root = os.path.join(d, "root", "html")
+    for folder in PROGRAM_FOLDERS.values():
+        make_folder(web_root, folder, "")
+    wanted = [("/z/", line) for _, line in table_lines(CATEGORIES_FILE)]
+    wanted += [(folder, address) for folder, _, address in default_addresses()]
+    status = 0
+    for folder, address in wanted:
+        problem = address_problem(address)
+        if folder not in PROGRAM_FOLDERS.values():
+            problem = f"the folder {folder} belongs to no program"
+        if problem:
+            print(f"message-server: no folder for {shown(address)}: {problem}", file=sys.stderr)
+            continue
+        try:
+            make_folder(web_root, folder, address)
+        except OSError as e:
+            print(f"message-server: no folder for {shown(address)}: {e.strerror}", file=sys.stderr)
+            status = 1
+    return status
+
+
+def add_folder(d, program, address):
+    folder = PROGRAM_FOLDERS.get(program)
+    if folder is None:
+        print(f"message-server: unknown program {program}", file=sys.stderr)
+        return 2
+    problem = address_problem(address)
+    if problem:
+        print(f"message-server: refused address {shown(address)}: {problem}; nothing made", file=sys.stderr)
+        return 2
+    web_root = os.path.join(d, "root", "html")
+    if not os.path.isdir(web_root) or os.path.islink(web_root):
+        print(f"message-server: {d} is no message server folder (start it once first)", file=sys.stderr)
+        return 1
+    try:
+        made = make_folder(web_root, folder, address)
+    except OSError as e:
+        print(f"message-server: no folder for {shown(address)}: {e.strerror}", file=sys.stderr)
+        return 1
+    where = os.path.join(web_root, folder.strip("/"), address)
+    print(f"message-server: {folder}{address} {'added' if made else 'was there'} ({where})")
+    return 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "http":
         run_http(argv[2])
@@ -221,6 +382,10 @@ def main(argv):
         return wait(argv[2], argv[3])
     elif len(argv) >= 3 and argv[1] == "settings":
         return merge_settings(argv[2])
+    elif len(argv) == 3 and argv[1] == "folders":
+        return lay_out_folders(argv[2])
+    elif len(argv) == 5 and argv[1] == "add":
+        return add_folder(argv[2], argv[3], argv[4])
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -2,6 +2,7 @@
 
 #include "common/AudioGain.h"
 #include "addresses/Adressen.h"
+#include "addresses/DefaultAddresses.h"
 #include "forms/Look.h"
 #include "pages/PageHost.h"
 #include "shell/Form3Texts.h"
@@ -280,7 +281,7 @@ Form3::Form3()
     buildLanguages();
 
     // The address box, the favourites, the volume sliders and the clock.
-    Combo1->setEditText(QStringLiteral("talvek/test"));
+    Combo1->setEditText(addresses::defaultAddress(addresses::defaults::hubChannel1));
     setBackColor(Combo1, bgr(0x0080C0FF));
     Text4 = addTextBox(QStringLiteral("Text4"), QStringLiteral("\n\n"), {9000, 4860, 1200, 315}, {.tabStop = false});
     List2 = addListBox(QStringLiteral("List2"), {9000, 5280, 1200, 900}, {.tabStop = false});

@@ -5,6 +5,8 @@
 #include "LocalServer.h"
 #include "RawFtp.h"
 #include "RawServer.h"
+#include "addresses/CategoryDirectory.h"
+#include "addresses/DefaultAddresses.h"
 #include "files/Ansi.h"
 #include "net/Address.h"
 #include "net/Fetch.h"
@@ -713,18 +715,30 @@ private slots:
                                    "z/soz/marktplatz/erfindungen/patentgesetz", "z/soz/suche/kfz/sonstige",
                                    "z/soz/tausch/kfz/sonstige", "p/private", "ot/ohnetext/otot"})
             QVERIFY2(QDir(web + "/" + folder).exists(), folder);
-        int leaves = 0;
-        std::function<void(const QString &)> count = [&](const QString &path) {
+        QStringList folders;
+        std::function<void(const QString &)> collect = [&](const QString &path) {
             const auto subs = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-            for (const auto &sub : subs)
-                count(path + "/" + sub);
-            if (path != web + "/z")
-                ++leaves;
+            for (const auto &sub : subs) {
+                folders << (path + "/" + sub).mid(web.size() + 3);
+                collect(path + "/" + sub);
+            }
         };
-        count(web + "/z");
-        // 92 addresses and the group folders between them: soz, soz/suche, soz/tausch,
-        // soz/marktplatz, soz/suche/kfz, soz/tausch/kfz (erfindungen is an address too).
-        QCOMPARE(leaves, 92 + 6);
+        collect(web + "/z");
+        // Below /z/ exactly the folders of the 92 category addresses and of the defaults
+        // the programs compiled in, with the group folders between them (soz, soz/suche, ...).
+        QStringList wanted;
+        QStringList names = addresses::CategoryDirectory::addresses();
+        QCOMPARE(names.size(), 92);
+        for (const addresses::DefaultAddress &d : addresses::defaults::kDefaultAddressTable)
+            if (QString::fromUtf8(d.folder) == QLatin1String(net::kTalvekReadFolder))
+                names << QString::fromUtf8(d.address);
+        for (const QString &a : names)
+            for (qsizetype slash = 0; slash != -1; slash = a.indexOf(u'/', slash + 1))
+                wanted << (slash == 0 ? a : a.left(slash));
+        wanted.removeDuplicates();
+        wanted.sort();
+        folders.sort();
+        QCOMPARE(folders, wanted);
 
         // FTP writes by both ways into the web root; HTTP sees each upload at once.
         QVERIFY(ftpUpload(s, "/" + s.hostFolder + "/p/private/4711/Gast.txt", "eins"));

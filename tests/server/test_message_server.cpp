@@ -1,0 +1,434 @@
+// The local message server and the addresses the programs name by default: every default
+// and built-in address of every program has its folder after "message-server start" (the
+// list read from the table the programs compile in, and checked against what they compiled),
+// a first send to the defaults arrives, and "message-server add" makes an address folder
+// where the program reads and writes it, and refuses what no program would send to, making
+// nothing anywhere.
+
+#include "LocalServer.h"
+#include "ServerScript.h"
+#include "addresses/DefaultAddresses.h"
+#include "contact/ContactAddress.h"
+#include "contact/ContactSender.h"
+#include "contact/ContactVariant.h"
+#include "files/Ansi.h"
+#include "net/Address.h"
+#include "net/Fetch.h"
+#include "net/ServerSettings.h"
+#include "send/FtpSession.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace talvek;
+using talvek::testing::LocalServer;
+
+namespace {
+
+struct Entry {
+    QString folder;
+    QString name;
+    QString address;
+    bool operator==(const Entry &) const = default;
+};
+
+QString sourceFile(const QString &relative)
+{
+    QString source = qEnvironmentVariable("TALVEK_SOURCE_DIR");
+    if (source.isEmpty())
+        source = QStringLiteral(TALVEK_TEST_SOURCE_DIR);
+    return source + u'/' + relative;
+}
+
+// The lines of a table file that say something.
+QStringList tableLines(const QString &relative)
+{
+    QFile f(sourceFile(relative));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines << line;
+    }
+    return lines;
+}
+
+// addresses/defaults.txt as the server script reads it: "[folder]", then "name address".
+QList<Entry> defaultsFile()
+{
+    static const QRegularExpression folderLine(QStringLiteral("^\\[(/.*/)\\]$"));
+    static const QRegularExpression entryLine(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)[ \\t]+(.+)$"));
+    QList<Entry> entries;
+    QString folder;
+    for (const QString &line : tableLines(QStringLiteral("addresses/defaults.txt"))) {
+        if (const auto m = folderLine.match(line); m.hasMatch()) {
+            folder = m.captured(1);
+        } else if (const auto e = entryLine.match(line); e.hasMatch() && !folder.isEmpty()) {
+            entries << Entry{folder, e.captured(1), e.captured(2)};
+        } else {
+            entries << Entry{folder, QStringLiteral("<unreadable line>"), line};
+        }
+    }
+    return entries;
+}
+
+// What the programs compiled in.
+QList<Entry> compiledTable()
+{
+    QList<Entry> entries;
+    for (const addresses::DefaultAddress &d : addresses::defaults::kDefaultAddressTable)
+        entries << Entry{QString::fromUtf8(d.folder), QString::fromUtf8(d.name), QString::fromUtf8(d.address)};
+    return entries;
+}
+
+// Every address that must have a folder: the category directory below /z/ and the defaults.
+QList<Entry> everyAddress()
+{
+    QList<Entry> all;
+    for (const QString &c : tableLines(QStringLiteral("addresses/categories.txt")))
+        all << Entry{QString::fromLatin1(net::kTalvekReadFolder), QStringLiteral("category"), c};
+    return all + defaultsFile();
+}
+
+// The FTP folder a program writes address into (the send unit's and the contact programs'
+// own path functions).
+QString ftpFolderOf(const Entry &e, const net::ServerSettings &s)
+{
+    if (e.folder == contact::talvekNR().serverFolder)
+        return send::privateFolderPath(s.hostFolder, e.address);
+    if (e.folder == contact::talvekOT().serverFolder)
+        return send::ohneTextFolderPath(s.hostFolder, e.address);
+    return send::talvekFolderPath(e.address);
+}
+
+// Every file, folder and link below root (links not followed), with its kind.
+QStringList tree(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        out << (fi.isSymLink() ? QStringLiteral("link ") : fi.isDir() ? QStringLiteral("dir ") : QStringLiteral("file "))
+                + fi.filePath().mid(root.size());
+    }
+    out.sort();
+    return out;
+}
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run script(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(testing::serverScript(QStringLiteral("message-server")), arguments);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestMessageServer : public QObject {
+    Q_OBJECT
+    QTemporaryDir scratch; // the fresh server's folder, its programs' settings, what lies beside it
+    QString freshDir;
+    net::ServerSettings fresh;
+    QString freshWebRoot;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(scratch.isValid());
+        freshDir = scratch.filePath(QStringLiteral("srv"));
+        QString out;
+        QVERIFY2(LocalServer::startInto(freshDir, scratch.filePath(QStringLiteral("config")), &out), qPrintable(out));
+        QVERIFY2(!out.contains(QStringLiteral("no folder")), qPrintable(out));
+        fresh = net::ServerSettings::load(freshDir + QStringLiteral("/server.ini"));
+        freshWebRoot = freshDir + QStringLiteral("/root/html");
+        qputenv("TALVEK_HOME", scratch.filePath(QStringLiteral("home")).toUtf8());
+        QDir().mkpath(scratch.filePath(QStringLiteral("home")));
+    }
+    void cleanupTestCase() { LocalServer::stopIn(freshDir); }
+
+    // The table the server reads is the one the programs compiled, entry for entry; each
+    // program takes its defaults from it, below the folder it reads and writes them; every
+    // address is one the programs would send to.
+    void compiledTableIsTheServersTable()
+    {
+        const QList<Entry> file = defaultsFile();
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(compiledTable(), file);
+
+        QStringList nr, ot;
+        for (const Entry &e : file) {
+            QVERIFY2(net::isSafeAddress(e.address), qPrintable(e.address));
+            if (e.name == u"contactNR") {
+                QCOMPARE(e.folder, contact::talvekNR().serverFolder);
+                nr << e.address;
+            } else if (e.name == u"contactOT") {
+                QCOMPARE(e.folder, contact::talvekOT().serverFolder);
+                ot << e.address;
+            } else {
+                // talvek's units read below /z/ and send below /html/z/
+                QCOMPARE(e.folder, QString::fromLatin1(net::kTalvekReadFolder));
+            }
+        }
+        QCOMPARE(contact::talvekNR().builtInAddresses, nr);
+        QCOMPARE(contact::talvekOT().builtInAddresses, ot);
+    }
+
+    // After start, on the server the tests run against (tools/run-tests starts it) and on a
+    // fresh one: the folder of every category and every default is there, and the program's
+    // own FTP path into it is entered without a message.
+    void everyDefaultHasItsFolder()
+    {
+        LocalServer shared;
+        QString error;
+        QVERIFY2(shared.ensure(&error), qPrintable(error));
+        const QList<Entry> all = everyAddress();
+        QVERIFY(all.size() > 92);
+        for (const QString &webRoot : {shared.webRoot, freshWebRoot})
+            for (const Entry &e : all)
+                QVERIFY2(QFileInfo(webRoot + e.folder + e.address).isDir(),
+                         qPrintable(webRoot + e.folder + e.address));
+
+        send::FtpSession s;
+        s.setSettings(fresh);
+        s.setOptions({3000, 20000});
+        QStringList messages;
+        connect(&s, &send::FtpSession::messageBox, this, [&](const QString &t) { messages << t; });
+        s.open();
+        QVERIFY(s.isOpen());
+        for (const Entry &e : defaultsFile()) {
+            const QString folder = ftpFolderOf(e, fresh);
+            QVERIFY2(!folder.isEmpty(), qPrintable(e.address));
+            s.setFolderPath(folder);
+            s.refreshListing();
+            QVERIFY2(messages.isEmpty() && s.lastError() == send::FtpError::None,
+                     qPrintable(folder + u' ' + messages.join(u'|')));
+        }
+        // what a missing folder gives (the check above can fail)
+        s.setFolderPath(send::privateFolderPath(fresh.hostFolder, QStringLiteral("keine-solche-nummer")));
+        s.refreshListing();
+        QCOMPARE(messages, QStringList{send::ftptext::kNoContact});
+        s.close();
+    }
+
+    // The first send to the hub's default address on a fresh server arrives where channel 1
+    // reads it, through the send unit's session; no "Kein Kontakt möglich ! Falsche Adresse ?".
+    void firstSendToTheHubsDefaultArrives()
+    {
+        const QString address = addresses::defaultAddress(addresses::defaults::hubChannel1);
+        send::FtpSession s;
+        s.setSettings(fresh);
+        s.setOptions({3000, 20000});
+        QStringList messages;
+        connect(&s, &send::FtpSession::messageBox, this, [&](const QString &t) { messages << t; });
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString local = scratch.filePath(QStringLiteral("hub"));
+        const QString text = QStringLiteral("# Standart Sprecher  1#\r\nHallo Test\r\n");
+        QVERIFY(writeFile(local + QStringLiteral("/Gast.txt"), files::toAnsi(text)));
+        s.setFolderForAddress(address);
+        QSignalSpy finished(&s, &send::FtpSession::uploadFinished);
+        s.uploadMarkedFiles(local, {QStringLiteral("Gast.txt")});
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        const QString url = net::messageUrl(fresh, net::kTalvekReadFolder, address, QStringLiteral("Gast.txt"));
+        QCOMPARE(net::FetchText(url, QStringLiteral("TalvekF-Z")), QString(text).replace("\r\n", "\n"));
+        s.close();
+    }
+
+    // Each contact program's first built-in number takes a message on a fresh server and its
+    // partner's poll URL reads it.
+    void firstContactSendToABuiltInNumberArrives_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("Talvek-NR") << "Talvek-NR";
+        QTest::newRow("Talvek-OT") << "Talvek-OT";
+    }
+    void firstContactSendToABuiltInNumberArrives()
+    {
+        QFETCH(QString, program);
+        const contact::ContactVariant &variant = contact::contactVariantNamed(program);
+        contact::setContactVariant(variant);
+        struct Back {
+            ~Back() { contact::setContactVariant(contact::talvekNR()); }
+        } back;
+        QVERIFY(!variant.builtInAddresses.isEmpty());
+        const QString number = variant.builtInAddresses.first();
+
+        contact::ContactSender s;
+        s.setSettings(fresh);
+        s.session().setOptions({3000, 20000});
+        QStringList messages;
+        connect(&s, &contact::ContactSender::messageBox, this, [&](const QString &t) { messages << t; });
+        QSignalSpy finished(&s, &contact::ContactSender::uploadFinished);
+        s.setAddress(number);
+        s.open();
+        QVERIFY(s.isOpen());
+        QVERIFY(s.writeMessage({program + QStringLiteral(" an ") + number}));
+        s.upload();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(net::FetchText(contact::pollUrlFor(fresh, number), QStringLiteral("Talvek-Private")).trimmed(),
+                 program + QStringLiteral(" an ") + number);
+        s.close();
+    }
+
+    // "add": an address is refused exactly when the programs would not send to it (the one
+    // rule of net/Address.h); a refused one says why, exits 2 and makes nothing anywhere; an
+    // accepted one makes its folder below its program's folder and nothing else.
+    void add_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("folder"); // below the web root; empty: refused
+        QTest::newRow("parent") << ".." << "" << "";
+        QTest::newRow("slash") << "/" << "" << "";
+        QTest::newRow("absolute") << "/abs" << "" << "";
+        QTest::newRow("absolute, contact") << "/etc" << "--contact-nr" << "";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("empty, contact") << "" << "--contact-ot" << "";
+        QTest::newRow("parent inside") << "a/../b" << "" << "";
+        QTest::newRow("parent inside, contact") << "a/../../../x" << "--contact-nr" << "";
+        QTest::newRow("parent at the end") << "soz/.." << "" << "";
+        QTest::newRow("control character") << "a\x01" "b" << "" << "";
+        QTest::newRow("line feed") << "neu\nzeile" << "--contact-nr" << "";
+        QTest::newRow("escape") << "a\x1b[2Jb" << "" << "";
+        QTest::newRow("right-to-left override") << QStringLiteral("a\u202Eb") << "" << "";
+        QTest::newRow("backslash") << "a\\b" << "" << "";
+        QTest::newRow("backslash parent") << "..\\..\\x" << "" << "";
+        QTest::newRow("drive") << "C:x" << "" << "";
+        QTest::newRow("trailing slash") << "soz/" << "" << "";
+        QTest::newRow("doubled slash") << "a//b" << "" << "";
+        QTest::newRow("dot folder") << "a/./b" << "" << "";
+        QTest::newRow("leading blank") << " a" << "" << "";
+        QTest::newRow("talvek") << "eigene/adresse" << "" << "z/eigene/adresse";
+        QTest::newRow("Talvek-NR") << "4711" << "--contact-nr" << "p/private/4711";
+        QTest::newRow("Talvek-OT") << "4711" << "--contact-ot" << "ot/ohnetext/otot/4711";
+        QTest::newRow("blank and umlaut") << "Anna Müller" << "--contact-nr" << "p/private/Anna Müller";
+        QTest::newRow("leading dash, after --") << "-x" << "--" << "z/-x";
+    }
+    void add()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, option);
+        QFETCH(QString, folder);
+        const bool accepted = !folder.isEmpty();
+        QCOMPARE(net::isSafeAddress(address), accepted);
+
+        const QStringList before = tree(scratch.path());
+        QStringList arguments{QStringLiteral("add"), freshDir};
+        if (option == u"--")
+            arguments << option << address;
+        else
+            arguments << address << (option.isEmpty() ? QStringList() : QStringList{option});
+        const Run r = script(arguments);
+        const QStringList after = tree(scratch.path());
+        if (!accepted) {
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.startsWith(QStringLiteral("message-server: refused address")), qPrintable(r.err));
+            QVERIFY2(!r.err.contains(u'\x1b') && !r.err.contains(u'\x01'), qPrintable(r.err)); // shown as codes
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QFileInfo(freshWebRoot + u'/' + folder).isDir(), qPrintable(r.out + r.err));
+        // nothing new but the folder and the parents it needed
+        const QString webRoot = QStringLiteral("dir /srv/root/html/");
+        for (const QString &entry : after)
+            QVERIFY2(before.contains(entry)
+                         || (entry.startsWith(webRoot) && (folder + u'/').startsWith(entry.mid(webRoot.size()) + u'/')),
+                     qPrintable(entry));
+        // the second time it is there already, and says so
+        const Run again = script(arguments);
+        QCOMPARE(again.code, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("was there")), qPrintable(again.out));
+    }
+
+    // "add" never makes a folder through a link or over a file standing in its way, even
+    // one placed in the web root by hand, and says so; wrong calls say how it is called.
+    void addStaysInsideAndExplains()
+    {
+        const QString outside = scratch.filePath(QStringLiteral("aussen"));
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QFile::link(outside, freshWebRoot + QStringLiteral("/z/verweis")));
+        QVERIFY(writeFile(freshWebRoot + QStringLiteral("/p/private/datei"), "x"));
+        const QStringList before = tree(scratch.path());
+
+        struct Case {
+            QStringList arguments;
+            int code;
+            QString says;
+        };
+        const QList<Case> cases = {
+            {{"add", freshDir, "verweis/neu"}, 1, "is a link or no folder"},
+            {{"add", freshDir, "verweis"}, 1, "is a link or no folder"},
+            {{"add", freshDir, "datei/neu", "--contact-nr"}, 1, "is a link or no folder"},
+            {{"add", scratch.filePath("gibt-es-nicht"), "a"}, 1, "is no message server folder"},
+            {{"add", freshDir}, 2, "usage: message-server"},
+            {{"add", freshDir, "a", "b"}, 2, "usage: message-server"},
+            {{"add", freshDir, "a", "--kontakt"}, 2, "unknown option --kontakt"},
+            {{"hinzu", freshDir, "a"}, 2, "usage: message-server"},
+        };
+        for (const Case &c : cases) {
+            const Run r = script(c.arguments);
+            QVERIFY2(r.code == c.code && r.err.contains(c.says),
+                     qPrintable(c.arguments.join(u' ') + QStringLiteral(": ") + QString::number(r.code) + u' ' + r.err));
+            QCOMPARE(tree(scratch.path()), before);
+        }
+        QVERIFY(QDir(outside).isEmpty());
+        QFile::remove(freshWebRoot + QStringLiteral("/z/verweis"));
+        QFile::remove(freshWebRoot + QStringLiteral("/p/private/datei"));
+    }
+
+    // An address added by hand is served at once: a message put into it is read back.
+    void addedFolderTakesASend()
+    {
+        QCOMPARE(script({QStringLiteral("add"), freshDir, QStringLiteral("9876"), QStringLiteral("--contact-nr")}).code, 0);
+        contact::ContactSender s;
+        s.setSettings(fresh);
+        s.session().setOptions({3000, 20000});
+        QStringList messages;
+        connect(&s, &contact::ContactSender::messageBox, this, [&](const QString &t) { messages << t; });
+        s.setAddress(QStringLiteral("9876"));
+        s.open();
+        QVERIFY(s.writeMessage({QStringLiteral("angekommen")}));
+        s.upload();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(net::FetchText(contact::pollUrlFor(fresh, QStringLiteral("9876")), QStringLiteral("Talvek-Private")).trimmed(),
+                 QStringLiteral("angekommen"));
+        s.close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessageServer)
+#include "test_message_server.moc"
