@@ -7,6 +7,7 @@
 
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
+#include "translate/Dictionary.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -67,6 +68,29 @@ void BM_FirstLookupInFreshFolder(benchmark::State &state)
 BENCHMARK(BM_FirstLookupInFreshFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #ifdef TALVEK_MAKE_DICTIONARIES
+// Opening the installed German-English index alone (header and fences), and a page with
+// no dictionary, for comparison with the page open above.
+void BM_OpenSharedIndex(benchmark::State &state)
+{
+    const QString index = QStringLiteral(TALVEK_BENCH_DATA_DIR "/Woerterbuecher/DeEn.idx");
+    for (auto _ : state) {
+        translate::Dictionary d(QStringLiteral("/nonexistent/DeEn.txt"), {index});
+        benchmark::DoNotOptimize(d.open());
+    }
+}
+BENCHMARK(BM_OpenSharedIndex)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPageWithoutDictionary(benchmark::State &state)
+{
+    const QByteArray page = "<html><body><form><input name=\"SuchDeu\"></form><div data-hits=\"20\"></div>"
+                            "<form><input name=\"Textfeld\"></form></body></html>";
+    for (auto _ : state) {
+        pages::PageHost host;
+        host.setPage(page, QStringLiteral("leer"));
+    }
+}
+BENCHMARK(BM_OpenPageWithoutDictionary)->Unit(benchmark::kMillisecond);
+
 // Making every shared index from the installed Debian dictionaries, as the build does.
 void BM_MakeSharedIndexes(benchmark::State &state)
 {
