@@ -55,7 +55,14 @@ void BM_FirstLookupInFreshFolder(benchmark::State &state)
         SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
         ClickPageElement(&host, QStringLiteral("suchenfeld"));
         const double secondMs = t.nsecsElapsed() / 1e6;
+        // Once the process has drawn a page (fonts and styles loaded, as a running program
+        // has), the page itself.
+        t.restart();
+        pages::PageHost again;
+        again.load(QStringLiteral("T2"));
+        const double againMs = t.nsecsElapsed() / 1e6;
         const double growth = folderMb(home.path()) - before;
+        state.counters["page_open_again_ms"] = againMs;
         state.counters["page_open_ms"] = openMs;
         state.counters["first_lookup_ms"] = lookupMs;
         state.counters["second_lookup_ms"] = secondMs;
