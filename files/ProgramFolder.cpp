@@ -107,6 +107,10 @@ bool seedFolder(const QString &src, const QString &dst)
     for (const QFileInfo &e : entries) {
         const QString target = resolveIn(dst, e.fileName());
         if (e.isDir()) {
+            // The dictionaries' shared indexes are read where they are installed, never
+            // copied into each user's folder.
+            if (e.fileName().compare(QLatin1String("Woerterbuecher"), Qt::CaseInsensitive) == 0)
+                continue;
             if (!QFileInfo(target).isDir() && !QDir().mkpath(target)) {
                 ok = false;
                 continue;

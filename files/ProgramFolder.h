@@ -37,7 +37,8 @@ QString resolveIn(const QString &dir, const QString &relative);
 QString programFile(const QString &relative);
 
 // Copies every file of src into dst where dst has no file of that name (case ignored),
-// descending into folders. Returns false if a copy failed.
+// descending into folders, except the dictionaries' shared "Woerterbuecher". Returns
+// false if a copy failed.
 bool seedFolder(const QString &src, const QString &dst);
 
 } // namespace talvek::files

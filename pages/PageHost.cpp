@@ -3,6 +3,7 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "translate/DictionaryBuilds.h"
 #include "translate/WordLists.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,43 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
         if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment())
             click(url.fragment());
     });
+    // A dictionary being prepared off the window's thread: its progress is shown in the hit
+    // area, and spoken by the host that started it.
+    auto &builds = translate::DictionaryBuilds::instance();
+    connect(&builds, &translate::DictionaryBuilds::progress, this, [this](translate::LanguagePair pair, int percent) {
+        if (!m_builtInList || pair != m_pair)
+            return;
+        showHits(QString());
+        if (m_startedBuild && percent / 25 != m_spokenQuarter && percent < 100) {
+            m_spokenQuarter = percent / 25;
+            m_player->speak(translate::DictionaryBuilds::progressSentence(pair, percent));
+        }
+    });
+    connect(&builds, &translate::DictionaryBuilds::finished, this,
+            [this](translate::LanguagePair pair, bool ok, const QString &) {
+                if (!m_builtInList || pair != m_pair || !m_dictionary)
+                    return;
+                m_dictionary->open();
+                showHits(QString());
+                if (m_startedBuild)
+                    m_player->speak(ok ? QStringLiteral("Das Wörterbuch Deutsch-%1 ist bereit.").arg(translate::pairLanguage(pair))
+                                       : dictionaryProblem());
+                m_startedBuild = false;
+            });
+}
+
+void PageHost::prepareSharedDictionary()
+{
+    if (!m_builtInList || !m_dictionary || m_dictionary->hasShared() || m_dictionary->listStandsAlone())
+        return;
+    auto &builds = translate::DictionaryBuilds::instance();
+    if (builds.running(m_pair) || !builds.start(m_pair))
+        return;
+    m_startedBuild = true;
+    m_spokenQuarter = 0;
+    const QString sentence = translate::DictionaryBuilds::progressSentence(m_pair, 0);
+    showHits(QString());
+    m_player->speak(sentence);
 }
 
 bool PageHost::load(const QString &pageName)
@@ -165,12 +203,20 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
     setSearchPaths({files::programFolder()});
     setHtml(files::decodeText(html));
     if (!m_wordList.isEmpty()) {
-        // A built-in list that is not there yet is made now, once for this page.
+        // A built-in list: the user's own words over the shared index, which is opened now
+        // (its header and fence only). Where it is missing, it is made off this thread.
         const QString path = files::programFile(m_wordList);
         translate::LanguagePair pair;
-        if (!QFileInfo(path).isFile() && translate::languagePairOfFile(QFileInfo(path).fileName(), &pair))
-            translate::ensureWordList(pair);
-        m_dictionary = std::make_unique<translate::Dictionary>(path);
+        m_builtInList = translate::languagePairOfFile(QFileInfo(path).fileName(), &pair);
+        if (m_builtInList) {
+            m_pair = pair;
+            m_dictionary = std::make_unique<translate::Dictionary>(path, translate::sharedIndexPaths(pair));
+            if (!m_dictionary->listStandsAlone())
+                m_dictionary->open();
+            prepareSharedDictionary();
+        } else {
+            m_dictionary = std::make_unique<translate::Dictionary>(path);
+        }
     }
 }
 
@@ -186,6 +232,8 @@ void PageHost::clearPage()
     m_wordList.clear();
     m_language.clear();
     m_dictionary.reset();
+    m_builtInList = false;
+    m_startedBuild = false;
     m_hits.clear();
     delete m_live;
     m_live = nullptr;
@@ -391,37 +439,29 @@ void PageHost::setNodeValue(Field &f)
 
 QString PageHost::dictionaryProblem() const
 {
-    if (m_wordList.isEmpty() || (m_dictionary && QFileInfo(m_dictionary->listPath()).isFile()))
+    if (m_wordList.isEmpty())
         return {};
-    static const struct {
-        translate::LanguagePair pair;
-        const char *language;
-        const char *package;
-    } known[] = {
-        {translate::LanguagePair::English, "Englisch", "freedict-deu-eng"},
-        {translate::LanguagePair::Italian, "Italienisch", "freedict-deu-ita"},
-        {translate::LanguagePair::French, "Französisch", "freedict-deu-fra"},
-        {translate::LanguagePair::Greek, "Griechisch", "freedict-deu-ell"},
-        {translate::LanguagePair::Spanish, "Spanisch", "freedict-deu-spa"},
-    };
-    QString language = m_language;
-    QString package;
-    translate::LanguagePair pair;
-    if (translate::languagePairOfFile(QFileInfo(m_wordList).fileName(), &pair)) {
-        for (const auto &k : known)
-            if (k.pair == pair) {
-                language = QString::fromUtf8(k.language);
-                package = QString::fromLatin1(k.package);
-            }
+    if (m_builtInList && m_dictionary) {
+        if (m_dictionary->hasShared() || m_dictionary->listStandsAlone())
+            return {};
+        const auto &builds = translate::DictionaryBuilds::instance();
+        if (builds.running(m_pair))
+            return translate::DictionaryBuilds::progressSentence(m_pair, builds.percent(m_pair));
+        const QString head = QStringLiteral("Das Wörterbuch Deutsch-%1 fehlt.").arg(translate::pairLanguage(m_pair));
+        QString missing;
+        if (!translate::sourcesInstalled(m_pair, builds.sources(), &missing))
+            return head + QLatin1Char(' ') + missing;
+        if (const QString failure = builds.failure(m_pair); !failure.isEmpty())
+            return QStringLiteral("Das Wörterbuch Deutsch-%1 kann nicht vorbereitet werden. %2")
+                .arg(translate::pairLanguage(m_pair), failure);
+        return head;
     }
-    QString sentence = language.isEmpty()
+    if (m_dictionary && QFileInfo(m_dictionary->listPath()).isFile())
+        return {};
+    const QString sentence = m_language.isEmpty()
         ? QStringLiteral("Das Wörterbuch %1 fehlt.").arg(m_wordList)
-        : QStringLiteral("Das Wörterbuch Deutsch-%1 fehlt.").arg(language);
-    if (!package.isEmpty())
-        sentence += QStringLiteral(" Bitte das Paket %1 installieren.").arg(package);
-    else
-        sentence += QStringLiteral(" Die Wortliste %1 ist nicht da.").arg(m_wordList);
-    return sentence;
+        : QStringLiteral("Das Wörterbuch Deutsch-%1 fehlt.").arg(m_language);
+    return sentence + QStringLiteral(" Die Wortliste %1 ist nicht da.").arg(m_wordList);
 }
 
 void PageHost::lookup(const PageElement &el)
@@ -433,6 +473,8 @@ void PageHost::lookup(const PageElement &el)
                                                                      : translate::Direction::German;
     // As many hits as the page shows (the first one at least, for the answer fields).
     m_hits = m_dictionary->lookup(direction, query, m_hitArea ? m_hitLimit : 1);
+    // A shared index found damaged (or gone) is made anew off the window's thread.
+    prepareSharedDictionary();
     const translate::DictionaryEntry first = m_hits.value(0);
     bool declared = false;
     if (m_forms.size() > 1) {

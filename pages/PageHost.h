@@ -31,7 +31,11 @@
 //                                                   shown in it as a list, at most that many
 //
 // Nothing found (or no word list): the three answer fields are emptied and the hit area
-// says so. A page without data-wordlist answers no lookup.
+// says so. A page without data-wordlist answers no lookup. A page naming one of the five
+// built-in lists ("TranslateDeGb/DeEn.txt", ...) looks up the user's own list over the
+// shared index of the dictionaries (translate/WordLists.h); where that index is missing
+// and the dictionaries are installed, it is prepared off the window's thread, its
+// progress shown in the hit area and spoken (dictionaryProblem() says it meanwhile).
 //
 // Links of the page whose target is "#name" click the element of that name, so the
 // visible speaker panels can be used with the mouse. Each host owns its own player.
@@ -65,6 +69,7 @@
 #include "speech/Player.h"
 
 #include "translate/Dictionary.h"
+#include "translate/WordLists.h"
 
 #include <QList>
 #include <QPointer>
@@ -185,6 +190,7 @@ private:
     const Field *findField(int form, const QString &name) const;
     void setNodeValue(Field &f);
     void lookup(const PageElement &el);
+    void prepareSharedDictionary();
     void showHits(const QString &query);
     void freeDocument();
     void buildLiveForm(_xmlNode *form, const QString &size);
@@ -206,6 +212,10 @@ private:
     QString m_wordList;
     QString m_language;
     std::unique_ptr<translate::Dictionary> m_dictionary;
+    bool m_builtInList = false; // the page names one of the five built-in lists
+    translate::LanguagePair m_pair = translate::LanguagePair::English;
+    bool m_startedBuild = false; // this host started the build of its shared index
+    int m_spokenQuarter = 0;
     QList<translate::DictionaryEntry> m_hits;
     QWidget *m_live = nullptr;  // the live form's panel over the view
     QSize m_liveSize;

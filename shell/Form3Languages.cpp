@@ -16,6 +16,7 @@
 #include "pages/PageHost.h"
 #include "shell/Program.h"
 #include "shell/hilfe1.h"
+#include "translate/WordLists.h"
 
 #include <QApplication>
 #include <QFile>
@@ -249,6 +250,9 @@ void Form3::openInTextEditor(const QString &relativePath)
 {
     // The editor of the settings, given the file's path as its one argument.
     const QString path = files::programFile(relativePath);
+    // A built-in word list the user has not had yet is made for their own entries first.
+    if (translate::LanguagePair pair; translate::languagePairOfFile(QFileInfo(path).fileName(), &pair))
+        translate::ensureUserWordList(pair);
     const QString editor = files::ProgramSettings::load().textEditor;
     if (!desktop::shell().start(editor, {path}))
         Label2->setCaption(QStringLiteral("Der Texteditor \"") + editor + QStringLiteral("\" startet nicht."));

@@ -4,13 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
-#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstring>
+#include <queue>
 #include <string_view>
 #include <vector>
 
@@ -19,51 +21,53 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 namespace talvek::translate {
 
 namespace {
 
 constexpr char kMagic[8] = {'T', 'V', 'D', 'I', 'C', 'T', 'I', 'X'};
-constexpr std::uint32_t kVersion = 2;
-// Every kFenceStep-th key of a direction is copied, in order, into a small fence section:
-// a lookup first searches the fence, then kFenceStep records of the full array, so it
-// touches a page or two of the big sections instead of one per step of a binary search.
-constexpr std::uint32_t kFenceStep = 64;
+constexpr std::uint32_t kVersion = 3;
+// Records per block: a lookup reads one block (a kB or two) after searching the fence.
+constexpr std::uint32_t kBlock = 64;
+// Bytes of keys held in memory per direction while an index is made; beyond that the
+// sorted keys go to a run file on disk and are merged at the end.
+constexpr qsizetype kRunBytes = 8 << 20;
 
-// One direction's keys: records sorted by key (equal keys in list order), each naming its
-// entry and its key; the keys section holds the keys in the records' order, each as a
-// 16-bit length and its bytes; the fence holds every kFenceStep-th key the same way with
-// an array of their offsets.
+// One direction: blocks of records ([u16 key length][key][u32 entry offset], sorted by
+// key, equal keys in list order), and a fence entry and the first key of every block.
 struct Section {
-    std::uint64_t keysOff, keysLen;
-    std::uint64_t recordsOff, count;
-    std::uint64_t fenceKeysOff, fenceKeysLen;
-    std::uint64_t fenceOff, fenceCount;
+    std::uint64_t blocksOff, blocksLen, count;
+    std::uint64_t fenceOff, fenceCount; // FenceEntry[fenceCount]
+    std::uint64_t fenceKeysOff, fenceKeysLen; // per block: [u16 length][key]
 };
+
+struct FenceEntry {
+    std::uint64_t off; // from blocksOff
+    std::uint32_t len;
+    std::uint32_t crc;
+};
+static_assert(sizeof(FenceEntry) == 16);
 
 struct Header {
     char magic[8];
     std::uint32_t version;
-    std::uint32_t reserved;
-    std::int64_t listSize;
+    std::uint32_t headerCrc; // of the header with this field zero
+    std::uint64_t fileSize;
+    std::int64_t listSize; // -1: a standalone index, no list to compare
     std::int64_t listMtimeNs;
     std::uint64_t listInode;
     std::int64_t builtNs; // when the list was read
     char listHash[20];    // SHA-1 of the list's bytes
-    std::uint32_t reserved2;
-    std::uint64_t entriesOff, entriesLen; // each entry: three 32-bit lengths, then the texts
+    std::uint32_t fenceCrc; // of both directions' fences and fence keys
+    std::uint64_t entriesOff, entriesLen; // each entry: three 32-bit lengths, a CRC, the texts
     Section german, foreign;
 };
 
-struct Record {
-    std::uint32_t entry; // offset in the entries section
-    std::uint32_t key;   // offset in the direction's keys section
-};
-static_assert(sizeof(Record) == 8);
-
 // Modification times have the file system's coarse clock: an edit in the same tick as the
 // read that built an index leaves size and time alike. Such an index ("racy") is checked
-// against the list's content until it is old enough to be built again.
+// against the list's content until the list is older than this.
 constexpr std::int64_t kRacyNs = 2'000'000'000;
 
 std::int64_t nowNs()
@@ -71,6 +75,25 @@ std::int64_t nowNs()
     struct timespec ts;
     ::clock_gettime(CLOCK_REALTIME, &ts);
     return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::uint32_t crcOf(const char *data, std::uint64_t len, std::uint32_t crc = 0)
+{
+    if (crc == 0)
+        crc = std::uint32_t(::crc32(0, nullptr, 0));
+    while (len > 0) {
+        const uInt n = uInt(std::min<std::uint64_t>(len, 1u << 30));
+        crc = std::uint32_t(::crc32(crc, reinterpret_cast<const Bytef *>(data), n));
+        data += n;
+        len -= n;
+    }
+    return crc;
+}
+
+std::uint32_t headerCrc(Header h)
+{
+    h.headerCrc = 0;
+    return crcOf(reinterpret_cast<const char *>(&h), sizeof(Header));
 }
 
 QByteArray hashOfFile(const QString &path)
@@ -82,14 +105,6 @@ QByteArray hashOfFile(const QString &path)
     if (!hash.addData(&f))
         return {};
     return hash.result();
-}
-
-void appendU32(QByteArray &out, std::uint32_t v) { out.append(reinterpret_cast<const char *>(&v), 4); }
-
-void padTo8(QByteArray &out)
-{
-    while (out.size() % 8)
-        out.append('\0');
 }
 
 // The field without its notes in (), [] and {}.
@@ -151,29 +166,49 @@ bool globMatch(std::string_view text, std::string_view pattern)
     return p == pattern.size();
 }
 
+// A query with "*": each part between the stars folded as a key, the stars kept.
+QByteArray foldPattern(const QString &query)
+{
+    QByteArray out;
+    const QStringList parts = query.split(QLatin1Char('*'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += '*';
+        out += Dictionary::foldKey(parts[i]);
+    }
+    return out;
+}
+
 } // namespace
 
-// An open index: its file (or, where no file could take it, its bytes in memory), read in
-// place. Only the header and the two fences are held in memory; records, keys and entries
-// are read where a lookup needs them, a block of kFenceStep records at a time. Reading
-// with pread rather than through a mapping keeps the index out of the process's resident
-// memory and cannot fault on a file that someone shortens under it.
+// ---------------------------------------------------------------------------------------
+// Reading an index
+
+// An open index file, read in place with pread. Only the header and the two fences are
+// held in memory. Reading with pread rather than through a mapping keeps the index out
+// of the process's resident memory and cannot fault on a file that someone shortens
+// under it.
 struct Dictionary::OpenIndex {
     int fd = -1;
     std::uint64_t size = 0;
-    QByteArray memory;
     Header header{};
+    bool damaged = false;
+    std::unique_ptr<QTemporaryFile> temporary; // an index kept in a temporary file
     struct Fence {
-        QByteArray keys;
-        std::vector<std::uint32_t> offsets;
+        std::vector<FenceEntry> blocks;
+        QByteArray keyBytes;
+        std::vector<std::string_view> keys;
     } fences[2];
 
-    // kFenceStep records from `first` and the bytes of their keys.
+    struct Rec {
+        std::string_view key;
+        std::uint32_t entry;
+    };
     struct Block {
-        std::uint64_t first = 0;
-        std::vector<Record> records;
-        std::uint64_t keysBase = 0;
-        QByteArray keys;
+        std::uint64_t index = ~std::uint64_t(0);
+        std::uint64_t first = 0; // record number of the block's first record
+        QByteArray bytes;
+        std::vector<Rec> records;
     };
 
     ~OpenIndex()
@@ -188,10 +223,6 @@ struct Dictionary::OpenIndex {
     {
         if (!fits(off, len))
             return false;
-        if (fd < 0) {
-            std::memcpy(out, memory.constData() + off, len);
-            return true;
-        }
         while (len > 0) {
             const ssize_t n = ::pread(fd, out, len, off_t(off));
             if (n <= 0)
@@ -203,92 +234,118 @@ struct Dictionary::OpenIndex {
         return true;
     }
 
+    const Section &section(Direction d) const { return d == Direction::German ? header.german : header.foreign; }
+    const Fence &fence(Direction d) const { return fences[d == Direction::German ? 0 : 1]; }
+
     bool fitsSection(const Section &s) const
     {
-        return fits(s.keysOff, s.keysLen) && s.count <= size / sizeof(Record)
-            && fits(s.recordsOff, s.count * sizeof(Record)) && fits(s.fenceKeysOff, s.fenceKeysLen)
-            && s.fenceCount <= size / 4 && fits(s.fenceOff, s.fenceCount * 4)
-            && s.fenceCount == (s.count + kFenceStep - 1) / kFenceStep;
+        return fits(s.blocksOff, s.blocksLen) && s.fenceCount <= size / sizeof(FenceEntry)
+            && fits(s.fenceOff, s.fenceCount * sizeof(FenceEntry)) && fits(s.fenceKeysOff, s.fenceKeysLen)
+            && s.fenceCount == (s.count + kBlock - 1) / kBlock;
     }
 
-    bool load(const Stamp &stamp)
+    // Reads and checks the header and the fences; stamp (when given) must match the
+    // list the index was made from.
+    bool load(const Stamp *stamp)
     {
         if (size < sizeof(Header) || !read(0, sizeof(Header), reinterpret_cast<char *>(&header)))
             return false;
-        if (std::memcmp(header.magic, kMagic, 8) != 0 || header.version != kVersion)
+        if (std::memcmp(header.magic, kMagic, 8) != 0 || header.version != kVersion
+            || header.headerCrc != headerCrc(header) || header.fileSize != size)
             return false;
-        if (header.listSize != stamp.size || header.listMtimeNs != stamp.mtimeNs || header.listInode != stamp.inode)
+        if (stamp
+            && (header.listSize != stamp->size || header.listMtimeNs != stamp->mtimeNs
+                || header.listInode != stamp->inode))
             return false;
         if (!fits(header.entriesOff, header.entriesLen) || !fitsSection(header.german) || !fitsSection(header.foreign))
             return false;
+        std::uint32_t crc = 0;
         for (Direction d : {Direction::German, Direction::Foreign}) {
             const Section &s = section(d);
             Fence &f = fences[d == Direction::German ? 0 : 1];
-            f.keys.resize(qsizetype(s.fenceKeysLen));
-            f.offsets.resize(s.fenceCount);
-            if (!read(s.fenceKeysOff, s.fenceKeysLen, f.keys.data())
-                || !read(s.fenceOff, s.fenceCount * 4, reinterpret_cast<char *>(f.offsets.data())))
+            f.blocks.resize(s.fenceCount);
+            f.keyBytes.resize(qsizetype(s.fenceKeysLen));
+            if (!read(s.fenceOff, s.fenceCount * sizeof(FenceEntry), reinterpret_cast<char *>(f.blocks.data()))
+                || !read(s.fenceKeysOff, s.fenceKeysLen, f.keyBytes.data()))
                 return false;
+            crc = crcOf(reinterpret_cast<const char *>(f.blocks.data()), s.fenceCount * sizeof(FenceEntry), crc);
+            crc = crcOf(f.keyBytes.constData(), s.fenceKeysLen, crc);
+            f.keys.clear();
+            f.keys.reserve(s.fenceCount);
+            std::uint64_t off = 0;
+            for (std::uint64_t i = 0; i < s.fenceCount; ++i) {
+                std::uint16_t len;
+                if (s.fenceKeysLen - off < 2)
+                    return false;
+                std::memcpy(&len, f.keyBytes.constData() + off, 2);
+                if (s.fenceKeysLen - off - 2 < len)
+                    return false;
+                f.keys.emplace_back(f.keyBytes.constData() + off + 2, len);
+                off += 2 + len;
+                const FenceEntry &b = f.blocks[i];
+                if (b.off > s.blocksLen || b.len > s.blocksLen - b.off)
+                    return false;
+            }
+        }
+        return crc == header.fenceCrc;
+    }
+
+    // Loads block i of direction d; false (and the index marked damaged) when it cannot
+    // be read or its checksum does not match.
+    bool loadBlock(Direction d, std::uint64_t i, Block *b)
+    {
+        const Section &s = section(d);
+        const Fence &f = fence(d);
+        b->records.clear();
+        b->index = i;
+        b->first = i * kBlock;
+        if (i >= f.blocks.size())
+            return false;
+        const FenceEntry &e = f.blocks[i];
+        b->bytes.resize(qsizetype(e.len));
+        if (!read(s.blocksOff + e.off, e.len, b->bytes.data()) || crcOf(b->bytes.constData(), e.len) != e.crc) {
+            damaged = true;
+            return false;
+        }
+        const std::uint64_t count = std::min<std::uint64_t>(kBlock, s.count - b->first);
+        std::uint64_t off = 0;
+        for (std::uint64_t k = 0; k < count; ++k) {
+            std::uint16_t len;
+            std::uint32_t entry;
+            if (e.len - off < 2) {
+                damaged = true;
+                return false;
+            }
+            std::memcpy(&len, b->bytes.constData() + off, 2);
+            if (e.len - off - 2 < std::uint64_t(len) + 4) {
+                damaged = true;
+                return false;
+            }
+            std::memcpy(&entry, b->bytes.constData() + off + 2 + len, 4);
+            b->records.push_back({std::string_view(b->bytes.constData() + off + 2, len), entry});
+            off += 2 + len + 4;
         }
         return true;
     }
 
-    const Section &section(Direction d) const { return d == Direction::German ? header.german : header.foreign; }
-
-    // A length-prefixed key at off of blob; empty when it does not fit.
-    static std::string_view keyAt(const QByteArray &blob, std::uint64_t off)
+    bool entry(std::uint64_t off, DictionaryEntry *e)
     {
-        if (off > std::uint64_t(blob.size()) || std::uint64_t(blob.size()) - off < 2)
-            return {};
-        std::uint16_t len;
-        std::memcpy(&len, blob.constData() + off, 2);
-        if (len > std::uint64_t(blob.size()) - off - 2)
-            return {};
-        return std::string_view(blob.constData() + off + 2, len);
-    }
-
-    bool loadBlock(const Section &s, std::uint64_t first, Block *b) const
-    {
-        b->first = first;
-        b->records.clear();
-        b->keys.clear();
-        if (first >= s.count)
+        std::uint32_t len[4];
+        if (off > header.entriesLen || header.entriesLen - off < 16
+            || !read(header.entriesOff + off, 16, reinterpret_cast<char *>(len))) {
+            damaged = true;
             return false;
-        const std::uint64_t count = std::min<std::uint64_t>(kFenceStep, s.count - first);
-        b->records.resize(count);
-        if (!read(s.recordsOff + first * sizeof(Record), count * sizeof(Record),
-                  reinterpret_cast<char *>(b->records.data())))
-            return false;
-        // Keys lie in the records' order: from the first record's key to the end of the last.
-        b->keysBase = b->records.front().key;
-        const std::uint64_t end = std::min<std::uint64_t>(s.keysLen, std::uint64_t(b->records.back().key) + 2 + kMaxKeyBytes);
-        if (b->keysBase > end || end - b->keysBase > std::uint64_t(count) * (2 + kMaxKeyBytes))
-            return false;
-        b->keys.resize(qsizetype(end - b->keysBase));
-        return read(s.keysOff + b->keysBase, end - b->keysBase, b->keys.data());
-    }
-
-    // The key of record i of the block (absolute index); empty when the index is damaged.
-    static std::string_view blockKey(const Block &b, std::uint64_t i)
-    {
-        const Record &r = b.records[i - b.first];
-        if (r.key < b.keysBase)
-            return {};
-        return keyAt(b.keys, r.key - b.keysBase);
-    }
-
-    bool entry(std::uint64_t off, DictionaryEntry *e) const
-    {
-        std::uint32_t len[3];
-        if (off > header.entriesLen || header.entriesLen - off < 12
-            || !read(header.entriesOff + off, 12, reinterpret_cast<char *>(len)))
-            return false;
+        }
         const std::uint64_t total = std::uint64_t(len[0]) + len[1] + len[2];
-        if (total > header.entriesLen - off - 12)
+        if (total > header.entriesLen - off - 16) {
+            damaged = true;
             return false;
+        }
         QByteArray text(qsizetype(total), Qt::Uninitialized);
-        if (!read(header.entriesOff + off + 12, total, text.data()))
+        if (!read(header.entriesOff + off + 16, total, text.data()) || crcOf(text.constData(), total) != len[3]) {
+            damaged = true;
             return false;
+        }
         const char *p = text.constData();
         e->german = QString::fromUtf8(p, len[0]);
         e->foreign = QString::fromUtf8(p + len[0], len[1]);
@@ -296,141 +353,255 @@ struct Dictionary::OpenIndex {
         return true;
     }
 
-    // The first record whose key is not less than k, with its block loaded in b: the
-    // fence names the block, a binary search inside the block finds the record.
-    std::uint64_t lowerBound(Direction d, std::string_view k, Block *b) const
+    // Calls accept(key, scanned) for the records from the first key not less than start,
+    // in order, while it returns >= 0; a record it answers with 1 is taken.
+    template <class Accept, class Take>
+    void walk(Direction d, std::string_view start, Accept &&accept, Take &&take)
     {
-        const Section &s = section(d);
-        const Fence &f = fences[d == Direction::German ? 0 : 1];
-        std::uint64_t lo = 0, hi = f.offsets.size();
+        const Fence &f = fence(d);
+        if (f.blocks.empty())
+            return;
+        // The last block whose first key is less than start holds the first key not less
+        // than it (or that key opens the next block).
+        std::uint64_t lo = 0, hi = f.keys.size();
         while (lo < hi) {
             const std::uint64_t mid = lo + (hi - lo) / 2;
-            if (keyAt(f.keys, f.offsets[mid]) < k)
+            if (f.keys[mid] < start)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        // Fence key lo-1 is less than k, fence key lo (if any) is not: the answer lies in
-        // block lo-1 or is the first record of block lo.
-        const std::uint64_t block = lo == 0 ? 0 : lo - 1;
-        if (!loadBlock(s, block * kFenceStep, b))
-            return s.count;
-        std::uint64_t first = b->first, last = b->first + b->records.size();
-        while (first < last) {
-            const std::uint64_t mid = first + (last - first) / 2;
-            if (blockKey(*b, mid) < k)
-                first = mid + 1;
-            else
-                last = mid;
+        Block b;
+        std::uint64_t blockNo = lo == 0 ? 0 : lo - 1;
+        int scanned = 0;
+        bool begun = false;
+        for (; blockNo < f.blocks.size(); ++blockNo) {
+            if (!loadBlock(d, blockNo, &b))
+                return;
+            for (const Rec &r : b.records) {
+                if (!begun) {
+                    if (r.key < start)
+                        continue;
+                    begun = true;
+                }
+                const int verdict = accept(r.key, scanned++);
+                if (verdict < 0)
+                    return;
+                if (verdict > 0 && !take(r.entry))
+                    return;
+            }
         }
-        return first;
     }
 };
 
-Dictionary::Dictionary(const QString &listPath) : m_listPath(listPath) {}
-
-Dictionary::~Dictionary() = default;
-
-bool Dictionary::isOpen() const { return m_index != nullptr; }
-
-QString Dictionary::indexPathFor(const QString &listPath)
-{
-    const QFileInfo info(listPath);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".idx"));
-}
-
-QByteArray Dictionary::foldKey(const QString &text) { return text.toCaseFolded().simplified().toUtf8(); }
-
-QString Dictionary::cleanQuery(const QString &query)
-{
-    QString out;
-    out.reserve(query.size());
-    for (QChar c : query)
-        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
-            out.append(c);
-    return out.trimmed();
-}
-
-bool Dictionary::statList(const QString &path, Stamp *stamp)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    stamp->size = st.st_size;
-    stamp->mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp->inode = st.st_ino;
-    return true;
-}
-
-void Dictionary::close()
-{
-    m_index.reset();
-    m_indexPath.clear();
-    m_stamp = {};
-}
+// ---------------------------------------------------------------------------------------
+// Making an index with bounded memory
 
 namespace {
-QString cacheIndexPath(const QString &listPath)
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
-        return {};
-    const QByteArray hash = QCryptographicHash::hash(QFileInfo(listPath).absoluteFilePath().toUtf8(),
-                                                     QCryptographicHash::Sha1).toHex();
-    return cache + QStringLiteral("/talvek/") + QString::fromLatin1(hash) + QStringLiteral(".idx");
-}
-} // namespace
 
-bool Dictionary::openIndex(const QString &path, const Stamp &stamp)
+// Keys of one direction: sorted runs of [u16 length][key][u32 entry] on disk, and the
+// run being filled in memory.
+class KeyRuns
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    auto map = std::make_unique<OpenIndex>();
-    map->fd = fd;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    map->size = std::uint64_t(st.st_size);
-    if (!map->load(stamp))
-        return false;
-    m_index = std::move(map);
-    m_indexPath = path;
-    m_stamp = stamp;
-    return true;
-}
+public:
+    explicit KeyRuns(const QString &folder) : m_folder(folder) {}
 
-bool Dictionary::open()
-{
-    close();
-    Stamp stamp;
-    if (!statList(m_listPath, &stamp))
-        return false;
-    const QString beside = indexPathFor(m_listPath);
-    const QString cached = cacheIndexPath(m_listPath);
-    if (openIndex(beside, stamp) || (!cached.isEmpty() && openIndex(cached, stamp)))
+    bool add(const QByteArray &key, std::uint32_t entry)
+    {
+        m_items.push_back({std::uint32_t(m_arena.size()), std::uint16_t(key.size()), entry});
+        m_arena.append(key);
+        if (m_arena.size() + qsizetype(m_items.size() * sizeof(Item)) > kRunBytes)
+            return spill();
         return true;
-    return buildIndex(stamp);
-}
+    }
 
-bool Dictionary::buildIndex(const Stamp &stamp)
-{
-    QFile list(m_listPath);
-    if (!list.open(QIODevice::ReadOnly))
-        return false;
-    // The stamp of what is read: an edit during the build makes the next lookup build again.
-    QByteArray entries;
-    struct Pending {
-        QByteArray key;
+    // Merges the runs; out gets each record in order.
+    template <class Out>
+    bool merge(Out &&out)
+    {
+        sortItems();
+        struct Reader {
+            QFile *file = nullptr;
+            QByteArray buffer;
+            qsizetype pos = 0;
+            bool next(QByteArray *key, std::uint32_t *entry)
+            {
+                auto need = [&](qsizetype n) {
+                    if (buffer.size() - pos >= n)
+                        return true;
+                    buffer.remove(0, pos);
+                    pos = 0;
+                    const QByteArray more = file->read(std::max<qsizetype>(n, 256 << 10));
+                    buffer.append(more);
+                    return buffer.size() >= n;
+                };
+                if (!need(2))
+                    return false;
+                std::uint16_t len;
+                std::memcpy(&len, buffer.constData() + pos, 2);
+                if (!need(2 + len + 4))
+                    return false;
+                *key = QByteArray(buffer.constData() + pos + 2, len);
+                std::memcpy(entry, buffer.constData() + pos + 2 + len, 4);
+                pos += 2 + len + 4;
+                return true;
+            }
+        };
+        std::vector<Reader> readers(m_runs.size());
+        struct Head {
+            QByteArray key;
+            std::uint32_t entry;
+            std::size_t run; // m_runs.size(): the run in memory
+        };
+        auto later = [](const Head &a, const Head &b) {
+            const int c = a.key.compare(b.key);
+            return c != 0 ? c > 0 : a.entry > b.entry;
+        };
+        std::priority_queue<Head, std::vector<Head>, decltype(later)> heap(later);
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            if (!m_runs[i]->seek(0))
+                return false;
+            readers[i].file = m_runs[i].get();
+            Head h{{}, 0, i};
+            if (readers[i].next(&h.key, &h.entry))
+                heap.push(std::move(h));
+        }
+        std::size_t memoryPos = 0;
+        auto nextMemory = [&](Head *h) {
+            if (memoryPos >= m_items.size())
+                return false;
+            const Item &it = m_items[memoryPos++];
+            h->key = QByteArray(m_arena.constData() + it.off, it.len);
+            h->entry = it.entry;
+            h->run = m_runs.size();
+            return true;
+        };
+        if (Head h; nextMemory(&h))
+            heap.push(std::move(h));
+        while (!heap.empty()) {
+            Head h = heap.top();
+            heap.pop();
+            if (!out(h.key, h.entry))
+                return false;
+            const std::size_t run = h.run;
+            if (run == m_runs.size() ? nextMemory(&h) : readers[run].next(&h.key, &h.entry)) {
+                h.run = run;
+                heap.push(std::move(h));
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Item {
+        std::uint32_t off;
+        std::uint16_t len;
         std::uint32_t entry;
     };
-    std::vector<Pending> german, foreign;
-    bool first = true;
+
+    void sortItems()
+    {
+        std::sort(m_items.begin(), m_items.end(), [this](const Item &a, const Item &b) {
+            const std::string_view ka(m_arena.constData() + a.off, a.len), kb(m_arena.constData() + b.off, b.len);
+            return ka != kb ? ka < kb : a.entry < b.entry;
+        });
+    }
+
+    bool spill()
+    {
+        sortItems();
+        auto file = std::make_unique<QTemporaryFile>(m_folder + QStringLiteral("/.keys-XXXXXX"));
+        if (!file->open())
+            return false;
+        QByteArray chunk;
+        for (const Item &it : m_items) {
+            chunk.append(reinterpret_cast<const char *>(&it.len), 2);
+            chunk.append(m_arena.constData() + it.off, it.len);
+            chunk.append(reinterpret_cast<const char *>(&it.entry), 4);
+            if (chunk.size() >= (1 << 20)) {
+                if (file->write(chunk) != chunk.size())
+                    return false;
+                chunk.clear();
+            }
+        }
+        if (file->write(chunk) != chunk.size() || !file->flush())
+            return false;
+        m_runs.push_back(std::move(file));
+        m_items.clear();
+        m_items.shrink_to_fit();
+        m_arena = QByteArray();
+        return true;
+    }
+
+    QString m_folder;
+    QByteArray m_arena;
+    std::vector<Item> m_items;
+    std::vector<std::unique_ptr<QTemporaryFile>> m_runs;
+};
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
+                                const std::function<bool(int)> &progress)
+{
+    const QString cannotRead = QStringLiteral("Die Wortliste %1 kann nicht gelesen werden.").arg(listPath);
+    const QString cannotWrite = QStringLiteral("Der Index %1 kann nicht geschrieben werden.").arg(indexPath);
+    Stamp stamp;
+    if (!statList(listPath, &stamp)) {
+        setError(error, cannotRead);
+        return false;
+    }
+    QFile list(listPath);
+    if (!list.open(QIODevice::ReadOnly)) {
+        setError(error, cannotRead);
+        return false;
+    }
+    const QString folder = QFileInfo(indexPath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        setError(error, cannotWrite);
+        return false;
+    }
+    QSaveFile out(indexPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        setError(error, cannotWrite);
+        return false;
+    }
+    bool writeOk = true;
+    std::uint64_t pos = 0;
+    auto write = [&](const char *data, qsizetype len) {
+        if (writeOk && out.write(data, len) != len)
+            writeOk = false;
+        pos += std::uint64_t(len);
+    };
+    Header h{};
+    write(reinterpret_cast<const char *>(&h), sizeof(Header));
+
+    KeyRuns german(folder), foreign(folder);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const std::int64_t built = nowNs();
+    h.entriesOff = pos;
+    std::uint64_t entries = 0;
+    bool first = true;
+    int lastPercent = -1;
+    const qint64 total = std::max<qint64>(1, list.size());
     while (!list.atEnd()) {
         QByteArray line = list.readLine();
+        if (line.isEmpty() && list.error() != QFile::NoError) {
+            setError(error, cannotRead);
+            return false;
+        }
         hash.addData(line);
+        if (progress) {
+            const int percent = int(list.pos() * 80 / total);
+            if (percent != lastPercent && !progress(lastPercent = percent))
+                return false;
+        }
         if (first) {
             if (line.startsWith("\xEF\xBB\xBF"))
                 line.remove(0, 3);
@@ -445,185 +616,371 @@ bool Dictionary::buildIndex(const Stamp &stamp)
             continue;
         const int tab2 = line.indexOf('\t', tab + 1);
         const QString g = QString::fromUtf8(line.constData(), tab).trimmed();
-        const QString f = QString::fromUtf8(line.constData() + tab + 1,
-                                            (tab2 < 0 ? line.size() : tab2) - tab - 1).trimmed();
-        const QString a = tab2 < 0 ? QString() : QString::fromUtf8(line.constData() + tab2 + 1, line.size() - tab2 - 1).trimmed();
+        const QString f = QString::fromUtf8(line.constData() + tab + 1, (tab2 < 0 ? line.size() : tab2) - tab - 1)
+                              .trimmed();
+        const QString a =
+            tab2 < 0 ? QString() : QString::fromUtf8(line.constData() + tab2 + 1, line.size() - tab2 - 1).trimmed();
         const QList<QByteArray> gKeys = keysOf(g);
         const QList<QByteArray> fKeys = keysOf(f);
         if (gKeys.isEmpty() && fKeys.isEmpty())
             continue;
         const QByteArray gb = g.toUtf8(), fb = f.toUtf8(), ab = a.toUtf8();
-        if (std::uint64_t(entries.size()) + 12 + gb.size() + fb.size() + ab.size() > 0xFFFFFFFFu)
+        const std::uint64_t size = 16 + std::uint64_t(gb.size()) + fb.size() + ab.size();
+        if (entries + size > 0xFFFFFFFFu)
             break; // a list beyond 4 GB: the rest is not indexed
-        const std::uint32_t entryOff = std::uint32_t(entries.size());
-        appendU32(entries, std::uint32_t(gb.size()));
-        appendU32(entries, std::uint32_t(fb.size()));
-        appendU32(entries, std::uint32_t(ab.size()));
-        entries.append(gb);
-        entries.append(fb);
-        entries.append(ab);
+        const std::uint32_t entryOff = std::uint32_t(entries);
+        QByteArray text = gb + fb + ab;
+        const std::uint32_t head[4] = {std::uint32_t(gb.size()), std::uint32_t(fb.size()), std::uint32_t(ab.size()),
+                                       crcOf(text.constData(), std::uint64_t(text.size()))};
+        write(reinterpret_cast<const char *>(head), 16);
+        write(text.constData(), text.size());
+        entries += size;
         for (const QByteArray &k : gKeys)
-            german.push_back({k, entryOff});
+            if (!german.add(k, entryOff)) {
+                setError(error, cannotWrite);
+                return false;
+            }
         for (const QByteArray &k : fKeys)
-            foreign.push_back({k, entryOff});
+            if (!foreign.add(k, entryOff)) {
+                setError(error, cannotWrite);
+                return false;
+            }
     }
     list.close();
+    h.entriesLen = entries;
 
-    Header h{};
+    std::uint32_t fenceCrc = 0;
+    auto writeSection = [&](KeyRuns &runs, Section &s) {
+        std::vector<FenceEntry> fence;
+        QByteArray fenceKeys, block;
+        std::uint64_t count = 0, blockStart = 0;
+        s.blocksOff = pos;
+        auto flush = [&]() {
+            if (block.isEmpty())
+                return;
+            fence.push_back({blockStart, std::uint32_t(block.size()), crcOf(block.constData(), std::uint64_t(block.size()))});
+            write(block.constData(), block.size());
+            blockStart += std::uint64_t(block.size());
+            block.clear();
+        };
+        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t entry) {
+            if (count % kBlock == 0) {
+                flush();
+                const std::uint16_t len = std::uint16_t(key.size());
+                fenceKeys.append(reinterpret_cast<const char *>(&len), 2);
+                fenceKeys.append(key);
+            }
+            const std::uint16_t len = std::uint16_t(key.size());
+            block.append(reinterpret_cast<const char *>(&len), 2);
+            block.append(key);
+            block.append(reinterpret_cast<const char *>(&entry), 4);
+            ++count;
+            return writeOk;
+        });
+        flush();
+        s.blocksLen = pos - s.blocksOff;
+        s.count = count;
+        s.fenceOff = pos;
+        s.fenceCount = fence.size();
+        write(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * sizeof(FenceEntry)));
+        s.fenceKeysOff = pos;
+        s.fenceKeysLen = std::uint64_t(fenceKeys.size());
+        write(fenceKeys.constData(), fenceKeys.size());
+        fenceCrc = crcOf(reinterpret_cast<const char *>(fence.data()), fence.size() * sizeof(FenceEntry), fenceCrc);
+        fenceCrc = crcOf(fenceKeys.constData(), std::uint64_t(fenceKeys.size()), fenceCrc);
+        return merged;
+    };
+    if (!writeSection(german, h.german) || (progress && !progress(90)) || !writeSection(foreign, h.foreign)) {
+        setError(error, cannotWrite);
+        return false;
+    }
+
     std::memcpy(h.magic, kMagic, 8);
     h.version = kVersion;
-    h.listSize = stamp.size;
-    h.listMtimeNs = stamp.mtimeNs;
-    h.listInode = stamp.inode;
+    h.fileSize = pos;
+    h.listSize = standalone ? -1 : stamp.size;
+    h.listMtimeNs = standalone ? 0 : stamp.mtimeNs;
+    h.listInode = standalone ? 0 : stamp.inode;
     h.builtNs = built;
     const QByteArray digest = hash.result();
     std::memcpy(h.listHash, digest.constData(), qMin<qsizetype>(digest.size(), 20));
-    QByteArray out(sizeof(Header), '\0');
-    h.entriesOff = std::uint64_t(out.size());
-    h.entriesLen = std::uint64_t(entries.size());
-    out.append(entries);
-    entries = QByteArray();
-
-    auto appendKey = [](QByteArray &blob, const QByteArray &key) {
-        const std::uint16_t len = std::uint16_t(key.size());
-        blob.append(reinterpret_cast<const char *>(&len), 2);
-        blob.append(key);
-    };
-    auto writeSection = [&](std::vector<Pending> &pending, Section &s) {
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const Pending &x, const Pending &y) { return x.key < y.key; });
-        QByteArray keys, fenceKeys;
-        std::vector<Record> records;
-        std::vector<std::uint32_t> fence;
-        records.reserve(pending.size());
-        for (size_t i = 0; i < pending.size(); ++i) {
-            if (i % kFenceStep == 0) {
-                fence.push_back(std::uint32_t(fenceKeys.size()));
-                appendKey(fenceKeys, pending[i].key);
-            }
-            records.push_back({pending[i].entry, std::uint32_t(keys.size())});
-            appendKey(keys, pending[i].key);
-        }
-        pending = {};
-        padTo8(out);
-        s.keysOff = std::uint64_t(out.size());
-        s.keysLen = std::uint64_t(keys.size());
-        out.append(keys);
-        padTo8(out);
-        s.recordsOff = std::uint64_t(out.size());
-        s.count = records.size();
-        out.append(reinterpret_cast<const char *>(records.data()), qsizetype(records.size() * sizeof(Record)));
-        padTo8(out);
-        s.fenceKeysOff = std::uint64_t(out.size());
-        s.fenceKeysLen = std::uint64_t(fenceKeys.size());
-        out.append(fenceKeys);
-        padTo8(out);
-        s.fenceOff = std::uint64_t(out.size());
-        s.fenceCount = fence.size();
-        out.append(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * 4));
-        return keys.size() <= 0xFFFFFFFFLL;
-    };
-    if (!writeSection(german, h.german) || !writeSection(foreign, h.foreign))
+    h.fenceCrc = fenceCrc;
+    h.headerCrc = headerCrc(h);
+    if (!writeOk || !out.seek(0) || out.write(reinterpret_cast<const char *>(&h), sizeof(Header)) != sizeof(Header)
+        || !out.commit()) {
+        setError(error, cannotWrite);
         return false;
-    std::memcpy(out.data(), &h, sizeof(Header));
+    }
+    if (progress)
+        progress(100);
+    return true;
+}
 
-    auto writeTo = [&out](const QString &path) {
-        if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-            return false;
-        QSaveFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit();
-    };
-    for (const QString &path : {indexPathFor(m_listPath), cacheIndexPath(m_listPath)})
-        if (writeTo(path) && openIndex(path, stamp))
-            return true;
-    // No folder takes the index: keep it in memory for this open.
-    auto map = std::make_unique<OpenIndex>();
-    map->memory = out;
-    map->size = std::uint64_t(map->memory.size());
-    if (!map->load(stamp))
+// ---------------------------------------------------------------------------------------
+// The dictionary
+
+namespace {
+
+std::unique_ptr<Dictionary::OpenIndex> openIndexFile(const QString &path, const Dictionary::Stamp *stamp)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto index = std::make_unique<Dictionary::OpenIndex>();
+    index->fd = fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    index->size = std::uint64_t(st.st_size);
+    if (!index->load(stamp))
+        return nullptr;
+    return index;
+}
+
+QString cacheIndexPath(const QString &listPath)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    const QByteArray hash = QCryptographicHash::hash(QFileInfo(listPath).absoluteFilePath().toUtf8(),
+                                                     QCryptographicHash::Sha1).toHex();
+    return cache + QStringLiteral("/talvek/") + QString::fromLatin1(hash) + QStringLiteral(".idx");
+}
+
+// Whether the list's first line says it holds only the user's own additions.
+bool holdsAdditions(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
         return false;
-    m_index = std::move(map);
+    QByteArray line = f.readLine(256);
+    if (line.startsWith("\xEF\xBB\xBF"))
+        line.remove(0, 3);
+    return line.startsWith(Dictionary::kAdditionsMarker);
+}
+
+} // namespace
+
+Dictionary::Dictionary(const QString &listPath, const QStringList &sharedIndexes)
+    : m_listPath(listPath), m_sharedIndexes(sharedIndexes)
+{
+}
+
+Dictionary::~Dictionary() = default;
+
+bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr; }
+
+bool Dictionary::listStandsAlone() const
+{
+    Stamp stamp;
+    return statList(m_listPath, &stamp) && (m_sharedIndexes.isEmpty() || !holdsAdditions(m_listPath));
+}
+
+bool Dictionary::hasShared() const { return m_shared != nullptr; }
+
+QString Dictionary::indexPathFor(const QString &listPath)
+{
+    const QFileInfo info(listPath);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".idx"));
+}
+
+QByteArray Dictionary::foldKey(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text.toCaseFolded())
+        if (!c.isPunct())
+            out.append(c);
+    return out.simplified().toUtf8();
+}
+
+QString Dictionary::cleanQuery(const QString &query)
+{
+    QString out;
+    out.reserve(query.size());
+    for (QChar c : query)
+        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            out.append(c);
+    return out.trimmed();
+}
+
+bool Dictionary::indexIsSound(const QString &path) { return openIndexFile(path, nullptr) != nullptr; }
+
+bool Dictionary::statList(const QString &path, Stamp *stamp)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp->size = st.st_size;
+    stamp->mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp->inode = st.st_ino;
+    return true;
+}
+
+void Dictionary::closeList()
+{
+    m_index.reset();
     m_indexPath.clear();
+    m_stamp = {};
+    m_trusted = false;
+}
+
+bool Dictionary::openListIndex(const QString &path, const Stamp &stamp)
+{
+    auto index = openIndexFile(path, &stamp);
+    if (!index)
+        return false;
+    m_index = std::move(index);
+    m_indexPath = path;
     m_stamp = stamp;
+    m_trusted = false;
+    return true;
+}
+
+bool Dictionary::openShared()
+{
+    if (m_shared)
+        return true;
+    for (const QString &path : m_sharedIndexes)
+        if (auto index = openIndexFile(path, nullptr); index && index->header.listSize < 0) {
+            m_shared = std::move(index);
+            m_sharedPath = path;
+            return true;
+        }
+    return false;
+}
+
+bool Dictionary::open()
+{
+    closeList();
+    Stamp stamp;
+    const bool haveList = statList(m_listPath, &stamp);
+    m_listAlone = haveList && (m_sharedIndexes.isEmpty() || !holdsAdditions(m_listPath));
+    if (!m_listAlone)
+        openShared();
+    else
+        m_shared.reset();
+    if (haveList) {
+        const QString beside = indexPathFor(m_listPath);
+        const QString cached = cacheIndexPath(m_listPath);
+        if (!openListIndex(beside, stamp) && (cached.isEmpty() || !openListIndex(cached, stamp)))
+            buildListIndex(stamp);
+    }
+    return isOpen();
+}
+
+bool Dictionary::buildListIndex(const Stamp &stamp)
+{
+    for (const QString &path : {indexPathFor(m_listPath), cacheIndexPath(m_listPath)})
+        if (!path.isEmpty() && buildIndexFile(m_listPath, path, false, nullptr) && openListIndex(path, stamp))
+            return true;
+    // No folder takes the index: a temporary file holds it for this open.
+    auto temporary = std::make_unique<QTemporaryFile>();
+    if (!temporary->open())
+        return false;
+    const QString path = temporary->fileName();
+    if (!buildIndexFile(m_listPath, path, false, nullptr) || !openListIndex(path, stamp))
+        return false;
+    m_index->temporary = std::move(temporary);
+    m_indexPath.clear();
     return true;
 }
 
 QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &query, int maxHits)
 {
     Stamp now;
-    if (!statList(m_listPath, &now)) {
-        close();
-        return {};
-    }
-    if (!m_index || !(now == m_stamp)) {
-        if (!open())
-            return {};
-    } else if (m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
-        // Racy: an edit may hide behind an unchanged stamp. Past the clock's tick the
-        // index is built again and is then trusted by its stamp alone.
+    const bool haveList = statList(m_listPath, &now);
+    if (!haveList) {
+        if (m_index || m_listAlone || (!m_shared && !m_sharedIndexes.isEmpty()))
+            open();
+    } else if (!m_index || !(now == m_stamp)) {
+        open();
+    } else if (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
+        // Racy: an edit may hide behind an unchanged stamp. Once the list is past the
+        // clock's tick and its content is still the one indexed, the stamp is trusted.
         const QByteArray digest = hashOfFile(m_listPath);
         const bool same = digest.size() == 20 && std::memcmp(digest.constData(), m_index->header.listHash, 20) == 0;
-        if (!same || nowNs() > now.mtimeNs + kRacyNs) {
-            close();
-            if (!buildIndex(now))
-                return {};
+        if (!same) {
+            closeList();
+            buildListIndex(now);
+        } else if (nowNs() > now.mtimeNs + kRacyNs) {
+            m_trusted = true;
         }
     }
+    if (!m_listAlone && !m_shared)
+        openShared();
+
     QList<DictionaryEntry> hits;
     if (maxHits <= 0)
         return hits;
     const QString q = cleanQuery(query);
     const int star = q.indexOf(QLatin1Char('*'));
-    const OpenIndex &m = *m_index;
-    const std::uint64_t n = m.section(direction).count;
-    QSet<std::uint32_t> seen;
-    auto take = [&](const Record &r) {
-        if (seen.contains(r.entry))
-            return;
-        DictionaryEntry e;
-        if (m.entry(r.entry, &e)) {
-            seen.insert(r.entry);
-            hits.append(e);
-        }
-    };
-    // Walks the records from the first key not less than start while accept says so.
-    OpenIndex::Block block;
-    auto walk = [&](std::string_view start, auto &&accept) {
-        int scanned = 0;
-        for (std::uint64_t i = m.lowerBound(direction, start, &block); i < n && hits.size() < maxHits;
-             ++i, ++scanned) {
-            if (i >= block.first + block.records.size() && !m.loadBlock(m.section(direction), i, &block))
-                return;
-            const Record &r = block.records[i - block.first];
-            const int verdict = accept(OpenIndex::blockKey(block, i), scanned);
-            if (verdict < 0)
-                return;
-            if (verdict > 0)
-                take(r);
-        }
-    };
+    QByteArray key, prefix, pattern;
     if (star < 0) {
-        const QByteArray key = foldKey(q);
+        key = foldKey(q);
         if (key.isEmpty() || key.size() > kMaxKeyBytes)
             return hits;
-        const std::string_view k(key.constData(), size_t(key.size()));
-        walk(k, [&](std::string_view found, int) { return found == k ? 1 : -1; });
-        return hits;
+    } else {
+        prefix = foldKey(q.left(star));
+        pattern = foldPattern(q);
+        while (pattern.contains("**"))
+            pattern.replace("**", "*");
+        if (prefix.isEmpty() || pattern.size() > kMaxPatternBytes || !pattern.startsWith(prefix))
+            return hits;
     }
-    const QByteArray prefix = foldKey(q.left(star));
-    QByteArray pattern = foldKey(q);
-    while (pattern.contains("**"))
-        pattern.replace("**", "*");
-    if (prefix.isEmpty() || pattern.size() > kMaxPatternBytes || !pattern.startsWith(prefix))
-        return hits;
-    const std::string_view pre(prefix.constData(), size_t(prefix.size()));
-    const std::string_view pat(pattern.constData(), size_t(pattern.size()));
-    const bool plainPrefix = pattern.size() == prefix.size() + 1; // "hall*"
-    walk(pre, [&](std::string_view found, int scanned) {
-        if (scanned >= kMaxScan || found.substr(0, pre.size()) != pre)
-            return -1;
-        return plainPrefix || globMatch(found, pat) ? 1 : 0;
-    });
+
+    auto search = [&](OpenIndex &index) {
+        QList<DictionaryEntry> found;
+        QSet<std::uint32_t> seen;
+        auto take = [&](std::uint32_t entry) {
+            if (seen.contains(entry))
+                return true;
+            DictionaryEntry e;
+            if (!index.entry(entry, &e))
+                return false;
+            seen.insert(entry);
+            if (!hits.contains(e))
+                found.append(e);
+            return hits.size() + found.size() < maxHits;
+        };
+        if (star < 0) {
+            const std::string_view k(key.constData(), size_t(key.size()));
+            index.walk(direction, k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
+        } else {
+            const std::string_view pre(prefix.constData(), size_t(prefix.size()));
+            const std::string_view pat(pattern.constData(), size_t(pattern.size()));
+            const bool plainPrefix = pattern.size() == prefix.size() + 1; // "hall*"
+            index.walk(
+                direction, pre,
+                [&](std::string_view found, int scanned) {
+                    if (scanned >= kMaxScan || found.substr(0, pre.size()) != pre)
+                        return -1;
+                    return plainPrefix || globMatch(found, pat) ? 1 : 0;
+                },
+                take);
+        }
+        // A damaged index gives no hits at all: none of them can be trusted.
+        if (!index.damaged)
+            hits += found;
+    };
+    if (m_index) {
+        search(*m_index);
+        if (m_index->damaged) {
+            // Made again from the list, which is the truth of it.
+            closeList();
+            buildListIndex(now);
+        }
+    }
+    if (m_shared && hits.size() < maxHits) {
+        search(*m_shared);
+        if (m_shared->damaged) {
+            // The next shared index in order, if any, serves from the next lookup on.
+            m_sharedIndexes.removeAll(m_sharedPath);
+            m_shared.reset();
+            m_sharedPath.clear();
+            m_sharedDamaged = true;
+        }
+    }
     return hits;
 }
 

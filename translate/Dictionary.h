@@ -1,27 +1,42 @@
 #pragma once
-// Word lookup in one word list (the format of translate/WordLists.h), in both directions.
+// Word lookup in the word lists of translate/WordLists.h, in both directions.
 //
-// The list is never held in memory. At the first open a sorted index is built from it and
-// written beside it as ".<list name>.idx" (for "TranslateDeGb/DeEn.txt":
-// "TranslateDeGb/.DeEn.txt.idx"; where that folder cannot be written, in the user's cache
-// folder, and failing that in memory). The index holds the entries themselves and, per
-// direction, the keys sorted by their UTF-8 bytes with a small fence of every 64th key.
-// An open reads the header and the fences (a few hundred kB for a full list); a lookup
-// searches the fence in memory and then reads one block of 64 keys and the entries it
-// finds in place from the file (pread), so the index never enters the process's memory
-// as a whole and a lookup touches a few kB. The index records the list's size,
-// modification time and inode, and a hash of the list while the modification time is too
-// close to the build to tell edits apart; every lookup compares them with the list on
-// disk and rebuilds the index when the user has edited the list, so an edit counts at the
-// next lookup. Indexes are written to a temporary file and renamed, so an open index is
-// never changed under a reader.
+// A dictionary has up to two sources, searched in this order:
+//  - the list at listPath (the user's list in the program folder), through an index of
+//    its own kept beside it as ".<list name>.idx" (for "TranslateDeGb/DeEn.txt":
+//    "TranslateDeGb/.DeEn.txt.idx"; where that folder cannot be written, in the user's
+//    cache folder, and failing that in a temporary file). The index is built when it is
+//    missing or stale. The index records the list's size, modification time and inode,
+//    and a hash of the list while the modification time is too close to the build to
+//    tell edits apart; every lookup compares them with the list on disk and builds the
+//    index again when the user has edited the list, so an edit counts at the next
+//    lookup. A list whose content is unchanged is never built twice.
+//  - a shared index (the first of sharedIndexes that opens): made once from Debian's
+//    dictionaries, at build time into the installed read-only data, or, where the
+//    dictionary was installed later, into the user's folder (translate/WordLists.h).
+//    It is used where the list at listPath is missing or holds only the user's own
+//    additions (its first line is kAdditionsMarker); any other list stands alone, as
+//    lists made whole on the user's machine did before.
 //
-// Keys: a field is case folded and its blanks simplified; text in (), [] and {} (gender,
-// field notes) is left out, and a field listing several words ("hello, hi; greeting") is
-// also found by each of its words. Fields longer than kMaxKeyBytes are not keys.
+// Index file: a header (with the file's size and checksums), the entries themselves, and
+// per direction the keys sorted by their UTF-8 bytes in blocks of 64 records, each block
+// with its own checksum, and a small fence of every block's first key. An open reads the
+// header and the fences (a few hundred kB for a full list); a lookup searches the fence
+// in memory and reads one block and the entries it finds in place from the file (pread),
+// so the index never enters the process's memory as a whole and a lookup touches a few
+// kB. A short file, a damaged header or fence is refused at open; a block or entry whose
+// checksum does not match gives no hits and drops the source (never a wrong hit). The
+// index is made with bounded memory (keys sorted in runs on disk and merged), so a list
+// of any size is indexed in a few tens of MB. Indexes are written to a temporary file and
+// renamed, so an open index is never changed under a reader.
+//
+// Keys: a field is case folded, its punctuation dropped and its blanks simplified
+// ("Hallo!" is found by "hallo"); text in (), [] and {} (gender, field notes) is left
+// out, and a field listing several words ("hello, hi; greeting") is also found by each
+// of its words. Fields longer than kMaxKeyBytes are not keys. Entries keep their text.
 //
 // Queries: leading and trailing blanks and control characters are dropped, then the
-// query is case folded ("haus" finds "Haus").
+// query is folded as the keys are ("haus" finds "Haus").
 //  - without "*": the entries whose key equals the query, in list order;
 //  - with "*": "*" stands for any rest of a word. The text before the first "*" is a
 //    prefix that must not be empty: "hall*" finds "hallo", "ha*o" finds "hallo" and
@@ -30,12 +45,16 @@
 //    order, the exact word first; at most kMaxScan keys of the prefix are examined.
 //  - an empty query, one longer than kMaxKeyBytes, or one with "*" longer than
 //    kMaxPatternBytes finds nothing (so that matching stays cheap on any list).
+// Hits of the list at listPath come before those of the shared index; an entry found in
+// both is given once.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace talvek::translate {
@@ -57,32 +76,52 @@ public:
     static constexpr int kMaxKeyBytes = 1000;
     static constexpr int kMaxScan = 50000;
     static constexpr int kMaxPatternBytes = 100;
+    // The first line of a list that holds only the user's own additions to a shared index.
+    static constexpr const char *kAdditionsMarker = "# Eigene Einträge";
 
-    explicit Dictionary(const QString &listPath);
+    explicit Dictionary(const QString &listPath, const QStringList &sharedIndexes = {});
     ~Dictionary();
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
     QString listPath() const { return m_listPath; }
-    // Opens the list's index, building it first when it is missing or stale. False when
-    // the list cannot be read (a missing file); lookups then find nothing until it is there.
+    // Opens the sources: the list's index (building it first when it is missing or stale)
+    // and the shared index. False when there is nothing to look words up in (no list
+    // and no shared index); lookups then find nothing until one is there.
     bool open();
     bool isOpen() const;
+    // Whether the list at listPath stands alone (exists and holds more than additions).
+    bool listStandsAlone() const;
+    // Whether a shared index is open, and whether one of them was found damaged.
+    bool hasShared() const;
+    bool sharedDamaged() const { return m_sharedDamaged; }
     // Where the index of the list is kept (beside the list).
     static QString indexPathFor(const QString &listPath);
-    // Where the index was actually put ("" when it is held in memory or not built).
+    // Where the list's index was actually put ("" when none is open or it is temporary).
     QString indexPath() const { return m_indexPath; }
+    // The shared index in use ("" when none).
+    QString sharedPath() const { return m_sharedPath; }
 
     // The entries the query finds, at most maxHits, as described above. Checks the list
     // first and reopens it when it changed, appeared or vanished.
     QList<DictionaryEntry> lookup(Direction direction, const QString &query, int maxHits = 50);
 
-    // The key of a text as the index keeps it (case folded, blanks simplified).
+    // The key of a text as the index keeps it (case folded, punctuation dropped, blanks
+    // simplified).
     static QByteArray foldKey(const QString &text);
     // A query as it is searched: control characters and the outer blanks dropped.
     static QString cleanQuery(const QString &query);
 
-private:
+    // Whether the index file at path opens and its header and fences are sound.
+    static bool indexIsSound(const QString &path);
+    // Builds the index of the list at listPath into indexPath (a temporary file renamed
+    // at the end). A standalone index (for a shared index) records no stamp of its list.
+    // progress (when given) gets 0..100 now and then and may return false to cancel.
+    // False with a German sentence in error when the list cannot be read or the index
+    // cannot be written.
+    static bool buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
+                               const std::function<bool(int)> &progress = {});
+
     struct Stamp {
         std::int64_t size = -1;
         std::int64_t mtimeNs = 0;
@@ -91,15 +130,23 @@ private:
     };
     struct OpenIndex;
 
+private:
     static bool statList(const QString &path, Stamp *stamp);
-    bool openIndex(const QString &path, const Stamp &stamp);
-    bool buildIndex(const Stamp &stamp);
-    void close();
+    bool openListIndex(const QString &path, const Stamp &stamp);
+    bool buildListIndex(const Stamp &stamp);
+    bool openShared();
+    void closeList();
 
     QString m_listPath;
+    QStringList m_sharedIndexes;
     QString m_indexPath;
+    QString m_sharedPath;
     Stamp m_stamp;
+    bool m_listAlone = false;
+    bool m_trusted = false; // the list's index was checked against the list's content
+    bool m_sharedDamaged = false;
     std::unique_ptr<OpenIndex> m_index;
+    std::unique_ptr<OpenIndex> m_shared;
 };
 
 } // namespace talvek::translate

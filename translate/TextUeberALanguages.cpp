@@ -9,6 +9,7 @@
 // the captions.
 
 #include "translate/TextUeberA.h"
+#include "translate/WordLists.h"
 
 #include "browser/Browser1B.h"
 #include "common/HelpSink.h"
@@ -152,6 +153,9 @@ void TextUeberA::openWordList(const QString &fileName)
 {
     // The user's text editor, the path its one argument; the program does not wait.
     const QString path = files::programFile(QStringLiteral("TranslateDeGb/") + fileName);
+    // A list the user has not had yet is made for their own entries first.
+    if (LanguagePair pair; languagePairOfFile(fileName, &pair))
+        ensureUserWordList(pair);
     step([&] {
         if (!common::StartTextEditor(path))
             throw std::runtime_error("the text editor did not start");

@@ -1,4 +1,5 @@
 #include "translate/TranslationPage.h"
+#include "translate/DictionaryBuilds.h"
 
 #include <QHash>
 #include <QUrlQuery>
@@ -31,13 +32,15 @@ const PairChoice kPairs[] = {
 
 bool isWordChar(QChar c) { return c.isLetter() || c.isMark(); }
 
-// The open word lists, by path (a lookup of the same list reuses its index).
-Dictionary &dictionaryAt(const QString &path)
+// The dictionaries of the pairs, opened at their first use (a lookup of the same pair
+// reuses them). Where a pair's shared index is missing, it is made off this thread; the
+// words stay as they are meanwhile.
+Dictionary &dictionaryOf(LanguagePair pair)
 {
-    static QHash<QString, std::shared_ptr<Dictionary>> open;
-    auto it = open.find(path);
+    static QHash<int, std::shared_ptr<Dictionary>> open;
+    auto it = open.find(int(pair));
     if (it == open.end())
-        it = open.insert(path, std::make_shared<Dictionary>(path));
+        it = open.insert(int(pair), std::shared_ptr<Dictionary>(dictionaryFor(pair)));
     return **it;
 }
 
@@ -71,9 +74,9 @@ TranslationPage::Request TranslationPage::requestOf(const QUrl &url)
 
 QString TranslationPage::translateWords(const QString &text, LanguagePair pair, Direction direction)
 {
-    const QString path = wordListPath(pair);
-    ensureWordList(pair);
-    Dictionary &dictionary = dictionaryAt(path);
+    Dictionary &dictionary = dictionaryOf(pair);
+    if (!dictionary.isOpen() && !dictionary.open() && !dictionary.listStandsAlone())
+        DictionaryBuilds::instance().start(pair);
     QHash<QString, QString> known; // a word met again is not looked up again
     QString out;
     out.reserve(text.size());

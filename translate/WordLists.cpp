@@ -11,12 +11,15 @@
 // further translations of the sense go into the additional text. A reversed or inverted
 // source gives one line per translation word, so that every foreign word of the
 // dictionaries stands in the foreign column once. The first line of a German/foreign pair
-// wins (compared without regard to case); the sources are read side by side on threads of
-// their own and merged in the order above, so a German word's first line is its first
-// sense in the first source. Nothing is written unless every source could be read.
+// wins (compared without regard to case); the sources are read one after the other in the
+// order above, each as a stream (a FreeDict text is inflated forward and its entries taken
+// in the order of their offsets), so a German word's first line is its first sense in the
+// first source and memory stays small. Nothing is written unless every source could be
+// read.
 
 #include "translate/WordLists.h"
 #include "files/ProgramFolder.h"
+#include "translate/Dictionary.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +27,10 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
-#include <future>
+#include <algorithm>
+
 #include <vector>
 
 #include <zlib.h>
@@ -235,41 +240,95 @@ QString additional(const QString &grammar, const QStringList &labels, const QStr
 // ---------------------------------------------------------------------------------------
 // The list being made
 
-// The lines that one source gives, in its order, each with a hash of its German/foreign
-// pair (case ignored) for the merge. The sources are read side by side and merged in
-// their fixed order: the first line of a pair wins.
-class ListPart
+// The hashes of the German/foreign pairs written so far (case ignored): an open-addressing
+// table of 64-bit hashes, a few MB even for the largest list.
+class PairSet
 {
 public:
-    struct Line {
-        quint64 pair;
-        qsizetype begin, end;
-    };
+    bool insert(quint64 h)
+    {
+        if (h == 0)
+            h = 1;
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+            if (m_slots[i] == h)
+                return false;
+            if (m_slots[i] == 0) {
+                m_slots[i] = h;
+                ++m_count;
+                return true;
+            }
+        }
+    }
+
+private:
+    void grow()
+    {
+        std::vector<quint64> old(std::max<std::size_t>(m_slots.size() * 2, 1 << 16), 0);
+        old.swap(m_slots);
+        m_count = 0;
+        for (quint64 h : old)
+            if (h != 0)
+                insert(h);
+    }
+    std::vector<quint64> m_slots;
+    std::size_t m_count = 0;
+};
+
+quint64 pairHash(const QString &german, const QString &foreign)
+{
+    QString key;
+    key.reserve(german.size() + foreign.size() + 1);
+    key += german;
+    key += QLatin1Char('\t');
+    key += foreign;
+    key = std::move(key).toLower();
+    // Two seeds: a 64-bit hash whose collisions do not matter in lists of a few million lines.
+    return (quint64(qHash(key, 0x5bd1e995u)) << 32) ^ quint64(qHash(key, 0x9e3779b9u));
+}
+
+// The lines of the list in the order the sources give them, written out at once; the
+// first line of a German/foreign pair wins.
+class ListWriter
+{
+public:
+    explicit ListWriter(QIODevice &out) : m_out(out) {}
 
     void add(const QString &german, const QString &foreign, const QString &extra)
     {
-        if (german.isEmpty() || foreign.isEmpty())
+        if (german.isEmpty() || foreign.isEmpty() || !m_pairs.insert(pairHash(german, foreign)))
             return;
-        QString key;
-        key.reserve(german.size() + foreign.size() + 1);
-        key += german;
-        key += QLatin1Char('\t');
-        key += foreign;
-        key = std::move(key).toLower();
-        const qsizetype begin = text.size();
-        text += german.toUtf8();
-        text += '\t';
-        text += foreign.toUtf8();
+        QByteArray line = german.toUtf8();
+        line += '\t';
+        line += foreign.toUtf8();
         if (!extra.isEmpty()) {
-            text += '\t';
-            text += extra.toUtf8();
+            line += '\t';
+            line += extra.toUtf8();
         }
-        text += '\n';
-        lines.append({quint64(qHash(key, 0x5bd1e995u)), begin, text.size()});
+        line += '\n';
+        write(line);
+    }
+    void write(const QByteArray &bytes)
+    {
+        m_buffer += bytes;
+        if (m_buffer.size() >= (1 << 20))
+            flush();
+    }
+    bool flush()
+    {
+        if (!m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
+            m_ok = false;
+        m_buffer.clear();
+        return m_ok;
     }
 
-    QByteArray text;
-    QList<Line> lines;
+private:
+    QIODevice &m_out;
+    QByteArray m_buffer;
+    PairSet m_pairs;
+    bool m_ok = true;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -279,20 +338,19 @@ public:
 // Häuser {pl} :: house | houses"); one that stands later ("Einrichtung {f}; Haus {n} ::
 // establishment") is a synonym. Headword lines come first, so that the first line of
 // "Haus" gives its own first sense.
-void readDing(const QByteArray &data, ListPart &out)
+bool readDing(QFile &in, ListWriter &out, const QString &scratchFolder)
 {
-    struct Line {
-        QString german, foreign, extra;
-    };
-    QList<Line> later;
-    const QByteArrayView all(data);
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        qsizetype end = all.indexOf('\n', pos);
-        if (end < 0)
-            end = all.size();
-        const QByteArrayView raw = all.sliced(pos, end - pos);
-        pos = end + 1;
+    // The synonym lines wait in a scratch file until every headword line is written.
+    QTemporaryFile later(scratchFolder + QStringLiteral("/.ding-XXXXXX"));
+    if (!later.open())
+        return false;
+    QByteArray waiting;
+    while (!in.atEnd()) {
+        QByteArray raw = in.readLine();
+        if (raw.isEmpty() && in.error() != QFile::NoError)
+            return false;
+        while (raw.endsWith('\n') || raw.endsWith('\r'))
+            raw.chop(1);
         if (raw.isEmpty() || raw.front() == '#')
             continue;
         const QString line = QString::fromUtf8(raw);
@@ -322,40 +380,114 @@ void readDing(const QByteArray &data, ListPart &out)
                 if (firstAlternative)
                     out.add(german.text, foreign[0].text, extra);
                 else
-                    later.append({german.text, foreign[0].text, std::move(extra)});
+                    waiting += (german.text + QLatin1Char('\t') + foreign[0].text + QLatin1Char('\t') + extra
+                                + QLatin1Char('\n'))
+                                   .toUtf8();
                 firstAlternative = false;
             }
         }
+        if (waiting.size() >= (1 << 20)) {
+            if (later.write(waiting) != waiting.size())
+                return false;
+            waiting.clear();
+        }
     }
-    for (const auto &[german, foreign, extra] : later)
-        out.add(german, foreign, extra);
+    if (later.write(waiting) != waiting.size() || !later.seek(0))
+        return false;
+    while (!later.atEnd()) {
+        const QByteArray line = later.readLine().chopped(1);
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() == 3)
+            out.add(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]));
+    }
+    return later.error() == QFile::NoError;
 }
 
 // ---------------------------------------------------------------------------------------
 // FreeDict in dictd's format: an index of "headword <TAB> offset <TAB> length" (numbers in
 // dictd's base64) into the uncompressed text of the .dict.dz (gzip with random-access data).
 
-bool inflateGzip(const QByteArray &in, QByteArray *out)
+// The uncompressed text of a .dict.dz, read forward: the entries are taken in the order
+// of their offsets, so only a window of a few MB is ever held.
+class DictStream
 {
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        return false;
-    out->clear();
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-    z.avail_in = uInt(in.size());
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef *>(chunk.data());
-        z.avail_out = uInt(chunk.size());
-        rc = inflate(&z, Z_NO_FLUSH);
-        out->append(chunk.constData(), chunk.size() - qsizetype(z.avail_out));
-        if (rc == Z_BUF_ERROR && z.avail_in == 0)
-            break; // cut short
+public:
+    explicit DictStream(QFile &file) : m_file(file)
+    {
+        m_ok = inflateInit2(&m_z, 16 + MAX_WBITS) == Z_OK;
     }
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
-}
+    ~DictStream() { inflateEnd(&m_z); }
+    DictStream(const DictStream &) = delete;
+    DictStream &operator=(const DictStream &) = delete;
+
+    // The text at [offset, offset + length); false when it lies before the last one taken
+    // or beyond the end.
+    bool get(qint64 offset, qint64 length, QByteArray *out)
+    {
+        if (offset < m_start)
+            return false;
+        for (;;) {
+            const qint64 skip = std::min<qint64>(offset - m_start, m_window.size() - m_pos);
+            m_pos += skip;
+            m_start += skip;
+            if (m_start == offset && m_window.size() - m_pos >= length)
+                break;
+            if (m_pos > 0 && (m_pos > (4 << 20) || m_pos == m_window.size())) {
+                m_window.remove(0, m_pos);
+                m_pos = 0;
+            }
+            if (!more())
+                return false;
+        }
+        *out = m_window.mid(m_pos, length);
+        return true;
+    }
+    // Whether the whole stream was read and ended where gzip says it ends.
+    bool readToEnd()
+    {
+        while (!m_ended)
+            if (!more())
+                break;
+        return m_ended && m_ok;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool more()
+    {
+        if (!m_ok || m_ended)
+            return false;
+        if (m_z.avail_in == 0) {
+            m_in = m_file.read(256 << 10);
+            if (m_in.isEmpty()) {
+                m_ok = false; // cut short
+                return false;
+            }
+            m_z.next_in = reinterpret_cast<Bytef *>(m_in.data());
+            m_z.avail_in = uInt(m_in.size());
+        }
+        const qsizetype before = m_window.size();
+        m_window.resize(before + (1 << 20));
+        m_z.next_out = reinterpret_cast<Bytef *>(m_window.data() + before);
+        m_z.avail_out = 1 << 20;
+        const int rc = inflate(&m_z, Z_NO_FLUSH);
+        m_window.resize(m_window.size() - qsizetype(m_z.avail_out));
+        if (rc == Z_STREAM_END)
+            m_ended = true;
+        else if (rc != Z_OK && !(rc == Z_BUF_ERROR && m_z.avail_in == 0))
+            m_ok = false;
+        return m_ok;
+    }
+
+    QFile &m_file;
+    z_stream m_z{};
+    QByteArray m_in;
+    QByteArray m_window;
+    qsizetype m_pos = 0;   // where m_start lies in the window
+    qint64 m_start = 0;    // stream offset of m_window[m_pos]
+    bool m_ok = false;
+    bool m_ended = false;
+};
 
 bool decodeDictNumber(QByteArrayView s, qint64 *value)
 {
@@ -496,14 +628,15 @@ DictEntry parseEntry(const QString &text)
     return e;
 }
 
-enum class Direction { Forward, Inverted, Reversed };
+enum class Reading { Forward, Inverted, Reversed };
 
 // Adds the lines of one FreeDict dictionary. Forward: German headwords, first translation
 // of each sense. Inverted: German headwords, every translation. Reversed: foreign
 // headwords, every German translation.
-void addDictionary(const QByteArray &index, const QByteArray &dict, Direction dir, ListPart &out)
+bool addDictionary(const QByteArray &index, DictStream &dict, Reading dir, ListWriter &out)
 {
-    QSet<qint64> done;
+    // The entries the index names, each once, in the order of their offsets.
+    std::vector<std::pair<qint64, qint64>> entries;
     const QByteArrayView all(index);
     qsizetype pos = 0;
     while (pos < all.size()) {
@@ -523,15 +656,21 @@ void addDictionary(const QByteArray &index, const QByteArray &dict, Direction di
         if (!decodeDictNumber(line.sliced(t1 + 1, t2 - t1 - 1), &offset)
             || !decodeDictNumber(line.sliced(t2 + 1).trimmed(), &length))
             continue;
-        if (offset < 0 || length <= 0 || offset > dict.size() || length > dict.size() - offset)
+        if (offset < 0 || length <= 0 || length > (16 << 20))
             continue;
-        // Several index keys may point at one entry.
-        const qint64 id = (offset << 24) ^ length;
-        if (done.contains(id))
-            continue;
-        done.insert(id);
-        const DictEntry e = parseEntry(QString::fromUtf8(dict.constData() + offset, length));
-        if (dir == Direction::Reversed) {
+        entries.emplace_back(offset, length);
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    QByteArray text;
+    for (const auto &[offset, length] : entries) {
+        if (!dict.get(offset, length, &text)) {
+            if (!dict.ok())
+                return false;
+            continue; // beyond the end of the text, or overlapping the one before
+        }
+        const DictEntry e = parseEntry(QString::fromUtf8(text));
+        if (dir == Reading::Reversed) {
             for (const QString &foreign : e.headwords)
                 for (const Sense &s : e.senses)
                     for (const Word &g : s.words)
@@ -543,7 +682,7 @@ void addDictionary(const QByteArray &index, const QByteArray &dict, Direction di
             for (const Sense &s : e.senses) {
                 if (s.words.isEmpty())
                     continue;
-                if (dir == Direction::Forward) {
+                if (dir == Reading::Forward) {
                     QStringList more;
                     for (qsizetype k = 1; k < s.words.size(); ++k)
                         more << s.words[k].text;
@@ -554,6 +693,8 @@ void addDictionary(const QByteArray &index, const QByteArray &dict, Direction di
                 }
             }
     }
+    // A text cut short or damaged behind the last entry is a damaged dictionary all the same.
+    return dict.readToEnd();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -564,7 +705,7 @@ struct Source {
     QString name;     // "deu-eng"
     QString title;    // "Deutsch-Englisch"
     QString package;  // Debian package
-    Direction dir = Direction::Forward;
+    Reading dir = Reading::Forward;
 };
 
 QString languageName(const QString &code)
@@ -577,7 +718,7 @@ QString languageName(const QString &code)
     return names.value(code, code);
 }
 
-Source freeDict(const QString &from, const QString &to, Direction dir)
+Source freeDict(const QString &from, const QString &to, Reading dir)
 {
     return {Source::FreeDict, from + QLatin1Char('-') + to, languageName(from) + QLatin1Char('-') + languageName(to),
             QStringLiteral("dict-freedict-") + from + QLatin1Char('-') + to, dir};
@@ -588,21 +729,21 @@ QList<Source> sourcesOf(LanguagePair pair)
     switch (pair) {
     case LanguagePair::English:
         return {{Source::Ding, QStringLiteral("de-en"), QStringLiteral("Deutsch-Englisch (ding)"),
-                 QStringLiteral("trans-de-en"), Direction::Forward},
-                freeDict(QStringLiteral("deu"), QStringLiteral("eng"), Direction::Forward),
-                freeDict(QStringLiteral("eng"), QStringLiteral("deu"), Direction::Reversed)};
+                 QStringLiteral("trans-de-en"), Reading::Forward},
+                freeDict(QStringLiteral("deu"), QStringLiteral("eng"), Reading::Forward),
+                freeDict(QStringLiteral("eng"), QStringLiteral("deu"), Reading::Reversed)};
     case LanguagePair::Italian:
-        return {freeDict(QStringLiteral("deu"), QStringLiteral("ita"), Direction::Forward),
-                freeDict(QStringLiteral("ita"), QStringLiteral("deu"), Direction::Reversed)};
+        return {freeDict(QStringLiteral("deu"), QStringLiteral("ita"), Reading::Forward),
+                freeDict(QStringLiteral("ita"), QStringLiteral("deu"), Reading::Reversed)};
     case LanguagePair::French:
-        return {freeDict(QStringLiteral("deu"), QStringLiteral("fra"), Direction::Forward),
-                freeDict(QStringLiteral("fra"), QStringLiteral("deu"), Direction::Reversed)};
+        return {freeDict(QStringLiteral("deu"), QStringLiteral("fra"), Reading::Forward),
+                freeDict(QStringLiteral("fra"), QStringLiteral("deu"), Reading::Reversed)};
     case LanguagePair::Spanish:
-        return {freeDict(QStringLiteral("deu"), QStringLiteral("spa"), Direction::Forward),
-                freeDict(QStringLiteral("spa"), QStringLiteral("deu"), Direction::Reversed)};
+        return {freeDict(QStringLiteral("deu"), QStringLiteral("spa"), Reading::Forward),
+                freeDict(QStringLiteral("spa"), QStringLiteral("deu"), Reading::Reversed)};
     case LanguagePair::Greek:
-        return {freeDict(QStringLiteral("deu"), QStringLiteral("ell"), Direction::Forward),
-                freeDict(QStringLiteral("deu"), QStringLiteral("ell"), Direction::Inverted)};
+        return {freeDict(QStringLiteral("deu"), QStringLiteral("ell"), Reading::Forward),
+                freeDict(QStringLiteral("deu"), QStringLiteral("ell"), Reading::Inverted)};
     }
     return {};
 }
@@ -632,104 +773,159 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-bool buildWordList(LanguagePair pair, const QString &target, const DebianSources &sources, QString *error)
+bool sourcesInstalled(LanguagePair pair, const DebianSources &sources, QString *missing)
 {
-    const QList<Source> list = sourcesOf(pair);
-    // Every dictionary of the pair must be there before anything is read or written.
-    for (const Source &s : list)
+    for (const Source &s : sourcesOf(pair))
         for (const QString &file : filesOf(s, sources))
             if (!QFileInfo(file).isFile()) {
-                setError(error, QStringLiteral("Das Wörterbuch %1 ist nicht installiert (Paket %2).").arg(s.title, s.package));
+                setError(missing, QStringLiteral("Das Wörterbuch %1 ist nicht installiert (Paket %2).").arg(s.title, s.package));
                 return false;
             }
+    return true;
+}
 
-    // Each source is read and turned into lines on a thread of its own.
-    struct Result {
-        bool ok = true;
-        QString error;
-        ListPart part;
-    };
-    auto read = [&sources](const Source &s) {
-        Result r;
-        const QStringList files = filesOf(s, sources);
-        QByteArray first, compressed; // ding's list or the index; the .dict.dz
-        if (!readWhole(files[0], &first) || (s.kind == Source::FreeDict && !readWhole(files[1], &compressed))) {
-            r.ok = false;
-            r.error = QStringLiteral("Das Wörterbuch %1 kann nicht gelesen werden.").arg(s.title);
-            return r;
-        }
-        if (s.kind == Source::Ding) {
-            readDing(first, r.part);
-            return r;
-        }
-        QByteArray dict;
-        if (!inflateGzip(compressed, &dict)) {
-            r.ok = false;
-            r.error = QStringLiteral("Das Wörterbuch %1 ist beschädigt (Paket %2).").arg(s.title, s.package);
-            return r;
-        }
-        compressed.clear();
-        addDictionary(first, dict, s.dir, r.part);
-        return r;
-    };
-    std::vector<std::future<Result>> running;
-    for (const Source &s : list)
-        running.push_back(std::async(std::launch::async, read, s));
-    std::vector<Result> results;
-    for (auto &f : running)
-        results.push_back(f.get());
-    for (const Result &r : results)
-        if (!r.ok) {
-            setError(error, r.error);
-            return false;
-        }
-
-    QByteArray out;
-    qsizetype size = 0;
-    for (const Result &r : results)
-        size += r.part.text.size();
-    out.reserve(size + 512);
+bool buildWordList(LanguagePair pair, const QString &target, const DebianSources &sources, QString *error,
+                   const std::function<bool(int)> &progress)
+{
+    // Every dictionary of the pair must be there before anything is read or written.
+    if (!sourcesInstalled(pair, sources, error))
+        return false;
+    const QList<Source> list = sourcesOf(pair);
+    const QFileInfo info(target);
+    if (!QDir().mkpath(info.absolutePath())) {
+        setError(error, QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(info.absolutePath()));
+        return false;
+    }
+    const QString cannotWrite = QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.").arg(target);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, cannotWrite);
+        return false;
+    }
+    ListWriter out(file);
     const QString language = pair == LanguagePair::English ? languageName(QStringLiteral("eng"))
                                                            : languageName(list.first().name.section(QLatin1Char('-'), 1));
     QStringList made;
     for (const Source &s : list)
         if (!made.contains(s.package))
             made << s.package;
-    out += QStringLiteral("# Wortliste Deutsch-%1: Deutsch, Tabulator, %1, und wahlweise Tabulator und Zusatztext.\n"
-                          "# Ein Eintrag je Zeile; Zeilen mit # am Anfang gelten nicht. Siehe hilfeT.txt.\n"
-                          "# Gemacht aus den Debian-Paketen %2 (GNU GPL).\n")
-               .arg(language, made.join(QStringLiteral(", ")))
-               .toUtf8();
-    QSet<quint64> seen;
-    seen.reserve(size / 40);
-    for (const Result &r : results)
-        for (const ListPart::Line &line : r.part.lines) {
-            const qsizetype before = seen.size();
-            seen.insert(line.pair);
-            if (seen.size() != before)
-                out.append(r.part.text.constData() + line.begin, line.end - line.begin);
-        }
+    out.write(QStringLiteral("# Wortliste Deutsch-%1: Deutsch, Tabulator, %1, und wahlweise Tabulator und Zusatztext.\n"
+                             "# Ein Eintrag je Zeile; Zeilen mit # am Anfang gelten nicht. Siehe hilfeT.txt.\n"
+                             "# Gemacht aus den Debian-Paketen %2 (GNU GPL).\n")
+                  .arg(language, made.join(QStringLiteral(", ")))
+                  .toUtf8());
 
-    const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath())) {
-        setError(error, QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(info.absolutePath()));
+    // The sources one after the other, in their order (the first line of a pair wins),
+    // each read as a stream, so that memory stays small whatever their size.
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Source &s = list[i];
+        if (progress && !progress(int(i * 100 / list.size())))
+            return false;
+        const QStringList files = filesOf(s, sources);
+        const QString unreadable = QStringLiteral("Das Wörterbuch %1 kann nicht gelesen werden.").arg(s.title);
+        const QString damaged = QStringLiteral("Das Wörterbuch %1 ist beschädigt (Paket %2).").arg(s.title, s.package);
+        QFile first(files[0]);
+        if (!first.open(QIODevice::ReadOnly)) {
+            setError(error, unreadable);
+            return false;
+        }
+        if (s.kind == Source::Ding) {
+            if (!readDing(first, out, info.absolutePath())) {
+                setError(error, unreadable);
+                return false;
+            }
+            continue;
+        }
+        QByteArray index;
+        QFile dz(files[1]);
+        if (!readWhole(files[0], &index) || !dz.open(QIODevice::ReadOnly)) {
+            setError(error, unreadable);
+            return false;
+        }
+        DictStream dict(dz);
+        if (!dict.ok() || !addDictionary(index, dict, s.dir, out)) {
+            setError(error, damaged);
+            return false;
+        }
+    }
+    if (!out.flush() || !file.commit()) {
+        setError(error, cannotWrite);
         return false;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        setError(error, QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.").arg(target));
+    if (progress)
+        progress(100);
+    return true;
+}
+
+QString sharedIndexName(LanguagePair pair) { return QFileInfo(wordListFileName(pair)).completeBaseName() + QStringLiteral(".idx"); }
+
+QStringList sharedIndexPaths(LanguagePair pair)
+{
+    const QString name = QStringLiteral("%1/%2").arg(QLatin1String(kSharedFolder), sharedIndexName(pair));
+    QStringList paths;
+    if (const QString installed = files::installedDataPath(); !installed.isEmpty())
+        paths << QDir(installed).filePath(name);
+    paths << files::programFile(name);
+    return paths;
+}
+
+bool buildSharedIndex(LanguagePair pair, const QString &indexPath, const DebianSources &sources, QString *error,
+                      const std::function<bool(int)> &progress)
+{
+    // The list is made beside the index, indexed, and dropped: the index holds the entries.
+    const QString list = indexPath + QStringLiteral(".list");
+    auto part = [&progress](int from, int to) -> std::function<bool(int)> {
+        if (!progress)
+            return {};
+        return [&progress, from, to](int p) { return progress(from + p * (to - from) / 100); };
+    };
+    const bool ok = buildWordList(pair, list, sources, error, part(0, 60))
+        && Dictionary::buildIndexFile(list, indexPath, true, error, part(60, 100));
+    QFile::remove(list);
+    return ok;
+}
+
+bool ensureUserWordList(LanguagePair pair, QString *error)
+{
+    const QString path = wordListPath(pair);
+    // A list that exists is the user's: it is never written over, also when it was emptied.
+    if (QFileInfo::exists(path))
+        return true;
+    const QString language = QStringLiteral("Deutsch-%1").arg(pairLanguage(pair));
+    const QByteArray text = QStringLiteral(
+        "%1 zum Wörterbuch %2.\n"
+        "# Die Wörter der installierten Wörterbücher werden immer mit nachgeschlagen; Ihre Einträge hier\n"
+        "# werden zuerst gefunden. Ein Eintrag je Zeile: Deutsch, Tabulator, %3, und wahlweise\n"
+        "# Tabulator und Zusatztext. Zeilen mit # am Anfang gelten nicht. Siehe hilfeT.txt.\n")
+                                .arg(QString::fromUtf8(Dictionary::kAdditionsMarker), language, pairLanguage(pair))
+                                .toUtf8();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        setError(error, QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(path).absolutePath()));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        setError(error, QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.").arg(path));
         return false;
     }
     return true;
 }
 
-bool ensureWordList(LanguagePair pair, const DebianSources &sources, QString *error)
+QString pairLanguage(LanguagePair pair)
 {
-    const QString path = wordListPath(pair);
-    // A list that exists is the user's: it is never made anew, also when it was emptied.
-    if (QFileInfo::exists(path))
-        return true;
-    return buildWordList(pair, path, sources, error);
+    switch (pair) {
+    case LanguagePair::English: return QStringLiteral("Englisch");
+    case LanguagePair::Italian: return QStringLiteral("Italienisch");
+    case LanguagePair::French: return QStringLiteral("Französisch");
+    case LanguagePair::Greek: return QStringLiteral("Griechisch");
+    case LanguagePair::Spanish: return QStringLiteral("Spanisch");
+    }
+    return {};
+}
+
+std::unique_ptr<Dictionary> dictionaryFor(LanguagePair pair)
+{
+    return std::make_unique<Dictionary>(wordListPath(pair), sharedIndexPaths(pair));
 }
 
 } // namespace talvek::translate

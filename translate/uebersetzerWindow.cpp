@@ -2,6 +2,7 @@
 // none), help sentences, the wide and narrow layouts, the dictionary view, minimising and
 // showing again, dragging, the word-list editor, "Translator" and closing.
 #include "translate/uebersetzer.h"
+#include "translate/WordLists.h"
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
@@ -156,6 +157,8 @@ void uebersetzer::editWordList()
     // The German-English word list, edited by the user only; the window never reads it.
     // An editor that does not start changes nothing.
     const QString path = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    // A list the user has not had yet is made for their own entries first.
+    ensureUserWordList(LanguagePair::English);
     step([&] {
         if (!common::StartTextEditor(path))
             throw std::runtime_error("the text editor did not start");

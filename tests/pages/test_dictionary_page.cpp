@@ -3,10 +3,14 @@
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
 #include "speech/TestSpeech.h"
+#include "translate/Dictionary.h"
+#include "translate/DictionaryBuilds.h"
+#include "DebianFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace talvek;
@@ -53,11 +57,27 @@ private slots:
     void buchThatIsNoDictionaryPage_data();
     void buchThatIsNoDictionaryPage();
     void fieldsOfAnyPage();
+    void sharedWordsUnderTheUsersAdditions();
+    void noDictionaryInstalled();
+    void dictionaryInstalledLaterIsPreparedOnce();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<speech::TestSpeechGuard> m_speech;
     QString m_oldCwd;
+    QString m_data; // TALVEK_DATA_DIR as the test run set it
+
+    // Points the installed data at a folder of the test's (the pages stay in the program
+    // folder) and removes the user's list.
+    QString ownInstalledData()
+    {
+        m_data = qEnvironmentVariable("TALVEK_DATA_DIR");
+        const QString data = m_home->filePath(QStringLiteral("installed"));
+        QDir().mkpath(data);
+        qputenv("TALVEK_DATA_DIR", data.toUtf8());
+        QFile::remove(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
+        return data;
+    }
 };
 
 void TestDictionaryPage::init()
@@ -76,6 +96,9 @@ void TestDictionaryPage::init()
 
 void TestDictionaryPage::cleanup()
 {
+    translate::DictionaryBuilds::instance().setSources({});
+    if (!m_data.isEmpty())
+        qputenv("TALVEK_DATA_DIR", m_data.toUtf8());
     m_speech.reset();
     QDir::setCurrent(m_oldCwd);
     m_home.reset();
@@ -322,6 +345,100 @@ void TestDictionaryPage::fieldsOfAnyPage()
     // A new page starts from its own values.
     QVERIFY(host.load(QStringLiteral("sp")));
     QCOMPARE(host.field(0, QStringLiteral("Hilfe")), QStringLiteral("Hilfe"));
+}
+
+void TestDictionaryPage::sharedWordsUnderTheUsersAdditions()
+{
+    const QString data = ownInstalledData();
+    const QString whole = m_home->filePath(QStringLiteral("whole.txt"));
+    write(whole, "Hallo!\thello!\nHaus\thouse\n");
+    QString error;
+    QVERIFY2(translate::Dictionary::buildIndexFile(whole, data + QStringLiteral("/Woerterbuecher/DeEn.idx"), true, &error),
+             qPrintable(error));
+
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    QCOMPARE(host.dictionaryProblem(), QString());
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).german, QStringLiteral("Hallo!"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello!"));
+
+    // The user's list made for editing: their entries come first, the shared ones follow.
+    QVERIFY(translate::ensureUserWordList(translate::LanguagePair::English));
+    QFile list(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
+    QVERIFY(list.open(QIODevice::Append));
+    list.write("Haus\tbuilding\n");
+    list.close();
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("building"));
+    QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – house")));
+    // Nothing of the shared words in the user's folder.
+    QVERIFY(!QFileInfo::exists(files::programFile(QStringLiteral("Woerterbuecher"))));
+}
+
+void TestDictionaryPage::noDictionaryInstalled()
+{
+    ownInstalledData();
+    translate::DictionaryBuilds::instance().setSources(
+        {m_home->filePath(QStringLiteral("keine/dictd")), m_home->filePath(QStringLiteral("keine/de-en"))});
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    const QString problem = host.dictionaryProblem();
+    QVERIFY2(problem.startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")), qPrintable(problem));
+    QVERIFY2(problem.contains(QStringLiteral("Paket trans-de-en")), qPrintable(problem));
+    QVERIFY(!translate::DictionaryBuilds::instance().running(translate::LanguagePair::English));
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QString());
+    QVERIFY(host.toPlainText().contains(problem));
+}
+
+void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()
+{
+    // A damaged index in the installed data, the dictionaries installed: the index is made
+    // into the program folder off the window's thread, with its progress shown and spoken.
+    const QString data = ownInstalledData();
+    write(data + QStringLiteral("/Woerterbuecher/DeEn.idx"), QByteArray("TVDICTIX") + QByteArray(300, '\0'));
+    QTemporaryDir debian;
+    auto &builds = translate::DictionaryBuilds::instance();
+    builds.setSources(test::writeFixture(debian.path()));
+    QSignalSpy finished(&builds, &translate::DictionaryBuilds::finished);
+
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    QVERIFY(builds.running(translate::LanguagePair::English));
+    QVERIFY2(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet")),
+             qPrintable(host.dictionaryProblem()));
+    QVERIFY(host.toPlainText().contains(QStringLiteral("wird vorbereitet")));
+    // A second page of the same list during the build starts none of its own.
+    PageHost second;
+    QVERIFY(second.load(QStringLiteral("T2")));
+
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    QVERIFY(QFileInfo::exists(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))));
+    QCOMPARE(host.dictionaryProblem(), QString());
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("house"));
+    SetPageField(&second, QStringLiteral("SuchEng"), QStringLiteral("lorry"));
+    ClickPageElement(&second, QStringLiteral("englichsuche"));
+    QCOMPARE(answerOf(&second).german, QStringLiteral("Lastwagen"));
+
+    // Spoken by the page that started it: the start, and that it is ready.
+    QTRY_COMPARE(m_speech->service.texts().value(m_speech->service.texts().size() - 1),
+                 QStringLiteral("Das Wörterbuch Deutsch-Englisch ist bereit."));
+    QVERIFY(m_speech->service.texts().first().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet")));
+
+    // Opened again: made once, not again.
+    const QDateTime made = QFileInfo(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))).lastModified();
+    PageHost third;
+    QVERIFY(third.load(QStringLiteral("T2")));
+    QVERIFY(!builds.running(translate::LanguagePair::English));
+    QCOMPARE(QFileInfo(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))).lastModified(), made);
 }
 
 QTEST_MAIN(TestDictionaryPage)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <time.h>
+
 using namespace talvek::translate;
 
 namespace {
@@ -54,6 +56,14 @@ private slots:
     void badQueries_data();
     void badQueries();
     void indexIsKeptAndCorruptIndexIsRebuilt();
+    void punctuationIsNoPartOfTheKey_data();
+    void punctuationIsNoPartOfTheKey();
+    void unchangedListIsNotBuiltAgain();
+    void additionsOverTheSharedIndex();
+    void damagedSharedIndexGivesNoWrongHits_data();
+    void damagedSharedIndexGivesNoWrongHits();
+    void largeListIsIndexedInRuns();
+    void realInstalledIndex();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -279,6 +289,203 @@ void TestDictionary::indexIsKeptAndCorruptIndexIsRebuilt()
         QVERIFY(d.open());
         QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
     }
+}
+
+void TestDictionary::punctuationIsNoPartOfTheKey_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("exclamation") << false << "hallo" << QStringList{"Hallo!=hello!"};
+    QTest::newRow("query with it") << false << "Hallo!" << QStringList{"Hallo!=hello!"};
+    QTest::newRow("two words") << false << "guten tag" << QStringList{"Guten Tag!=good day"};
+    QTest::newRow("hyphen") << false << "email" << QStringList{"E-Mail=e-mail"};
+    QTest::newRow("hyphen in the query") << false << "e-mail" << QStringList{"E-Mail=e-mail"};
+    QTest::newRow("star") << false << "hal*" << QStringList{"Hallo!=hello!"};
+    QTest::newRow("foreign") << true << "hello" << QStringList{"Hallo!=hello!"};
+    QTest::newRow("punctuation only") << false << "!" << QStringList{};
+}
+
+void TestDictionary::punctuationIsNoPartOfTheKey()
+{
+    QFETCH(bool, foreign);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    write(m_list, "Hallo!\thello!\nGuten Tag!\tgood day\nE-Mail\te-mail\n!\t?\n");
+    Dictionary d(m_list);
+    // Entries keep their text; only the keys lose the punctuation.
+    QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query)), expected);
+}
+
+void TestDictionary::unchangedListIsNotBuiltAgain()
+{
+    // A list written just now: its index cannot trust the list's time alone and checks
+    // its content; once the time is past the clock's tick, the same content is kept as
+    // it is, in this dictionary and in the next one.
+    struct timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    const QDateTime recent = QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000 - 1900);
+    {
+        QFile f(m_list);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(recent, QFileDevice::FileModificationTime));
+    }
+    const QString index = Dictionary::indexPathFor(m_list);
+    Dictionary d(m_list);
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("grün")).size(), 1);
+    const auto stamp = [&index] { return QFileInfo(index).fileTime(QFileDevice::FileModificationTime); };
+    const QDateTime built = stamp();
+    QVERIFY(built.isValid());
+    // Past the list's time plus the tick (a file's clock, not a timer of the program).
+    while (QDateTime::currentDateTime() < recent.addMSecs(2300))
+        QThread::msleep(50);
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("grün")).size(), 1);
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("haus")).size(), 2);
+    Dictionary again(m_list);
+    QCOMPARE(again.lookup(Direction::German, QStringLiteral("grün")).size(), 1);
+    QCOMPARE(stamp(), built);
+}
+
+void TestDictionary::additionsOverTheSharedIndex()
+{
+    // The shared index, made from a whole list as the build makes it.
+    const QString whole = m_dir->filePath(QStringLiteral("whole.txt"));
+    write(whole, kList);
+    const QString shared = m_dir->filePath(QStringLiteral("Woerterbuecher/DeEn.idx"));
+    QString error;
+    QVERIFY2(Dictionary::buildIndexFile(whole, shared, true, &error), qPrintable(error));
+    QVERIFY(Dictionary::indexIsSound(shared));
+    const QString missing = m_dir->filePath(QStringLiteral("nirgends/DeEn.idx"));
+
+    // No list of the user's: the shared words alone.
+    QFile::remove(m_list);
+    Dictionary d(m_list, {missing, shared});
+    QVERIFY(d.open());
+    QCOMPARE(d.sharedPath(), shared);
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
+
+    // The user's additions come first; an entry in both is given once.
+    write(m_list, QByteArray(Dictionary::kAdditionsMarker) + " zum Wörterbuch\nHaus\tbuilding\nHaus\thouse\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))),
+             (QStringList{"Haus=building", "Haus=house", "Haus=home"}));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"), 2)), (QStringList{"Haus=building", "Haus=house"}));
+    QVERIFY(!d.listStandsAlone());
+
+    // A list without the mark (a whole list made on the user's machine before) stands alone.
+    write(m_list, "Haus\tbuilding\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{"Haus=building"});
+    QVERIFY(d.listStandsAlone());
+}
+
+void TestDictionary::damagedSharedIndexGivesNoWrongHits_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut short") << "truncate";
+    QTest::newRow("header byte") << "header";
+    QTest::newRow("key byte in a block") << "block";
+    QTest::newRow("entry byte") << "entry";
+    QTest::newRow("a folder, not a file") << "folder";
+    QTest::newRow("empty") << "empty";
+}
+
+void TestDictionary::damagedSharedIndexGivesNoWrongHits()
+{
+    QFETCH(QString, damage);
+    const QString whole = m_dir->filePath(QStringLiteral("whole.txt"));
+    write(whole, kList);
+    const QString shared = m_dir->filePath(QStringLiteral("shared/DeEn.idx"));
+    const QString fallback = m_dir->filePath(QStringLiteral("home/DeEn.idx"));
+    QString error;
+    QVERIFY2(Dictionary::buildIndexFile(whole, shared, true, &error), qPrintable(error));
+    QVERIFY(QDir().mkpath(QFileInfo(fallback).path()));
+    QVERIFY(QFile::copy(shared, fallback));
+    QFile f(shared);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    // Where the entry "grün" and its key lie.
+    const qsizetype entry = bytes.indexOf("grüngreen");
+    const qsizetype key = bytes.indexOf("grün", entry + 9);
+    QVERIFY(entry > 0 && key > entry);
+    if (damage == QLatin1String("truncate"))
+        bytes.chop(10);
+    else if (damage == QLatin1String("header"))
+        bytes[20] = char(bytes[20] ^ 0x10);
+    else if (damage == QLatin1String("block"))
+        bytes[key] = 'k'; // "krün": a wrong key that would still sort in place
+    else if (damage == QLatin1String("entry"))
+        bytes[entry + 5] = 'G';
+    else if (damage == QLatin1String("empty"))
+        bytes.clear();
+    QVERIFY(f.resize(0) && f.seek(0) && f.write(bytes) == bytes.size());
+    f.close();
+    if (damage == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(shared));
+        QVERIFY(QDir().mkpath(shared));
+    }
+    QFile::remove(m_list);
+
+    // Alone: nothing found rather than anything wrong.
+    {
+        Dictionary d(m_list, {shared});
+        for (int i = 0; i < 2; ++i) {
+            const QStringList hits = pairs(d.lookup(Direction::German, QStringLiteral("grün")));
+            QVERIFY2(hits.isEmpty(), qPrintable(hits.join(u',')));
+            QVERIFY(!d.hasShared());
+        }
+        if (damage == QLatin1String("block") || damage == QLatin1String("entry"))
+            QVERIFY(d.sharedDamaged()); // found at the lookup, not at the open
+        else
+            QVERIFY(!Dictionary::indexIsSound(shared));
+    }
+    // With a sound one after it: that one answers.
+    Dictionary d(m_list, {shared, fallback});
+    QStringList hits = pairs(d.lookup(Direction::German, QStringLiteral("grün")));
+    if (hits.isEmpty()) // damage found at this lookup: the next lookup uses the sound one
+        hits = pairs(d.lookup(Direction::German, QStringLiteral("grün")));
+    QCOMPARE(hits, QStringList{"grün=green"});
+    QCOMPARE(d.sharedPath(), fallback);
+}
+
+void TestDictionary::largeListIsIndexedInRuns()
+{
+    // More keys than one run holds in memory: sorted on disk in runs and merged. Every
+    // word is found, equal keys in list order.
+    constexpr qint64 kWords = 400000;
+    const auto german = [](qint64 i) { return QByteArray("Wortzusammensetzung") + QByteArray::number((i * 7919) % kWords); };
+    QByteArray list;
+    qint64 five = -1;
+    for (qint64 i = 0; i < kWords; ++i) {
+        list += german(i) + "\tword" + QByteArray::number(i) + "\n";
+        if ((i * 7919) % kWords == 5)
+            five = i;
+    }
+    list += "Wortzusammensetzung5\tlast\n";
+    write(m_list, list);
+    Dictionary d(m_list);
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung5"))),
+             (QStringList{QStringLiteral("Wortzusammensetzung5=word%1").arg(five), "Wortzusammensetzung5=last"}));
+    for (qint64 w : {qint64(0), qint64(1), qint64(123456), kWords - 1})
+        QCOMPARE(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung%1").arg(w)).size(), 1);
+    QCOMPARE(d.lookup(Direction::Foreign, QStringLiteral("word399999")).size(), 1);
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung12345*"), 20).size(), 11);
+}
+
+void TestDictionary::realInstalledIndex()
+{
+    // The index the build made from the installed Debian dictionaries.
+    const QString index = qEnvironmentVariable("TALVEK_DATA_DIR") + QStringLiteral("/Woerterbuecher/DeEn.idx");
+    if (!QFileInfo::exists(index))
+        QSKIP("no German-English index in the installed data (its dictionaries were not installed at build time)");
+    QVERIFY(Dictionary::indexIsSound(index));
+    Dictionary d(m_dir->filePath(QStringLiteral("keine.txt")), {index});
+    QVERIFY(d.open());
+    const QList<DictionaryEntry> hallo = d.lookup(Direction::German, QStringLiteral("hallo"), 50);
+    QVERIFY(std::any_of(hallo.begin(), hallo.end(), [](const DictionaryEntry &e) { return e.german == QStringLiteral("Hallo!"); }));
+    const QList<DictionaryEntry> house = d.lookup(Direction::German, QStringLiteral("haus"), 50);
+    QVERIFY(std::any_of(house.begin(), house.end(), [](const DictionaryEntry &e) { return e.foreign == QStringLiteral("house"); }));
+    const QList<DictionaryEntry> back = d.lookup(Direction::Foreign, QStringLiteral("house"), 200);
+    QVERIFY(std::any_of(back.begin(), back.end(), [](const DictionaryEntry &e) { return e.german == QStringLiteral("Haus"); }));
+    QVERIFY(!d.lookup(Direction::German, QStringLiteral("hall*"), 20).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDictionary)

@@ -5,6 +5,7 @@
 #include "translate/Dictionary.h"
 #include "translate/WordLists.h"
 #include "files/ProgramFolder.h"
+#include "DebianFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,100 +17,9 @@
 #include <zlib.h>
 
 using namespace talvek::translate;
+using namespace talvek::test;
 
 namespace {
-
-QByteArray gzip(const QByteArray &data)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
-
-// dictd's numbers: base64 digits, most significant first.
-QByteArray dictNumber(qint64 v)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    QByteArray s;
-    do {
-        s.prepend(digits[v % 64]);
-        v /= 64;
-    } while (v > 0);
-    return s;
-}
-
-using Entries = QList<QPair<QByteArray, QByteArray>>; // index key, entry text
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-// freedict-<name>.index and .dict.dz in folder; extraIndex lines are appended as they are.
-void writeDictd(const QString &folder, const QString &name, const Entries &entries, const QByteArray &extraIndex = {})
-{
-    QByteArray dict, index;
-    for (const auto &[key, text] : entries) {
-        index += key + '\t' + dictNumber(dict.size()) + '\t' + dictNumber(text.size()) + '\n';
-        dict += text;
-    }
-    index += extraIndex;
-    writeFile(folder + QStringLiteral("/freedict-") + name + QStringLiteral(".index"), index);
-    writeFile(folder + QStringLiteral("/freedict-") + name + QStringLiteral(".dict.dz"), gzip(dict));
-}
-
-const QByteArray dingFixture = "# Version :: test\n"
-                               "Haus {n} | Häuser {pl} :: house | houses\n"
-                               "Aachener {m}; Aachenerin {f} (Bewohner Aachens) :: Aachen resident\n"
-                               "eine Zeile ohne Trenner\n"
-                               "\n"
-                               "(allein) im Haus bleiben [ugs.] :: to stay in the house (alone); to stay in\n"
-                               "Zange {f} <Kneifzange> :: pliers\n";
-
-const Entries deuEng = {
-    {"00databaseinfo", "Info text of the database\n"},
-    {"haus", "Haus /h\xcb\x88""a\xca\x8as/ <neut, n, sg>\n [adm.] establishment <n>, institution <n>\n"
-             "   Synonyms: {Einrichtung}, {Institution}\n\n see: {H\xc3\xa4user}\n"},
-    {"haus", "Haus /h\xcb\x88""a\xca\x8as/ <neut, n, sg>\nhouse <n>\n      \"ein Haus bauen\"  - build a house\n"},
-};
-const Entries engDeu = {
-    {"house", "house /h\xcb\x88""a\xca\x8as/\nGeschlecht <neut>, Familie <fem>\n"},
-    {"house", "house /h\xcb\x88""a\xca\x8as/\nHaus <neut>\n      \"build a house\"  - ein Haus bauen\n"},
-    {"lorry", " [Br.] lorry /l\xcb\x88\xc9\x92ri/\nLastwagen <masc>\n"},
-};
-const Entries deuEll = {
-    {"haus", "Haus /ha\xca\x8a\xcc\xafs/ <n, neut>\n1. \xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9, "
-             "\xce\xbf\xce\xaf\xce\xba\xce\xbf\xcf\x82 2.\nzu einem bestimmten Zweck erbautes Geb\xc3\xa4ude\n 3.\n"
-             "zum Wohnen dienendes Geb\xc3\xa4ude\n2. \xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9 2.\nGemeinschaft\n"},
-    {"a", "a /a\xcb\x90/ <abbreviation, neut>\n\xce\xb1\nerster Buchstabe des lateinischen Alphabets\n"},
-};
-const Entries deuIta = {{"haus", "Haus /h\xcb\x88""a\xca\x8as/\n1. casa\n"}};
-const Entries itaDeu = {{"casa", "casa /k\xcb\x88""aza/\n1. Haus\n2. Heim\n"}};
-
-// All dictionaries of all pairs, in fixture size, under root.
-DebianSources writeFixture(const QString &root)
-{
-    const QString dictd = root + QStringLiteral("/dictd");
-    QDir().mkpath(dictd);
-    QDir().mkpath(root + QStringLiteral("/trans"));
-    writeFile(root + QStringLiteral("/trans/de-en"), dingFixture);
-    writeDictd(dictd, QStringLiteral("deu-eng"), deuEng);
-    writeDictd(dictd, QStringLiteral("eng-deu"), engDeu);
-    writeDictd(dictd, QStringLiteral("deu-ell"), deuEll);
-    writeDictd(dictd, QStringLiteral("deu-ita"), deuIta);
-    writeDictd(dictd, QStringLiteral("ita-deu"), itaDeu);
-    return {dictd, root + QStringLiteral("/trans/de-en")};
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -307,28 +217,33 @@ void TestWordLists::ensureNeverOverwritesTheUsersList()
     const QString path = wordListPath(LanguagePair::Italian);
     QCOMPARE(path, home + QStringLiteral("/TranslateDeGb/DeIt.txt"));
 
-    // First use: made from the dictionaries.
+    // Made for editing: comments only, the first line marks it as the user's additions,
+    // so the shared words are looked up beside it.
     QString error;
-    QVERIFY2(ensureWordList(LanguagePair::Italian, sources, &error), qPrintable(error));
-    QCOMPARE(entryLines(path), (QStringList{u8("Haus\tcasa"), u8("Heim\tcasa")}));
+    QVERIFY2(ensureUserWordList(LanguagePair::Italian, &error), qPrintable(error));
+    const QByteArray made = readFile(path);
+    QVERIFY(made.startsWith(Dictionary::kAdditionsMarker));
+    QVERIFY(entryLines(path).isEmpty());
+    QVERIFY(!Dictionary(path, {dir.filePath(QStringLiteral("shared.idx"))}).listStandsAlone());
 
     // The user's edit stays, also an emptied list and one whose name differs in case.
     const QByteArray edited = "Haus\tcasa\tmein Eintrag\r\nKatze\tgatto\r\n";
     for (const QByteArray &content : {edited, QByteArray()}) {
         writeFile(path, content);
-        QVERIFY(ensureWordList(LanguagePair::Italian, sources, &error));
+        QVERIFY(ensureUserWordList(LanguagePair::Italian, &error));
         QCOMPARE(readFile(path), content);
     }
     writeFile(home + QStringLiteral("/TranslateDeGb/deen.txt"), edited);
-    QVERIFY(ensureWordList(LanguagePair::English, sources, &error));
+    QVERIFY(ensureUserWordList(LanguagePair::English, &error));
     QCOMPARE(readFile(home + QStringLiteral("/TranslateDeGb/deen.txt")), edited);
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("/TranslateDeGb/DeEn.txt")));
 
-    // Without the dictionaries no list is made, and the reason is given.
+    // Which dictionaries are missing is said with their package.
     error.clear();
-    QVERIFY(!ensureWordList(LanguagePair::French, sources, &error));
+    QVERIFY(sourcesInstalled(LanguagePair::Italian, sources, &error));
+    QVERIFY(!sourcesInstalled(LanguagePair::French, sources, &error));
     QVERIFY(error.contains(u8("ist nicht installiert")));
-    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/TranslateDeGb/DeFr.txt")));
+    QVERIFY(error.contains(u8("dict-freedict-deu-fra")));
     qunsetenv("TALVEK_HOME");
 }
 
@@ -343,6 +258,8 @@ void TestWordLists::helpTextShipsWithoutLists()
     QCOMPARE(QDir(shipped).entryList(QDir::Files), QStringList{QStringLiteral("hilfeT.txt")});
     QTemporaryDir home;
     QVERIFY(talvek::files::seedFolder(data, home.path()));
+    // The shared indexes stay where they are installed.
+    QVERIFY(!QFileInfo::exists(home.filePath(QLatin1String(kSharedFolder))));
     const QString help = QString::fromUtf8(readFile(home.filePath(QStringLiteral("TranslateDeGb/hilfeT.txt"))));
     QVERIFY(help.contains(u8("Das Wörterbuch kann beliebig ergänzt werden!")));
     QVERIFY(help.contains(u8("Haus\thouse\tsächlich")));

@@ -1,0 +1,52 @@
+#pragma once
+// Shared indexes made on the user's machine: where a dictionary was installed after the
+// program (its index is missing from the installed data, or found damaged there), its
+// index is made into the program folder's "Woerterbuecher", on a thread of its own. The
+// window's thread only starts the build and hears about it: progress and the end are
+// posted back as signals. Each pair is built at most once at a time, across the programs
+// too (a lock file beside the index); a pair whose build failed is not tried again in
+// this run.
+
+#include "translate/WordLists.h"
+
+#include <QObject>
+#include <QHash>
+#include <QSet>
+
+namespace talvek::translate {
+
+class DictionaryBuilds : public QObject {
+    Q_OBJECT
+public:
+    static DictionaryBuilds &instance();
+
+    // Where the dictionaries are looked for (Debian's folders unless set; setting it
+    // forgets earlier failures).
+    const DebianSources &sources() const { return m_sources; }
+    void setSources(const DebianSources &sources);
+
+    // Starts the build of pair's index unless it runs, has failed, or its dictionaries
+    // are not installed. True when a build runs for pair afterwards.
+    bool start(LanguagePair pair);
+    bool running(LanguagePair pair) const { return m_running.contains(int(pair)); }
+    // The last progress of a running build (0..100).
+    int percent(LanguagePair pair) const { return m_percent.value(int(pair)); }
+    // Why the last build of pair failed ("" when none failed).
+    QString failure(LanguagePair pair) const { return m_failed.value(int(pair)); }
+
+    // The sentence shown and spoken while pair is prepared.
+    static QString progressSentence(LanguagePair pair, int percent);
+
+signals:
+    void progress(talvek::translate::LanguagePair pair, int percent);
+    // ok: the index is there; otherwise error says why (German).
+    void finished(talvek::translate::LanguagePair pair, bool ok, const QString &error);
+
+private:
+    DebianSources m_sources;
+    QSet<int> m_running;
+    QHash<int, int> m_percent;
+    QHash<int, QString> m_failed;
+};
+
+} // namespace talvek::translate
