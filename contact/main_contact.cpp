@@ -1,6 +1,8 @@
 // Talvek-NR and Talvek-OT: the contact program, built once for each variant
 // (TALVEK_CONTACT_PROGRAM names it). It starts with the contact window and ends with its last
-// window.
+// window. TALVEK_REPORT_SHOWN=1 makes it print "Talvek-NR: Gast1 shown" (or Talvek-OT) once
+// the contact window is shown.
+#include "common/ShownReporter.h"
 #include "common/TerminationSignals.h"
 #include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
@@ -34,6 +36,9 @@ int main(int argc, char **argv)
             talvek::forms::form<talvek::contact::Gast1>().unload();
     });
     talvek::contact::startContactProgram();
+    if (talvek::forms::isLoaded<talvek::contact::Gast1>())
+        talvek::common::reportShownWhenAsked(talvek::forms::form<talvek::contact::Gast1>(),
+                                             variant.program.toUtf8() + ": Gast1 shown");
     const int rc = app.exec();
     talvek::contact::endContactProgram();
     return rc;

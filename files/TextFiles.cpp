@@ -66,8 +66,9 @@ QStringList lineEntries(const QString &text)
 
 namespace {
 // Writes bytes into a new temporary file beside path (mode: that of the file it will
-// replace, or -1 for a new file's mode) and gives its name, or an empty name on failure.
-QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode)
+// replace, or -1 for a new file's mode), on the disk when durability asks for it, and gives
+// its name, or an empty name on failure.
+QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode, Durability durability)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -96,7 +97,8 @@ QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode
         else
             done += n;
     }
-    ok = ok && ::fsync(fd) == 0;
+    if (durability == Durability::Synced)
+        ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(temp.constData());
@@ -106,7 +108,7 @@ QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode
 }
 } // namespace
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool writeBytes(const QString &path, const QByteArray &bytes, Durability durability)
 {
     // The name itself is looked at, not what a symbolic link under it points to: a link is
     // replaced by the new file and its target is never written.
@@ -121,7 +123,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
     // A temporary file in the same folder, renamed over the name once it is complete, so
     // nobody ever reads half a file and a full disk leaves the old file as it was.
-    const QByteArray temp = writeTemporary(path, bytes, exists && !isLink ? int(st.st_mode & 07777) : -1);
+    const QByteArray temp = writeTemporary(path, bytes, exists && !isLink ? int(st.st_mode & 07777) : -1, durability);
     if (temp.isEmpty())
         return false;
     if (::rename(temp.constData(), name.constData()) != 0) {
@@ -142,7 +144,7 @@ bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
             *nameTaken = true;
         return false;
     }
-    const QByteArray temp = writeTemporary(path, bytes, -1);
+    const QByteArray temp = writeTemporary(path, bytes, -1, Durability::Synced);
     if (temp.isEmpty())
         return false;
     // The complete file gets its name only where nothing holds that name yet, in one
@@ -196,12 +198,12 @@ bool writeLines(const QString &path, const QStringList &entries)
 
 bool writeSpeechLineFile(const QString &path, const QStringList &entries)
 {
-    return writeBytes(path, toHandOffBytes(joinEntries(entries)));
+    return writeBytes(path, toHandOffBytes(joinEntries(entries)), Durability::Volatile);
 }
 
 bool writeSpeechQuotedFile(const QString &path, const QString &text)
 {
-    return writeBytes(path, toHandOffBytes(QLatin1Char('"') + text + QLatin1Char('"') + kCrLf));
+    return writeBytes(path, toHandOffBytes(QLatin1Char('"') + text + QLatin1Char('"') + kCrLf), Durability::Volatile);
 }
 
 QString speechTextOf(const QString &content)

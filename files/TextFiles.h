@@ -23,6 +23,19 @@ std::optional<QString> readEditableText(const QString &path);
 // inside its entry), one enclosing pair of double quotes dropped.
 QStringList lineEntries(const QString &text);
 
+// What a write promises beyond "whole or not at all".
+enum class Durability {
+    // On the disk before the call returns (fsync of the temporary file before its rename):
+    // files that hold the user's data (received messages, recordings, address books, lists,
+    // settings) survive a crash or a power cut right after the write.
+    Synced,
+    // Left to the system to write back in its own time: files that the next step writes
+    // anew and whose loss costs nothing (the speech hand-off files, the help sentence). A
+    // crash may lose such a file, never leave half of it. No wait for the disk, which on a
+    // busy disk costs the window more than the rest of the step.
+    Volatile,
+};
+
 // Replaces a file whole with bytes: the one write path of every file the windows write.
 // Refuses (false) a file that exists but is write protected, so that the windows'
 // "Schreibschutz" messages still come, and a folder in the file's place; otherwise writes
@@ -30,7 +43,7 @@ QStringList lineEntries(const QString &text);
 // half a file and a failed write (a full disk) leaves the old file as it was. A symbolic
 // link under the name is replaced by the file, never written through: its target stays
 // untouched.
-bool writeBytes(const QString &path, const QByteArray &bytes);
+bool writeBytes(const QString &path, const QByteArray &bytes, Durability durability = Durability::Synced);
 
 // Writes bytes as a new file under path, never replacing anything that holds the name (a
 // file, a folder, a symbolic link): the file appears whole under its name or not at all,
@@ -50,6 +63,8 @@ QStringList splitLines(const QString &text);
 // every "one entry per line" list file). Characters Windows-1252 cannot hold become '?'.
 bool writeLines(const QString &path, const QStringList &entries);
 
+// The speech hand-off files are written Volatile: a lost one costs nothing, the next
+// sentence writes it anew.
 // Speech hand-off in the line layout. Where Windows-1252 cannot hold the text the file is
 // written as UTF-8 with a byte-order mark instead.
 bool writeSpeechLineFile(const QString &path, const QStringList &entries);

@@ -120,6 +120,9 @@ QString shareMessage(ShareStatus status, const QString &address)
         return QStringLiteral("Zeitüberschreitung: Der Rechner antwortet nicht") + at + QStringLiteral(" !");
     case ShareStatus::Offline:
         return QStringLiteral("Offline: keine Verbindung zum Netzwerk !");
+    case ShareStatus::NoClientLibrary:
+        return QStringLiteral("Netzwerk-Freigaben gehen nicht: Sambas Bibliothek libsmbclient fehlt auf diesem Rechner. "
+                              "Bitte das Paket libsmbclient installieren !");
     case ShareStatus::Failed:
         break;
     }

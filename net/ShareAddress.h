@@ -42,6 +42,7 @@ enum class ShareStatus {
     Exists,           // the target file is there already (copy without replacing)
     TimedOut,         // no answer within the time-out
     Offline,          // the process-wide offline switch is on
+    NoClientLibrary,  // Samba's client library is not installed on this computer
     Failed,           // anything else (connection broken, disk full, ...)
 };
 

@@ -7,11 +7,14 @@
 #include <QSet>
 #include <QUrl>
 
+// Only for the library's types and the signatures of its functions: the library itself is
+// loaded when a share is first used (see SmbLibrary below), never linked.
 #include <libsmbclient.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -19,7 +22,47 @@
 
 namespace talvek::net {
 
+// The functions of Samba's client library that the share layer calls. The library and the
+// seventy-odd libraries it needs are mapped at the first share operation, on a worker of the
+// layer, so a program start never pays for them, and a computer without the library still
+// runs every program: its share operations answer NoClientLibrary.
+#define TALVEK_SMBC_FUNCTIONS(X)                                                                                    \
+    X(smbc_new_context)                                                                                             \
+    X(smbc_free_context)                                                                                            \
+    X(smbc_init_context)                                                                                            \
+    X(smbc_setDebug)                                                                                                \
+    X(smbc_setTimeout)                                                                                              \
+    X(smbc_setPort)                                                                                                 \
+    X(smbc_setOptionUseKerberos)                                                                                    \
+    X(smbc_setOptionFallbackAfterKerberos)                                                                          \
+    X(smbc_setOptionUseCCache)                                                                                      \
+    X(smbc_setOptionUrlEncodeReaddirEntries)                                                                        \
+    X(smbc_setOptionUserData)                                                                                       \
+    X(smbc_getOptionUserData)                                                                                       \
+    X(smbc_setFunctionAuthDataWithContext)                                                                          \
+    X(smbc_getFunctionStat)                                                                                         \
+    X(smbc_getFunctionOpen)                                                                                         \
+    X(smbc_getFunctionFstat)                                                                                        \
+    X(smbc_getFunctionClose)                                                                                        \
+    X(smbc_getFunctionRead)                                                                                         \
+    X(smbc_getFunctionWrite)                                                                                        \
+    X(smbc_getFunctionRename)                                                                                       \
+    X(smbc_getFunctionUnlink)                                                                                       \
+    X(smbc_getFunctionOpendir)                                                                                      \
+    X(smbc_getFunctionReaddir)                                                                                      \
+    X(smbc_getFunctionClosedir)
+
+namespace detail {
+struct SmbLibrary {
+#define TALVEK_SMBC_MEMBER(name) decltype(&::name) name = nullptr;
+    TALVEK_SMBC_FUNCTIONS(TALVEK_SMBC_MEMBER)
+#undef TALVEK_SMBC_MEMBER
+};
+} // namespace detail
+
 namespace {
+
+using detail::SmbLibrary;
 
 constexpr qint64 kMaxCopyBytes = 64 * 1024 * 1024;
 constexpr int kChunk = 64 * 1024;
@@ -31,18 +74,62 @@ constexpr int kChunk = 64 * 1024;
 // making and freeing of a context, holds this lock from its first call to its last; an
 // operation waits while another runs (each ends within its context's time-out). Recursive:
 // an operation makes its context and asks for the computer and share on a failure inside
-// the lock. (Never destroyed: workers free their contexts as their threads end, also at
-// exit.)
+// the lock. The loading of the library holds it too. (Never destroyed: workers free their
+// contexts as their threads end, also at exit.)
 std::recursive_mutex &libraryMutex()
 {
     static auto *m = new std::recursive_mutex;
     return *m;
 }
 
+// Where the library is loaded from, and what was loaded (under libraryMutex()). A loaded
+// library is never unloaded: contexts made with it may live until their threads end.
+QString &libraryFile()
+{
+    static QString *file = new QString(QString::fromLatin1(kShareLibraryFile));
+    return *file;
+}
+const SmbLibrary *g_library = nullptr;
+QString g_loadError;
+// The library the last context was made with: the credentials callback reaches its
+// context's data through it.
+std::atomic<const SmbLibrary *> g_callbackLibrary{nullptr};
+
+// The library, loaded at the first call (again after a failed load, so a library installed
+// while the program runs is found); null when it cannot be loaded. Call under libraryMutex().
+const SmbLibrary *loadLibrary()
+{
+    if (g_library)
+        return g_library;
+    void *handle = ::dlopen(QFile::encodeName(libraryFile()).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char *why = ::dlerror();
+        g_loadError = why ? QString::fromLocal8Bit(why) : libraryFile();
+        return nullptr;
+    }
+    auto library = std::make_unique<SmbLibrary>();
+    bool complete = true;
+#define TALVEK_SMBC_RESOLVE(name)                                                                                   \
+    library->name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                  \
+    complete = complete && library->name;
+    TALVEK_SMBC_FUNCTIONS(TALVEK_SMBC_RESOLVE)
+#undef TALVEK_SMBC_RESOLVE
+    if (!complete) {
+        g_loadError = libraryFile() + QStringLiteral(": a function of the share client is missing");
+        ::dlclose(handle);
+        return nullptr;
+    }
+    g_library = library.release();
+    return g_library;
+}
+
 void authenticate(SMBCCTX *ctx, const char *, const char *, char *, int, char *user, int userLen, char *password,
                   int passwordLen)
 {
-    auto *self = static_cast<const QByteArray *>(smbc_getOptionUserData(ctx));
+    const SmbLibrary *smb = g_callbackLibrary.load();
+    auto *self = smb ? static_cast<const QByteArray *>(smb->smbc_getOptionUserData(ctx)) : nullptr;
+    if (!self)
+        return;
     const QByteArray &u = self[0];
     const QByteArray &p = self[1];
     if (userLen > 0) {
@@ -74,7 +161,7 @@ ShareClient::~ShareClient()
 {
     if (m_ctx) {
         std::lock_guard lock(libraryMutex());
-        smbc_free_context(m_ctx, 1);
+        m_smb->smbc_free_context(m_ctx, 1);
     }
 }
 
@@ -83,24 +170,38 @@ SMBCCTX *ShareClient::context()
     if (m_ctx)
         return m_ctx;
     std::lock_guard lock(libraryMutex());
-    SMBCCTX *ctx = smbc_new_context();
+    const SmbLibrary *smb = loadLibrary();
+    if (!smb)
+        return nullptr;
+    SMBCCTX *ctx = smb->smbc_new_context();
     if (!ctx)
         return nullptr;
-    smbc_setDebug(ctx, 0);
-    smbc_setTimeout(ctx, m_timeoutMs);
-    smbc_setPort(ctx, uint16_t(m_settings.smbPort == 445 ? 0 : m_settings.smbPort));
-    smbc_setOptionUseKerberos(ctx, false);
-    smbc_setOptionFallbackAfterKerberos(ctx, true);
-    smbc_setOptionUseCCache(ctx, false);
-    smbc_setOptionUrlEncodeReaddirEntries(ctx, false);
-    smbc_setOptionUserData(ctx, m_credentials);
-    smbc_setFunctionAuthDataWithContext(ctx, authenticate);
-    if (!smbc_init_context(ctx)) {
-        smbc_free_context(ctx, 1);
+    g_callbackLibrary = smb;
+    smb->smbc_setDebug(ctx, 0);
+    smb->smbc_setTimeout(ctx, m_timeoutMs);
+    smb->smbc_setPort(ctx, uint16_t(m_settings.smbPort == 445 ? 0 : m_settings.smbPort));
+    smb->smbc_setOptionUseKerberos(ctx, false);
+    smb->smbc_setOptionFallbackAfterKerberos(ctx, true);
+    smb->smbc_setOptionUseCCache(ctx, false);
+    smb->smbc_setOptionUrlEncodeReaddirEntries(ctx, false);
+    smb->smbc_setOptionUserData(ctx, m_credentials);
+    smb->smbc_setFunctionAuthDataWithContext(ctx, authenticate);
+    if (!smb->smbc_init_context(ctx)) {
+        smb->smbc_free_context(ctx, 1);
         return nullptr;
     }
     m_ctx = ctx;
+    m_smb = smb;
     return m_ctx;
+}
+
+// Why context() gave none: the library is missing, or it would not set up a context.
+ShareResult ShareClient::noContext() const
+{
+    std::lock_guard lock(libraryMutex());
+    if (!g_library)
+        return bad(ShareStatus::NoClientLibrary, g_loadError);
+    return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
 }
 
 // Which step failed decides the code: a missing share and a missing file both come back as
@@ -126,10 +227,11 @@ ShareResult ShareClient::failure(int err, const ShareAddress &address, const cha
     case ENODEV:
     case EINVAL: { // (a computer name that does not resolve comes back as EINVAL)
         SMBCCTX *ctx = context();
+        const SmbLibrary *smb = m_smb;
         ShareAddress share = address;
         share.path.clear();
         struct stat st;
-        if (ctx && smbc_getFunctionStat(ctx)(ctx, share.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
+        if (ctx && smb->smbc_getFunctionStat(ctx)(ctx, share.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
             return bad(err == EINVAL ? ShareStatus::Failed : ShareStatus::NotFound, detail);
         const int shareErr = errno;
         if (shareErr == ETIMEDOUT || shareErr == EAGAIN)
@@ -166,18 +268,19 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
     }
     SMBCCTX *ctx = context();
     if (!ctx) {
-        r.detail = QStringLiteral("no libsmbclient context");
+        static_cast<ShareResult &>(r) = noContext();
         return r;
     }
+    const SmbLibrary *smb = m_smb;
     const QByteArray url = a.url(m_settings.smbPort).toUtf8();
-    SMBCFILE *f = smbc_getFunctionOpen(ctx)(ctx, url.constData(), O_RDONLY, 0);
+    SMBCFILE *f = smb->smbc_getFunctionOpen(ctx)(ctx, url.constData(), O_RDONLY, 0);
     if (!f) {
         static_cast<ShareResult &>(r) = failure(errno, a, "open");
         return r;
     }
     struct stat st;
-    if (smbc_getFunctionFstat(ctx)(ctx, f, &st) == 0 && S_ISDIR(st.st_mode)) {
-        smbc_getFunctionClose(ctx)(ctx, f);
+    if (smb->smbc_getFunctionFstat(ctx)(ctx, f, &st) == 0 && S_ISDIR(st.st_mode)) {
+        smb->smbc_getFunctionClose(ctx)(ctx, f);
         r.status = ShareStatus::NotFound;
         r.detail = QStringLiteral("a folder, not a file");
         return r;
@@ -192,7 +295,7 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
             break;
         }
         const size_t want = size_t(qMin<qint64>(kChunk, max - r.body.size()));
-        const ssize_t n = smbc_getFunctionRead(ctx)(ctx, f, buffer.data(), want);
+        const ssize_t n = smb->smbc_getFunctionRead(ctx)(ctx, f, buffer.data(), want);
         if (n < 0) {
             static_cast<ShareResult &>(r) = failure(errno, a, "read");
             break;
@@ -204,9 +307,9 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
     if (r.ok() && r.body.size() >= max) {
         // Is there more? One byte tells.
         char more;
-        r.truncated = smbc_getFunctionRead(ctx)(ctx, f, &more, 1) > 0;
+        r.truncated = smb->smbc_getFunctionRead(ctx)(ctx, f, &more, 1) > 0;
     }
-    smbc_getFunctionClose(ctx)(ctx, f);
+    smb->smbc_getFunctionClose(ctx)(ctx, f);
     if (!r.ok()) {
         r.body.clear(); // a failed read gives nothing, not half a message
         r.truncated = false;
@@ -224,9 +327,10 @@ ShareResult ShareClient::exists(const QString &unc)
         return bad(ShareStatus::BadAddress);
     SMBCCTX *ctx = context();
     if (!ctx)
-        return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
+        return noContext();
+    const SmbLibrary *smb = m_smb;
     struct stat st;
-    if (smbc_getFunctionStat(ctx)(ctx, a.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
+    if (smb->smbc_getFunctionStat(ctx)(ctx, a.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
         return ok();
     return failure(errno, a, "stat");
 }
@@ -248,11 +352,12 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
 
     SMBCCTX *ctx = context();
     if (!ctx)
-        return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
+        return noContext();
+    const SmbLibrary *smb = m_smb;
     const ShareAddress target = folder.child(name);
     const QByteArray targetUrl = target.url(m_settings.smbPort).toUtf8();
     struct stat st;
-    if (smbc_getFunctionStat(ctx)(ctx, targetUrl.constData(), &st) == 0) {
+    if (smb->smbc_getFunctionStat(ctx)(ctx, targetUrl.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return bad(ShareStatus::Failed, QStringLiteral("the target is a folder"));
         if (!replace)
@@ -265,13 +370,13 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
                                                       .arg(::getpid())
                                                       .arg(g_tempCount.fetch_add(1)));
     const QByteArray tempUrl = temp.url(m_settings.smbPort).toUtf8();
-    SMBCFILE *f = smbc_getFunctionOpen(ctx)(ctx, tempUrl.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    SMBCFILE *f = smb->smbc_getFunctionOpen(ctx)(ctx, tempUrl.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!f)
         return failure(errno, temp, "create");
     qint64 written = 0;
     int err = 0;
     while (written < bytes.size()) {
-        const ssize_t n = smbc_getFunctionWrite(ctx)(ctx, f, bytes.constData() + written,
+        const ssize_t n = smb->smbc_getFunctionWrite(ctx)(ctx, f, bytes.constData() + written,
                                                      size_t(qMin<qint64>(kChunk, bytes.size() - written)));
         if (n <= 0) {
             err = n < 0 ? errno : EIO;
@@ -279,13 +384,13 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
         }
         written += n;
     }
-    if (smbc_getFunctionClose(ctx)(ctx, f) != 0 && !err)
+    if (smb->smbc_getFunctionClose(ctx)(ctx, f) != 0 && !err)
         err = errno ? errno : EIO;
-    if (!err && smbc_getFunctionRename(ctx)(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
+    if (!err && smb->smbc_getFunctionRename(ctx)(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
         err = errno ? errno : EIO;
     if (err) {
         const ShareResult r = failure(err, temp, "write");
-        smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
+        smb->smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
         return r;
     }
     return ok();
@@ -299,8 +404,9 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
         return bad(ShareStatus::Offline);
     SMBCCTX *ctx = context();
     if (!ctx)
-        return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
-    SMBCFILE *dir = smbc_getFunctionOpendir(ctx)(ctx, url.toUtf8().constData());
+        return noContext();
+    const SmbLibrary *smb = m_smb;
+    SMBCFILE *dir = smb->smbc_getFunctionOpendir(ctx)(ctx, url.toUtf8().constData());
     if (!dir) {
         const int err = errno;
         const QString detail = QStringLiteral("opendir: ") + QString::fromLocal8Bit(std::strerror(err));
@@ -323,7 +429,7 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
             return bad(ShareStatus::Failed, detail);
         }
     }
-    while (const smbc_dirent *d = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+    while (const smbc_dirent *d = smb->smbc_getFunctionReaddir(ctx)(ctx, dir)) {
         ShareEntry e;
         e.kind = int(d->smbc_type);
         e.name = QString::fromUtf8(d->name, int(qstrnlen(d->name, d->namelen ? d->namelen : 1024)));
@@ -332,8 +438,22 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
             continue;
         entries->append(e);
     }
-    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    smb->smbc_getFunctionClosedir(ctx)(ctx, dir);
     return ok();
+}
+
+void setShareLibraryFile(const QString &file)
+{
+    std::lock_guard lock(libraryMutex());
+    libraryFile() = file.isEmpty() ? QString::fromLatin1(kShareLibraryFile) : file;
+    g_library = nullptr; // the next operation loads from the new file
+    g_loadError.clear();
+}
+
+bool shareLibraryLoaded()
+{
+    std::lock_guard lock(libraryMutex());
+    return g_library != nullptr;
 }
 
 ShareClient &threadShareClient(const ShareSettings &settings, int timeoutMs)

@@ -1,6 +1,11 @@
 #pragma once
 // The blocking side of the share layer, on Samba's client library (libsmbclient).
 //
+// Samba's client library is not linked: the layer loads it (libsmbclient.so.0) at its first
+// operation, on the worker that runs it, so a program that never touches a share never maps
+// it. Where it cannot be loaded every operation answers NoClientLibrary, whose message
+// says what to install.
+//
 // A ShareClient owns one libsmbclient context. It blocks until the server answers or its
 // time-out ends, and it is not thread-safe: use one per thread, and never on the window
 // thread (window code goes through net/ShareAsync.h, which runs these on workers, each
@@ -21,6 +26,19 @@
 typedef struct _SMBCCTX SMBCCTX;
 
 namespace talvek::net {
+
+namespace detail {
+struct SmbLibrary;
+}
+
+// The file the share layer loads Samba's client library from.
+inline constexpr char kShareLibraryFile[] = "libsmbclient.so.0";
+// Loads the library from file instead (empty: kShareLibraryFile) at the next operation;
+// contexts made already keep the library they were made with. Tests name a missing file to
+// see the layer on a computer without the library.
+void setShareLibraryFile(const QString &file);
+// Whether the library has been loaded (by the first operation that needed it).
+bool shareLibraryLoaded();
 
 struct ShareResult {
     ShareStatus status = ShareStatus::Failed;
@@ -96,11 +114,13 @@ public:
 
 private:
     SMBCCTX *context();
+    ShareResult noContext() const;
     ShareResult failure(int err, const ShareAddress &address, const char *what);
 
     ShareSettings m_settings;
     int m_timeoutMs;
     SMBCCTX *m_ctx = nullptr;
+    const detail::SmbLibrary *m_smb = nullptr; // the library m_ctx was made with
     QByteArray m_credentials[2]; // user, password: the library's callback reads both
 };
 

@@ -10,6 +10,7 @@
 #include "shell/hilfe1.h"
 
 #include <QScrollBar>
+#include <utility>
 
 namespace talvek::shell {
 
@@ -28,6 +29,10 @@ const QString kHelpDrag = QStringLiteral("Mit gedrückter linkem-Maus kann das F
 const QString kHelpZwi = QStringLiteral(
     "Zwischenablage überwachen:[F9]!...Liest automatisch den Inhalt der Zwischenablage!");
 
+// The hub's picture as the constructor read it, for the load step's shape (shared with the
+// window's background, so it costs no memory of its own); the load step takes it.
+QImage g_hubPicture;
+
 } // namespace
 
 Form3::Form3()
@@ -41,7 +46,8 @@ Form3::Form3()
     setBackColor(this, bgr(0x00800000));
     setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setCursor(Qt::ArrowCursor);
-    setBackgroundPicture(programPicture(QStringLiteral("hub.png")));
+    g_hubPicture = programPicture(QStringLiteral("hub.png"));
+    setBackgroundPicture(g_hubPicture);
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
 
     // Behind the picture: the area F12 keeps the pointer in.
@@ -346,8 +352,11 @@ void Form3::load()
     step([&] { Command1A->press(); });
     Label1->setCaption(kTabInstruction);
     step([&] {
-        // A missing picture or one without a region leaves the plain rectangle.
-        const QImage picture = programPicture(QStringLiteral("hub.png"));
+        // A missing picture or one without a region leaves the plain rectangle. The picture
+        // that the constructor read, not read and decoded a second time.
+        QImage picture = std::exchange(g_hubPicture, QImage());
+        if (picture.isNull())
+            picture = programPicture(QStringLiteral("hub.png"));
         if (!picture.isNull()) {
             setShapeFromPicture(picture);
             m_shaped = !mask().isEmpty();

@@ -1,39 +1,19 @@
 #pragma once
-// Prints a marker line on standard output when the window system first exposes a window:
-// how talvek says that its hub is shown (TALVEK_REPORT_SHOWN=1), for the start benchmark
-// and the X11 test, and how the benchmark's bare window says the same.
+// talvek's line once its hub is shown (TALVEK_REPORT_SHOWN=1, common/ShownReporter.h), for
+// the start benchmark and the X11 test.
 
-#include <QEvent>
-#include <QObject>
-#include <QWidget>
-#include <QWindow>
-#include <cstdio>
+#include "common/ShownReporter.h"
 
 namespace talvek::shell {
 
 inline constexpr const char *kHubShownMarker = "talvek: hub shown";
 
-class ShownReporter : public QObject {
+class ShownReporter {
 public:
-    // Watches the shown widget's window; parent owns the reporter.
-    static void watch(QWidget &shown, QObject *parent)
+    // Prints kHubShownMarker once the hub's window is first exposed.
+    static void watch(QWidget &shown, QObject * /*parent*/ = nullptr)
     {
-        if (QWindow *window = shown.windowHandle())
-            window->installEventFilter(new ShownReporter(parent));
-    }
-
-protected:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (event->type() == QEvent::Expose && window && window->isExposed()) {
-            watched->removeEventFilter(this);
-            std::printf("%s\n", kHubShownMarker);
-            std::fflush(stdout);
-        }
-        return false;
+        common::ShownReporter::watch(shown, kHubShownMarker);
     }
 };
 

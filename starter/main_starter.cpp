@@ -1,5 +1,6 @@
 // Start-Talvek: the starter of the suite. It shows its one window and ends with it.
 // TALVEK_REPORT_SHOWN=1 makes it print "Start-Talvek: erste shown" once the window is shown.
+#include "common/ShownReporter.h"
 #include "common/TerminationSignals.h"
 #include "desktop/Language.h"
 #include "files/ProgramFolder.h"
@@ -34,10 +35,7 @@ int main(int argc, char **argv)
     QObject::connect(&w, &talvek::forms::Form::unloaded, &app, [] { QCoreApplication::quit(); },
                      Qt::QueuedConnection);
     // For tests of the real program: a line once the window is shown.
-    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1) {
-        std::printf("Start-Talvek: erste shown\n");
-        std::fflush(stdout);
-    }
+    talvek::common::reportShownWhenAsked(w, "Start-Talvek: erste shown");
     const int rc = app.exec();
     talvek::forms::destroyAllForms();
     return rc;

@@ -3,6 +3,7 @@
 // starts where what it reports is missing. It writes no settings and does not touch the
 // program folder: it reports on it as it finds it.
 // TALVEK_REPORT_SHOWN=1 makes it print "Systemtest: Form1 shown" once the window is shown.
+#include "common/ShownReporter.h"
 #include "desktop/Language.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
@@ -23,10 +24,8 @@ int main(int argc, char **argv)
     // The program ends with its main window, however it goes.
     QObject::connect(&w, &talvek::forms::Form::unloaded, &app, [] { QCoreApplication::quit(); },
                      Qt::QueuedConnection);
-    if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1) {
-        std::printf("Systemtest: Form1 shown (pid %lld)\n", QCoreApplication::applicationPid());
-        std::fflush(stdout);
-    }
+    talvek::common::reportShownWhenAsked(
+        w, "Systemtest: Form1 shown (pid " + QByteArray::number(QCoreApplication::applicationPid()) + ')');
     const int rc = app.exec();
     talvek::forms::destroyAllForms();
     return rc;

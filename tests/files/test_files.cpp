@@ -1,13 +1,29 @@
 #include "files/Ansi.h"
+#include "files/Favourites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 
 #include <QtTest>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace talvek::files;
+
+namespace {
+// Every fsync of this process is counted (the program's own writes call fsync; this
+// definition stands in front of the C library's) and then done.
+std::atomic<int> g_fsyncs{0};
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    ++g_fsyncs;
+    return int(::syscall(SYS_fsync, fd));
+}
 
 class TestFiles : public QObject {
     Q_OBJECT
@@ -75,6 +91,48 @@ private slots:
         QVERIFY(q.open(QIODevice::ReadOnly));
         QCOMPARE(q.readAll(), QByteArray("\"Er sagte \"ja\",\r\nund ging.\"\r\n"));
         QCOMPARE(speechTextOf(*readText(quoted)), text);
+    }
+
+    // Files that hold the user's data are on the disk when the write returns; the speech
+    // hand-off files, which the next sentence writes anew, are not waited for. Both are
+    // replaced whole under their name, nothing left beside them.
+    void durabilityByKindOfFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("received message (lines)") << 0 << true;
+        QTest::newRow("text") << 1 << true;
+        QTest::newRow("bytes") << 2 << true;
+        QTest::newRow("new file") << 3 << true;
+        QTest::newRow("favourites") << 4 << true;
+        QTest::newRow("hand-off lines") << 5 << false;
+        QTest::newRow("hand-off quoted") << 6 << false;
+    }
+    void durabilityByKindOfFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, synced);
+        const std::function<bool(const QString &)> writers[] = {
+            [](const QString &p) { return writeLines(p, {QStringLiteral("Hallo")}); },
+            [](const QString &p) { return writeText(p, QStringLiteral("Hallo")); },
+            [](const QString &p) { return writeBytes(p, "Hallo"); },
+            [](const QString &p) { return createBytes(p, "Hallo"); },
+            [](const QString &p) { return Favourites::write(p, {QStringLiteral("Hallo")}); },
+            [](const QString &p) { return writeSpeechLineFile(p, {QStringLiteral("Hallo")}); },
+            [](const QString &p) { return writeSpeechQuotedFile(p, QStringLiteral("Hallo")); },
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Datei.txt");
+        for (bool replacing : {false, true}) {
+            if (replacing && kind == 3)
+                continue; // createBytes never replaces
+            const int before = g_fsyncs;
+            QVERIFY(writers[kind](path));
+            QCOMPARE(g_fsyncs - before, synced ? 1 : 0);
+            QVERIFY(readText(path)->contains(QStringLiteral("Hallo")));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{"Datei.txt"});
+        }
     }
 
     void fieldList_data()

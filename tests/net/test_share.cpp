@@ -283,6 +283,38 @@ private slots:
             QVERIFY(!net::shareMessage(s).isEmpty());
     }
 
+    // Samba's client library is loaded by the first operation that needs it, not before;
+    // without it on the computer every operation answers that it is missing, in German, and
+    // once it is there again the next operation loads it. (Runs before any operation of the
+    // other cases has made a client with the library.)
+    void withoutTheClientLibrary()
+    {
+        QVERIFY(!net::shareLibraryLoaded());
+        net::setShareLibraryFile(QStringLiteral("libsmbclient-not-installed.so.0"));
+        const QString local = localFile(QStringLiteral("Bibliothek.txt"), "Hallo");
+        const net::ShareReadResult r = read(QStringLiteral("\\\\127.0.0.1\\USER01\\Bibliothek.txt"));
+        const net::ShareResult c = copy(local, QStringLiteral("\\\\127.0.0.1\\USER01"), true);
+        const net::NetworkListResult l = children(net::NetworkEnumerator::providerRecord());
+        const bool loadedWithout = net::shareLibraryLoaded();
+        net::setShareLibraryFile(QString());
+        QVERIFY(!loadedWithout);
+        QCOMPARE(r.status, ShareStatus::NoClientLibrary);
+        QVERIFY(r.body.isEmpty());
+        QCOMPARE(c.status, ShareStatus::NoClientLibrary);
+        QCOMPARE(l.status, ShareStatus::NoClientLibrary);
+        QVERIFY(l.records.isEmpty());
+        QCOMPARE(net::shareMessage(ShareStatus::NoClientLibrary, QStringLiteral("\\x\y")),
+                 QStringLiteral("Netzwerk-Freigaben gehen nicht: Sambas Bibliothek libsmbclient fehlt auf diesem "
+                                "Rechner. Bitte das Paket libsmbclient installieren !"));
+
+        // The library is there again: the next operation loads it.
+        if (!up)
+            QSKIP(qPrintable(why));
+        QVERIFY(copy(local, QStringLiteral("\\\\127.0.0.1\\USER01"), true).ok());
+        QVERIFY(net::shareLibraryLoaded());
+        QCOMPARE(read(QStringLiteral("\\\\127.0.0.1\\USER01\\Bibliothek.txt")).body, QByteArray("Hallo"));
+    }
+
     // ---- against the local smbd (label smb)
 
     void readShareFile()
