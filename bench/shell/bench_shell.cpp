@@ -5,6 +5,7 @@
 //
 //   build/bench/shell/bench_shell
 #include "bench_main.h"
+#include "bench/ProcMemory.h"
 #include "shell/ShownReporter.h"
 
 #include <QDir>
@@ -19,18 +20,6 @@
 namespace {
 
 const char *kMarker = talvek::shell::kHubShownMarker;
-
-// A field of /proc/<pid>/status in kB (VmHWM, VmRSS), 0 when unknown.
-double statusKb(qint64 pid, const QByteArray &field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
 
 // Whether a Qt WebEngine library (or the suite's web view engine) is mapped into pid.
 bool webEngineMapped(qint64 pid)
@@ -63,8 +52,8 @@ double runOnce(const QString &program, const QStringList &args, const QProcessEn
     const double ms = out.contains(kMarker) ? t.nsecsElapsed() / 1e6 : -1;
     // Idle for a moment, then read the memory.
     p.waitForFinished(500);
-    peakKb = statusKb(p.processId(), "VmHWM");
-    rssKb = statusKb(p.processId(), "VmRSS");
+    peakKb = talvek::bench::procKb(p.processId(), "status", "VmHWM");
+    rssKb = talvek::bench::procKb(p.processId(), "status", "VmRSS");
     webEngine = webEngineMapped(p.processId());
     p.kill();
     p.waitForFinished(5000);

@@ -15,6 +15,8 @@
 // time and at most twice its idle memory for every program. The goal reads the resident
 // set: the proportional set also depends on which other processes share the libraries at
 // that moment (another Qt program, a test run), so it is shown beside it only.
+#include "bench/ProcMemory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,18 +41,6 @@ struct Program {
     std::vector<double> ms, rssKb, pssKb;
     int failures = 0;
 };
-
-// A field of /proc/<pid>/<file> in kB ("VmRSS" of status, "Pss" of smaps_rollup), 0 when unknown.
-double procKb(qint64 pid, const char *file, const QByteArray &field)
-{
-    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
 
 double median(std::vector<double> v)
 {
@@ -84,8 +74,8 @@ bool runOnce(Program &p, const QProcessEnvironment &env, int idleMs, bool counte
         QThread::msleep(idleMs);
         if (counted) {
             p.ms.push_back(ms);
-            p.rssKb.push_back(procKb(process.processId(), "status", "VmRSS"));
-            p.pssKb.push_back(procKb(process.processId(), "smaps_rollup", "Pss"));
+            p.rssKb.push_back(talvek::bench::procKb(process.processId(), "status", "VmRSS"));
+            p.pssKb.push_back(talvek::bench::procKb(process.processId(), "smaps_rollup", "Pss"));
         }
     }
     process.kill();
