@@ -14,11 +14,16 @@
 //    or a drop-down list opens and closes; the first focus in a shown window counts.
 //  - KeyDown and KeyPress carry a KeyArgs; a handler sets swallow to keep the key from
 //    the control. KeyPress follows KeyDown for keys that produce text.
+//  - Every press of a mouse button is a MouseDown, the second press of a double click
+//    included: down, up, Click, down, DblClick, up for a control with a DblClick handler
+//    connected; down, up, Click, down, up, Click for one without (a command button's Click
+//    is one per click either way).
 //  - No exception thrown by a connected handler leaves the control's event handling.
 
 #include "forms/Errors.h"
 #include "forms/Twips.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -27,12 +32,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <type_traits>
 
 namespace talvek::forms {
 
@@ -87,6 +94,9 @@ protected:
     Self *self() { return static_cast<Self *>(this); }
 
     // Let mouse events of an inner widget (viewport, line edit) count as the control's.
+    // A scroll area (list, multi-line text box) tracks its viewport: its own mouse handlers
+    // see the viewport's events too, and leave them to be reported here, before the area
+    // acts on them (MouseDown comes before the Click of a list's new choice).
     void trackMouseOf(QWidget *inner)
     {
         inner->setMouseTracking(true);
@@ -130,7 +140,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override
     {
         W::mouseMoveEvent(e);
-        onMouse(e, e->position().toPoint());
+        if constexpr (!kViewportReports)
+            onMouse(e, e->position().toPoint());
         e->accept(); // a move over a control is that control's, not its container's too
     }
     // A press, release or double click on a control is that control's alone: a label in a
@@ -138,22 +149,29 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         W::mousePressEvent(e);
-        // QWidget's double click handler passes the double click on here as a press: it is
-        // reported once, by mouseDoubleClickEvent.
-        if (e->type() != QEvent::MouseButtonDblClick)
+        // Qt's double click handlers pass the double click (or a press made of it) on here:
+        // it is reported once, by mouseDoubleClickEvent.
+        if (!kViewportReports && !m_inDoubleClick)
             onMouse(e, e->position().toPoint());
         e->accept();
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         W::mouseReleaseEvent(e);
-        onMouse(e, e->position().toPoint());
+        if constexpr (!kViewportReports)
+            onMouse(e, e->position().toPoint());
         e->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override
     {
+        m_inDoubleClick = true;
         W::mouseDoubleClickEvent(e);
-        onMouse(e, e->position().toPoint());
+        m_inDoubleClick = false;
+        // A list's double click comes once the list has taken the second press (its choice
+        // moved to the item pressed), its MouseDown before (from the viewport, below).
+        if (!kViewportReports)
+            secondPress(e, e->position().toPoint());
+        doubleClick();
         e->accept();
     }
     bool eventFilter(QObject *o, QEvent *e) override
@@ -162,11 +180,16 @@ protected:
             switch (e->type()) {
             case QEvent::MouseMove:
             case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonRelease: {
+                auto *me = static_cast<QMouseEvent *>(e);
+                onMouse(me, static_cast<QWidget *>(o)->mapTo(this, me->position().toPoint()));
+                break;
+            }
             case QEvent::MouseButtonDblClick: {
                 auto *me = static_cast<QMouseEvent *>(e);
-                auto *w = static_cast<QWidget *>(o);
-                onMouse(me, w->mapTo(this, me->position().toPoint()));
+                secondPress(me, static_cast<QWidget *>(o)->mapTo(this, me->position().toPoint()));
+                if (!kViewportReports) // a line edit's double click never reaches the control
+                    doubleClick();
                 break;
             }
             default:
@@ -196,14 +219,29 @@ private:
                 step([&] { emit self()->Click(); });
             break;
         }
-        case QEvent::MouseButtonDblClick:
-            step([&] { emit self()->DblClick(); });
-            break;
         default:
             break;
         }
     }
+    // Qt hands the second press of a double click over as the double click alone; it is a
+    // press all the same (a Morse key keyed fast enters every symbol).
+    void secondPress(QMouseEvent *e, QPoint at)
+    {
+        m_pressed = e->button() == Qt::LeftButton;
+        step([&] { emit self()->MouseDown(e->button(), e->modifiers(), at); });
+    }
+    // A control with a double-click action gets it after the second press, and the double
+    // click stands for the second Click; the others have seen a plain press.
+    void doubleClick()
+    {
+        if (!self()->isSignalConnected(QMetaMethod::fromSignal(&Self::DblClick)))
+            return;
+        m_pressed = false;
+        step([&] { emit self()->DblClick(); });
+    }
+    static constexpr bool kViewportReports = std::is_base_of_v<QAbstractScrollArea, W>;
     bool m_pressed = false;
+    bool m_inDoubleClick = false;
     bool m_silentOut = false;
     QList<QObject *> m_tracked;
 };

@@ -486,26 +486,88 @@ private slots:
         QCOMPARE(ev.count("Check1_Click"), 4);
     }
 
-    // A double click as the window system delivers it (press, release, double click,
-    // release) gives MouseDown, MouseUp, Click, DblClick, MouseUp: one DblClick, one Click.
-    void doubleClickEventsComeOnce()
+    // A double click as the window system delivers it: press, release, double click (in
+    // place of the second press), release. Every press is a MouseDown with its button, the
+    // second one included. A control with a double-click action then gets DblClick and no
+    // second Click; one without gets the second press as a plain press (its Click too). A
+    // command button's Click is one per click either way; lists and text boxes take the
+    // presses on their inner area.
+    void everyPressOfADoubleClickIsAPress_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dblAction");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList plain{"Down", "Up", "Click", "Down", "Up", "Click"};
+        const QStringList dbl{"Down", "Up", "Click", "Down", "DblClick", "Up"};
+        QTest::newRow("label") << "label" << false << Qt::LeftButton << plain;
+        QTest::newRow("label, double-click action") << "label" << true << Qt::LeftButton << dbl;
+        QTest::newRow("picture box") << "picture" << false << Qt::LeftButton << plain;
+        QTest::newRow("picture box, double-click action") << "picture" << true << Qt::LeftButton << dbl;
+        QTest::newRow("label, right button") << "label" << false << Qt::RightButton
+                                             << QStringList{"Down(R)", "Up(R)", "Down(R)", "Up(R)"};
+        QTest::newRow("label, right button, double-click action")
+            << "label" << true << Qt::RightButton << QStringList{"Down(R)", "Up(R)", "Down(R)", "DblClick", "Up(R)"};
+        QTest::newRow("text box") << "textbox" << false << Qt::LeftButton << plain;
+        QTest::newRow("text box, double-click action") << "textbox" << true << Qt::LeftButton << dbl;
+        QTest::newRow("multi-line text box") << "multiline" << false << Qt::LeftButton << plain;
+        QTest::newRow("multi-line text box, double-click action") << "multiline" << true << Qt::LeftButton << dbl;
+        // A list's Click is the change of its index: the first press chooses the item.
+        QTest::newRow("list") << "list" << false << Qt::LeftButton << QStringList{"Down", "Click", "Up", "Down", "Up"};
+        QTest::newRow("list, double-click action")
+            << "list" << true << Qt::LeftButton << QStringList{"Down", "Click", "Up", "Down", "DblClick", "Up"};
+        // The button's Click comes as it is released, before MouseUp.
+        QTest::newRow("command button")
+            << "button" << false << Qt::LeftButton << QStringList{"Down", "Click", "Up", "Down", "Click", "Up"};
+        QTest::newRow("command button, right button")
+            << "button" << false << Qt::RightButton << QStringList{"Down(R)", "Up(R)", "Down(R)", "Up(R)"};
+    }
+    void everyPressOfADoubleClickIsAPress()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dblAction);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QStringList, expected);
         Form f;
-        f.setPlace({0, 0, 3000, 3000});
-        auto *lab = f.addLabel("Label1", "x", {0, 0, 1500, 300});
+        f.setPlace({0, 0, 4500, 3000});
         QStringList ev;
-        QObject::connect(lab, &Label::MouseDown, [&] { ev << "MouseDown"; });
-        QObject::connect(lab, &Label::MouseUp, [&] { ev << "MouseUp"; });
-        QObject::connect(lab, &Label::Click, [&] { ev << "Click"; });
-        QObject::connect(lab, &Label::DblClick, [&] { ev << "DblClick"; });
-        f.show();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                  QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, QPointF(2, 2), lab->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(lab, &e);
+        QWidget *target = nullptr; // where the pointer presses
+        auto record = [&](auto *c) {
+            using C = std::remove_pointer_t<decltype(c)>;
+            const auto b = [](Qt::MouseButton m) { return QString(m == Qt::RightButton ? "(R)" : ""); };
+            QObject::connect(c, &C::MouseDown, [&, b](Qt::MouseButton m) { ev << "Down" + b(m); });
+            QObject::connect(c, &C::MouseUp, [&, b](Qt::MouseButton m) { ev << "Up" + b(m); });
+            QObject::connect(c, &C::Click, [&] { ev << "Click"; });
+            if (dblAction)
+                QObject::connect(c, &C::DblClick, [&] { ev << "DblClick"; });
+            target = c;
+        };
+        if (kind == "label")
+            record(f.addLabel("Label1", "x", {0, 0, 1500, 300}));
+        else if (kind == "picture")
+            record(f.addPictureBox("Picture1", {0, 0, 1500, 1500}));
+        else if (kind == "textbox")
+            record(f.addTextBox("Text1", "abc", {0, 0, 1500, 300}));
+        else if (kind == "button")
+            record(f.addButton("Command1", "Punkt .", {0, 0, 1500, 500}));
+        else if (kind == "multiline") {
+            auto *t = f.addMultiLineTextBox("Text2", "abc", {0, 0, 1500, 1500});
+            record(t);
+            target = t->viewport();
+        } else if (kind == "list") {
+            auto *l = f.addListBox("List1", {0, 0, 1500, 1500});
+            l->addItem("eins");
+            l->addItem("zwei");
+            record(l);
+            target = l->viewport();
         }
-        QCOMPARE(ev, (QStringList{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"}));
+        QVERIFY(target);
+        activate(&f);
+        const QPoint at(5, 5);
+        QTest::mouseClick(target, button, {}, at);
+        QTest::mouseDClick(target, button, {}, at); // the second press, as the double click
+        QTest::mouseRelease(target, button, {}, at);
+        QVERIFY2(ev == expected, qPrintable(ev.join(' ')));
     }
 
     void optionGroupsHoldAtMostOneAndAllowNone()
