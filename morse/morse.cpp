@@ -25,6 +25,7 @@ constexpr QRgb kRedKeyField = bgr(0x008080FF);
 constexpr QRgb kKeypadField = bgr(0x00C0FFFF);
 constexpr QRgb kOrange = bgr(0x000080FF);
 constexpr QRgb kHelpOptions = bgr(0x0080C0FF);
+constexpr QRgb kDarkRed = bgr(0x00000080);
 
 QScrollBar *slider(int min, int max, int value)
 {
@@ -181,7 +182,12 @@ morse::morse()
     translater = addButton(QStringLiteral("translater"), QStringLiteral("Translater"), {6120, 4080, 1095, 255},
                            {.tab = 113});
     Label2 = addLabel(QStringLiteral("Label2"), QString(), {kOutside, 480, 1215, 195}, {.visible = false});
-    Label4 = addLabel(QStringLiteral("Label4"), QString(), {kOutside, 720, 1215, 195}, {.visible = false});
+    // The collected text in the lower left corner, under the command field and above the
+    // keypad frame: four lines of its bold type; more words keep the newest in sight
+    // (keepNewestWordsInSight).
+    Label4 = addLabel(QStringLiteral("Label4"), QString(), {60, 2880, 1875, 810});
+    Label4->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setForeColor(Label4, kDarkRed);
 
     // The numeric-keypad panel; its opener lies in it, on the bottom row of the window.
     Frame2 = addFrame(QStringLiteral("Frame2"),

@@ -43,7 +43,7 @@ public:
     forms::TextBox *Text1Be; // the command field, "Befehle"
     forms::ListBox *List1;   // "Sammel Liste": one entry per decoded word
     forms::Label *Label2;    // the last decoded word (hidden)
-    forms::Label *Label4;    // the collected text (hidden)
+    forms::Label *Label4;    // the collected text, lower left: every word followed by CR LF
     QList<forms::OptionButton *> Option1; // "Automatisch vorlesen:" / "Nicht vorlesen: Sammeln für Brief:"
 
     // --- the Morse key and the symbol buttons ---
@@ -220,6 +220,7 @@ protected:
     void load() override;
     void keyDown(forms::KeyArgs &k) override;
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 
 private:
@@ -245,6 +246,9 @@ private:
     void letterGap();
     void wordEnd();
     void rebuildCollectedText();
+    // The collected text from its top line while it fits; beyond, its newest lines at the
+    // label's foot, the oldest cut off above.
+    void keepNewestWordsInSight();
     void delayCheck(bool gapMoved);
     void threeButtonKey(const QString &typed);
     void threeButtonBackspace();

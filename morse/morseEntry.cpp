@@ -13,6 +13,7 @@
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "forms/Captions.h"
 #include "forms/Dialogs.h"
 #include "morse/MorseCode.h"
 
@@ -62,6 +63,7 @@ void morse::wireEntry()
     on(Label2, &Label::Change, [this] { Text1Be->setText(Label2->caption()); });
     on(Label4, &Label::Click, [this] { rebuildCollectedText(); });
     on(Label4, &Label::Change, [this] { arm(Timer23, 2000); });
+    on(Label4, &Label::Change, [this] { keepNewestWordsInSight(); });
     on(Timer23, &talvek::Timer::timeout, [this] {
         Timer23->setEnabled(false);
         ShowReadOrLetterHelp();
@@ -428,6 +430,22 @@ void morse::rebuildCollectedText()
     for (const QString &entry : List1->items())
         text += entry + QStringLiteral("\r\n");
     Label4->setCaption(text);
+}
+
+void morse::keepNewestWordsInSight()
+{
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4->setContentsMargins(0, 0, 0, 0);
+    const std::optional<CaptionPlace> place = captionPlaceOf(Label4);
+    if (!place)
+        return;
+    const CaptionLines lines = layoutCaption(*place);
+    // Every word ends with CR LF: the empty line after the last one shows nothing.
+    const int empty = place->text.endsWith(QLatin1Char('\n')) ? lines.lineHeight : 0;
+    if (lines.height() - empty <= place->area.height())
+        return;
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    Label4->setContentsMargins(0, 0, 0, -empty); // that empty line below the label's edge
 }
 
 void morse::SpeakCollectedList()

@@ -246,6 +246,14 @@ void morse::showEvent(QShowEvent *e)
         m_pointerToKeyOnPaint = true;
 }
 
+void morse::hideEvent(QHideEvent *e)
+{
+    Form::hideEvent(e);
+    // A mouse button held on the three-button key while the window goes away is let go
+    // unseen: its undo must not go on repeating in a window nobody sees.
+    Timer24->setEnabled(false);
+}
+
 void morse::paintEvent(QPaintEvent *e)
 {
     Form::paintEvent(e);
