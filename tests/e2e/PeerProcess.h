@@ -44,11 +44,11 @@ public:
         : m_name(name)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen"); // unless the test names another
         for (const auto &[key, value] : extraEnv)
             env.insert(key, value);
         env.insert("TALVEK_HOME", home);
         env.insert("XDG_CONFIG_HOME", configHome);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         proc.setProcessEnvironment(env);
         proc.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&proc, &QProcess::readyReadStandardOutput, [this] { readEvents(); });

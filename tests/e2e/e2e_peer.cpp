@@ -15,6 +15,14 @@
 //                                 (separated by blanks) with Space, WORD reporting the
 //                                 translation once it is in the send list, and sends the
 //                                 list as Gast to <address> with Enter
+//   e2e_peer partner <address> <send address>
+//                                 a receiver of <address> whose send window is connected
+//                                 to <send address>; "send <text>" sends <text> as Gast
+//   e2e_peer morseuser            the program as it starts, on the X server, used by the
+//                                 test's real pointer only: "where <window>/<name>" reports
+//                                 AT <name> <x> <y>, the global point of the control's
+//                                 centre (or COVERED <name> <what lies there>), "text
+//                                 <window>/<name>" reports TEXT <name> <its text>
 //   e2e_peer netsender <share> <text>
 //                                 the send window's network mode writes <text> into the
 //                                 user folder (made first) and copies it into <share>
@@ -26,12 +34,13 @@
 //   sender: "send <text>" sends <text> as Gast to the same address; "ring" presses the
 //           doorbell KL1; "quit" ends.
 //   netsender: "send <text>" sends the next text with ">>".
+//   partner: "send <text>" as the sender.
 //   receiver, netreceiver: "quit" ends.
 // Speech goes to the test speech service (no sound device is needed): what counts is the
 // moment a request starts (SPEAK). With TALVEK_E2E_SPEECH=real it goes to the real
 // speech service and the sound server that PULSE_SERVER names, and the end of each spoken
 // text is reported too (SPOKEN_END). Dialogs, sounds, the pointer and the tray are test
-// doubles, so nothing waits for a user.
+// doubles, so nothing waits for a user; the Morse user's sound cues are real.
 
 #include "desktop/Pointer.h"
 #include "desktop/Shell.h"
@@ -41,6 +50,7 @@
 #include "files/TextFiles.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
+#include "morse/morse.h"
 #include "pages/PageHost.h"
 #include "receive/Channel.h"
 #include "receive/Klingel1.h"
@@ -59,6 +69,10 @@
 #include "PeerReport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -67,6 +81,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace talvek;
@@ -251,6 +266,87 @@ void runWordSender(const QString &address, const QString &words)
     report("SENT", g.Label9->caption());
 }
 
+// A partner: receives on address and sends to sendAddress through its own session.
+void runPartner(const QString &address, const QString &sendAddress)
+{
+    auto &w = forms::form<send::Gast1>();
+    w.kontakt->press();
+    if (!w.session().isOpen()) {
+        report("FAILED", QStringLiteral("no session: ") + w.Label9->caption());
+        return;
+    }
+    w.Combo2->setText(sendAddress);
+    runReceiver(address);
+}
+
+// The windows the Morse user's test reaches, by the names the test gives them.
+QWidget *loadedWindow(const QString &name)
+{
+    if (name == QLatin1String("Form3"))
+        return forms::isLoaded<shell::Form3>() ? &forms::form<shell::Form3>() : nullptr;
+    if (name == QLatin1String("Gast1"))
+        return forms::isLoaded<send::Gast1>() ? &forms::form<send::Gast1>() : nullptr;
+    if (name == QLatin1String("vergleich"))
+        return forms::isLoaded<receive::vergleich>() ? &forms::form<receive::vergleich>() : nullptr;
+    if (name == QLatin1String("morse"))
+        return forms::isLoaded<morse::morse>() ? &forms::form<morse::morse>() : nullptr;
+    return nullptr;
+}
+
+QString windowName(QWidget *w)
+{
+    for (const char *name : {"Form3", "Gast1", "vergleich", "morse"})
+        if (loadedWindow(QString::fromLatin1(name)) == w)
+            return QString::fromLatin1(name);
+    return QStringLiteral("another window");
+}
+
+// The first shown control called `name` in the shown window `window` ("window/name").
+QWidget *shownControl(const QString &path)
+{
+    QWidget *top = loadedWindow(path.section(u'/', 0, 0));
+    if (!top || !top->isVisible())
+        return nullptr;
+    for (QWidget *w : top->findChildren<QWidget *>(path.section(u'/', 1)))
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Where the user finds a control: its centre on the screen, if that point shows it.
+void reportWhere(const QString &path)
+{
+    QWidget *w = shownControl(path);
+    if (!w) {
+        report("COVERED", path + QStringLiteral(" not shown"));
+        return;
+    }
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    QWidget *there = QApplication::widgetAt(at);
+    if (there != w && !w->isAncestorOf(there)) {
+        report("COVERED", QStringLiteral("%1 %2 %3 by %4")
+                              .arg(path).arg(at.x()).arg(at.y())
+                              .arg(there ? windowName(there->window()) + u'/' + there->objectName() : QStringLiteral("nothing")));
+        return;
+    }
+    report("AT", QStringLiteral("%1 %2 %3").arg(path).arg(at.x()).arg(at.y()));
+}
+
+void reportText(const QString &path)
+{
+    QWidget *w = shownControl(path);
+    QString text = QStringLiteral("<not shown>");
+    if (auto *l = qobject_cast<QLabel *>(w))
+        text = l->text();
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        text = e->text();
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        text = c->currentText();
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+        text = b->text();
+    report("TEXT", path + QLatin1Char(' ') + text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -263,9 +359,11 @@ int main(int argc, char **argv)
     const bool listens = role == QLatin1String("receiver") || role == QLatin1String("recorder")
                          || role == QLatin1String("netreceiver");
     const bool sends = role == QLatin1String("sender") || role == QLatin1String("netsender")
-                       || role == QLatin1String("wordsender");
-    if (!(listens && args.size() == 3) && !(sends && args.size() == 4)) {
-        std::fprintf(stderr, "usage: e2e_peer receiver|recorder|netreceiver <address> | sender|netsender|wordsender <address> <text>\n");
+                       || role == QLatin1String("wordsender") || role == QLatin1String("partner");
+    const bool morseUser = role == QLatin1String("morseuser");
+    if (!(listens && args.size() == 3) && !(sends && args.size() == 4) && !(morseUser && args.size() == 2)) {
+        std::fprintf(stderr, "usage: e2e_peer receiver|recorder|netreceiver <address> | sender|netsender|wordsender <address> <text>"
+                             " | partner <address> <send address> | morseuser\n");
         return 2;
     }
     const QString error = files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"));
@@ -282,7 +380,10 @@ int main(int argc, char **argv)
         speech::SpeechService::install(&realSpeech);
     else
         speech::SpeechService::install(&testSpeech);
-    desktop::TestSoundGuard sound;
+    // The Morse user keys by ear: the cues go to the sound server.
+    std::optional<desktop::TestSoundGuard> sound;
+    if (!morseUser)
+        sound.emplace();
     desktop::TestPointerGuard pointer;
     desktop::TestWindowOpsGuard windowOps;
     desktop::TestShellGuard shellOps;
@@ -303,6 +404,12 @@ int main(int argc, char **argv)
         runNetReceiver(args.at(2));
     else if (role == QLatin1String("netsender"))
         runNetSender(args.at(2), args.at(3));
+    else if (role == QLatin1String("partner"))
+        runPartner(args.at(2), args.at(3));
+    else if (morseUser) {
+        watchChannel1();
+        report("READY", role);
+    }
     else
         runSender(args.at(2), args.at(3));
 
@@ -323,13 +430,17 @@ int main(int argc, char **argv)
             pending.remove(0, eol + 1);
             if (line.startsWith("send ") && role == QLatin1String("netsender")) {
                 netSend(QString::fromUtf8(line.mid(5)));
-            } else if (line.startsWith("send ") && role == QLatin1String("sender")) {
+            } else if (line.startsWith("send ") && (role == QLatin1String("sender") || role == QLatin1String("partner"))) {
                 sendText(QString::fromUtf8(line.mid(5)));
             } else if (line == "ring" && role == QLatin1String("sender")) {
                 auto &w = forms::form<send::Gast1>();
                 report("RING", w.Label18->caption());
                 w.KL1->press();
                 report("RUNG", w.Label9->caption());
+            } else if (line.startsWith("where ") && morseUser) {
+                reportWhere(QString::fromUtf8(line.mid(6)));
+            } else if (line.startsWith("text ") && morseUser) {
+                reportText(QString::fromUtf8(line.mid(5)));
             } else if (line == "quit") {
                 QCoreApplication::exit(0);
             }

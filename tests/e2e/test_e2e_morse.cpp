@@ -1,0 +1,304 @@
+// A conversation held through the Morse window with the real pointer only: two
+// installations, each a process of its own with its own sound server, against the local
+// message server, on the real clock.
+//
+// The Morse user's installation runs on the shared X server and is used by clicks alone
+// (XTest button presses where the control shows, at a user's pace): from the hub it opens
+// the send unit and connects, goes to the central unit and from there to the Morse window,
+// opens the address panel, points
+// channel 1 at the panel's address and starts reading it. The partner sends a message
+// there; the user hears it. The user keys "ja" on the Morse key at 250 ms per press (left
+// button a dot, right button a dash; presses of one letter come within the double-click
+// time, so most of them are double clicks to the X server), sees it in the collected
+// text, chooses the next address of the panel, makes it the send address and sends the
+// collected text as Gast. The partner's channel 1 stores the reply and speaks it.
+//
+// What each installation's sound server played is recorded from its null sink's monitor.
+
+#include "tests/support/SoundServer.h"
+#include "tests/support/XDevices.h"
+#include "PeerProcess.h"
+#include "PeerReport.h"
+#include "LocalServer.h"
+#include "files/Ansi.h"
+#include "net/ServerSettings.h"
+#include "speech/EspeakEngine.h"
+#include "speech/VoiceTags.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using talvek::test::Event;
+using talvek::test::Peer;
+using talvek::testing::LocalServer;
+
+namespace {
+
+constexpr int kConversationMs = 120000;
+constexpr int kPressMs = 250;  // from one press to the next
+constexpr int kHoldMs = 70;    // how long a button stays down
+constexpr int kLetterGapMs = 2000; // longer than the window's letter gap (1500 ms)
+
+// What a sound server's sink played, recorded by parec from its monitor source as 16-bit
+// mono at the listener's rate.
+class Recording {
+public:
+    bool start(const QString &server)
+    {
+        m_parec.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, [this] { m_pcm += m_parec.readAllStandardOutput(); });
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("--server=") + server, QStringLiteral("--device=talvek_heard"),
+                       QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                       QStringLiteral("--rate=%1").arg(talvek::test::kSoundRate), QStringLiteral("--latency-msec=20")});
+        return m_parec.waitForStarted();
+    }
+    ~Recording()
+    {
+        m_parec.kill();
+        m_parec.waitForFinished(3000);
+    }
+    qsizetype size() const { return m_pcm.size(); }
+    // Loud 20 ms blocks in the bytes [from, to).
+    int loudBetween(qsizetype from, qsizetype to) const { return talvek::test::loudBlocks(m_pcm.mid(from, to - from)); }
+
+private:
+    QProcess m_parec;
+    QByteArray m_pcm;
+};
+
+// Loud 20 ms blocks of a text as the speech engine says it.
+int loudBlocksOf(const QString &taggedText)
+{
+    const talvek::speech::TaggedText tagged = talvek::speech::parseTaggedText(taggedText);
+    return talvek::test::loudBlocks(talvek::speech::EspeakEngine::instance().synthesize(tagged.spoken, tagged.settings).pcm);
+}
+
+// The first event of that name that came at `since` or later.
+std::optional<Event> firstSince(Peer &peer, const char *name, qint64 since, const QDeadlineTimer &deadline)
+{
+    std::optional<Event> found;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const Event &e : peer.events(QString::fromLatin1(name)))
+                if (e.ms >= since) {
+                    found = e;
+                    return true;
+                }
+            return peer.proc.state() == QProcess::NotRunning;
+        },
+        int(qMax<qint64>(0, deadline.remainingTime())));
+    return found;
+}
+
+} // namespace
+
+class TestE2eMorse : public QObject {
+    Q_OBJECT
+    LocalServer server;
+    QTemporaryDir config;
+    talvek::test::XDevices x;
+
+    // Where the Morse user's installation shows a control: asked again while it is not
+    // shown or something else lies over its centre.
+    std::optional<QPoint> where(Peer &user, const QString &control, const QDeadlineTimer &deadline)
+    {
+        while (!deadline.hasExpired() && user.proc.state() != QProcess::NotRunning) {
+            const qint64 asked = talvek::test::wallMs();
+            user.command("where " + control.toUtf8());
+            std::optional<Event> answer;
+            (void)QTest::qWaitFor(
+                [&] {
+                    for (const QString &name : {QStringLiteral("AT"), QStringLiteral("COVERED")})
+                        for (const Event &e : user.events(name))
+                            if (e.ms >= asked && e.details.startsWith(control + u' '))
+                                answer = e;
+                    return answer.has_value();
+                },
+                5000);
+            if (answer && answer->name == QLatin1String("AT")) {
+                const QStringList p = answer->details.split(u' ');
+                return QPoint(p.value(1).toInt(), p.value(2).toInt());
+            }
+            QTest::qWait(200);
+        }
+        return std::nullopt;
+    }
+
+    // One press of a mouse button where the pointer is, held as a user holds it.
+    void press(unsigned int button)
+    {
+        XTestFakeButtonEvent(x.d, button, True, CurrentTime);
+        XSync(x.d, False);
+        QTest::qWait(kHoldMs);
+        XTestFakeButtonEvent(x.d, button, False, CurrentTime);
+        XSync(x.d, False);
+    }
+
+    // A click with the left button on a control of the Morse user's installation.
+    bool click(Peer &user, const QString &control, const QDeadlineTimer &deadline)
+    {
+        const std::optional<QPoint> at = where(user, control, deadline);
+        if (!at)
+            return false;
+        x.move(*at);
+        QTest::qWait(50);
+        press(1);
+        QTest::qWait(300);
+        return true;
+    }
+
+    QString text(Peer &user, const QString &control, const QDeadlineTimer &deadline)
+    {
+        const qint64 since = talvek::test::wallMs();
+        user.command("text " + control.toUtf8());
+        std::optional<Event> e;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const Event &t : user.events(QStringLiteral("TEXT")))
+                    if (t.ms >= since && t.details.startsWith(control + u' '))
+                        e = t;
+                return e.has_value();
+            },
+            int(qMax<qint64>(0, deadline.remainingTime())));
+        return e ? e->details.mid(control.size() + 1) : QStringLiteral("<no answer>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QVERIFY(x.hasXTest());
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(server.settings.save(talvek::net::settingsFilePath()));
+    }
+
+    void aConversationKeyedWithTheMouse()
+    {
+        using talvek::test::SoundServer;
+        SoundServer userSound, partnerSound;
+        QString error = userSound.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = partnerSound.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        Recording userHears, partnerHears;
+        QVERIFY(userHears.start(userSound.address()));
+        QVERIFY(partnerHears.start(partnerSound.address()));
+
+        // The address panel shows "soz/morse/kontakt" when it opens; "Ab" brings the first
+        // of its list, the fixed "soz/morsen/tor1" (no favourites yet).
+        const QString userAddress = QStringLiteral("soz/morse/kontakt");
+        const QString partnerAddress = QStringLiteral("soz/morsen/tor1");
+        for (const QString &a : {userAddress, partnerAddress}) {
+            QVERIFY(QDir().mkpath(server.webRoot + "/z/" + a));
+            QFile::remove(server.webRoot + "/z/" + a + "/Gast.txt");
+        }
+        const QString message = QStringLiteral("Hallo, kommst du morgen %1").arg(QCoreApplication::applicationPid() % 100);
+
+        QTemporaryDir homeUser, homePartner;
+        QVERIFY(homeUser.isValid() && homePartner.isValid());
+        const QDeadlineTimer deadline(kConversationMs);
+        Peer user("morseuser", homeUser.path(), config.path(),
+                  {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", userSound.address()}, {"QT_QPA_PLATFORM", "xcb"}});
+        Peer partner("partner", homePartner.path(), config.path(),
+                     {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", partnerSound.address()}});
+        const auto both = [&] { return user.log() + "\n" + partner.log(); };
+
+        user.start(QStringLiteral(TALVEK_E2E_PEER), {"morseuser"});
+        QVERIFY2(user.waitFor("READY", QString(), deadline), qPrintable(both()));
+
+        // The hub's " &Sende-Einheit", connected with "K&ontakt"; its "&Z" brings the
+        // central unit, whose "Morsen+sprechen:" opens the Morse window.
+        for (const char *control : {"Form3/Label16", "Gast1/kontakt", "Gast1/z", "vergleich/morsen1"})
+            QVERIFY2(click(user, QString::fromLatin1(control), deadline), qPrintable(control + both()));
+        // The address panel; its address into channel 1, channel 1 started.
+        QVERIFY2(click(user, "morse/adressenfenster", deadline), qPrintable(both()));
+        QCOMPARE(text(user, "morse/Combo1", deadline), userAddress);
+        QVERIFY2(click(user, "morse/kanal1", deadline), qPrintable(both()));
+        QVERIFY2(click(user, "morse/leseK1", deadline), qPrintable(both()));
+
+        // The partner writes; the user's channel 1 finds it and it is heard.
+        partner.start(QStringLiteral(TALVEK_E2E_PEER), {"partner", partnerAddress, userAddress});
+        QVERIFY2(partner.waitFor("READY", partnerAddress, deadline), qPrintable(both()));
+        partner.command("send " + message.toUtf8());
+        const auto sent = partner.waitFor("SENT", QString(), deadline);
+        QVERIFY2(sent && sent->details == QStringLiteral("OK"), qPrintable(both()));
+        QVERIFY2(user.waitFor("NEW", message, deadline), qPrintable(both()));
+        const auto heard = user.waitFor("SPEAK", message, deadline);
+        QVERIFY2(heard, qPrintable(both()));
+        QVERIFY2(user.waitFor("SPOKEN_END", QString(), deadline), qPrintable(both()));
+        QTest::qWait(1000); // the recording follows the sink by its latency
+        const int messageBlocks = loudBlocksOf(heard->details);
+        const qsizetype beforeKeying = userHears.size();
+        const int heardBlocks = userHears.loudBetween(0, beforeKeying);
+        QVERIFY2(heardBlocks > messageBlocks * 8 / 10,
+                 qPrintable(QStringLiteral("the user heard %1 loud blocks of %2").arg(heardBlocks).arg(messageBlocks)));
+
+        // "ja" on the Morse key: .--- and .-, the letters a letter gap apart.
+        const std::optional<QPoint> key = where(user, "morse/mausLR", deadline);
+        QVERIFY2(key, qPrintable(both()));
+        x.move(*key);
+        QTest::qWait(300);
+        const qint64 keyingStarted = talvek::test::wallMs();
+        for (const char *letter : {".---", ".-"}) {
+            for (const char *s = letter; *s; ++s) {
+                press(*s == '.' ? 1 : 3);
+                QTest::qWait(kPressMs - kHoldMs);
+            }
+            QTest::qWait(kLetterGapMs - kPressMs);
+        }
+        // The word end decodes it and reads it out (the window reads each word aloud).
+        const auto reply = firstSince(user, "SPEAK", keyingStarted, deadline);
+        QVERIFY2(reply, qPrintable(both()));
+        QCOMPARE(reply->details.trimmed(), QStringLiteral("ja"));
+        // The collected text is in sight before it goes.
+        QCOMPARE(text(user, "morse/Label4", deadline).trimmed(), QStringLiteral("ja"));
+
+        // The next address of the panel as the send address, and the collected text as Gast.
+        QVERIFY2(click(user, "morse/auswahlrunter", deadline), qPrintable(both()));
+        QCOMPARE(text(user, "morse/Combo1", deadline), partnerAddress);
+        QVERIFY2(click(user, "morse/sendekanal", deadline), qPrintable(both()));
+        const qsizetype partnerBefore = partnerHears.size();
+        QVERIFY2(click(user, "morse/alsg", deadline), qPrintable(both()));
+
+        // The partner stores the reply and speaks it.
+        const auto stored = partner.waitFor("NEW", QStringLiteral("ja"), deadline);
+        QVERIFY2(stored, qPrintable(both()));
+        const QByteArray onServer = [&] {
+            QFile f(server.webRoot + "/z/" + partnerAddress + "/Gast.txt");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        }();
+        QVERIFY2(onServer.contains("\nja\r\n"), onServer.constData());
+        QFile k1(homePartner.path() + "/K1.txt");
+        QVERIFY(k1.open(QIODevice::ReadOnly));
+        QVERIFY2(k1.readAll().contains("ja"), qPrintable(both()));
+        const auto spoken = partner.waitFor("SPEAK", QStringLiteral("ja"), deadline);
+        QVERIFY2(spoken, qPrintable(both()));
+        QVERIFY2(partner.waitFor("SPOKEN_END", QString(), deadline), qPrintable(both()));
+        QTest::qWait(1000);
+        const int replyBlocks = loudBlocksOf(spoken->details);
+        const int partnerHeard = partnerHears.loudBetween(partnerBefore, partnerHears.size());
+        QVERIFY2(partnerHeard > replyBlocks * 8 / 10 && partnerHeard < replyBlocks * 12 / 10 + 2,
+                 qPrintable(QStringLiteral("the partner heard %1 loud blocks of %2").arg(partnerHeard).arg(replyBlocks)));
+        qInfo("the user heard %d of %d loud blocks of the message; the partner %d of %d of the reply", heardBlocks,
+              messageBlocks, partnerHeard, replyBlocks);
+
+        QVERIFY2(partner.quit(), qPrintable(both()));
+        QVERIFY2(user.quit(), qPrintable(both()));
+        QVERIFY2(user.events("MSGBOX").isEmpty() && partner.events("MSGBOX").isEmpty(), qPrintable(both()));
+        for (const QString &a : {userAddress, partnerAddress})
+            QFile::remove(server.webRoot + "/z/" + a + "/Gast.txt");
+    }
+};
+
+QTEST_MAIN(TestE2eMorse)
+#include "test_e2e_morse.moc"
