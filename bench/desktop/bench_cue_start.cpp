@@ -1,7 +1,8 @@
 // From play() to the cue's first sound at the sound server: a PulseAudio server of the
 // benchmark's own (a null sink), the Morse dot cue played through the real player again
 // and again, its first loud sample found in what the sink's monitor gives. Reported: the
-// median and the slowest delay (ms), and how long play() itself took (µs, median). Not a
+// median and the slowest delay (ms) of the presses that were heard, how many were not, and
+// how long play() itself took (µs, median). Not a
 // test; run by hand (build/bench/desktop/bench_cue_start).
 #include "bench_main.h"
 #include "desktop/Sound.h"
@@ -37,30 +38,35 @@ void BM_CueStart(benchmark::State &state)
     }
     const QString dot = QStringLiteral(TALVEK_BENCH_DATA_DIR "/Sounds/pipPunkt.wav");
     talvek::desktop::SoundPlayer &player = talvek::desktop::SoundPlayer::real();
-    const auto wait = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 5000); };
+    const auto wait = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 1000); };
     // the connection is made and the cue read once before the count starts
+    // (the monitor's first audio takes a while to come)
+    QTest::qWaitFor([&] { return recorder.frames() > MonitorRecorder::kRate / 5; }, 20000);
     player.play(dot);
-    wait([&] { return recorder.frames() > MonitorRecorder::kRate / 2 && recorder.silentFor(300); });
+    QTest::qWaitFor([&] { return !recorder.runs(0).isEmpty() && recorder.silentFor(300); }, 5000);
 
     QList<double> delays, calls;
+    int unheard = 0;
     for (auto _ : state) {
         const qint64 from = recorder.frames();
         const qint64 pressed = steadyNs();
         player.play(dot);
         const qint64 returned = steadyNs();
+        calls << (returned - pressed) / 1e3;
         if (!wait([&] { return !recorder.runs(from).isEmpty(); })) {
-            state.SkipWithError("the cue was not heard");
-            return;
+            ++unheard; // a press without a sound: counted apart, not in the delays
+            state.SetIterationTime(1);
+            continue;
         }
         const double delay = (recorder.arrivalNs(recorder.runs(from).first().begin) - pressed) / 1e6;
         state.SetIterationTime(delay / 1000);
         delays << delay;
-        calls << (returned - pressed) / 1e3;
         // a key user's pace: the next press when this dot has ended
         wait([&] { return recorder.silentFor(200); });
     }
     state.counters["median_ms"] = median(delays);
-    state.counters["slowest_ms"] = *std::max_element(delays.begin(), delays.end());
+    state.counters["slowest_ms"] = delays.isEmpty() ? 0 : *std::max_element(delays.begin(), delays.end());
+    state.counters["unheard"] = unheard;
     state.counters["play_us"] = median(calls);
     player.stop();
     recorder.stop();
