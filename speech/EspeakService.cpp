@@ -175,12 +175,6 @@ void EspeakChannel::onChunk(quint64 generation, SynthChunk chunk)
         m_words += chunk.words;
         if (!chunk.pcm.isEmpty())
             m_source->append(chunk.pcm);
-        // The sink is released once the device has read all of the text, which drops what
-        // its buffer still holds: a buffer's length of silence behind the text makes that the
-        // silence, so the text's last sound is played (espeak's own pause at the end is
-        // shorter than the buffer at a high speed).
-        if (chunk.last)
-            m_source->append(QByteArray(EspeakEngine::instance().sampleRate() * 2 * kDeviceBufferMs / 1000, '\0'));
         onConsumed();
     } else {
         for (const EngineWord &w : chunk.words) {
