@@ -230,6 +230,7 @@ void TestSound::everyToneCueIsHeardWhole()
     const QList<LoudRun> runs = heardFrom(from);
     QVERIFY(!runs.isEmpty());
     const double heard = ms(runs.last().end - runs.first().begin);
+    qInfo("%s: %.1f ms loud in the file, %.1f ms heard", qPrintable(cue), loud, heard);
     QVERIFY2(qAbs(heard - loud) <= loud / 5, qPrintable(QStringLiteral("%1 ms loud in the file, heard %2").arg(loud).arg(describe(runs))));
     QVERIFY(noStreamLeft());
 }
