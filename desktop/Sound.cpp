@@ -1,18 +1,19 @@
 #include "desktop/Sound.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QMediaDevices>
+#include <QHash>
 #include <QPointer>
 #include <QtEndian>
 
+#include <pulse/pulseaudio.h>
+
 #include <atomic>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace talvek::desktop {
 namespace {
@@ -71,88 +72,108 @@ std::optional<Cue> readWav(const QString &path)
     return cue;
 }
 
-// A cue's audio as the device reads it: stereo, each channel scaled by its gain at the
-// moment of the read.
-class CueSource : public QIODevice {
+// The decoded cues by path. A cue is read from disk once and kept while its file keeps its
+// size and time of change, so a press costs one look at the file's metadata.
+class CueCache {
 public:
-    CueSource(Cue cue, QObject *parent) : QIODevice(parent), m_cue(std::move(cue))
+    std::shared_ptr<const Cue> get(const QString &path)
     {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        const QFileInfo info(path);
+        if (!info.isFile())
+            return nullptr;
+        const qint64 size = info.size();
+        const qint64 changed = info.lastModified().toMSecsSinceEpoch();
+        const auto it = m_cues.constFind(path);
+        if (it != m_cues.cend() && it->size == size && it->changed == changed)
+            return it->cue;
+        if (m_cues.size() >= kMaxCues)
+            m_cues.clear();
+        std::shared_ptr<const Cue> cue;
+        if (std::optional<Cue> read = readWav(info.absoluteFilePath()); read && !read->samples.isEmpty())
+            cue = std::make_shared<const Cue>(std::move(*read));
+        m_cues.insert(path, {size, changed, cue});
+        return cue; // null for a file that is not a playable WAV: silence
     }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return framesLeft() * 4 + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 frames = qMin(maxSize / 4, framesLeft());
-        if (frames <= 0)
-            return 0;
-        const auto *in = reinterpret_cast<const qint16 *>(m_cue.samples.constData()) + m_frame * m_cue.channels;
-        auto *out = reinterpret_cast<qint16 *>(data);
-        const qint64 left = g_gainLeft, right = g_gainRight;
-        const bool stereo = m_cue.channels == 2;
-        for (qint64 i = 0; i < frames; ++i) {
-            const qint64 l = stereo ? in[2 * i] : in[i];
-            const qint64 r = stereo ? in[2 * i + 1] : in[i];
-            out[2 * i] = qint16((l * left) >> 16);
-            out[2 * i + 1] = qint16((r * right) >> 16);
-        }
-        m_frame += frames;
-        return frames * 4;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    qint64 framesLeft() const { return m_cue.samples.size() / 2 / m_cue.channels - m_frame; }
-    Cue m_cue;
-    qint64 m_frame = 0;
+    static constexpr qsizetype kMaxCues = 64; // the suite has about fifty
+    struct Entry {
+        qint64 size;
+        qint64 changed;
+        std::shared_ptr<const Cue> cue; // null: not playable
+    };
+    QHash<QString, Entry> m_cues;
 };
 
-// One sink per cue: the running one is stopped and dropped before the next starts, so at
-// most one cue sounds. Without an audio output nothing is created at all, which keeps
-// machines without sound (CI, a session without PulseAudio) quiet.
-class QtSoundPlayer : public QObject, public SoundPlayer {
+// The cues straight to the PulseAudio server: one connection, made without waiting, and a
+// stream of its own for each cue. The server asks for the cue's audio a short buffer at a
+// time, each piece scaled by the gain of that moment, so a new gain is heard within the
+// buffer's length. When all of it is written the stream is drained, and only the server's
+// word that it has played the last sample releases the stream: a cue sounds to its end.
+// The next play() or stop() cuts it at once (the stream is disconnected, the server drops
+// what it holds).
+//
+// The window thread never waits for the server: every call only queues a message to it.
+// A cue asked for while the connection is being made waits for it (the latest one only)
+// and starts when it is ready; when the connection fails the cue is dropped, and the next
+// play() tries again, so a server that comes back is used again.
+class PulsePlayer : public QObject, public SoundPlayer {
 public:
-    explicit QtSoundPlayer(QObject *parent) : QObject(parent) {}
+    explicit PulsePlayer(QObject *parent) : QObject(parent), m_loop(pa_threaded_mainloop_new())
+    {
+        if (!m_loop)
+            return;
+        pa_threaded_mainloop_set_name(m_loop, "talvek-cues");
+        if (pa_threaded_mainloop_start(m_loop) < 0) {
+            pa_threaded_mainloop_free(m_loop);
+            m_loop = nullptr;
+            return;
+        }
+        // connect now, so the first cue finds the connection made
+        Locked lock(m_loop);
+        connectContext();
+    }
+
+    ~PulsePlayer() override
+    {
+        if (!m_loop)
+            return;
+        {
+            Locked lock(m_loop);
+            m_pending.reset();
+            cut();
+            dropContext();
+        }
+        pa_threaded_mainloop_stop(m_loop);
+        pa_threaded_mainloop_free(m_loop);
+    }
 
     void play(const QString &path) override
     {
-        stop();
-        const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable())
+        std::shared_ptr<const Cue> cue = m_cache.get(path);
+        if (!m_loop)
             return;
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
+        Locked lock(m_loop);
+        m_pending.reset();
+        cut();
+        if (!cue)
             return;
-        std::optional<Cue> cue = readWav(info.absoluteFilePath());
-        if (!cue || cue->samples.isEmpty())
+        if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+            start(std::move(cue));
             return;
-        QAudioFormat format;
-        format.setSampleRate(cue->rate);
-        format.setChannelCount(2);
-        format.setSampleFormat(QAudioFormat::Int16);
-        auto *sink = new QAudioSink(device, format, this);
-        auto *source = new CueSource(std::move(*cue), sink);
-        connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
-            // played to its end (or the device failed): the sink goes
-            if (sink == m_sink && (state == QAudio::IdleState || state == QAudio::StoppedState))
-                stop();
-        });
-        m_sink = sink;
-        sink->start(source); // returns at once; the device pulls the audio
+        }
+        m_pending = std::move(cue);
+        if (!m_context)
+            connectContext();
     }
 
     void stop() override
     {
-        if (!m_sink)
+        if (!m_loop)
             return;
-        QAudioSink *sink = m_sink;
-        m_sink = nullptr;
-        // the caller may be inside one of this sink's signals
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater();
+        Locked lock(m_loop);
+        m_pending.reset();
+        cut();
     }
 
     void setGain(double left, double right) override
@@ -162,7 +183,180 @@ public:
     }
 
 private:
-    QPointer<QAudioSink> m_sink;
+    // The audio the server holds ahead of what it plays: how late a new gain is heard.
+    static constexpr int kBufferMs = 40;
+
+    struct Locked {
+        explicit Locked(pa_threaded_mainloop *loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
+        ~Locked() { pa_threaded_mainloop_unlock(loop); }
+        pa_threaded_mainloop *loop;
+    };
+
+    // One cue on its way to the server.
+    struct Stream {
+        PulsePlayer *player;
+        pa_stream *stream;
+        std::shared_ptr<const Cue> cue;
+        qint64 frame = 0;                // the next frame to write
+        pa_operation *drain = nullptr;   // the wait for the last sample, once all is written
+        bool cut = false;                // cut before the server confirmed it: ends when it does
+    };
+
+    // The calls below run with the loop's lock held: from the window thread under Locked,
+    // or as the loop's callbacks.
+
+    void connectContext()
+    {
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Talvek");
+        if (!m_context)
+            return;
+        pa_context_set_state_callback(m_context, &PulsePlayer::onContextState, this);
+        // the server named by PULSE_SERVER or the session's; never start one of our own
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            dropContext();
+    }
+
+    void dropContext()
+    {
+        if (!m_context)
+            return;
+        pa_context *context = std::exchange(m_context, nullptr);
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+
+    static void onContextState(pa_context *context, void *self)
+    {
+        auto *player = static_cast<PulsePlayer *>(self);
+        switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY:
+            if (player->m_pending)
+                player->start(std::exchange(player->m_pending, nullptr));
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            // the server is gone (or never was): the cue goes with it, the next play() connects anew
+            player->m_pending.reset();
+            player->cut();
+            player->dropContext();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void start(std::shared_ptr<const Cue> cue)
+    {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(cue->rate), 2};
+        pa_stream *stream = pa_stream_new(m_context, "Signal", &spec, nullptr);
+        if (!stream)
+            return;
+        auto *s = new Stream{this, stream, std::move(cue)};
+        pa_stream_set_state_callback(stream, &PulsePlayer::onStreamState, s);
+        pa_stream_set_write_callback(stream, &PulsePlayer::onWrite, s);
+        pa_buffer_attr attr;
+        attr.maxlength = uint32_t(-1);
+        attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec));
+        attr.prebuf = uint32_t(-1); // as much as the first write brings: it starts at once
+        attr.minreq = uint32_t(-1);
+        attr.fragsize = uint32_t(-1);
+        m_current = s;
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+            m_current = nullptr;
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            delete s;
+        }
+    }
+
+    // The server wants bytes more of the cue.
+    static void onWrite(pa_stream *stream, size_t bytes, void *data)
+    {
+        auto *s = static_cast<Stream *>(data);
+        if (s->cut)
+            return;
+        const Cue &cue = *s->cue;
+        const qint64 frames = qint64(cue.samples.size()) / 2 / cue.channels;
+        const qint64 n = qMin<qint64>(qint64(bytes) / 4, frames - s->frame);
+        if (n > 0) {
+            void *buffer = nullptr;
+            size_t size = size_t(n) * 4;
+            if (pa_stream_begin_write(stream, &buffer, &size) < 0 || !buffer)
+                return;
+            const qint64 count = qMin<qint64>(n, qint64(size) / 4);
+            const auto *in = reinterpret_cast<const qint16 *>(cue.samples.constData()) + s->frame * cue.channels;
+            auto *out = static_cast<qint16 *>(buffer);
+            const qint64 left = g_gainLeft, right = g_gainRight;
+            const bool stereo = cue.channels == 2;
+            for (qint64 i = 0; i < count; ++i) {
+                const qint64 l = stereo ? in[2 * i] : in[i];
+                const qint64 r = stereo ? in[2 * i + 1] : in[i];
+                out[2 * i] = qint16((l * left) >> 16);
+                out[2 * i + 1] = qint16((r * right) >> 16);
+            }
+            if (pa_stream_write(stream, buffer, size_t(count) * 4, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+                return;
+            s->frame += count;
+        }
+        if (s->frame >= frames && !s->drain)
+            s->drain = pa_stream_drain(stream, &PulsePlayer::onDrained, s);
+    }
+
+    // The server has played the cue's last sample (or the stream is going).
+    static void onDrained(pa_stream *, int success, void *data)
+    {
+        auto *s = static_cast<Stream *>(data);
+        pa_operation_unref(std::exchange(s->drain, nullptr));
+        if (success)
+            s->player->release(s);
+    }
+
+    static void onStreamState(pa_stream *stream, void *data)
+    {
+        auto *s = static_cast<Stream *>(data);
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED || (state == PA_STREAM_READY && s->cut))
+            s->player->release(s);
+    }
+
+    // Cuts the cue that sounds.
+    void cut()
+    {
+        if (m_current)
+            release(m_current);
+    }
+
+    // Ends a cue's stream: the server drops whatever of it is left. A stream the server
+    // has not yet confirmed cannot be disconnected: it is left to be ended the moment it
+    // is, and nothing is written to it.
+    void release(Stream *s)
+    {
+        if (m_current == s)
+            m_current = nullptr;
+        if (s->drain) {
+            pa_operation_cancel(s->drain);
+            pa_operation_unref(std::exchange(s->drain, nullptr));
+        }
+        const pa_stream_state_t state = pa_stream_get_state(s->stream);
+        if (state == PA_STREAM_UNCONNECTED || state == PA_STREAM_CREATING) {
+            s->cut = true;
+            return;
+        }
+        pa_stream_set_state_callback(s->stream, nullptr, nullptr);
+        pa_stream_set_write_callback(s->stream, nullptr, nullptr);
+        if (state == PA_STREAM_READY)
+            pa_stream_disconnect(s->stream);
+        pa_stream_unref(s->stream);
+        delete s;
+    }
+
+    pa_threaded_mainloop *m_loop;
+    pa_context *m_context = nullptr;
+    Stream *m_current = nullptr;              // the cue that sounds, at most one
+    std::shared_ptr<const Cue> m_pending;     // the cue waiting for the connection
+    CueCache m_cache;                         // the window thread's
 };
 
 // Stands in when there is no application object to hang a player on.
@@ -173,7 +367,7 @@ public:
     void setGain(double, double) override {}
 };
 
-QPointer<QtSoundPlayer> g_real;
+QPointer<PulsePlayer> g_real;
 
 } // namespace
 
@@ -184,7 +378,7 @@ SoundPlayer &SoundPlayer::real()
             static SilentPlayer silent;
             return silent;
         }
-        g_real = new QtSoundPlayer(QCoreApplication::instance());
+        g_real = new PulsePlayer(QCoreApplication::instance());
     }
     return *g_real;
 }

@@ -2,8 +2,8 @@
 // Sound cues: WAV files played in the background, one at a time, with the process's left
 // and right gain.
 //
-// play() returns at once; a cue started while another still sounds cuts the first one
-// off. A file that is missing or cannot be played, or a machine without a sound device,
+// play() returns at once; a cue plays to its end unless the next play() or stop() cuts it
+// off. A file that is missing or cannot be played, or a machine without a sound server,
 // gives silence: nothing is reported, nothing waits.
 
 #include "clock/Seam.h"
@@ -33,7 +33,7 @@ public:
         Q_UNUSED(right);
     }
 
-    // The Qt Multimedia player (silent without an application object). current() gives
+    // The player on the PulseAudio server (silent without an application object). current() gives
     // it unless a test has installed another.
     static SoundPlayer &real();
 };

@@ -4,6 +4,7 @@
 #include "speech/EspeakEngine.h"
 #include "speech/EspeakService.h"
 #include "speech/Player.h"
+#include "tests/support/MonitorRecorder.h"
 #include "tests/support/SoundServer.h"
 
 #include <QDateTime>
@@ -49,6 +50,7 @@ private slots:
     void everyTextIsHeard();
     void twoPlayersEachSpeakEveryText();
     void cutBySilentText();
+    void textHeardToItsLastSample();
     void deviceGoneWhileSpeaking(); // last: ends the sound server
 
 private:
@@ -298,6 +300,45 @@ void TestAudio::cutBySilentText()
     const int from = m_listener.blockAt(cut + EspeakChannel::kDeviceBufferMs + 100);
     QVERIFY(m_listener.blockAt(end) - from > 50);
     QCOMPARE(m_listener.loudBetween(from, m_listener.blockAt(end) + 10), 0);
+}
+
+void TestAudio::textHeardToItsLastSample()
+{
+    // The sink of a text goes only after the device has played it: from its first loud
+    // sample to its last, what the sink plays is as long as what was synthesized (within
+    // 20 ms). At normal speed espeak ends a text with about 300 ms of silence, more than the
+    // device's buffer, which the release drops.
+    talvek::test::MonitorRecorder recorder;
+    QVERIFY(recorder.start(m_server.address()));
+    const int rate = EspeakEngine::instance().sampleRate();
+    for (const QString &text : {QStringLiteral("Eins zwei drei."), QStringLiteral("Hallo Welt"),
+                                QStringLiteral("Die Nachricht ist angekommen und wurde gespeichert.")}) {
+        const TaggedText tagged = parseTaggedText(text);
+        const QByteArray pcm = EspeakEngine::instance().synthesize(tagged.spoken, tagged.settings).pcm;
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < pcm.size() / 2; ++i)
+            if (qAbs(int(s[i])) > talvek::test::MonitorRecorder::kLoud) {
+                last = i;
+                first = first < 0 ? i : first;
+            }
+        QVERIFY(first >= 0);
+        const double synthesized = (last + 1 - first) * 1000.0 / rate;
+
+        Player player;
+        QSignalSpy finished(&player, &Player::finished);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.silentFor(300), 10000);
+        const qint64 from = recorder.frames();
+        player.speak(text);
+        QVERIFY(finished.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.frames() > from && recorder.silentFor(500), 10000);
+        const auto runs = recorder.runs(from, -1, 2000);
+        QCOMPARE(runs.size(), 1);
+        const double heard = runs[0].frames() * 1000.0 / talvek::test::MonitorRecorder::kRate;
+        qInfo("%s: synthesized %.1f ms (then %.1f ms of silence), heard %.1f ms", qPrintable(text), synthesized,
+              (pcm.size() / 2 - last - 1) * 1000.0 / rate, heard);
+        QVERIFY2(qAbs(heard - synthesized) < 20, qPrintable(text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAudio)
