@@ -1,7 +1,8 @@
 // The Morse window on the shared X server: pictures of it as the user sees it (at start,
-// with the help options in view, with the keypad panel open), the real pointer on the
-// Morse key once the window shows, kept inside the key's box by F11 against a device's
-// motion and freed by F12.
+// with the help options in view, with the keypad panel open, with collected words), the
+// real pointer on the Morse key once the window shows, kept inside the key's box by F11
+// against a device's motion and freed by F12; real presses of the mouse buttons keyed at
+// a person's pace, fast enough that the X server's clock makes double clicks of them.
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/support/XDevices.h"
@@ -11,13 +12,16 @@
 #include "desktop/Pointer.h"
 #include "morse/Markers.h"
 #include "morse/morse.h"
+#include "forms/Captions.h"
 #include "shell/hilfe1.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "tests/support/XWindows.h"
@@ -31,6 +35,35 @@ namespace {
 QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
 
 QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
+
+// Counts the double clicks Qt makes of a widget's presses.
+class DoubleClicks : public QObject {
+public:
+    explicit DoubleClicks(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            ++count;
+        return false;
+    }
+};
+
+int symbolCount(const QString &field) { return int(field.count(QLatin1Char('.')) + field.count(QLatin1Char('-'))); }
+
+// Relative luminance and contrast ratio of two colours (WCAG 2).
+double luminance(QColor c)
+{
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -54,6 +87,46 @@ class TestMorseX11 : public QObject {
         XTestFakeButtonEvent(x.d, b, True, CurrentTime);
         XTestFakeButtonEvent(x.d, b, False, CurrentTime);
         XSync(x.d, False);
+    }
+
+    // Waits ms of real time, the window's clock going along by the same amount: the X
+    // server stamps the presses with real time, the window's timers run on the clock.
+    void pace(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        qint64 done = 0;
+        while (done < ms) {
+            QTest::qWait(int(qMin<qint64>(5, ms - done)));
+            const qint64 now = qMin<qint64>(t.elapsed(), ms);
+            if (now > done) {
+                env->clock.clock.advance(now - done);
+                done = now;
+            }
+        }
+    }
+
+    // A press of button b held for hold ms, then the rest of the interval until the next.
+    void pressEvery(unsigned int b, int interval, int hold = 70)
+    {
+        XTestFakeButtonEvent(x.d, b, True, CurrentTime);
+        XSync(x.d, False);
+        pace(hold);
+        XTestFakeButtonEvent(x.d, b, False, CurrentTime);
+        XSync(x.d, False);
+        pace(interval - hold);
+    }
+
+    // Keys Morse code (".", "-", " " a letter gap) on a key that takes left for a dot and
+    // right for a dash, one press every interval ms.
+    void keyCode(const QString &code, int interval)
+    {
+        for (QChar c : code) {
+            if (c == QLatin1Char(' '))
+                pace(1500); // the letter gap: the window appends the blank by itself
+            else
+                pressEvery(c == QLatin1Char('.') ? 1 : 3, interval);
+        }
     }
 
     MorseWindow &shown()
@@ -199,6 +272,223 @@ private slots:
         w.TS->press();
         xev.kill();
         xev.waitForFinished();
+    }
+
+    // Every press on the Morse key and on the browser menu's "Maus" key is a symbol, also
+    // when the presses come so fast that Qt makes double clicks of them (its interval is
+    // 400 ms). Prints, for each pace, how many presses Qt reported as double clicks.
+    void everyPressIsASymbol_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("interval");
+        for (int ms : {150, 250, 350, 600})
+            QTest::addRow("Maus Links . Rechts -, %d ms", ms) << QStringLiteral("mausLR") << ms;
+        for (int ms : {150, 250})
+            QTest::addRow("browser menu Maus, %d ms", ms) << QStringLiteral("Command12") << ms;
+    }
+    void everyPressIsASymbol()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, interval);
+        MorseWindow &w = shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        CommandButton *k = w.mausLR;
+        if (key == QLatin1String("Command12")) {
+            emit w.Frame5B->Click(); // the browser menu into view
+            k = w.Command12;
+            QVERIFY(w.rect().contains(w.mapFromGlobal(centreOf(k))));
+            deviceMotion(centreOf(k));
+        }
+        DoubleClicks doubles(k);
+        pace(500);
+        const QString code = QStringLiteral("....--");
+        keyCode(code, interval);
+        pace(50);
+        qInfo("%s at %d ms: %lld presses, %d symbols entered, %d presses Qt reported as double clicks",
+              qPrintable(key), interval, code.size(), symbolCount(w.Text1->text()), doubles.count);
+        QCOMPARE(w.Text1->text(), QLatin1Char(' ') + code);
+        if (interval <= 250)
+            QVERIFY2(doubles.count >= 2, "Qt made no double clicks: the test missed the path it is for");
+        if (interval >= 600)
+            QCOMPARE(doubles.count, 0);
+    }
+
+    // Words keyed at 250 ms a press, letters apart by the letter gap, read out as keyed.
+    void wordsKeyedFastAreReadAsKeyed()
+    {
+        MorseWindow &w = shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        DoubleClicks doubles(w.mausLR);
+        pace(500);
+        const struct {
+            const char *code;
+            const char *word;
+        } words[] = {{".... .- .-.. .-.. ---", "hallo"}, {"...-- .-", "3a"}, {"--. ..- -", "gut"}};
+        QStringList spoken;
+        for (const auto &word : words) {
+            keyCode(QString::fromLatin1(word.code), 250);
+            pace(1500 + 3000 + 20); // letter gap and word end
+            spoken << QString::fromLatin1(word.word);
+            QCOMPARE(env->speech.service.texts(), spoken);
+            QCOMPARE(w.Text1->text(), QStringLiteral(" "));
+        }
+        QVERIFY(doubles.count >= 3);
+    }
+
+    // A real double click on a collected word removes that word, once.
+    void doubleClickOnTheListRemovesOneWord()
+    {
+        MorseWindow &w = shown();
+        for (const char *word : {"eins", "zwei", "drei"})
+            w.List1->addItem(QString::fromLatin1(word));
+        emit w.Label4->Click();
+        DoubleClicks doubles(w.List1->viewport());
+        deviceMotion(w.List1->viewport()->mapToGlobal(w.List1->visualItemRect(w.List1->item(1)).center()));
+        pressEvery(1, 150, 50);
+        pressEvery(1, 400, 50);
+        QCOMPARE(doubles.count, 1);
+        QCOMPARE(w.List1->items(), (QStringList{QStringLiteral("eins"), QStringLiteral("drei")}));
+        QCOMPARE(w.Label4->caption(), QStringLiteral("eins\r\ndrei\r\n"));
+    }
+
+    // Presses of all three buttons within 100 ms, then one more: each press acts once,
+    // nothing stays held.
+    void mixedButtonsInAFlurry()
+    {
+        MorseWindow &w = shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        pace(500);
+        pressEvery(1, 600);
+        QCOMPARE(w.Text1->text(), QStringLiteral(" ."));
+        pressEvery(1, 35, 15);
+        pressEvery(3, 35, 15);
+        pressEvery(2, 30, 15);
+        pace(600);
+        // One dot before, a dot, a dash and an undo: two symbols, or one where a symbol came
+        // before the 10 ms of the one before it were over (the newer one takes its place).
+        const int after = symbolCount(w.Text1->text());
+        QVERIFY2(after >= 1 && after <= 2, qPrintable(w.Text1->text()));
+        QVERIFY(!w.mausLR->isDown());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        pressEvery(1, 600);
+        QCOMPARE(symbolCount(w.Text1->text()), after + 1);
+        QVERIFY(w.Text1->text().endsWith(QLatin1Char('.')));
+    }
+
+    // A button held down while the window hides: the press counts once, nothing repeats
+    // while the window is away, and once it shows again the next press is one symbol.
+    void pressWhileTheWindowHides_data()
+    {
+        QTest::addColumn<bool>("threeButtonKey");
+        QTest::newRow("Maus Links . Rechts -") << false;
+        QTest::newRow("3-Maus") << true;
+    }
+    void pressWhileTheWindowHides()
+    {
+        QFETCH(bool, threeButtonKey);
+        MorseWindow &w = shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        CommandButton *k = w.mausLR;
+        TextBox *field = w.Text1;
+        if (threeButtonKey) {
+            w.Command5->press();
+            k = w.dreitastmaus;
+            field = w.Text6;
+        }
+        deviceMotion(centreOf(k));
+        pace(500);
+        pressEvery(1, 600); // the first symbol takes the field's sample away
+        const int before = symbolCount(field->text());
+        XTestFakeButtonEvent(x.d, 1, True, CurrentTime);
+        XSync(x.d, False);
+        pace(100);
+        w.hide();
+        pace(100);
+        XTestFakeButtonEvent(x.d, 1, False, CurrentTime);
+        XSync(x.d, False);
+        pace(100);
+        QCOMPARE(symbolCount(field->text()), before + 1);
+        QVERIFY(!w.Timer24->isEnabled());
+        if (threeButtonKey) {
+            const QString held = field->text();
+            env->clock.clock.advance(10000); // three undo steps, were the key still held
+            QCOMPARE(field->text(), held);
+        }
+
+        shown();
+        QVERIFY(!k->isDown());
+        deviceMotion(centreOf(k));
+        pace(100);
+        pressEvery(1, 600);
+        QCOMPARE(symbolCount(field->text()), before + 2);
+    }
+
+    // The collected words in the lower left corner, dark red on the window's colour, in
+    // front of everything there; more words than lines keep the newest in sight.
+    void collectedWordsAreInSight()
+    {
+        MorseWindow &w = shown();
+        w.Option1[1]->setValue(true); // "Nicht vorlesen: Sammeln für Brief:"
+        QStringList words;
+        const auto collect = [&](const char *code, const char *word) {
+            w.Text1->setText(QString::fromLatin1(code));
+            env->clock.clock.advance(3000);
+            words << QString::fromLatin1(word);
+        };
+        collect(" --. ..- - ", "gut");
+        collect(" .... .- .-.. .-.. --- ", "hallo");
+        collect(" ...-- .- ", "3a");
+        QCOMPARE(w.Label4->caption(), words.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+        // Where each shown word lies on the screen, the label being what is seen there.
+        const auto shownLines = [&] {
+            const forms::CaptionPlace place = *forms::captionPlaceOf(w.Label4);
+            const forms::CaptionLines lines = forms::layoutCaption(place);
+            const QList<QRect> rects = forms::lineRects(place, lines);
+            QStringList seen;
+            for (qsizetype i = 0; i < rects.size(); ++i) {
+                if (!w.Label4->rect().contains(rects[i]) || lines.lines[i].isEmpty())
+                    continue;
+                const QPoint g = w.Label4->mapToGlobal(rects[i].center());
+                QWidget *top = w.childAt(w.mapFromGlobal(g));
+                if (top != w.Label4)
+                    return QStringList{QStringLiteral("covered by ") + (top ? top->objectName() : QStringLiteral("?"))};
+                seen << lines.lines[i];
+            }
+            return seen;
+        };
+        QVERIFY(w.Label4->isVisible());
+        const QRect label(w.Label4->mapTo(&w, QPoint(0, 0)), w.Label4->size());
+        QVERIFY(w.rect().contains(label));
+        QVERIFY(label.left() < w.width() / 4 && label.top() > w.height() / 2); // lower left
+        QCOMPARE(shownLines(), words);
+        keep(w, "morse-collected");
+
+        // Dark red bold on the window's colour, as the X server shows it.
+        QVERIFY(w.Label4->font().bold());
+        const QImage picture = test::pictureOfWindow(&w);
+        const QPoint origin = w.frameGeometry().topLeft();
+        const QRect onPicture(w.Label4->mapToGlobal(QPoint(0, 0)) - origin, w.Label4->size());
+        const QColor back = picture.pixelColor(onPicture.bottomRight() - QPoint(2, 2));
+        QColor text = back;
+        for (int y = onPicture.top(); y <= onPicture.bottom(); ++y)
+            for (int xx = onPicture.left(); xx <= onPicture.right(); ++xx)
+                if (luminance(picture.pixelColor(xx, y)) < luminance(text))
+                    text = picture.pixelColor(xx, y);
+        qInfo("collected text %s on %s: contrast %.1f", qPrintable(text.name()), qPrintable(back.name()),
+              contrast(text, back));
+        QVERIFY(contrast(text, back) >= 4.5);
+        QVERIFY(text.red() > 2 * text.green() && text.red() > 2 * text.blue());
+
+        // More words than the label has lines: the newest at its foot.
+        const char *more[][2] = {{" ... --- ", "so"}, {" .. ... - ", "ist"}, {" . ... ", "es"},
+                                 {" --. ..- - ", "gut"}, {" -.. .- -. -.- . ", "danke"}};
+        for (const auto &m : more)
+            collect(m[0], m[1]);
+        const QStringList seen = shownLines();
+        QVERIFY2(seen.size() >= 3, qPrintable(seen.join(QLatin1Char('|'))));
+        QCOMPARE(seen, words.mid(words.size() - seen.size()));
+        keep(w, "morse-collected-many");
     }
 
     void f11KeepsThePointerInTheKeyBoxF12FreesIt()

@@ -246,12 +246,16 @@ void TestErste::sizes()
     QVERIFY(w.rect().contains(w.Frame1->geometry()));
     QTest::mouseClick(w.Command8, Qt::LeftButton);
     QCOMPARE(w.outerSize(), erste::kNarrow);
+    // The double click's press is a left press on the bare background as well: it drags,
+    // then the double click widens the window.
+    auto &moves = m_env->windowOps.ops.moves;
     QTest::mouseDClick(w.Picture2, Qt::LeftButton, {}, QPoint(460, 20));
     QCOMPARE(w.outerSize(), erste::kWider);
+    QCOMPARE(moves.size(), 1);
+    moves.clear();
     QTest::mouseClick(w.Label12, Qt::LeftButton);
     QCOMPARE(w.outerSize(), erste::kNarrow);
     // Only the left button on the bare background drags; not on an emblem or a button.
-    auto &moves = m_env->windowOps.ops.moves;
     QTest::mousePress(w.Picture2, Qt::RightButton, {}, QPoint(460, 20));
     QCOMPARE(moves.size(), 0);
     QTest::mousePress(w.Picture2, Qt::LeftButton, {}, QPoint(460, 20));
