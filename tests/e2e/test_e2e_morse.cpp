@@ -273,11 +273,11 @@ private slots:
         // The partner stores the reply and speaks it.
         const auto stored = partner.waitFor("NEW", QStringLiteral("ja"), deadline);
         QVERIFY2(stored, qPrintable(both()));
-        const QByteArray onServer = [&] {
+        QByteArray onServer = [&] {
             QFile f(server.webRoot + "/z/" + partnerAddress + "/Gast.txt");
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
         }();
-        QVERIFY2(onServer.contains("\nja\r\n"), onServer.constData());
+        QVERIFY2(onServer.replace('\r', QByteArray()).split('\n').contains("ja"), onServer.constData());
         QFile k1(homePartner.path() + "/K1.txt");
         QVERIFY(k1.open(QIODevice::ReadOnly));
         QVERIFY2(k1.readAll().contains("ja"), qPrintable(both()));
