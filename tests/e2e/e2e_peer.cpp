@@ -227,29 +227,33 @@ void sendText(const QString &text)
     report("SENT", w.Label9->caption());
 }
 
-void runSender(const QString &address, const QString &text)
+// The send window connected with "K&ontakt" and pointed at address; FAILED when no
+// session came about.
+bool connectSendWindow(const QString &address)
 {
     auto &w = forms::form<send::Gast1>();
     w.kontakt->press();
     if (!w.session().isOpen()) {
         report("FAILED", QStringLiteral("no session: ") + w.Label9->caption());
-        return;
+        return false;
     }
     w.Combo2->setText(address);
-    sendText(text);
+    return true;
+}
+
+void runSender(const QString &address, const QString &text)
+{
+    if (connectSendWindow(address))
+        sendText(text);
 }
 
 // The sending word translator: each word typed into the German Gast field and looked up
 // with Space; Enter once every translation is in the send list.
 void runWordSender(const QString &address, const QString &words)
 {
-    auto &g = forms::form<send::Gast1>();
-    g.kontakt->press();
-    if (!g.session().isOpen()) {
-        report("FAILED", QStringLiteral("no session: ") + g.Label9->caption());
+    if (!connectSendWindow(address))
         return;
-    }
-    g.Combo2->setText(address);
+    auto &g = forms::form<send::Gast1>();
     auto &w = forms::show<translate::uebersetzer>();
     for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int before = w.ListT->listCount();
@@ -269,14 +273,8 @@ void runWordSender(const QString &address, const QString &words)
 // A partner: receives on address and sends to sendAddress through its own session.
 void runPartner(const QString &address, const QString &sendAddress)
 {
-    auto &w = forms::form<send::Gast1>();
-    w.kontakt->press();
-    if (!w.session().isOpen()) {
-        report("FAILED", QStringLiteral("no session: ") + w.Label9->caption());
-        return;
-    }
-    w.Combo2->setText(sendAddress);
-    runReceiver(address);
+    if (connectSendWindow(sendAddress))
+        runReceiver(address);
 }
 
 // The windows the Morse user's test reaches, by the names the test gives them.
