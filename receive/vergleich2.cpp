@@ -198,6 +198,10 @@ vergleich2::vergleich2()
     File1->setFont(small);
     Text23 = addTextBox(QStringLiteral("Text23"), QString(), inFrame(7800, 6720, 1935, 285), {.tab = 23, .in = Frame1});
     Text23->setFont(small);
+    // The fields and lists keep the desktop's field colours: the window's black would reach
+    // them too and leave their text black on black.
+    for (QWidget *w : std::initializer_list<QWidget *>{Text6, List2A, File1, Text23})
+        w->setPalette(forms::desktopPalette());
     KASTENZU = frameButton("KASTENZU", "Ordner ZU", inFrame(7800, 7080, 1455, 330), 26, "", "");
     KASTENZU->hide();
     kasten = frameButton("kasten", "^  Ordner öffnen ^ ", inFrame(7800, 7080, 2295, 330), 25, "",

@@ -21,6 +21,8 @@
 #include "speech/TestSpeech.h"
 
 #include <QDir>
+#include <QHash>
+#include <cmath>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -177,6 +179,43 @@ private slots:
         QVERIFY(!w.Label3->isHidden());
         w.Option1->setValue(true);
         QVERIFY(w.Label3->isHidden());
+    }
+
+    // The recordings browser's fields and lists show their text: a text typed, a line and a
+    // recording's name stand out from the field behind them (as drawn, not as set).
+    void fieldsShowTheirText()
+    {
+        vergleich2 &w = unit();
+        w.Aufzeichenung->press();
+        w.Text6->setText(QStringLiteral("Hallo Welt, das ist meine Nachricht"));
+        w.List2A->addItem(QStringLiteral("Eine Zeile der Aufnahme"));
+        w.File1->addItem(QStringLiteral("13.12.2026.20.UR58+07.txt"));
+        w.Text23->setText(QStringLiteral("13.12.2026.txt"));
+        const auto luminance = [](QRgb c) {
+            const auto lin = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+        };
+        for (QWidget *field : std::initializer_list<QWidget *>{w.Text6, w.List2A, w.File1, w.Text23}) {
+            // inside the frame: the field's own back colour (its commonest pixel) and its text
+            const QImage picture = field->grab().toImage().copy(field->rect().adjusted(4, 3, -4, -3));
+            QHash<QRgb, int> count;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    ++count[picture.pixel(x, y)];
+            QRgb back = 0;
+            for (auto it = count.cbegin(); it != count.cend(); ++it)
+                if (it.value() > count.value(back))
+                    back = it.key();
+            double best = 1;
+            for (auto it = count.cbegin(); it != count.cend(); ++it) {
+                const double a = luminance(it.key()), b = luminance(back);
+                best = qMax(best, (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05));
+            }
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(field->objectName()).arg(best)));
+        }
     }
 
     // Roles of both channels. Channel 4: a typed address read with Enter is User2, with
