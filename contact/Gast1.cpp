@@ -115,6 +115,9 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
                                                "verschickt und beim Empfänger automatisch vorgelesen!"),
                         .in = FrameGA});
     TextS->setFont(windowFont(QStringLiteral("Tahoma"), 14.25, true));
+    // The field keeps the desktop's field colours; the frame's pale yellow caption colour
+    // would make its text pale yellow on white.
+    TextS->setPalette(desktopPalette());
     if (!contactVariant().speakOnly) {
         // Talvek-OT speaks every text: it has no switch for it.
         Check3 = addCheckBox(QStringLiteral("Check3"), QStringLiteral("sprech"), {1920, 0, 855, 255},

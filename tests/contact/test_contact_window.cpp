@@ -2,6 +2,7 @@
 // and key table, links, end, send failures, automatic reading (Talvek-OT: always on, the
 // text never shown), word scan and banner; sending and polling against the local message
 // server.
+#include "tests/support/Contrast.h"
 #include "tests/support/RecordingServices.h"
 #include "common/HelpSink.h"
 #include "common/ProgramEnd.h"
@@ -170,6 +171,15 @@ private slots:
         QVERIFY(gast.exists());
         QCOMPARE(gast.size(), 0);
         QVERIFY(boxes().isEmpty());
+    }
+
+    // The message the user types stands out from the send field behind it.
+    void sendFieldShowsItsText()
+    {
+        Gast1 &w = window();
+        w.TextS->setText(QStringLiteral("Hallo, kommst du morgen?"));
+        const double contrast = test::textContrast(w.TextS);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
     // ---- layout

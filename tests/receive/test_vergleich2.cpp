@@ -2,6 +2,7 @@
 // server, on the virtual clock: recordings of channel 3's new texts, roles, start and
 // stop, the recordings browser's reading aloud, the layouts.
 
+#include "tests/support/Contrast.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
 #include "tests/support/WindowTestEnv.h"
@@ -21,8 +22,6 @@
 #include "speech/TestSpeech.h"
 
 #include <QDir>
-#include <QHash>
-#include <cmath>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,30 +190,9 @@ private slots:
         w.List2A->addItem(QStringLiteral("Eine Zeile der Aufnahme"));
         w.File1->addItem(QStringLiteral("13.12.2026.20.UR58+07.txt"));
         w.Text23->setText(QStringLiteral("13.12.2026.txt"));
-        const auto luminance = [](QRgb c) {
-            const auto lin = [](int v) {
-                const double s = v / 255.0;
-                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
-        };
         for (QWidget *field : std::initializer_list<QWidget *>{w.Text6, w.List2A, w.File1, w.Text23}) {
-            // inside the frame: the field's own back colour (its commonest pixel) and its text
-            const QImage picture = field->grab().toImage().copy(field->rect().adjusted(4, 3, -4, -3));
-            QHash<QRgb, int> count;
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    ++count[picture.pixel(x, y)];
-            QRgb back = 0;
-            for (auto it = count.cbegin(); it != count.cend(); ++it)
-                if (it.value() > count.value(back))
-                    back = it.key();
-            double best = 1;
-            for (auto it = count.cbegin(); it != count.cend(); ++it) {
-                const double a = luminance(it.key()), b = luminance(back);
-                best = qMax(best, (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05));
-            }
-            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(field->objectName()).arg(best)));
+            const double contrast = test::textContrast(field);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(field->objectName()).arg(contrast)));
         }
     }
 
