@@ -80,7 +80,7 @@ Form3::Form3()
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("E N D E"), {7200, 4680, 1080, 300},
                       {.help = kHelpLabel7, .in = Picture1});
     Label7->setFont(windowFont(QStringLiteral("Tahoma"), 11.25, true));
-    setForeColor(Label7, colors::Black);
+    setForeColor(Label7, hub::kLabel7Rest);
     Label18 = addLabel(QStringLiteral("Label18"), QStringLiteral(" &x"), {1740, 1860, 300, 270}, {.in = Picture1});
     Label18->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setBackColor(Label18, colors::Red);

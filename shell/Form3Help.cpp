@@ -37,7 +37,7 @@ void Form3::wireHelp()
         PlaySoundFile(QStringLiteral("SchliesseP"));
         setForeColor(Label7, colors::Yellow);
     });
-    on(schliessen, &CommandButton::LostFocus, [this] { setForeColor(Label7, colors::Black); });
+    on(schliessen, &CommandButton::LostFocus, [this] { setForeColor(Label7, hub::kLabel7Rest); });
     on(Label7, &Label::MouseMove, [this] {
         Label1->setCaption(hub::kHelpLabel7);
         ShowHelpText(hub::kHelpLabel7);
@@ -69,7 +69,7 @@ void Form3::wireHelp()
 
 void Form3::undoHover()
 {
-    setForeColor(Label7, colors::Black);
+    setForeColor(Label7, hub::kLabel7Rest);
     setForeColor(Label14, colors::White);
     setForeColor(Label6, colors::White);
     undoLauncherHover();

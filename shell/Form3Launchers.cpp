@@ -9,6 +9,7 @@
 // focus. Other buttons of the hub ("StopK X", "zwi", "schlOption") are wired at the end.
 
 #include "shell/Form3.h"
+#include "shell/Form3Texts.h"
 
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
@@ -467,7 +468,7 @@ void Form3::undoLauncherHover()
     }
     applyMarks(*this, {hideIt("Label33"), showIt("Label34"), hideIt("Label32"), showIt("Label31"), showIt("Label30"),
                        fore("Label14", colors::White), fore("Label6", colors::White), fore("Label41", colors::White),
-                       fore("Label43", colors::White), fore("Label7", colors::Black),
+                       fore("Label43", colors::White), fore("Label7", hub::kLabel7Rest),
                        back("Label42", kButtonFace)});
 }
 

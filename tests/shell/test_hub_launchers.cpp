@@ -1,9 +1,11 @@
 // The hub's launchers on the offscreen platform: what each opens, the keyboard row, the
 // hover and focus marks and texts, the options frame, the pointer confinement's end, and
 // the whole program driven by keys alone on a desktop without a notification area.
+#include "tests/support/Contrast.h"
 #include "tests/support/WindowTestEnv.h"
 
 #include "browser/Browser1B.h"
+#include "shell/Form3Texts.h"
 #include "browser/Lupe.h"
 #include "browser/mauszeiger.h"
 #include "browser/tast.h"
@@ -116,6 +118,28 @@ private slots:
         QCOMPARE(m_env->error(), QString());
     }
     void cleanup() { m_env.reset(); }
+
+    // "E N D E" can be read on the hub's picture at rest, on hover, with the focus on
+    // "&ENDE" and after it (as drawn over the picture, not as set).
+    void endLabelStandsOutFromThePicture()
+    {
+        Form3 &h = activeHub();
+        const auto contrast = [&] {
+            const QImage withText = h.Picture1->grab(h.Label7->geometry()).toImage();
+            h.Label7->hide();
+            const QImage without = h.Picture1->grab(h.Label7->geometry()).toImage();
+            h.Label7->show();
+            return test::contrastOverPicture(withText, without);
+        };
+        QVERIFY2(contrast() >= 4.5, qPrintable(QString::number(contrast())));
+        QTest::mouseMove(h.Label7, h.Label7->rect().center());
+        QVERIFY2(contrast() >= 4.5, qPrintable(QString::number(contrast())));
+        h.schliessen->setFocus();
+        QVERIFY2(contrast() >= 4.5, qPrintable(QString::number(contrast())));
+        h.Text1->setFocus(); // "&ENDE" loses the focus: "E N D E" at rest again
+        QCOMPARE(foreColor(h.Label7), hub::kLabel7Rest);
+        QVERIFY2(contrast() >= 4.5, qPrintable(QString::number(contrast())));
+    }
 
     void tabFromTheAddressBoxLandsOnInfo()
     {

@@ -25,11 +25,10 @@ inline double contrastRatio(QRgb a, QRgb b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-// The best contrast of any pixel against the back colour inside the control's frame
-// (a few pixels in from its edge); 1 when it shows no text at all.
-inline double textContrast(QWidget *control)
+// The best contrast of any pixel of a picture against its commonest colour; 1 when it is
+// one colour. For a control: inside its frame (a few pixels in from its edge).
+inline double textContrast(const QImage &picture)
 {
-    const QImage picture = control->grab().toImage().copy(control->rect().adjusted(4, 3, -4, -3));
     QHash<QRgb, int> count;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -45,6 +44,22 @@ inline double textContrast(QWidget *control)
     for (auto it = count.cbegin(); it != count.cend(); ++it)
         best = qMax(best, contrastRatio(it.key(), back));
     return best;
+}
+
+// For text drawn over a picture: the best contrast of a pixel of `withText` against the
+// same pixel of `without` (the same place drawn without the text); 1 when nothing differs.
+inline double contrastOverPicture(const QImage &withText, const QImage &without)
+{
+    double best = 1;
+    for (int y = 0; y < qMin(withText.height(), without.height()); ++y)
+        for (int x = 0; x < qMin(withText.width(), without.width()); ++x)
+            best = qMax(best, contrastRatio(withText.pixel(x, y), without.pixel(x, y)));
+    return best;
+}
+
+inline double textContrast(QWidget *control)
+{
+    return textContrast(control->grab().toImage().copy(control->rect().adjusted(4, 3, -4, -3)));
 }
 
 } // namespace talvek::test
