@@ -151,13 +151,15 @@ private:
     // The loud runs from frame from on, once the sink has been quiet for a while after them.
     QList<LoudRun> heardFrom(qint64 from);
     bool noStreamLeft();
+    // A new sound server for this process, its sink recorded from the start.
+    void startServer();
 
     std::unique_ptr<SoundServer> m_server;
     MonitorRecorder m_recorder;
     QTemporaryDir m_dir;
 };
 
-void TestSound::initTestCase()
+void TestSound::startServer()
 {
     m_server = std::make_unique<SoundServer>();
     const QString error = m_server->start();
@@ -165,6 +167,13 @@ void TestSound::initTestCase()
     m_server->useInThisProcess();
     QVERIFY(m_recorder.start(m_server->address()));
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.frames() > kRate / 5, 20000);
+}
+
+void TestSound::initTestCase()
+{
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QFile::exists(cueFile(QStringLiteral("pipPunkt"))));
     QVERIFY(m_dir.isValid());
 }
@@ -376,12 +385,9 @@ void TestSound::serverGoneAndBack()
             player.stop();
     }
 
-    m_server = std::make_unique<SoundServer>();
-    const QString error = m_server->start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_server->useInThisProcess();
-    QVERIFY(m_recorder.start(m_server->address()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.frames() > kRate / 5, 20000);
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
     for (const QString &cue : {QStringLiteral("pipPunkt"), QStringLiteral("pipStrich")}) {
         const qint64 again = quiet();
         player.play(cueFile(cue));

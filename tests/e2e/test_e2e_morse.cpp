@@ -15,6 +15,7 @@
 //
 // What each installation's sound server played is recorded from its null sink's monitor.
 
+#include "tests/support/MonitorRecorder.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/XDevices.h"
 #include "PeerProcess.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,34 +43,6 @@ constexpr int kConversationMs = 120000;
 constexpr int kPressMs = 250;  // from one press to the next
 constexpr int kHoldMs = 70;    // how long a button stays down
 constexpr int kLetterGapMs = 2000; // longer than the window's letter gap (1500 ms)
-
-// What a sound server's sink played, recorded by parec from its monitor source as 16-bit
-// mono at the listener's rate.
-class Recording {
-public:
-    bool start(const QString &server)
-    {
-        m_parec.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, [this] { m_pcm += m_parec.readAllStandardOutput(); });
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("--server=") + server, QStringLiteral("--device=talvek_heard"),
-                       QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                       QStringLiteral("--rate=%1").arg(talvek::test::kSoundRate), QStringLiteral("--latency-msec=20")});
-        return m_parec.waitForStarted();
-    }
-    ~Recording()
-    {
-        m_parec.kill();
-        m_parec.waitForFinished(3000);
-    }
-    qsizetype size() const { return m_pcm.size(); }
-    // Loud 20 ms blocks in the bytes [from, to).
-    int loudBetween(qsizetype from, qsizetype to) const { return talvek::test::loudBlocks(m_pcm.mid(from, to - from)); }
-
-private:
-    QProcess m_parec;
-    QByteArray m_pcm;
-};
 
 // Loud 20 ms blocks of a text as the speech engine says it.
 int loudBlocksOf(const QString &taggedText)
@@ -190,7 +162,7 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         error = partnerSound.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        Recording userHears, partnerHears;
+        talvek::test::MonitorRecorder userHears, partnerHears;
         QVERIFY(userHears.start(userSound.address()));
         QVERIFY(partnerHears.start(partnerSound.address()));
 
@@ -238,8 +210,7 @@ private slots:
         QVERIFY2(user.waitFor("SPOKEN_END", QString(), deadline), qPrintable(both()));
         QTest::qWait(1000); // the recording follows the sink by its latency
         const int messageBlocks = loudBlocksOf(heard->details);
-        const qsizetype beforeKeying = userHears.size();
-        const int heardBlocks = userHears.loudBetween(0, beforeKeying);
+        const int heardBlocks = userHears.loudBlocks(0);
         QVERIFY2(heardBlocks > messageBlocks * 8 / 10,
                  qPrintable(QStringLiteral("the user heard %1 loud blocks of %2").arg(heardBlocks).arg(messageBlocks)));
 
@@ -267,7 +238,7 @@ private slots:
         QVERIFY2(click(user, "morse/auswahlrunter", deadline), qPrintable(both()));
         QCOMPARE(text(user, "morse/Combo1", deadline), partnerAddress);
         QVERIFY2(click(user, "morse/sendekanal", deadline), qPrintable(both()));
-        const qsizetype partnerBefore = partnerHears.size();
+        const qint64 partnerBefore = partnerHears.frames();
         QVERIFY2(click(user, "morse/alsg", deadline), qPrintable(both()));
 
         // The partner stores the reply and speaks it.
@@ -286,7 +257,7 @@ private slots:
         QVERIFY2(partner.waitFor("SPOKEN_END", QString(), deadline), qPrintable(both()));
         QTest::qWait(1000);
         const int replyBlocks = loudBlocksOf(spoken->details);
-        const int partnerHeard = partnerHears.loudBetween(partnerBefore, partnerHears.size());
+        const int partnerHeard = partnerHears.loudBlocks(partnerBefore);
         QVERIFY2(partnerHeard > replyBlocks * 8 / 10 && partnerHeard < replyBlocks * 12 / 10 + 2,
                  qPrintable(QStringLiteral("the partner heard %1 loud blocks of %2").arg(partnerHeard).arg(replyBlocks)));
         qInfo("the user heard %d of %d loud blocks of the message; the partner %d of %d of the reply", heardBlocks,

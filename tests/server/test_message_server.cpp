@@ -160,6 +160,15 @@ class TestMessageServer : public QObject {
     net::ServerSettings fresh;
     QString freshWebRoot;
 
+    // The send unit's session on the fresh server; its message boxes go to messages.
+    void openSession(send::FtpSession &s, QStringList &messages)
+    {
+        s.setSettings(fresh);
+        s.setOptions({3000, 20000});
+        connect(&s, &send::FtpSession::messageBox, this, [&messages](const QString &t) { messages << t; });
+        s.open();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -218,11 +227,8 @@ private slots:
                          qPrintable(webRoot + e.folder + e.address));
 
         send::FtpSession s;
-        s.setSettings(fresh);
-        s.setOptions({3000, 20000});
         QStringList messages;
-        connect(&s, &send::FtpSession::messageBox, this, [&](const QString &t) { messages << t; });
-        s.open();
+        openSession(s, messages);
         QVERIFY(s.isOpen());
         for (const Entry &e : defaultsFile()) {
             const QString folder = ftpFolderOf(e, fresh);
@@ -245,11 +251,8 @@ private slots:
     {
         const QString address = addresses::defaultAddress(addresses::defaults::hubChannel1);
         send::FtpSession s;
-        s.setSettings(fresh);
-        s.setOptions({3000, 20000});
         QStringList messages;
-        connect(&s, &send::FtpSession::messageBox, this, [&](const QString &t) { messages << t; });
-        s.open();
+        openSession(s, messages);
         QVERIFY(s.isOpen());
         const QString local = scratch.filePath(QStringLiteral("hub"));
         const QString text = QStringLiteral("# Standart Sprecher  1#\r\nHallo Test\r\n");

@@ -98,6 +98,24 @@ public:
         return out;
     }
 
+    // Loud 20 ms blocks in frames [from, to), counted as loudBlocks() counts synthesized
+    // audio: a block is loud when a sample of it lies beyond kLoud.
+    int loudBlocks(qint64 from, qint64 to = -1) const
+    {
+        constexpr qint64 block = kRate / 50;
+        std::lock_guard lock(m_mutex);
+        const qint64 all = m_data.size() / 4;
+        to = to < 0 ? all : qMin(to, all);
+        const auto *s = reinterpret_cast<const qint16 *>(m_data.constData());
+        int loud = 0;
+        for (qint64 b = qMax<qint64>(0, from); b + block <= to; b += block) {
+            bool any = false;
+            for (qint64 i = b; i < b + block && !any; ++i)
+                any = qAbs(int(s[2 * i])) > kLoud || qAbs(int(s[2 * i + 1])) > kLoud;
+            loud += any;
+        }
+        return loud;
+    }
     // Whether the last ms of the recording are silent.
     bool silentFor(int ms) const
     {
