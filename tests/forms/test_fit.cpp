@@ -126,10 +126,6 @@ struct KnownException {
 };
 const KnownException kExceptions[] = {
     {"zeichen", "ende", "the tray window is never shown: its load step hides it, its 90 twips hold no caption"},
-    {"hilfe1", "Label6", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
-                         "pixel row of the descender of \"g\"; the window is sizable"},
-    {"hilfe1", "Label5", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
-                         "pixel row of the descender of \"p\"; the window is sizable"},
     {"Klingel2", "laden", "the book's buttons are 255 twips (17 px) high, as designed, for a line of Tahoma 9.75: the "
                           "edge takes a pixel row of the caption's accents and descenders"},
     {"Klingel2", "loesche1", "as \"laden\": a 255-twip button for a line of Tahoma 9.75"},

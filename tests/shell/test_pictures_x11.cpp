@@ -106,7 +106,7 @@ private slots:
         // The options frame opened over the panel by its launcher "Option:".
         QTest::newRow("hub Form3, options open")
             << MainWindow::HubOptions << "Form3-options" << QSize(8385, 4995) << qRgb(0, 0, 128);
-        QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2205) << colors::Black;
+        QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2295) << colors::Black;
         QTest::newRow("central vergleich") << MainWindow::Central << "vergleich" << QSize(8415, 5805) << colors::Black;
         QTest::newRow("recording vergleich2")
             << MainWindow::Recording << "vergleich2" << QSize(10245, receive::vergleich2::kShortHeight) << colors::Black;
@@ -233,6 +233,32 @@ private slots:
         QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
     }
 
+    // The help window's lowest labels ("&Beschreibung:", "&Lupe:") as the X server shows them:
+    // every row of their captions, descenders included, inside the window.
+    void helpWindowShowsItsLowestLabelsWhole()
+    {
+        auto &help = form<shell::hilfe1>();
+        help.show();
+        const QImage taken = test::pictureOfWindow(&help);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("hilfe1-labels"));
+        // The lowest row of a picture's part that differs from the window's black.
+        const auto lowestInk = [](const QImage &img, const QRect &r) {
+            for (int y = r.bottom(); y >= r.top(); --y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (img.valid(x, y) && qGray(img.pixel(x, y)) > 60)
+                        return y - r.top();
+            return -1;
+        };
+        for (Label *label : {help.Label6, help.Label5}) {
+            const QRect at(label->mapTo(&help, QPoint(0, 0)), label->size());
+            const int drawn = lowestInk(label->grab().toImage(), label->rect());
+            QVERIFY2(drawn > label->height() / 2, qPrintable(label->objectName()));
+            QCOMPARE(lowestInk(taken, at), drawn);
+            QVERIFY2(at.top() + drawn < taken.height() - 1, qPrintable(label->objectName()));
+        }
+    }
+
     // The talking dictionary as a user meets it: the translator opened, "haus" typed and
     // taken with Enter; half a second later the answer stands in the result labels and the
     // page shows its hits.
@@ -259,6 +285,7 @@ private slots:
         QVERIFY(!test::keepPicture(shape.isEmpty() ? taken : test::cutToShape(taken, shape),
                                    QStringLiteral("Form3-translator"))
                      .isEmpty());
+
     }
 };
 
