@@ -5,6 +5,7 @@
 // designed size, shows the window's own colours and is what the window itself paints.
 
 #include "addresses/BuchAA.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "desktop/DesktopIcons.h"
@@ -18,6 +19,7 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
+#include "shell/Logox4.h"
 #include "shell/hilfe1.h"
 #include "shell/zeichen.h"
 
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSet>
 #include <QtTest>
 #include <memory>
@@ -257,6 +260,28 @@ private slots:
             QCOMPARE(lowestInk(taken, at), drawn);
             QVERIFY2(at.top() + drawn < taken.height() - 1, qPrintable(label->objectName()));
         }
+    }
+
+    // The voice editor's six sliders as the X server shows them: both arrow buttons of each
+    // show their arrow (an icon: 3:1 against the button's face at least).
+    void voiceEditorSliderArrowsShow()
+    {
+        auto &editor = form<shell::Logox4>();
+        editor.show();
+        const QImage taken = test::pictureOfWindow(&editor);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("Logox4"));
+        QStringList blank;
+        for (QScrollBar *slider : {editor.PitchScroll, editor.SpeedScroll, editor.IntonationScroll,
+                                   editor.RoughnessScroll, editor.VolumeScroll, editor.EchoScroll}) {
+            const QRect at(slider->mapTo(&editor, QPoint(0, 0)), slider->size());
+            const int side = at.height();
+            const QRect arrows[] = {QRect(at.left(), at.top(), side, side), QRect(at.right() - side + 1, at.top(), side, side)};
+            for (const QRect &button : arrows)
+                if (test::textContrast(taken.copy(button.adjusted(2, 2, -2, -2))) < 3)
+                    blank << slider->objectName();
+        }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
     }
 
     // The talking dictionary as a user meets it: the translator opened, "haus" typed and
