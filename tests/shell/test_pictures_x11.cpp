@@ -311,6 +311,21 @@ private slots:
                                    QStringLiteral("Form3-translator"))
                      .isEmpty());
 
+        // The hub's middle text (the translator's long description now) lies under the frame:
+        // nothing of it shows around the frame, as the X server draws the hub.
+        const QRect frame(hub.Frame2->mapTo(&hub, QPoint(0, 0)), hub.Frame2->size());
+        const QRect middle(hub.Label1->mapTo(&hub, QPoint(0, 0)), hub.Label1->size());
+        const QString description = hub.Label1->caption();
+        hub.Label1->setCaption(QString());
+        const QImage without = test::pictureOfWindow(&hub);
+        hub.Label1->setCaption(description);
+        const QImage with = test::pictureOfWindow(&hub);
+        for (const QRect &around : QRegion(middle).subtracted(frame)) {
+            const double shows = test::contrastOverPicture(with.copy(around), without.copy(around));
+            QVERIFY2(shows < 1.2, qPrintable(QStringLiteral("%1,%2 %3x%4: %5")
+                                                 .arg(around.x()).arg(around.y()).arg(around.width())
+                                                 .arg(around.height()).arg(shows)));
+        }
     }
 };
 
