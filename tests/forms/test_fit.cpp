@@ -149,8 +149,6 @@ const KnownException kExceptions[] = {
     {"uebersetzer", "Frame1", "3615 twips wide: MS Sans Serif 8.25 holds the caption on the frame's top line, the narrow "
                               "stand-ins need 8 pixels more"},
     {"mauszeiger", "Check1", "only the box lies inside the bar by design: the caption runs past the window's right edge"},
-    {"mauszeiger", "Command3", "a small red close button of 255 x 250 twips by design; its caption is its accessible "
-                               "name, read aloud, never room for the letters"},
     {"Form1", "Label14", "names the installed data folder: /usr/share/talvek fits in one line, the build tree's longer "
                          "folder that tests use needs a second with the narrow stand-ins"},
 };
