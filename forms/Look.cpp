@@ -115,8 +115,9 @@ QStringList registerWindowFonts()
             if (!families.contains(name))
                 QFont::insertSubstitutions(name, narrowSans);
         }
-        // "Times New Roman" (the photo window's drag bar) is narrow too; where no face of its
-        // metrics is installed a condensed serif stands in.
+        // "Times New Roman" (the photo window's drag bar) is narrow too: Liberation Serif
+        // (fonts-liberation2) is made to its metrics; a condensed serif stands in only where
+        // it is missing (it is wider: the drag bar's status runs under the close button).
         if (!QFontDatabase::families().contains(QStringLiteral("Times New Roman")))
             QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                        {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif Condensed")});
