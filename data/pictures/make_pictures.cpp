@@ -220,6 +220,27 @@ QImage flag(Flag f)
     return img;
 }
 
+// The talking browser's size pictures, 32 x 32 on black: a window drawn in light grey, small
+// (a bar at the bottom: "Fenster Minimieren") or large (a whole window with its title bar:
+// "Fenster größer").
+QImage browserSize(bool large)
+{
+    QImage img(32, 32, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink(220, 220, 220);
+    if (large) {
+        p.setPen(QPen(ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(4, 5, 23, 21));
+        p.fillRect(QRect(4, 5, 24, 6), ink);
+    } else {
+        p.fillRect(QRect(6, 22, 20, 5), ink);
+    }
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -247,5 +268,8 @@ int main(int argc, char **argv)
     // The contact window's photo box (1890 x 2415 twips) and the cover over its photo column.
     ok = save(contactCamera(126, 161, QColor(192, 192, 192)), out, "kontakt-foto.png") && ok;
     ok = save(contactCamera(129, 169, QColor(0, 207, 255)), out, "kontakt-deckel.png") && ok;
+    // The talking browser's size pictures.
+    ok = save(browserSize(false), out, "fenster-klein.png") && ok;
+    ok = save(browserSize(true), out, "fenster-gross.png") && ok;
     return ok ? 0 : 1;
 }
