@@ -133,6 +133,9 @@ private slots:
                 blank << typed;
         }
         QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
+        // The paste picture shows its symbol.
+        const QRect paste(w.ImageG->mapTo(&w, QPoint(0, 0)), w.ImageG->size());
+        QVERIFY2(test::textContrast(picture.copy(paste)) >= 3, "the paste picture shows nothing");
 
         QVERIFY(w.WebBrowser1->focusField(0, tast::kField));
         const QString before = w.typedText();

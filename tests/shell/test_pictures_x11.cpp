@@ -284,6 +284,26 @@ private slots:
         QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
     }
 
+    // The hub's launcher markers and its minimise picture show their symbols (3:1 at least
+    // against their face), as the X server draws the hub.
+    void hubMarkersShowTheirPictures()
+    {
+        shell::startProgram();
+        auto &hub = form<shell::Form3>();
+        const QImage taken = test::pictureOfWindow(&hub);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        QStringList blank;
+        for (const char *name : {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9",
+                                 "Picture10", "Picture13D"}) {
+            QWidget *w = hub.control(QString::fromLatin1(name));
+            QVERIFY2(w && w->isVisible(), name);
+            const QRect at(w->mapTo(&hub, QPoint(0, 0)), w->size());
+            if (test::textContrast(taken.copy(at)) < 3)
+                blank << QString::fromLatin1(name);
+        }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
+    }
+
     // The talking dictionary as a user meets it: the translator opened, "haus" typed and
     // taken with Enter; half a second later the answer stands in the result labels and the
     // page shows its hits.
