@@ -137,6 +137,9 @@ private slots:
     {
         FotoF &w = shownOverSolidWindow();
         QVERIFY(!test::keepPicture(test::pictureOfWindow(&w), QStringLiteral("FotoF")).isEmpty());
+        // The buttons at the right edge lie inside the window.
+        for (QWidget *b : {static_cast<QWidget *>(w.Zu), static_cast<QWidget *>(w.gast)})
+            QVERIFY2(w.rect().contains(b->geometry()), qPrintable(b->objectName()));
         for (const QString &status : {QStringLiteral("Bildschirmfoto= OK"), QStringLiteral("OK Fotografie"),
                                       QStringLiteral("Fotografiere")}) {
             w.lblDrag->setCaption(status);
