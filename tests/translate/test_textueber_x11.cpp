@@ -3,6 +3,7 @@
 // with the country frame open. Each is the layout's size, shows the window's own colours
 // (the yellow field among them) and is what the window itself paints.
 
+#include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/translate/SmallWordLists.h"
@@ -103,6 +104,22 @@ private slots:
         // What the X server shows is what the window paints now.
         const double share = test::shownAsPainted(&w, taken);
         QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
+    }
+
+    // The single-word frames hold their "<V" buttons: on the X server's picture each frame's
+    // line shows whole beside its button, and the button shows whole (wide and tall, the
+    // layout that shows the source frames).
+    void pasteButtonsInsideTheirFrames()
+    {
+        TextUeberA &w = show<TextUeberA>();
+        const QImage taken = test::pictureOfWindow(&w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("TextUeberA-paste"));
+        for (const auto &[frame, button] : {std::pair{w.Frame7, w.einfDE}, std::pair{w.Frame6, w.einfGB}}) {
+            QCOMPARE(test::frameLineMisses(taken, &w, frame), 0);
+            const double shown = test::shownShare(taken, &w, button);
+            QVERIFY2(shown == 1.0, qPrintable(button->objectName() + ": " + QString::number(shown)));
+        }
     }
 };
 
