@@ -15,6 +15,7 @@
 #include "receive/DropHeight.h"
 #include "receive/PhotoPane.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace talvek::contact {
@@ -246,7 +247,8 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     bildlokal = addButton(QStringLiteral("bildlokal"), d.bildlokal.caption, d.bildlokal.place, {.tab = 13});
     for (CommandButton *b : {Command11, Command14, Fot1, Command13, bildlokal})
         setBackColor(b, kRowColour);
-    Picture1 = addPictureBox(QStringLiteral("Picture1"), {9420, 70, 1890, 2415});
+    // The photo box ends inside the client area (Talvek-OT's is 2475 twips high).
+    Picture1 = addPictureBox(QStringLiteral("Picture1"), {9420, 70, 1890, std::min(2415, d.clientHeight - 70)});
     setAreaColor(Picture1, colors::White);
     bildlokal->raise(); // the photo's lower edge would cover the button's caption
     Frame3 = addFrame(QStringLiteral("Frame3"), QString(), {0, 3000, 7695, 1575});

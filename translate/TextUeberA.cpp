@@ -1,5 +1,6 @@
 #include "translate/TextUeberA.h"
 
+#include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
 #include "speech/SpeechControl.h"
 
@@ -217,7 +218,8 @@ TextUeberA::TextUeberA()
     Picture2->setPicture(symbol(QStyle::SP_DialogOpenButton, 375));
     Picture10->setPicture(symbol(QStyle::SP_ArrowDown, 375));
     Picture6->setPicture(symbol(QStyle::SP_FileDialogDetailedView, 285));
-    Picture5->setPicture(symbol(QStyle::SP_FileIcon, 285));
+    // The copy picture is drawn at build time: the style's file symbol is too pale to see.
+    Picture5->setPicture(QImage(files::programFile(QStringLiteral("pictures/kopieren.png"))));
     Picture9->setPicture(symbol(QStyle::SP_ArrowUp, 315));
     Picture7->setPicture(symbol(QStyle::SP_ArrowLeft, 315));
     Picture8->setPicture(symbol(QStyle::SP_ArrowRight, 315));

@@ -221,7 +221,7 @@ QImage flag(Flag f)
 }
 
 // ---- The send window and the contact window: the paste picture, the contact window's
-// speech buttons and its reading indicators. Each is drawn on black, the back of the
+// speech buttons and its reading indicators; the text translator's copy picture. Each is drawn on black, the back of the
 // panel it lies on, in colours that stand out from black by far more than 3:1.
 
 // The paste picture: a clipboard with a written sheet on it, size x size pixels.
@@ -320,6 +320,26 @@ QImage readingIndicator(bool active, int w, int h)
     return img;
 }
 
+// The text translator's copy picture: two written sheets, one over the other, outlined in
+// navy on white, size x size pixels.
+QImage copyPicture(int size)
+{
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink(0, 0, 128);
+    const int s = size, w = s * 6 / 10, h = s * 7 / 10;
+    for (const QPoint at : {QPoint(1, 1), QPoint(s - w - 2, s - h - 2)}) {
+        p.setPen(QPen(ink, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(at, QSize(w, h)));
+        for (int y = at.y() + 3; y < at.y() + h - 1; y += 3)
+            p.drawLine(at.x() + 2, y, at.x() + w - 2, y);
+    }
+    return img;
+}
+
 bool sendAndContactPictures(const QString &out)
 {
     // Pixel sizes are those of the controls that show them (twips / 15).
@@ -336,6 +356,7 @@ bool sendAndContactPictures(const QString &out)
         ok = save(contactSpeechButton(b.symbol, b.w, b.h), out, b.name) && ok;
     ok = save(readingIndicator(true, 24, 25), out, "kontakt-lesen-an.png") && ok;
     ok = save(readingIndicator(false, 24, 25), out, "kontakt-lesen-aus.png") && ok;
+    ok = save(copyPicture(19), out, "kopieren.png") && ok;
     return ok;
 }
 

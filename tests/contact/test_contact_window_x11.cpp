@@ -161,6 +161,9 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+        // The partner's photo box ends inside the window in both programs (Talvek-OT's
+        // window is lower).
+        QVERIFY(w.Picture1->parentWidget()->rect().contains(w.Picture1->geometry()));
         // Reading on: the other indicator in the same place.
         w.Picture3->hide();
         w.Picture4->show();
