@@ -34,6 +34,7 @@ QImage picture(const char *file)
 {
     return QImage(files::programFile(QStringLiteral("pictures/") + QString::fromLatin1(file)));
 }
+
 constexpr int kClientWidth = 11325;
 constexpr QRgb kRowColour = bgr(0x00FFCF00);
 constexpr QRgb kRedButton = bgr(0x008080FF);

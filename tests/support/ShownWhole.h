@@ -4,11 +4,11 @@
 // shownShare: the share of the control's pixels (or of a part of it) that the picture shows
 // as the control paints them; below 1 where a sibling covers it or an edge cuts it.
 //
-// frameLineMisses: whether a frame's etched line shows whole on the picture the X server shows of its
-// window: the line's left, right and bottom sides (two pixels wide, below the caption) on
-// the picture against the frame drawn alone, without its controls. Where a control of the
-// frame reaches over the line, a sibling covers the frame, or the window's edge or the
-// frame's container cuts it, the line's pixels differ.
+// frameLineMisses: whether a frame's etched line shows whole: the line's left, right and
+// bottom sides (two pixels wide, below the caption) on the picture against the frame drawn
+// alone, without its controls. Where a control of the frame reaches over the line, a
+// sibling covers the frame, or the window's edge or the frame's container cuts it, the
+// line's pixels differ.
 //
 //   const QImage picture = test::pictureOfWindow(&w);
 //   QCOMPARE(test::frameLineMisses(picture, &w, w.Frame7), 0);
