@@ -200,14 +200,14 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
                          .in = Picture1M});
     beende3->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setBackColor(beende3, kRedButton);
-    // The reading indicators lie on one place, inside the panel and left of the speaker
-    // panel (7800).
-    Picture4 = addPictureBox(QStringLiteral("Picture4"), {7440, 0, 360, 375},
+    // The reading indicators lie on one place, inside the panel, left of the speaker panel
+    // (7800) and inside the window at its smallest ("Fenster minimieren": 7785 twips inside).
+    Picture4 = addPictureBox(QStringLiteral("Picture4"), {7440, 0, 345, 375},
                              {.tip = QStringLiteral("Lesen Aktiv"),
                               .help = QStringLiteral(" Lesen Aktiv: Mit Doppelklick Adresse lesen Stop"), .in = Picture1M});
     setAreaColor(Picture4, colors::Black);
     Picture4->setPicture(picture("kontakt-lesen-an.png"));
-    Picture3 = addPictureBox(QStringLiteral("Picture3"), {7440, 0, 360, 375},
+    Picture3 = addPictureBox(QStringLiteral("Picture3"), {7440, 0, 345, 375},
                              {.tip = QStringLiteral("Lesen nicht Aktiv"),
                               .help = QStringLiteral(" Lesen nicht Aktiv: Mit Doppelklick Adresse lesen !"),
                               .in = Picture1M});

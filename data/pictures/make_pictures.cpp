@@ -354,8 +354,8 @@ bool sendAndContactPictures(const QString &out)
                    {SpeechSymbol::Weiter, 32, 25, "kontakt-weiter.png"}};
     for (const auto &b : buttons)
         ok = save(contactSpeechButton(b.symbol, b.w, b.h), out, b.name) && ok;
-    ok = save(readingIndicator(true, 24, 25), out, "kontakt-lesen-an.png") && ok;
-    ok = save(readingIndicator(false, 24, 25), out, "kontakt-lesen-aus.png") && ok;
+    ok = save(readingIndicator(true, 23, 25), out, "kontakt-lesen-an.png") && ok;
+    ok = save(readingIndicator(false, 23, 25), out, "kontakt-lesen-aus.png") && ok;
     ok = save(copyPicture(19), out, "kopieren.png") && ok;
     return ok;
 }

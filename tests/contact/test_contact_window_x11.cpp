@@ -170,6 +170,12 @@ private slots:
         const QImage reading = test::pictureOfWindow(&w);
         test::keepPicture(reading, program + QStringLiteral("-pictures-reading"));
         check(w.Picture4, reading);
+        // "Fenster minimieren": the window at its narrowest still holds the indicator whole.
+        QVERIFY(w.menuezu->press());
+        const QImage narrow = test::pictureOfWindow(&w);
+        test::keepPicture(narrow, program + QStringLiteral("-pictures-narrow"));
+        const double shown = test::shownShare(narrow, &w, w.Picture4);
+        QVERIFY2(shown == 1.0, qPrintable(QString::number(shown)));
     }
 
     // The address-number book shows its web address frame whole: its line, its field and its
