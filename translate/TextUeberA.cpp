@@ -1,5 +1,6 @@
 #include "translate/TextUeberA.h"
 
+#include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
 #include "speech/SpeechControl.h"
 
@@ -67,7 +68,9 @@ TextUeberA::TextUeberA()
     // Below the top strip, so that the short layout shows none of it.
     Text = addMultiLineTextBox(QStringLiteral("Text"), QString(), {120, 795, 4095, 1440}, {.in = Frame1});
     Text->setFont(tahoma9Bold);
-    Frame7 = addFrame(QStringLiteral("Frame7"), QStringLiteral(" Deutsch-Englisch"), {60, 2280, 4215, 1620}, {.in = Frame1});
+    // The single-word frames reach up to their source frame's line: "<V" (up to 4215 in
+    // Frame7) stays inside their own.
+    Frame7 = addFrame(QStringLiteral("Frame7"), QStringLiteral(" Deutsch-Englisch"), {60, 2280, 4245, 1620}, {.in = Frame1});
     SpeakButton = addButton(QStringLiteral("SpeakButton"), QStringLiteral("&Start"), {120, 240, 1095, 375},
                             {.tip = QStringLiteral("Text Übersetzen!"),
                              .help = QStringLiteral("  Start: Startet die Übersetzung von Deutsch in Englisch  ! "),
@@ -97,7 +100,7 @@ TextUeberA::TextUeberA()
                           {.help = QStringLiteral("  Clear: Löscht den Text im Englischen Eingabe-Textfeld! "), .in = Frame3});
     TextE = addMultiLineTextBox(QStringLiteral("TextE"), QString(), {120, 660, 4095, 1155}, {.in = Frame3});
     TextE->setFont(tahoma9Bold);
-    Frame6 = addFrame(QStringLiteral("Frame6"), QStringLiteral(" Englisch-Deutsch"), {60, 1860, 4215, 1620}, {.in = Frame3});
+    Frame6 = addFrame(QStringLiteral("Frame6"), QStringLiteral(" Englisch-Deutsch"), {60, 1860, 4245, 1620}, {.in = Frame3});
     SpeakButtonE = addButton(QStringLiteral("SpeakButtonE"), QStringLiteral("&Go"), {120, 240, 1095, 375},
                              {.tip = QStringLiteral("Speak the text!"),
                               .help = QStringLiteral("  Go: Startet die Übersetzung Englisch in Deutsch! "), .in = Frame6});
@@ -215,7 +218,8 @@ TextUeberA::TextUeberA()
     Picture2->setPicture(symbol(QStyle::SP_DialogOpenButton, 375));
     Picture10->setPicture(symbol(QStyle::SP_ArrowDown, 375));
     Picture6->setPicture(symbol(QStyle::SP_FileDialogDetailedView, 285));
-    Picture5->setPicture(symbol(QStyle::SP_FileIcon, 285));
+    // The copy picture is drawn at build time: the style's file symbol is too pale to see.
+    Picture5->setPicture(QImage(files::programFile(QStringLiteral("pictures/kopieren.png"))));
     Picture9->setPicture(symbol(QStyle::SP_ArrowUp, 315));
     Picture7->setPicture(symbol(QStyle::SP_ArrowLeft, 315));
     Picture8->setPicture(symbol(QStyle::SP_ArrowRight, 315));

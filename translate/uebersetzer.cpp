@@ -59,6 +59,9 @@ uebersetzer::uebersetzer()
     TextStmmEN->setAlignment(Qt::AlignRight);
     SpeechFontCombo = addComboBox(QStringLiteral("SpeechFontCombo"), {6120, 360, 2655, 315},
                                   {.tip = QStringLiteral(" SpechFont")}, ComboBox::DropDownList);
+    // The voice-tag field lies over the font list, which shows only its drop-down arrow
+    // beyond the field's right end: a font chosen there writes its tag into the field.
+    TextStmmEN->raise();
 
     // ---- the lists
     ListT = addListBox(QStringLiteral("ListT"), {360, 720, 4095, 4620},

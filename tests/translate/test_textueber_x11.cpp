@@ -3,6 +3,8 @@
 // with the country frame open. Each is the layout's size, shows the window's own colours
 // (the yellow field among them) and is what the window itself paints.
 
+#include "tests/support/Contrast.h"
+#include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/translate/SmallWordLists.h"
@@ -103,6 +105,35 @@ private slots:
         // What the X server shows is what the window paints now.
         const double share = test::shownAsPainted(&w, taken);
         QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
+    }
+
+    // The single-word frames hold their "<V" buttons: on the X server's picture each frame's
+    // line shows whole beside its button, and the button shows whole (wide and tall, the
+    // layout that shows the source frames).
+    void pasteButtonsInsideTheirFrames()
+    {
+        TextUeberA &w = show<TextUeberA>();
+        const QImage taken = test::pictureOfWindow(&w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("TextUeberA-paste"));
+        for (const auto &[frame, button] : {std::pair{w.Frame7, w.einfDE}, std::pair{w.Frame6, w.einfGB}}) {
+            QCOMPARE(test::frameLineMisses(taken, &w, frame), 0);
+            const double shown = test::shownShare(taken, &w, button);
+            QVERIFY2(shown == 1.0, qPrintable(button->objectName() + ": " + QString::number(shown)));
+        }
+    }
+
+    // The copy picture beside the print picture can be seen: its symbol stands out from its
+    // back by 3:1 at least on the X server's picture.
+    void copyPictureStandsOut()
+    {
+        TextUeberA &w = show<TextUeberA>();
+        const QImage taken = test::pictureOfWindow(&w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        QVERIFY(!w.Picture5->picture().isNull());
+        const QImage part = taken.copy(QRect(w.Picture5->mapTo(&w, QPoint(0, 0)), w.Picture5->size()));
+        const double contrast = test::textContrast(part);
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 };
 

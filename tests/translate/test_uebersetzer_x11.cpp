@@ -3,6 +3,7 @@
 // view in sight. Each is the layout's size, shows the yellow send list and is what the
 // window itself paints.
 
+#include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/translate/SmallWordLists.h"
@@ -85,6 +86,28 @@ private slots:
 
         const double share = test::shownAsPainted(&w, taken);
         QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
+    }
+
+    // The voice tag can be read: the tag field lies over the font list, whole on the X
+    // server's picture with the tag's end (the voice) in it; of the font list its drop-down
+    // arrow shows, right of the field, whole.
+    void voiceTagFieldOverTheFontList()
+    {
+        uebersetzer &w = show<uebersetzer>();
+        w.TextStmmEN->setText(QStringLiteral("#voice=name:lgx.en.bill#"));
+        const QImage taken = test::pictureOfWindow(&w);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("uebersetzer-voice-tag"));
+        // Whole but for the field's rounded corners, where what lies beneath shows through.
+        const double field = test::shownShare(taken, &w, w.TextStmmEN);
+        QVERIFY2(field >= 0.995, qPrintable(QString::number(field)));
+        // The arrow: the font list's part right of the field.
+        const int fieldEnd = w.TextStmmEN->geometry().right() + 1;
+        QRect arrow = w.SpeechFontCombo->rect();
+        arrow.setLeft(fieldEnd - w.SpeechFontCombo->x());
+        QVERIFY(arrow.width() >= 16);
+        const double shown = test::shownShare(taken, &w, w.SpeechFontCombo, arrow);
+        QVERIFY2(shown == 1.0, qPrintable(QString::number(shown)));
     }
 };
 
