@@ -67,6 +67,20 @@ struct LookException {
     const char *reason;
 };
 const LookException kLookExceptions[] = {
+    {"Form3", "Picture1", "cut", "the hub's picture box is 561 x 337 px over a 559 x 333 client (the window is shaped "
+                                 "from its background): the last 2 columns and 4 rows are panel edge, nothing to read"},
+    {"Form3", "Frame1D", "cut", "the speech page's frame is larger than its window Picture11: only its upper left part, "
+                                "the speech buttons, shows"},
+    {"Form3", "Label1", "covered", "the options frame opens over the middle text (top 65 px); while it is open the text "
+                                   "under it is not meant to be read"},
+    {"Browser1B", "Combo1", "covered", "the dropped-files list lies under the address field and \"<&Go\", which cover "
+                                       "most of it; its choice is read where it opens"},
+    {"Browser1B", "Combo1", "cut", "5760 + 5415 twips reach past the address bar's 10935: only its button end is cut, "
+                                   "under \"<&Go\""},
+    {"tast", "Frame1", "contrast", "the keyboard page fills the borderless frame from its top: \"Maus-Tastatur:\" is "
+                                   "the frame's name, never shown"},
+    {"erste", "Picture2", "cut", "the background picture is 481 px high in the 477 px client of the narrow size: the "
+                                 "4 rows cut are picture edge, nothing to read"},
     {"vergleich2", "Label1", "covered", "the red \" Aufzeichnung bereit...\" (Label3) lies over the yellow label while "
                                         "recording is on, one pixel row higher; the yellow one shows again when it stops"},
     {"vergleich2", "List2A", "covered", "the opened folder view (Frame2) covers the panel of the opened recording, the "
@@ -624,8 +638,11 @@ void TestLookX11::everyWindowLooksRight()
             || (f.check == QLatin1String("contrast") && lookExceptionFor(name, f.control, QStringLiteral("covered")));
     });
     const QString row = state.rowName();
-    if (std::ranges::any_of(kStillOpen, [&](const char *open) { return row == QLatin1String(open); }))
+    if (std::ranges::any_of(kStillOpen, [&](const char *open) { return row == QLatin1String(open); })) {
+        if (!failures.isEmpty()) // an expected failure prints no message of its own
+            qInfo().noquote() << table(name, state.state, failures) + QStringLiteral("picture: ") + kept;
         QEXPECT_FAIL("", "known faults, still open", Continue);
+    }
     QVERIFY2(failures.isEmpty(), qPrintable(table(name, state.state, failures) + QStringLiteral("picture: ") + kept));
 }
 
