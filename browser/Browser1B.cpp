@@ -34,12 +34,6 @@ const QString kNoWebView = QStringLiteral(
     "Die Webseiten können hier nicht angezeigt werden: die Web-Ansicht fehlt auf diesem Rechner "
     "(Qt WebEngine) oder es gibt keinen Bildschirm für sie.");
 
-// The web view's place in the window's own scale: its top 1098 units down (839 twips),
-// its height the client area's less 1100 units (841 twips), after a pop-up less 1200
-// units (917 twips).
-constexpr int kViewTopTwips = 839;
-constexpr int kViewGapTwips = 841;
-
 std::optional<QString> &commandLineOverride()
 {
     static std::optional<QString> line;

@@ -363,6 +363,14 @@ public:
     bool isFullScreenView() const { return m_fullScreen; }
     // The page view's full-screen growth below the client area (1200 units down).
     static constexpr int kFullScreenExtraTwips = 917;
+    // The page view's place: its top at the lower edge of the address bar (600 + 300 twips;
+    // the window's own scale would put it 1098 units down, 839 twips, over the lower part of
+    // the address field and "<&Go"); its bottom 2 units (2 twips) above the client area's,
+    // after a pop-up (until the next resize) 1200 units above the bottom less those 61 twips:
+    // the client height less 902 (978) twips.
+    static constexpr int kViewTopTwips = 900;
+    static constexpr int kViewGapTwips = 902;
+    static constexpr int kPopupViewGapTwips = 978;
 
     // The six regions under the page view that the pointer can be kept in, and the keys
     // that keep it there (Alt+4..9) or free it (Alt+3).

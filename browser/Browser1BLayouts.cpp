@@ -5,6 +5,7 @@
 #include "browser/WebView.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
+#include "files/ProgramFolder.h"
 #include "files/Settings.h"
 #include "forms/Look.h"
 
@@ -114,8 +115,9 @@ void Browser1B::buildLayouts()
     Picture1 = addImage(QStringLiteral("Picture1"), {4680, 120, 375, 375},
                         {.tabStop = false, .tip = QStringLiteral("Fenster größer"),
                          .help = QStringLiteral("Fenster auf Größe Ca. 800 mal 600 Pixel setzen:")});
-    Picture2->setPicture(style()->standardIcon(QStyle::SP_TitleBarMinButton).pixmap(32, 32).toImage());
-    Picture1->setPicture(style()->standardIcon(QStyle::SP_TitleBarMaxButton).pixmap(32, 32).toImage());
+    // Light on the strip's black (the desktop's title-bar symbols are dark grey there).
+    Picture2->setPicture(QImage(files::programFile(QStringLiteral("pictures/fenster-klein.png"))));
+    Picture1->setPicture(QImage(files::programFile(QStringLiteral("pictures/fenster-gross.png"))));
     Picture2->setStretch(true);
     Picture1->setStretch(true);
     common::ShowHelpOnMouseMove(Picture1);
@@ -181,6 +183,8 @@ void Browser1B::buildLayouts()
     wav = addButton(QStringLiteral("wav"), QString(), {5040, 570, 5415, 165}, {.tabStop = false});
     setBackColor(wav, colors::Black);
     setForeColor(wav, colors::Black);
+    // Under the address bar: the strip shows above the field, whose text it would cover.
+    wav->stackUnder(Frame4);
     new HoverOnce(wav, [] { common::PlaySoundFile(QStringLiteral("adress")); });
 
     // The menu bar's magnifier and central unit (their clicks come with the navigation).

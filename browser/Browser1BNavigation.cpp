@@ -365,8 +365,8 @@ void Browser1B::openPopup(WebView *view)
     // This window's view ends 1200 units (917 twips) above the bottom until the next resize.
     QWidget *mine = BrowserW ? BrowserW->widget() : BrowserMissing;
     const Place client = place();
-    forms::setPlace(mine, {0, 839, client.width, std::max(0, client.height - 917)});
-    m_viewBottomGapTwips = 917;
+    forms::setPlace(mine, {0, kViewTopTwips, client.width, std::max(0, client.height - kPopupViewGapTwips)});
+    m_viewBottomGapTwips = kPopupViewGapTwips;
 }
 
 void Browser1B::savePage()

@@ -25,6 +25,15 @@
 
 namespace talvek::browser {
 
+namespace {
+// The reading pictures are the suite's speech buttons (drawn at build time): light symbols
+// on a dark face, readable on the strip's black, as in the hub and the help window.
+QImage readingPicture(const char *file)
+{
+    return QImage(files::programFile(QStringLiteral("pictures/") + QLatin1String(file)));
+}
+} // namespace
+
 using namespace talvek::forms;
 
 namespace {
@@ -89,7 +98,7 @@ void Browser1B::buildReading()
     Picture1S = addImage(QStringLiteral("Picture1S"), {0, 0, 495, 690},
                          {.tip = QStringLiteral("Play mit Doppelklick ganze Seite vorlesen "),
                           .help = QStringLiteral("Play: Bei Klick den markierten Bereich vorsprechen . Mit Doppelklick die ganze Seite vorlesen :")});
-    Picture1S->setPicture(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(32, 32).toImage());
+    Picture1S->setPicture(readingPicture("play.png"));
     Picture1S->setStretch(true);
     Picture1S->raise();
     common::ShowHelpOnMouseMove(Picture1S);
@@ -109,24 +118,24 @@ void Browser1B::buildReading()
     on(Tnoch, &CommandButton::Click, [this] { clickSpeechPage(QStringLiteral("Nochmal")); });
 
     // The reading pictures of the strip and the menu "&Sprechen": each does as its hidden button.
-    const auto picture = [this](const char *name, int left, const char *tip, const char *help,
-                                QStyle::StandardPixmap symbol, CommandButton *does) {
+    const auto picture = [this](const char *name, int left, const char *tip, const char *help, const char *file,
+                                CommandButton *does) {
         Image *image = addImage(QLatin1String(name), {left, 0, 600, 585},
                                 {.tabStop = false, .tip = QString::fromUtf8(tip), .help = QString::fromUtf8(help)});
-        image->setPicture(style()->standardIcon(symbol).pixmap(32, 32).toImage());
+        image->setPicture(readingPicture(file));
         image->setStretch(true);
         common::ShowHelpOnMouseMove(image);
         on(image, &Image::Click, [does] { does->press(); });
         return image;
     };
-    Image3 = picture("Image3", 480, "Pause Sprache", "Pause vorsprechen:", QStyle::SP_MediaPause, TPause);
-    Image1 = picture("Image1", 1150, "Stop Sprache", "Stop vorsprechen:", QStyle::SP_MediaStop, TStop);
-    Image4 = picture("Image4", 1800, "Weiter sprechen", "Weiter vorsprechen:", QStyle::SP_MediaSeekForward, Tweiter);
-    Image5 = picture("Image5", 2520, "Nochmal sprechen", "Nochmals vorsprechen:", QStyle::SP_BrowserReload, Tnoch);
-    Image7 = picture("Image7", 3480, "Zwischenablage vorsprechen ! [F7]", "Zwischenablage vorlesen:",
-                     QStyle::SP_FileDialogContentsView, Tzwisch);
+    Image3 = picture("Image3", 480, "Pause Sprache", "Pause vorsprechen:", "pause.png", TPause);
+    Image1 = picture("Image1", 1150, "Stop Sprache", "Stop vorsprechen:", "stop.png", TStop);
+    Image4 = picture("Image4", 1800, "Weiter sprechen", "Weiter vorsprechen:", "weiter.png", Tweiter);
+    Image5 = picture("Image5", 2520, "Nochmal sprechen", "Nochmals vorsprechen:", "nochmal.png", Tnoch);
+    Image7 = picture("Image7", 3480, "Zwischenablage vorsprechen ! [F7]", "Zwischenablage vorlesen:", "clipboard.png",
+                     Tzwisch);
     Image2 = picture("Image2", 11100, "Bei klick Seite vorsprechen ( oder die Markierung ).",
-                     "Play. Bei Klick Seite vorsprechen oder nur den markierten Bereich:", QStyle::SP_MediaPlay, TPlay);
+                     "Play. Bei Klick Seite vorsprechen oder nur den markierten Bereich:", "play.png", TPlay);
     if (mnuSprechen) {
         const auto item = [this](const char *name, const char *caption, CommandButton *does) {
             MenuItem *m = mnuSprechen->addItem(QLatin1String(name), QString::fromUtf8(caption));

@@ -11,11 +11,24 @@ namespace talvek::browser {
 
 using namespace talvek::forms;
 
-const QString mauszeiger::kUnavailable =
-    QStringLiteral("Der Maus-Text-Leser braucht eine X11-Sitzung mit Barrierefreiheit.");
+const QString mauszeiger::kNoX11Session = QStringLiteral("Maus-Text-Leser: keine X11-Sitzung!");
+const QString mauszeiger::kNoAccessibilityBus = QStringLiteral("Maus-Text-Leser: kein Barrierefreiheits-Bus!");
 
 namespace {
 constexpr QRgb kBlue = bgr(0x00FF0000);
+
+// Why other programs cannot be read; empty while they can be (or it is not known yet).
+QString unavailable(desktop::PointerText::State state)
+{
+    switch (state) {
+    case desktop::PointerText::State::NoX11Session:
+        return mauszeiger::kNoX11Session;
+    case desktop::PointerText::State::NoAccessibilityBus:
+        return mauszeiger::kNoAccessibilityBus;
+    default:
+        return QString();
+    }
+}
 } // namespace
 
 mauszeiger::mauszeiger()
@@ -39,8 +52,11 @@ mauszeiger::mauszeiger()
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Immer im Vordergrund"), {8790, 0, 2415, 255});
     setBackColor(Check1, kBlue);
     setForeColor(Check1, colors::White);
-    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral(" Fenster schließen"), {8760, 255, 255, 250},
+    // The small close button shows a mark it has room for; its name, read aloud where the
+    // pointer rests on it, says what it does.
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("X"), {8760, 255, 255, 250},
                          {.tip = QStringLiteral("Ende")});
+    Command3->setAccessibleName(QStringLiteral(" Fenster schließen"));
     setBackColor(Command3, colors::Red);
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Command1"), {0, 900, 1215, 375},
                          {.tabStop = false, .visible = false});
@@ -80,8 +96,8 @@ void mauszeiger::load()
     desktop::PointerText &source = desktop::pointerText();
     source.open();
     m_opened = true;
-    if (source.state() == desktop::PointerText::State::Unavailable) {
-        Label1->setCaption(kUnavailable);
+    if (const QString why = unavailable(source.state()); !why.isEmpty()) {
+        Label1->setCaption(why);
         return;
     }
     // The reading loop runs on the clock, a pass at a time; the load returns.
@@ -101,9 +117,9 @@ void mauszeiger::unloadStep()
 void mauszeiger::pass()
 {
     desktop::PointerText &source = desktop::pointerText();
-    if (source.state() == desktop::PointerText::State::Unavailable) {
+    if (const QString why = unavailable(source.state()); !why.isEmpty()) {
         m_passes->setEnabled(false);
-        Label1->setCaption(kUnavailable);
+        Label1->setCaption(why);
         return;
     }
     // Where no answer is in, the bar keeps the text it shows.

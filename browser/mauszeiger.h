@@ -26,8 +26,10 @@ public:
     static constexpr const char *kHandOffFile = "hilfe.txt";
     // Milliseconds between two passes.
     static constexpr int kPassMs = 50;
-    // What the bar says where other programs cannot be read.
-    static const QString kUnavailable;
+    // What the bar says where other programs cannot be read: without an X11 session, and in
+    // an X11 session without the accessibility bus. One line of the bar each.
+    static const QString kNoX11Session;
+    static const QString kNoAccessibilityBus;
 
     // One pass of the reading loop (the pass timer's tick).
     void pass();

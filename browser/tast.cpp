@@ -1,6 +1,7 @@
 #include "browser/tast.h"
 #include "browser/tastTargets.h"
 
+#include "files/ProgramFolder.h"
 #include "forms/Look.h"
 
 #include <stdexcept>
@@ -47,6 +48,8 @@ tast::tast()
                       {.tip = QStringLiteral("Text aus der Zwischenablage einfügen ! [F7]"),
                        .help = QStringLiteral("Text aus der Zwischenablage einfügen ! [F7]")});
     setBackColor(ImageG, colors::LightYellow);
+    ImageG->setPicture(QImage(files::programFile(QStringLiteral("pictures/einfuegen-tast.png"))));
+    ImageG->setStretch(true);
     Picture2 = addPictureBox(QStringLiteral("Picture2"), {4470, 480, 225, 450},
                              {.tabStop = false, .help = QStringLiteral("Text in Zwischenablage aufnehmen! Kopiere !")});
     setAreaColor(Picture2, colors::LightBlue);

@@ -51,6 +51,9 @@ QString ownText(QWidget *w)
         if (auto *l = qobject_cast<QLabel *>(w))
             return l->text();
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            // A button too small for its caption shows a mark and keeps the caption as its name.
+            if (!b->accessibleName().isEmpty())
+                return b->accessibleName();
             QString t = b->text();
             // The access-key marker is not part of what is read.
             return t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
@@ -232,7 +235,7 @@ public:
         m_lastAsked = {};
         m_window.reset();
         if (!onX11()) {
-            m_state = State::Unavailable;
+            m_state = State::NoX11Session;
             return;
         }
         if (!m_thread.joinable()) {
@@ -334,7 +337,7 @@ private:
                         atspi_set_main_context(context);
                         atspi_set_timeout(kCallTimeoutMs, 2000);
                     }
-                    m_state = wasEnabled && atspiUp ? State::Ready : State::Unavailable;
+                    m_state = wasEnabled && atspiUp ? State::Ready : State::NoAccessibilityBus;
                 } else if (wasEnabled && !*wasEnabled && session) {
                     setAccessibilityEnabled(session, false);
                 }
@@ -385,7 +388,7 @@ private:
         // libatspi keeps the context; it is not released.
     }
 
-    std::atomic<State> m_state = State::Unavailable;
+    std::atomic<State> m_state = State::NoX11Session;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -22,7 +22,8 @@ public:
     enum class State {
         Starting,    // open() was called; whether other programs can be read is not known yet
         Ready,       // reading
-        Unavailable, // no X11 session or no accessibility bus
+        NoX11Session,       // no X11 session (nor XWayland): no window can be asked
+        NoAccessibilityBus, // an X11 session without the accessibility bus (AT-SPI)
     };
 
     virtual ~PointerText() = default;
@@ -61,7 +62,10 @@ public:
         ++closes;
         isOpen = false;
     }
-    State state() const override { return available ? State::Ready : State::Unavailable; }
+    State state() const override
+    {
+        return available ? State::Ready : x11 ? State::NoAccessibilityBus : State::NoX11Session;
+    }
     std::optional<QString> textUnderPointer() override
     {
         ++passes;
@@ -70,6 +74,7 @@ public:
 
     std::optional<QString> text = QString();
     bool available = true;
+    bool x11 = true; // where not available: whether for want of the bus or of X11
     bool isOpen = false;
     int opens = 0;
     int closes = 0;

@@ -2,9 +2,89 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QPainterPath>
+#include <QRawFont>
+#include <cstring>
 
 namespace talvek::forms {
+
+namespace {
+
+// Big-endian numbers of a font file; 0 outside it.
+quint16 fontU16(const QByteArray &font, qsizetype at)
+{
+    if (at < 0 || at + 2 > font.size())
+        return 0;
+    return quint16((uchar(font[at]) << 8) | uchar(font[at + 1]));
+}
+quint32 fontU32(const QByteArray &font, qsizetype at) { return (quint32(fontU16(font, at)) << 16) | fontU16(font, at + 2); }
+
+// Where a table of a TrueType font starts and how long it is; offset -1 where it is missing.
+struct FontTable {
+    qsizetype offset = -1;
+    qsizetype length = 0;
+};
+FontTable fontTable(const QByteArray &font, const char (&tag)[5])
+{
+    const int count = fontU16(font, 4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + 16 * qsizetype(i);
+        if (record + 16 > font.size())
+            break;
+        if (std::memcmp(font.constData() + record, tag, 4) == 0) {
+            const FontTable t{qsizetype(fontU32(font, record + 8)), qsizetype(fontU32(font, record + 12))};
+            return t.offset + t.length <= font.size() ? t : FontTable{};
+        }
+    }
+    return {};
+}
+
+// Where the advance of a glyph stands in the font's horizontal metrics; -1 where the glyph
+// has none of its own (it shares the last one) or the tables are missing.
+qsizetype advanceAt(const QByteArray &font, quint32 glyph)
+{
+    const FontTable hhea = fontTable(font, "hhea"), hmtx = fontTable(font, "hmtx");
+    if (hhea.offset < 0 || hhea.length < 36 || hmtx.offset < 0 || glyph >= fontU16(font, hhea.offset + 34))
+        return -1;
+    const qsizetype at = hmtx.offset + 4 * qsizetype(glyph);
+    return at + 2 <= hmtx.offset + hmtx.length ? at : -1;
+}
+
+// fonts-wine's Tahoma Bold draws the strokes "/", "\", "|" and "¦" with the regular face's
+// outlines (its small sizes with bitmaps of their own, no wider) but gives them the advance
+// of a much broader stroke: every slash stands a blank's width off the letter after it
+// ("soz/ suche"). The bold face takes the regular face's advance for each of these glyphs
+// whose outline is the regular one; a face with strokes of its own is left as it is.
+QByteArray withRegularStrokeAdvances(QByteArray bold, const QByteArray &regular)
+{
+    const QRawFont b(bold, 1000), r(regular, 1000);
+    if (!b.isValid() || !r.isValid())
+        return bold;
+    for (const QChar stroke : QStringLiteral("/\\|\u00A6")) {
+        const QList<quint32> gb = b.glyphIndexesForString(QString(stroke));
+        const QList<quint32> gr = r.glyphIndexesForString(QString(stroke));
+        if (gb.size() != 1 || gr.size() != 1 || !gb[0] || !gr[0])
+            continue;
+        if (b.pathForGlyph(gb[0]).boundingRect() != r.pathForGlyph(gr[0]).boundingRect())
+            continue;
+        const qsizetype at = advanceAt(bold, gb[0]), regularAt = advanceAt(regular, gr[0]);
+        if (at < 0 || regularAt < 0 || fontU16(bold, at) <= fontU16(regular, regularAt))
+            continue;
+        bold[at] = regular[regularAt];
+        bold[at + 1] = regular[regularAt + 1];
+    }
+    return bold;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 QString windowFontFolder()
 {
@@ -17,8 +97,12 @@ QStringList registerWindowFonts()
     static const QStringList registered = [] {
         QStringList families;
         const QDir dir(windowFontFolder());
+        const QByteArray regular = fileBytes(dir.filePath(QStringLiteral("tahoma.ttf")));
         for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(dir.filePath(QString::fromLatin1(file)));
+            QByteArray data = fileBytes(dir.filePath(QString::fromLatin1(file)));
+            if (qstrcmp(file, "tahomabd.ttf") == 0 && !regular.isEmpty())
+                data = withRegularStrokeAdvances(data, regular);
+            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
             if (id >= 0)
                 for (const QString &family : QFontDatabase::applicationFontFamilies(id))
                     if (!families.contains(family))
@@ -31,8 +115,9 @@ QStringList registerWindowFonts()
             if (!families.contains(name))
                 QFont::insertSubstitutions(name, narrowSans);
         }
-        // "Times New Roman" (the photo window's drag bar) is narrow too; where no face of its
-        // metrics is installed a condensed serif stands in.
+        // "Times New Roman" (the photo window's drag bar) is narrow too: Liberation Serif
+        // (fonts-liberation2) is made to its metrics; a condensed serif stands in only where
+        // it is missing (it is wider: the drag bar's status runs under the close button).
         if (!QFontDatabase::families().contains(QStringLiteral("Times New Roman")))
             QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                        {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif Condensed")});

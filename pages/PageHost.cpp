@@ -602,6 +602,14 @@ QString shown(const QString &text, bool capital)
     return upper.size() == 1 ? upper : text;
 }
 
+// A key's face shows its caption as written: a button would take "&" for the mark of an
+// access key and show nothing of it.
+QString keyFace(const QString &caption)
+{
+    QString face = caption;
+    return face.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 } // namespace
 
 void PageHost::buildLiveForm(xmlNode *form, const QString &size)
@@ -682,7 +690,7 @@ void PageHost::buildLiveForm(xmlNode *form, const QString &size)
             text = caption;
         if (caption.isEmpty())
             caption = text;
-        key->setText(caption);
+        key->setText(keyFace(caption));
         key->setProperty("pageAction", action);
         key->setProperty("pageText", text);
         key->setProperty("pageCaption", caption);
@@ -750,7 +758,7 @@ void PageHost::setShift(bool on)
     for (QAbstractButton *key : std::as_const(m_keys)) {
         if (key->property("pageAction").toString() == QLatin1String("type")
             && key->property("pageCaption").toString() == key->property("pageText").toString())
-            key->setText(shown(key->property("pageText").toString(), on));
+            key->setText(keyFace(shown(key->property("pageText").toString(), on)));
         if (key->property("pageAction").toString() == QLatin1String("shift"))
             key->setDown(on);
     }

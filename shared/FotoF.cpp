@@ -47,7 +47,9 @@ FotoF::FotoF()
     setBackColor(lblDrag, kBlue);
     lblDrag->setFont(windowFont(QStringLiteral("Times New Roman"), 9, false));
     lblDrag->setCursor(Qt::SizeAllCursor);
-    Zu = addButton(QStringLiteral("Zu"), QStringLiteral("&X"), {1560, 0, 255, 255},
+    // "&X" and "Gast" end at the window's right edge (1800 twips; placed at 1560 and 1320
+    // they would reach 15 twips, a pixel column, past it).
+    Zu = addButton(QStringLiteral("Zu"), QStringLiteral("&X"), {1545, 0, 255, 255},
                    {.help = QStringLiteral("Schließe Fenster.")});
     setBackColor(Zu, colors::Red);
     if (look.mouthMark) {
@@ -65,7 +67,7 @@ FotoF::FotoF()
                               "Speichert Fensterinhalt unter  Bitmap auf  Ihrem Computer, nach Datum und Uhrzeit.")});
     Command1->setFont(windowFont(QStringLiteral("Tahoma"), 9, true));
     if (look.guestButton) {
-        gast = addButton(QStringLiteral("gast"), QStringLiteral("Gast"), {1320, 2044, 495, 221},
+        gast = addButton(QStringLiteral("gast"), QStringLiteral("Gast"), {1305, 2044, 495, 221},
                          {.help = QStringLiteral("Gast, speichert Fensterinhalt als Gast-Bitmap.")});
         gast->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, false));
     }

@@ -371,10 +371,15 @@ void Form3::wireLaunchers()
     for (const char *m : {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9",
                           "Picture10"}) {
         const QString plain = QString::fromLatin1(m);
-        if (QWidget *w = control(plain))
+        if (auto *w = control<Image>(plain)) {
             setBackColor(w, bgr(0x00404040));
-        if (QWidget *w = control(plain + QLatin1Char('R'))) {
+            w->setPicture(programPicture(QStringLiteral("marker.png")));
+            w->setStretch(true);
+        }
+        if (auto *w = control<Image>(plain + QLatin1Char('R'))) {
             setBackColor(w, colors::Red);
+            w->setPicture(programPicture(QStringLiteral("marker-hell.png")));
+            w->setStretch(true);
             w->hide();
         }
     }
@@ -383,6 +388,10 @@ void Form3::wireLaunchers()
         p->setStretch(true);
     }
     setBackColor(control(QStringLiteral("Picture13D")), bgr(0x00C0C0C0));
+    if (auto *p = control<Image>(QStringLiteral("Picture13D"))) {
+        p->setPicture(programPicture(QStringLiteral("minimieren.png")));
+        p->setStretch(true);
+    }
     setBackColor(control(QStringLiteral("Picture13")), colors::Red);
     for (const char *white : {"Label10", "Label16", "Label9", "Label8", "Label12", "Label17", "Label11", "Label34",
                               "Label30", "Label31", "Label15", "Label41", "Label43", "Label4", "Label5", "Label3",

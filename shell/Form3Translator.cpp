@@ -38,9 +38,11 @@ namespace {
 // Widths of the hub: normal, and widened so that the hit panel shows (twips).
 constexpr int kNarrowWidth = 8355;
 constexpr int kWideWidth = 12465;
-// Places of the translator frame (pixels): opened over the middle panel, closed aside.
+// Places of the translator frame (pixels): opened over the middle panel, closed aside. Open,
+// its top is the top of the middle text Label1 (960 twips): 4 pixels lower, the first row
+// of that text (the translator's long description then) would show above the frame.
 constexpr int kFrameLeft = 133;
-constexpr int kFrameTop = 68;
+constexpr int kFrameTop = 64;
 constexpr int kFrameClosedLeft = 568;
 // The reader's wait after a query, and the pause of a dictation mode just switched on.
 constexpr int kReadAfterMs = 500;

@@ -62,6 +62,9 @@ Logox4::Logox4()
         *sliders[i] = add(new QScrollBar(Qt::Horizontal), QString::fromUtf8(d.name), {1080, d.top, 3135, 255},
                           {.tab = 8 + i, .in = Frame2});
         (*sliders[i])->setFocusPolicy(Qt::StrongFocus); // a tab stop, as the design's sliders are
+        // The desktop's scroll bar colours: the frame's white text would draw the arrows
+        // white on the arrow buttons' light face.
+        (*sliders[i])->setPalette(desktopPalette());
         (*sliders[i])->setRange(d.min, d.max);
         (*sliders[i])->setSingleStep(d.small);
         (*sliders[i])->setPageStep(d.large);

@@ -34,7 +34,9 @@ hilfe1::hilfe1()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
-    setPlace({105, 435, 8490, 2205});
+    // The client area reaches down to the bottom of the lowest labels ("&Beschreibung:" and
+    // "&Lupe:", 1920 + 375 twips): 2205 twips would cut the descenders of their "g" and "p".
+    setPlace({105, 435, 8490, 2295});
     setBackColor(this, colors::Black);
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
 

@@ -176,12 +176,15 @@ erste::erste()
     setForeColor(Label1, kMiniOver);
     hand(Label1);
 
-    Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("<<"), {10080, 6705, 255, 270},
+    // "<<" in Tahoma 11.25 bold needs 465 x 300 twips: the button grows to the left from its
+    // right edge at 10335 and by a pixel row up and down (255 x 270 would cut the second "<"
+    // and the line), and the caption beside it ends where the button begins.
+    Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("<<"), {9870, 6690, 465, 300},
                          {.tab = 0, .tip = QStringLiteral(" Fenster kleiner")});
     setBackColor(Command8, colors::Black);
     setForeColor(Command8, colors::White);
     Command8->setFont(f1125);
-    Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("<< Fenster kleiner"), {7560, 6720, 2655, 375});
+    Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("<< Fenster kleiner"), {7560, 6720, 2310, 375});
     setForeColor(Label12, colors::White);
     Label12->setFont(f1125);
     hand(Label12);

@@ -220,6 +220,66 @@ QImage flag(Flag f)
     return img;
 }
 
+// The talking browser's size pictures, 32 x 32 on black: a window drawn in light grey, small
+// (a bar at the bottom: "Fenster Minimieren") or large (a whole window with its title bar:
+// "Fenster größer").
+QImage browserSize(bool large)
+{
+    QImage img(32, 32, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink(220, 220, 220);
+    if (large) {
+        p.setPen(QPen(ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(4, 5, 23, 21));
+        p.fillRect(QRect(4, 5, 24, 6), ink);
+    } else {
+        p.fillRect(QRect(6, 22, 20, 5), ink);
+    }
+    return img;
+}
+
+// The hub's launcher markers, 16 x 16: a light arrow on the plain marker's dark grey, a
+// yellow one on the highlighted twin's red.
+QImage launcherMarker(bool highlighted)
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(highlighted ? QColor(255, 0, 0) : QColor(64, 64, 64));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(highlighted ? QColor(255, 255, 0) : QColor(210, 210, 210));
+    p.drawPolygon(QPolygonF{{4, 3}, {13, 8}, {4, 13}});
+    return img;
+}
+
+// The hub's minimise picture, 24 x 24: a dark bar at the bottom of a silver face.
+QImage minimiseSymbol()
+{
+    QImage img(24, 24, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    p.fillRect(QRect(5, 16, 14, 4), QColor(20, 20, 20));
+    return img;
+}
+
+// The mouse keyboard's paste picture, 15 x 30 (its light yellow control): a clipboard drawn
+// in dark brown with a sheet of paper.
+QImage pasteSymbol()
+{
+    QImage img(15, 30, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 128));
+    QPainter p(&img);
+    p.fillRect(QRect(1, 7, 13, 18), QColor(110, 70, 20));
+    p.fillRect(QRect(3, 10, 9, 13), Qt::white);
+    p.fillRect(QRect(4, 5, 7, 4), QColor(40, 40, 40));
+    for (int y = 13; y <= 20; y += 3)
+        p.fillRect(QRect(4, y, 7, 1), QColor(40, 40, 40));
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -247,5 +307,13 @@ int main(int argc, char **argv)
     // The contact window's photo box (1890 x 2415 twips) and the cover over its photo column.
     ok = save(contactCamera(126, 161, QColor(192, 192, 192)), out, "kontakt-foto.png") && ok;
     ok = save(contactCamera(129, 169, QColor(0, 207, 255)), out, "kontakt-deckel.png") && ok;
+    // The talking browser's size pictures.
+    ok = save(browserSize(false), out, "fenster-klein.png") && ok;
+    ok = save(browserSize(true), out, "fenster-gross.png") && ok;
+    // The hub's launcher markers and minimise picture; the mouse keyboard's paste picture.
+    ok = save(launcherMarker(false), out, "marker.png") && ok;
+    ok = save(launcherMarker(true), out, "marker-hell.png") && ok;
+    ok = save(minimiseSymbol(), out, "minimieren.png") && ok;
+    ok = save(pasteSymbol(), out, "einfuegen-tast.png") && ok;
     return ok ? 0 : 1;
 }

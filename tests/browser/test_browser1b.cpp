@@ -417,15 +417,15 @@ private slots:
         QVERIFY(isLoaded<Browser1B>());
     }
 
-    // The web view fills the window below the address bar down to 841 twips less than the
-    // client area; after a pop-up, 917 twips less until the next resize.
+    // The web view fills the window from the address bar's lower edge down to 2 twips above
+    // the client area's; after a pop-up, 78 twips above it until the next resize.
     void resizeAndPopups()
     {
         Browser1B &b = form<Browser1B>();
         b.show();
         b.setPlace({0, 0, 12000, 9000});
         QWidget *view = b.BrowserW->widget();
-        QCOMPARE(view->geometry(), (Place{0, 839, 12000, 9000 - 841}).toPixels());
+        QCOMPARE(view->geometry(), (Place{0, 900, 12000, 9000 - 902}).toPixels());
 
         emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
         QCOMPARE(Browser1B::popups().size(), 1);
@@ -439,9 +439,9 @@ private slots:
         QVERIFY(viewOf(*pop)->loads.isEmpty());
         QVERIFY(pop->Sprecher != b.Sprecher);
         QCOMPARE(&form<Browser1B>(), &b);
-        QCOMPARE(view->geometry(), (Place{0, 839, 12000, 9000 - 917}).toPixels());
+        QCOMPARE(view->geometry(), (Place{0, 900, 12000, 9000 - 978}).toPixels());
         b.setPlace({0, 0, 11000, 8000});
-        QCOMPARE(view->geometry(), (Place{0, 839, 11000, 8000 - 841}).toPixels());
+        QCOMPARE(view->geometry(), (Place{0, 900, 11000, 8000 - 902}).toPixels());
 
         // A page that keeps opening windows gets no more than the cap.
         for (int i = 0; i < Browser1B::kMaxPopups + 5; ++i)
@@ -551,7 +551,7 @@ private slots:
         emit b.Image12->Click();
         b.show();
         b.setPlace({0, 0, 9000, 6000});
-        QCOMPARE(b.BrowserMissing->geometry(), (Place{0, 839, 9000, 6000 - 841}).toPixels());
+        QCOMPARE(b.BrowserMissing->geometry(), (Place{0, 900, 9000, 6000 - 902}).toPixels());
     }
 
 private:

@@ -2,6 +2,7 @@
 // shared X server: a page of the local message server opened through the address bar
 // shows, its title becomes the caption, and Play with nothing marked reads the whole page
 // aloud. A picture of the window is kept with the run's pictures.
+#include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
 #include "WebPageTest.h"
 #include "LocalServer.h"
@@ -59,6 +60,57 @@ private slots:
         const QImage picture = test::pictureOfWindow(&b);
         QVERIFY2(!picture.isNull(), "the window was never exposed");
         QVERIFY(!test::keepPicture(picture, QStringLiteral("Browser1B-page")).isEmpty());
+    }
+
+    // In every size the window takes (its own, and the three presets), as the X server
+    // shows it: the address field and "<&Go" whole, the page view below them; the reading
+    // pictures' and the size pictures' symbols stand out from their face (3:1 at least).
+    void addressBarAndReadingPicturesShowWhole_data()
+    {
+        QTest::addColumn<int>("preset"); // 0: the window's own size
+        QTest::newRow("own size") << 0;
+        QTest::newRow("T") << 1;
+        QTest::newRow("small") << 2;
+        QTest::newRow("large") << 3;
+    }
+    void addressBarAndReadingPicturesShowWhole()
+    {
+        QFETCH(int, preset);
+        Browser1B &b = form<Browser1B>();
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QVERIFY2(b.BrowserW, "no web view could be made");
+        if (preset == 1)
+            emit b.Label1->Click();
+        else if (preset == 2)
+            emit b.Picture2->Click();
+        else if (preset == 3)
+            emit b.Picture1->Click();
+        QTest::qWait(300);
+        const QImage picture = test::pictureOfWindow(&b);
+        QVERIFY2(!picture.isNull(), "the window was never exposed");
+        QString name = QStringLiteral("Browser1B-layout-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(!test::keepPicture(picture, name.replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
+        const auto inWindow = [&b](QWidget *w) { return QRect(w->mapTo(&b, QPoint(0, 0)), w->size()); };
+        const QRect view = inWindow(b.BrowserW->widget());
+        for (QWidget *w : {static_cast<QWidget *>(b.Text1), static_cast<QWidget *>(b.Go)}) {
+            QVERIFY2(!view.intersects(inWindow(w)), qPrintable(w->objectName()));
+            // The part the window shows (a small size cuts the bar at its right edge).
+            const QRect shown = inWindow(w) & QRect(QPoint(0, 0), picture.size());
+            if (shown.isEmpty())
+                continue;
+            const double same = test::sameShare(picture.copy(shown),
+                                                w->grab().toImage().copy(shown.translated(-inWindow(w).topLeft())));
+            QVERIFY2(same > 0.95, qPrintable(QStringLiteral("%1: %2").arg(w->objectName()).arg(same)));
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{b.Picture1S, b.Image3, b.Image1, b.Image4, b.Image5, b.Image7,
+                                                           b.Image2, b.Picture2, b.Picture1}) {
+            const QRect at = inWindow(w) & QRect(QPoint(0, 0), picture.size());
+            if (at.width() < w->width() || at.height() < w->height() / 2)
+                continue; // beyond the window's edge in this size
+            const double contrast = test::textContrast(picture.copy(at));
+            QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("%1: %2").arg(w->objectName()).arg(contrast)));
+        }
     }
 
     // The favourites frame and the two translator frames lie over the real page, where a

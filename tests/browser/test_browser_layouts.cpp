@@ -152,7 +152,7 @@ private slots:
         QVERIFY(!vollbild->isChecked());
         QWidget *page = b.BrowserW->widget();
         const Place normal = b.place();
-        QCOMPARE(page->geometry(), (Place{0, 839, normal.width, normal.height - 841}).toPixels());
+        QCOMPARE(page->geometry(), (Place{0, 900, normal.width, normal.height - 902}).toPixels());
 
         const auto fullPage = [&] {
             const Place client = b.place();
@@ -175,7 +175,7 @@ private slots:
             QVERIFY2(!vollbild->isChecked(), how);
             QTRY_VERIFY2(!b.isMaximized(), how);
             QTRY_COMPARE(b.place(), normal);
-            QTRY_COMPARE(page->geometry(), (Place{0, 839, normal.width, normal.height - 841}).toPixels());
+            QTRY_COMPARE(page->geometry(), (Place{0, 900, normal.width, normal.height - 902}).toPixels());
         }
 
         // A preset while maximised: the normal window at the preset's size.
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!vollbild->isChecked());
         QTRY_VERIFY(!b.isMaximized());
         QTRY_COMPARE(b.place(), inPixels(Browser1B::kPresetSmall));
-        QTRY_COMPARE(page->geometry(), (Place{0, 839, b.place().width, b.place().height - 841}).toPixels());
+        QTRY_COMPARE(page->geometry(), (Place{0, 900, b.place().width, b.place().height - 902}).toPixels());
 
         // Every load begins unticked.
         QTest::keyClick(&b, Qt::Key_F11);

@@ -121,15 +121,29 @@ private slots:
         QVERIFY(spoken().join(QString()).trimmed().isEmpty());
     }
 
-    // Where other programs cannot be read the bar says so (and speaks it), and no pass runs.
+    // Where other programs cannot be read the bar names the cause (and speaks it), on one
+    // line of the bar, and no pass runs.
+    void withoutDesktopReading_data()
+    {
+        QTest::addColumn<bool>("x11");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no X11 session") << false << mauszeiger::kNoX11Session;
+        QTest::newRow("X11 without the accessibility bus") << true << mauszeiger::kNoAccessibilityBus;
+    }
     void withoutDesktopReading()
     {
+        QFETCH(bool, x11);
+        QFETCH(QString, shown);
         m_env->pointerText.source.available = false;
+        m_env->pointerText.source.x11 = x11;
         mauszeiger &m = open();
         m_env->clock.clock.advance(1000);
-        QCOMPARE(m.Label1->caption(), mauszeiger::kUnavailable);
+        QCOMPARE(m.Label1->caption(), shown);
         QCOMPARE(m_env->pointerText.source.passes, 0);
-        QCOMPARE(spoken(), QStringList{mauszeiger::kUnavailable});
+        QCOMPARE(spoken(), QStringList{shown});
+        QVERIFY2(m.Label1->fontMetrics().horizontalAdvance(shown) <= m.Label1->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(m.Label1->fontMetrics().horizontalAdvance(shown))
+                                .arg(m.Label1->contentsRect().width())));
     }
 
     // A hand-off file that cannot be written: nothing is spoken (the page would speak the

@@ -6,6 +6,7 @@
 
 #include "browser/mauszeiger.h"
 #include "desktop/PointerText.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 
@@ -98,6 +99,13 @@ private slots:
         m_x.move(m_places.value("field"));
         QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral("Zeigertext-Probe"), 20000);
         QVERIFY(!spoken().contains(QStringLiteral("Geheimer Inhalt")));
+
+        // The bar's own close button: it shows a mark it has room for and is read by its name.
+        m_x.move(m.Command3->mapToGlobal(m.Command3->rect().center()));
+        QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral(" Fenster schließen"), 20000);
+        const QImage shown = test::pictureOfWindow(&m);
+        const QRect face = QRect(m.Command3->mapTo(&m, QPoint(0, 0)), m.Command3->size()).adjusted(3, 3, -3, -3);
+        QVERIFY2(test::textContrast(shown.copy(face)) >= 4.5, "the close button's mark cannot be read");
     }
 
     // A stopped program: the bar keeps its last text and the window goes on working (the

@@ -4,6 +4,7 @@
 // send unit (connected to the local message server) with "&Sende-Einheit Textfeld:": the
 // server's "Gast.txt" holds the text. A picture of the window is kept.
 
+#include "tests/support/Contrast.h"
 #include "tests/support/SendWindow.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowPictures.h"
@@ -107,6 +108,41 @@ private slots:
         const QString onServer = server.onServer(address, QStringLiteral("Gast.txt"));
         QTRY_VERIFY(test::readBytes(onServer).contains(typed.toLatin1()));
         QVERIFY(!g.isVisible());
+    }
+
+    // Every key that types a character shows it, as the X server draws the window: the
+    // characters that a button would take for markup ("&" marks an access key) included;
+    // "&" still types "&".
+    void everyKeyShowsWhatItTypes()
+    {
+        tast &w = form<tast>();
+        w.show();
+        w.raise();
+        const QImage picture = test::pictureOfWindow(&w);
+        QVERIFY2(!picture.isNull(), "the window was never exposed");
+        test::keepPicture(picture, QStringLiteral("tast-keys"));
+        const QList<QAbstractButton *> keys = w.WebBrowser1->keys();
+        QVERIFY(keys.size() > 40);
+        QStringList blank;
+        for (QAbstractButton *key : keys) {
+            const QString typed = key->property("pageText").toString();
+            if (key->property("pageAction").toString() != QLatin1String("type") || typed.trimmed().isEmpty())
+                continue;
+            const QRect face = QRect(key->mapTo(&w, QPoint(0, 0)), key->size()).adjusted(4, 3, -4, -3);
+            if (test::textContrast(picture.copy(face)) < 4.5)
+                blank << typed;
+        }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
+        // The paste picture shows its symbol.
+        const QRect paste(w.ImageG->mapTo(&w, QPoint(0, 0)), w.ImageG->size());
+        QVERIFY2(test::textContrast(picture.copy(paste)) >= 3, "the paste picture shows nothing");
+
+        QVERIFY(w.WebBrowser1->focusField(0, tast::kField));
+        const QString before = w.typedText();
+        QAbstractButton *ampersand = w.WebBrowser1->key(QStringLiteral("&"));
+        QVERIFY(ampersand);
+        ampersand->click();
+        QCOMPARE(w.typedText(), before + QLatin1Char('&'));
     }
 };
 

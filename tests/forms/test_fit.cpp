@@ -46,10 +46,6 @@ struct KnownException {
 };
 const KnownException kExceptions[] = {
     {"zeichen", "ende", "the tray window is never shown: its load step hides it, its 90 twips hold no caption"},
-    {"hilfe1", "Label6", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
-                         "pixel row of the descender of \"g\"; the window is sizable"},
-    {"hilfe1", "Label5", "placed across the window's bottom edge (1920 + 375 > 2205 twips): the edge takes the last "
-                         "pixel row of the descender of \"p\"; the window is sizable"},
     {"Klingel2", "laden", "the book's buttons are 255 twips (17 px) high, as designed, for a line of Tahoma 9.75: the "
                           "edge takes a pixel row of the caption's accents and descenders"},
     {"Klingel2", "loesche1", "as \"laden\": a 255-twip button for a line of Tahoma 9.75"},
@@ -73,8 +69,6 @@ const KnownException kExceptions[] = {
     {"uebersetzer", "Frame1", "3615 twips wide: MS Sans Serif 8.25 holds the caption on the frame's top line, the narrow "
                               "stand-ins need 8 pixels more"},
     {"mauszeiger", "Check1", "only the box lies inside the bar by design: the caption runs past the window's right edge"},
-    {"mauszeiger", "Command3", "a small red close button of 255 x 250 twips by design; its caption is its accessible "
-                               "name, read aloud, never room for the letters"},
     {"Form1", "Label14", "names the installed data folder: /usr/share/talvek fits in one line, the build tree's longer "
                          "folder that tests use needs a second with the narrow stand-ins"},
 };

@@ -9,7 +9,9 @@
 #include "tests/support/PdfText.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRandomGenerator>
@@ -170,6 +172,58 @@ private slots:
         QVERIFY(QFontMetrics(windowFont("Tahoma", 8.25, true)).horizontalAdvance("Desktopicons verstecken")
                 > QFontMetrics(windowFont("Tahoma", 8.25, false)).horizontalAdvance("Desktopicons verstecken"));
         destroyAllForms();
+    }
+
+    // A "/" (or "\") in Tahoma text stands as close to the letter after it as letters stand
+    // to each other, bold or not, at the windows' sizes: "soz/suche" never reads
+    // "soz/ suche". Measured on the drawn text: the widest run of blank pixel columns
+    // between inked ones.
+    void slashStandsAsCloseAsLetters()
+    {
+        if (!QFile::exists(windowFontFolder() + QStringLiteral("/tahomabd.ttf")))
+            QSKIP("fonts-wine is not installed (tools/debian-packages.txt)");
+        QVERIFY(registerWindowFonts().contains(QStringLiteral("Tahoma")));
+        const auto widestGap = [](const QFont &font, const QString &text) {
+            QImage img(QFontMetrics(font).horizontalAdvance(text) + 20, QFontMetrics(font).height() + 10,
+                       QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(10, QFontMetrics(font).ascent() + 5, text);
+            p.end();
+            int widest = 0, run = 0;
+            bool inked = false;
+            for (int x = 0; x < img.width(); ++x) {
+                bool ink = false;
+                for (int y = 0; y < img.height() && !ink; ++y)
+                    ink = qGray(img.pixel(x, y)) < 160;
+                if (ink) {
+                    if (inked)
+                        widest = qMax(widest, run);
+                    inked = true;
+                    run = 0;
+                } else {
+                    ++run;
+                }
+            }
+            return widest;
+        };
+        QStringList far;
+        for (const bool bold : {false, true})
+            for (const qreal points : {8.25, 9.0, 9.75, 12.0, 14.25, 18.0}) {
+                const QFont font = windowFont(QStringLiteral("Tahoma"), points, bold);
+                const int letters = widestGap(font, QStringLiteral("sozsuchearbeit"));
+                for (const QString &text : {QStringLiteral("soz/suche/arbeit"), QStringLiteral("soz\\suche\\arbeit")}) {
+                    const int gap = widestGap(font, text);
+                    if (gap > letters + 1)
+                        far << QStringLiteral("%1 %2 %3: %4 px (letters %5 px)")
+                                   .arg(text, QString::number(points), bold ? QStringLiteral("bold") : QString())
+                                   .arg(gap)
+                                   .arg(letters);
+                }
+            }
+        QVERIFY2(far.isEmpty(), qPrintable(far.join(QStringLiteral("; "))));
     }
 
     void init()

@@ -145,7 +145,7 @@ private slots:
             {"Form3", "Check1", {4080, 4680, 3000, 255}, "Tahoma", 8.25, true},
             {"Form3", "Hilfe", {120, 5400, 1200, 375}, "Tahoma", 12, true},
             // the help window
-            {"hilfe1", "", {0, 0, 8490, 2205}, "MS Sans Serif", 8.25, false},
+            {"hilfe1", "", {0, 0, 8490, 2295}, "MS Sans Serif", 8.25, false},
             {"hilfe1", "HLabel1", {120, 120, 8265, 1335}, "Tahoma", 12, true},
             {"hilfe1", "Label2", {120, 120, 10200, 1335}, "Tahoma", 18, false},
             {"hilfe1", "Label1", {270, 1455, 3375, 255}, "Tahoma", 8.25, true},

@@ -4,6 +4,7 @@
 // the clipboard; a file that cannot be written is reported and shown nowhere; and the
 // window's see-through middle lets a real pointer click reach the window beneath.
 
+#include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "common/PhotoActions.h"
 #include "files/ProgramFolder.h"
@@ -128,6 +129,30 @@ private slots:
         QCOMPARE(w.lblDrag->text(), QStringLiteral("OK Fotografie"));
         m_env->clock.clock.advance(1);
         QCOMPARE(w.lblDrag->text(), QStringLiteral("Fotografiere"));
+    }
+
+    // The drag bar's status texts end before the close button "&X" that lies over the bar's
+    // right end: drawn in the bar's font, none runs under it.
+    void dragBarStatusEndsBeforeTheCloseButton()
+    {
+        FotoF &w = shownOverSolidWindow();
+        QVERIFY(!test::keepPicture(test::pictureOfWindow(&w), QStringLiteral("FotoF")).isEmpty());
+        // The buttons at the right edge lie inside the window.
+        for (QWidget *b : {static_cast<QWidget *>(w.Zu), static_cast<QWidget *>(w.gast)})
+            QVERIFY2(w.rect().contains(b->geometry()), qPrintable(b->objectName()));
+        for (const QString &status : {QStringLiteral("Bildschirmfoto= OK"), QStringLiteral("OK Fotografie"),
+                                      QStringLiteral("Fotografiere")}) {
+            w.lblDrag->setCaption(status);
+            const QImage bar = w.lblDrag->grab().toImage();
+            int right = -1; // the rightmost column of the white caption
+            for (int x = 0; x < bar.width(); ++x)
+                for (int y = 0; y < bar.height(); ++y)
+                    if (qGray(bar.pixel(x, y)) > 160)
+                        right = x;
+            QVERIFY2(right > 40, qPrintable(status));
+            QVERIFY2(w.lblDrag->mapTo(&w, QPoint(right, 0)).x() < w.Zu->x(),
+                     qPrintable(QStringLiteral("%1: caption to %2, \"&X\" from %3").arg(status).arg(right).arg(w.Zu->x())));
+        }
     }
 
     // "S" cancelled: no file anywhere, the caption stays, the photo is on the clipboard.

@@ -371,7 +371,7 @@ private slots:
         QVERIFY(!h.Frame2->isVisibleTo(&h));
         QTest::mouseClick(h.control("Label17"), Qt::LeftButton);
         QVERIFY(h.Frame2->isVisibleTo(&h));
-        QCOMPARE(h.Frame2->pos(), QPoint(133, 68));
+        QCOMPARE(h.Frame2->pos(), QPoint(133, 64));
         QCOMPARE(h.WebBrowser1->pageName(), QStringLiteral("T2"));
         QVERIFY(h.Label1->caption().startsWith(QStringLiteral("Sprechendes Translator Wörterbuch.")));
         QVERIFY(h.TextD->isVisibleTo(&h) && !h.Command7->isVisibleTo(&h));

@@ -5,6 +5,7 @@
 // designed size, shows the window's own colours and is what the window itself paints.
 
 #include "addresses/BuchAA.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "desktop/DesktopIcons.h"
@@ -18,6 +19,7 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
+#include "shell/Logox4.h"
 #include "shell/hilfe1.h"
 #include "shell/zeichen.h"
 
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSet>
 #include <QtTest>
 #include <memory>
@@ -106,7 +109,7 @@ private slots:
         // The options frame opened over the panel by its launcher "Option:".
         QTest::newRow("hub Form3, options open")
             << MainWindow::HubOptions << "Form3-options" << QSize(8385, 4995) << qRgb(0, 0, 128);
-        QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2205) << colors::Black;
+        QTest::newRow("help hilfe1") << MainWindow::Help << "hilfe1" << QSize(8490, 2295) << colors::Black;
         QTest::newRow("central vergleich") << MainWindow::Central << "vergleich" << QSize(8415, 5805) << colors::Black;
         QTest::newRow("recording vergleich2")
             << MainWindow::Recording << "vergleich2" << QSize(10245, receive::vergleich2::kShortHeight) << colors::Black;
@@ -233,6 +236,74 @@ private slots:
         QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
     }
 
+    // The help window's lowest labels ("&Beschreibung:", "&Lupe:") as the X server shows them:
+    // every row of their captions, descenders included, inside the window.
+    void helpWindowShowsItsLowestLabelsWhole()
+    {
+        auto &help = form<shell::hilfe1>();
+        help.show();
+        const QImage taken = test::pictureOfWindow(&help);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("hilfe1-labels"));
+        // The lowest row of a picture's part that differs from the window's black.
+        const auto lowestInk = [](const QImage &img, const QRect &r) {
+            for (int y = r.bottom(); y >= r.top(); --y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (img.valid(x, y) && qGray(img.pixel(x, y)) > 60)
+                        return y - r.top();
+            return -1;
+        };
+        for (Label *label : {help.Label6, help.Label5}) {
+            const QRect at(label->mapTo(&help, QPoint(0, 0)), label->size());
+            const int drawn = lowestInk(label->grab().toImage(), label->rect());
+            QVERIFY2(drawn > label->height() / 2, qPrintable(label->objectName()));
+            QCOMPARE(lowestInk(taken, at), drawn);
+            QVERIFY2(at.top() + drawn < taken.height() - 1, qPrintable(label->objectName()));
+        }
+    }
+
+    // The voice editor's six sliders as the X server shows them: both arrow buttons of each
+    // show their arrow (an icon: 3:1 against the button's face at least).
+    void voiceEditorSliderArrowsShow()
+    {
+        auto &editor = form<shell::Logox4>();
+        editor.show();
+        const QImage taken = test::pictureOfWindow(&editor);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        test::keepPicture(taken, QStringLiteral("Logox4"));
+        QStringList blank;
+        for (QScrollBar *slider : {editor.PitchScroll, editor.SpeedScroll, editor.IntonationScroll,
+                                   editor.RoughnessScroll, editor.VolumeScroll, editor.EchoScroll}) {
+            const QRect at(slider->mapTo(&editor, QPoint(0, 0)), slider->size());
+            const int side = at.height();
+            const QRect arrows[] = {QRect(at.left(), at.top(), side, side), QRect(at.right() - side + 1, at.top(), side, side)};
+            for (const QRect &button : arrows)
+                if (test::textContrast(taken.copy(button.adjusted(2, 2, -2, -2))) < 3)
+                    blank << slider->objectName();
+        }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
+    }
+
+    // The hub's launcher markers and its minimise picture show their symbols (3:1 at least
+    // against their face), as the X server draws the hub.
+    void hubMarkersShowTheirPictures()
+    {
+        shell::startProgram();
+        auto &hub = form<shell::Form3>();
+        const QImage taken = test::pictureOfWindow(&hub);
+        QVERIFY2(!taken.isNull(), "the window was never exposed");
+        QStringList blank;
+        for (const char *name : {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9",
+                                 "Picture10", "Picture13D"}) {
+            QWidget *w = hub.control(QString::fromLatin1(name));
+            QVERIFY2(w && w->isVisible(), name);
+            const QRect at(w->mapTo(&hub, QPoint(0, 0)), w->size());
+            if (test::textContrast(taken.copy(at)) < 3)
+                blank << QString::fromLatin1(name);
+        }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
+    }
+
     // The talking dictionary as a user meets it: the translator opened, "haus" typed and
     // taken with Enter; half a second later the answer stands in the result labels and the
     // page shows its hits.
@@ -259,6 +330,22 @@ private slots:
         QVERIFY(!test::keepPicture(shape.isEmpty() ? taken : test::cutToShape(taken, shape),
                                    QStringLiteral("Form3-translator"))
                      .isEmpty());
+
+        // The hub's middle text (the translator's long description now) lies under the frame:
+        // nothing of it shows around the frame, as the X server draws the hub.
+        const QRect frame(hub.Frame2->mapTo(&hub, QPoint(0, 0)), hub.Frame2->size());
+        const QRect middle(hub.Label1->mapTo(&hub, QPoint(0, 0)), hub.Label1->size());
+        const QString description = hub.Label1->caption();
+        hub.Label1->setCaption(QString());
+        const QImage without = test::pictureOfWindow(&hub);
+        hub.Label1->setCaption(description);
+        const QImage with = test::pictureOfWindow(&hub);
+        for (const QRect &around : QRegion(middle).subtracted(frame)) {
+            const double shows = test::contrastOverPicture(with.copy(around), without.copy(around));
+            QVERIFY2(shows < 1.2, qPrintable(QStringLiteral("%1,%2 %3x%4: %5")
+                                                 .arg(around.x()).arg(around.y()).arg(around.width())
+                                                 .arg(around.height()).arg(shows)));
+        }
     }
 };
 

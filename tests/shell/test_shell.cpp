@@ -684,7 +684,7 @@ void TestShell::captions()
     QCOMPARE(c->toolTip(), tip);
     if (window == "help") {
         QCOMPARE(w.caption(), QStringLiteral("Hilfe:"));
-        QCOMPARE(w.place(), (Place{105, 435, 8490, 2205}));
+        QCOMPARE(w.place(), (Place{105, 435, 8490, 2295}));
     }
 }
 
@@ -848,7 +848,7 @@ void TestShell::escInHelpWindowUnloadsIt()
     w = &form<hilfe1>();
     QCOMPARE(w->Check1->value(), 0);
     QCOMPARE(spoken().size(), before);
-    QCOMPARE(w->place(), (Place{105, 435, 8490, 2205}));
+    QCOMPARE(w->place(), (Place{105, 435, 8490, 2295}));
     QVERIFY(w->HLabel1->visibleFlag());
     QVERIFY(!w->Label2->visibleFlag());
     // "&X" only hides: reading and view stay.

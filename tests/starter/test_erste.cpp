@@ -3,6 +3,7 @@
 #include "tests/support/WindowTestEnv.h"
 #include "desktop/Shell.h"
 #include "files/Settings.h"
+#include "forms/Captions.h"
 #include "forms/Look.h"
 #include "starter/erste.h"
 
@@ -40,6 +41,8 @@ private slots:
     void pointerRules();
     void focusRules();
     void sizes();
+    void wideSizesShowTheirCaptionsWhole_data();
+    void wideSizesShowTheirCaptionsWhole();
     void escClosesFromAnyControl();
     void narrowKeyboard();
 
@@ -264,6 +267,36 @@ void TestErste::sizes()
     QTest::mousePress(w.Image3, Qt::LeftButton);
     QTest::mousePress(w.Command1, Qt::LeftButton);
     QCOMPARE(moves.size(), 1);
+}
+
+// In the wide sizes the "<<" controls come into view: each caption there whole in its
+// control and inside the window, and no control over another's caption.
+void TestErste::wideSizesShowTheirCaptionsWhole_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("wide") << erste::kWide;
+    QTest::newRow("wider") << erste::kWider;
+}
+
+void TestErste::wideSizesShowTheirCaptionsWhole()
+{
+    QFETCH(QSize, outer);
+    erste &w = shown();
+    w.setOuterSize(outer);
+    for (QWidget *c : {static_cast<QWidget *>(w.Command8), static_cast<QWidget *>(w.Label12)}) {
+        const std::optional<CaptionPlace> place = captionPlaceOf(c);
+        QVERIFY(place);
+        const CaptionLines lines = layoutCaption(*place);
+        QVERIFY2(captionFits(*place, lines),
+                 qPrintable(QStringLiteral("%1: %2x%3 in %4x%5").arg(c->objectName()).arg(lines.width()).arg(lines.height())
+                                .arg(place->area.width()).arg(place->area.height())));
+        QRect drawn;
+        for (const QRect &r : lineRects(*place, lines))
+            drawn |= r.translated(c->pos());
+        QVERIFY2(c->parentWidget()->rect().contains(drawn), qPrintable(c->objectName()));
+        if (c == w.Label12)
+            QVERIFY2(!drawn.intersects(w.Command8->geometry()), "\"<<\" lies over the caption beside it");
+    }
 }
 
 void TestErste::escClosesFromAnyControl()
