@@ -27,6 +27,12 @@ const QString Gast1::kReadOnCaption = QStringLiteral("Empfangener  Text nicht au
 const QString Gast1::kReadOffCaption = QStringLiteral("Empfangener Text automatisch lesen");
 
 namespace {
+
+// A picture the build drew for the window (a missing file leaves its control's back).
+QImage picture(const char *file)
+{
+    return QImage(files::programFile(QStringLiteral("pictures/") + QString::fromLatin1(file)));
+}
 constexpr int kClientWidth = 11325;
 constexpr QRgb kRowColour = bgr(0x00FFCF00);
 constexpr QRgb kRedButton = bgr(0x008080FF);
@@ -136,9 +142,12 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Label16->setWordWrap(false);
     setAreaColor(Label16, colors::Black);
     setForeColor(Label16, colors::White);
-    ImageG = addImage(QStringLiteral("ImageG"), {7320, 360, 480, 480},
+    // The paste picture at the frame's right end, clear of the send field, the frame's line
+    // and the reading indicators above it.
+    ImageG = addImage(QStringLiteral("ImageG"), {7335, 375, 330, 330},
                       {.tip = QStringLiteral("Text aus der Zwischenablage einfügen !"),
                        .help = QStringLiteral(" Text aus Zwischenablage in Textfeld einfügen!"), .in = FrameGA});
+    ImageG->setPicture(picture("einfuegen.png"));
     Combo2 = addComboBox(QStringLiteral("Combo2"), {120, 840, 5655, 405},
                          {.tab = 2,
                           .help = QStringLiteral(" Adresse Auswählen mit Maus oder Pfeil-Taste!Oder Adresse-Nummer in "
@@ -165,34 +174,43 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Label9 = addLabel(QStringLiteral("Label9"), QString(), {2160, 1335, 3255, 255}, {.in = Picture1M});
     Label9->setFrameShape(QFrame::Box);
     setForeColor(Label9, bgr(0x00C0C0C0));
-    PicturePlay = addPictureBox(QStringLiteral("PicturePlay"), {4320, 1330, 330, 330},
+    // The speech buttons: black, borderless, a symbol each, side by side up to "&Beenden".
+    PicturePlay = addPictureBox(QStringLiteral("PicturePlay"), {4320, 1330, 360, 375},
                                 {.tip = QStringLiteral("Play"), .help = QStringLiteral(" Play:"), .in = Picture1M});
-    PictureStop = addPictureBox(QStringLiteral("PictureStop"), {4680, 1320, 330, 330},
+    PictureStop = addPictureBox(QStringLiteral("PictureStop"), {4680, 1320, 360, 255},
                                 {.help = QStringLiteral(" Play-Stop:"), .in = Picture1M, .index = 0});
-    PicturePause = addPictureBox(QStringLiteral("PicturePause"), {5040, 1320, 330, 330},
+    PicturePause = addPictureBox(QStringLiteral("PicturePause"), {5040, 1320, 360, 375},
                                  {.tip = QStringLiteral("Play Pause:"), .help = QStringLiteral(" Play-Pause:"),
                                   .in = Picture1M});
-    PictureWeiter = addPictureBox(QStringLiteral("PictureWeiter"), {5400, 1320, 330, 330},
+    PictureWeiter = addPictureBox(QStringLiteral("PictureWeiter"), {5400, 1320, 480, 375},
                                   {.tip = QStringLiteral("Lese weiter:"), .help = QStringLiteral(" Play-Weiter:"),
                                    .in = Picture1M});
-    const QRgb speechColours[] = {colors::Green, colors::Red, colors::Yellow, colors::LightBlue};
-    int n = 0;
-    for (PictureBox *p : {PicturePlay, PictureStop, PicturePause, PictureWeiter})
-        setAreaColor(p, speechColours[n++]);
+    const std::pair<PictureBox *, const char *> speechPictures[] = {{PicturePlay, "kontakt-play.png"},
+                                                                    {PictureStop, "kontakt-stop.png"},
+                                                                    {PicturePause, "kontakt-pause.png"},
+                                                                    {PictureWeiter, "kontakt-weiter.png"}};
+    for (const auto &[box, file] : speechPictures) {
+        setAreaColor(box, colors::Black);
+        box->setPicture(picture(file));
+    }
     beende3 = addButton(QStringLiteral("beende3"), QStringLiteral("&Beenden"), {5880, d.beende3Top, 1095, 375},
                         {.tab = 7, .tip = QStringLiteral("Beende"), .help = QStringLiteral(" Programm beenden!"),
                          .in = Picture1M});
     beende3->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setBackColor(beende3, kRedButton);
-    Picture4 = addPictureBox(QStringLiteral("Picture4"), {7430, -10, 400, 375},
+    // The reading indicators lie on one place, inside the panel and left of the speaker
+    // panel (7800).
+    Picture4 = addPictureBox(QStringLiteral("Picture4"), {7440, 0, 360, 375},
                              {.tip = QStringLiteral("Lesen Aktiv"),
                               .help = QStringLiteral(" Lesen Aktiv: Mit Doppelklick Adresse lesen Stop"), .in = Picture1M});
-    setAreaColor(Picture4, colors::Green);
-    Picture3 = addPictureBox(QStringLiteral("Picture3"), {7440, 0, 400, 375},
+    setAreaColor(Picture4, colors::Black);
+    Picture4->setPicture(picture("kontakt-lesen-an.png"));
+    Picture3 = addPictureBox(QStringLiteral("Picture3"), {7440, 0, 360, 375},
                              {.tip = QStringLiteral("Lesen nicht Aktiv"),
                               .help = QStringLiteral(" Lesen nicht Aktiv: Mit Doppelklick Adresse lesen !"),
                               .in = Picture1M});
-    setAreaColor(Picture3, colors::Red);
+    setAreaColor(Picture3, colors::Black);
+    Picture3->setPicture(picture("kontakt-lesen-aus.png"));
     Picture28 = addPictureBox(QStringLiteral("Picture28"), {120, 680, 5415, 250}, {.in = Picture1M});
     setAreaColor(Picture28, colors::Red);
     LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), QStringLiteral("Adresse ist nicht gültig!"),

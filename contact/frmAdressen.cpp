@@ -123,7 +123,9 @@ frmAdressen::frmAdressen()
                            {.tab = 4, .tip = QStringLiteral("Eintrag Drucken"), .help = QStringLiteral(" Eintrag-Drucken")});
 
     const BookDesign design = bookDesign(contactVariant());
-    Frame1 = addFrame(QStringLiteral("Frame1"), design.frameCaption, {0, 320, 6495, 2655});
+    // The upper frame ends where the bottom frame begins (2880), so that nothing of it, of
+    // the web address frame or of the picture area lies under the bottom frame.
+    Frame1 = addFrame(QStringLiteral("Frame1"), design.frameCaption, {0, 320, 6495, 2560});
     setAreaColor(Frame1, colors::Black);
     setForeColor(Frame1, colors::White);
     Label4 = addLabel(QStringLiteral("Label4"), numberCaption(contactVariant()), {120, 240, 2535, 255},
@@ -141,7 +143,7 @@ frmAdressen::frmAdressen()
                                       {.tab = 8, .tip = QStringLiteral("Komentarfeld"), .in = Frame1});
     txtNachname->setFont(bold12);
     txtNachname->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Image1 = addPictureBox(QStringLiteral("Image1"), {4440, 240, 1950, 2325},
+    Image1 = addPictureBox(QStringLiteral("Image1"), {4440, 240, 1950, 2280},
                            {.tab = 9, .tabStop = false, .tip = QStringLiteral("Fotofeld mit Klick Lokales-Foto- laden"),
                             .help = QStringLiteral(" Foto Ansicht"), .in = Frame1});
     setAreaColor(Image1, colors::White);
@@ -150,7 +152,8 @@ frmAdressen::frmAdressen()
         setBackColor(l, colors::Black);
     }
 
-    Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Webadresse:"), {120, 2040, 4215, 735}, {.in = Frame1});
+    // Right below the comment field, whole inside the upper frame's line.
+    Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Webadresse:"), {120, 1815, 4215, 705}, {.in = Frame1});
     setAreaColor(Frame2, kDarkGrey);
     setForeColor(Frame2, colors::LightYellow);
     txtWebadresse = addTextBox(QStringLiteral("txtWebadresse"), QString(), {120, 240, 3255, 375},
@@ -160,7 +163,8 @@ frmAdressen::frmAdressen()
                          {.tab = 11, .tip = QStringLiteral("Webadresse öffnen"), .help = QStringLiteral(" Öffne Webadresse"),
                           .in = Frame2});
 
-    Frame3 = addFrame(QStringLiteral("Frame3"), QString(), {0, 2880, 6495, 855});
+    // 840 high, so that its line ends inside the window (3720 high).
+    Frame3 = addFrame(QStringLiteral("Frame3"), QString(), {0, 2880, 6495, 840});
     setAreaColor(Frame3, colors::Black);
     uebernehmen = addButton(QStringLiteral("uebernehmen"), QStringLiteral(">> Von &Adressenfeld übernehmen"),
                             {120, 180, 2655, 300},

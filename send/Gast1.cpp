@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <span>
 
@@ -62,6 +63,10 @@ constexpr int kBelow1 = 3240;
 constexpr int kBelow2 = 3900;
 constexpr int kBelowUser1Focus = 3250;
 
+// The paste pictures in the role frames (8295 x 735): at the frame's right end, clear of
+// its line and of the role field.
+constexpr Place kPastePlace{7920, 360, 330, 330};
+
 // The colour of "K&ontakt" while it does not have the focus.
 constexpr QRgb kKontaktColour = bgr(0x00C0E0FF);
 // The status line's text and box on the black panel.
@@ -71,6 +76,30 @@ const QString kStatusWritten = QStringLiteral("Sende-Text");
 const QString kStatusFailed = QStringLiteral("Fehler");
 
 bool containsDoubleStop(const QString &text) { return text.contains(QStringLiteral("..")); }
+
+// The window's own surface, where no control lies, has a help sentence as its controls
+// do: the pointer moving over it shows the sentence.
+class SurfaceHelp : public QObject {
+public:
+    SurfaceHelp(QWidget *surface, QString sentence) : QObject(surface), m_sentence(std::move(sentence))
+    {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        // A move over a control that the control passes on is not one over the surface.
+        if (e->type() == QEvent::MouseMove
+            && !static_cast<QWidget *>(watched)->childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
+            common::ShowHelpText(m_sentence);
+        return false;
+    }
+
+private:
+    QString m_sentence;
+};
 
 
 } // namespace
@@ -182,11 +211,18 @@ Gast1::Gast1() : m_session(new FtpSession(this))
 
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 0, 8325, 1980}, {.in = client});
     setAreaColor(Picture1M, colors::Black);
-    Label9 = addLabel(QStringLiteral("Label9"), QString(), {0, 45, 2895, 255}, {.in = Picture1M});
+    // The status line and the steps share the strip above the text slot (FrameGA begins at
+    // 240), side by side: the status line's box, then the steps in small type up to where
+    // "&Als Gast" begins, so that no status text, nor its box, runs into the steps.
+    Label9 = addLabel(QStringLiteral("Label9"), QString(), {0, 0, 2790, 240}, {.in = Picture1M});
     Label9->setFrameShape(QFrame::Box);
+    Label9->setWordWrap(false);
     setForeColor(Label9, kStatusColour);
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("1.[Kontakt]2.[Adresse]3.[Textfeld]"),
-                       {2280, 0, 2655, 345}, {.in = Picture1M});
+                       {2790, 0, 2130, 240}, {.in = Picture1M});
+    Label16->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, false));
+    Label16->setWordWrap(false);
+    Label16->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setForeColor(Label16, colors::White);
     GastM = addButton(QStringLiteral("GastM"), QStringLiteral("&Als Gast"), {4920, 0, 975, 255},
                       {.tab = 0, .help = QStringLiteral("Als Gast senden."), .in = Picture1M});
@@ -210,9 +246,13 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Text7 = addTextBox(QStringLiteral("Text7"), QString(), {120, 240, 7695, 405},
                        {.tab = 6, .help = QStringLiteral("User 2 sendeTextfeld."), .in = Frame2});
     const QString pasteTip = QStringLiteral("Text aus der Zwischenablage einfügen !");
-    ImageG = addImage(QStringLiteral("ImageG"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = FrameGA});
-    Image1 = addImage(QStringLiteral("Image1"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = Frame1});
-    Image2 = addImage(QStringLiteral("Image2"), {7920, 360, 480, 480}, {.tip = pasteTip, .in = Frame2});
+    // The paste pictures lie at the right end of their frames, inside the frame's line.
+    const QImage pastePicture(files::programFile(QStringLiteral("pictures/einfuegen.png")));
+    ImageG = addImage(QStringLiteral("ImageG"), kPastePlace, {.tip = pasteTip, .in = FrameGA});
+    Image1 = addImage(QStringLiteral("Image1"), kPastePlace, {.tip = pasteTip, .in = Frame1});
+    Image2 = addImage(QStringLiteral("Image2"), kPastePlace, {.tip = pasteTip, .in = Frame2});
+    for (Image *i : {ImageG, Image1, Image2})
+        i->setPicture(pastePicture);
     const QFont bold = windowFont(QStringLiteral("Tahoma"), 12, true);
     TextS->setFont(bold);
     const QFont big = windowFont(QStringLiteral("Tahoma"), 14.25, false);
@@ -622,6 +662,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
         common::ShowHelpOnMouseMove(l);
     common::ShowHelpOnMouseMove(FrameGA);
     common::ShowHelpOnMouseMove(Check2);
+    new SurfaceHelp(m_client, QStringLiteral("ss"));
     on(TextS, &TextBox::MouseMove, [this] { common::ShowHelpText(TextS->text()); });
 
     wireNetwork();

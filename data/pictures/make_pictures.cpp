@@ -220,6 +220,125 @@ QImage flag(Flag f)
     return img;
 }
 
+// ---- The send window and the contact window: the paste picture, the contact window's
+// speech buttons and its reading indicators. Each is drawn on black, the back of the
+// panel it lies on, in colours that stand out from black by far more than 3:1.
+
+// The paste picture: a clipboard with a written sheet on it, size x size pixels.
+QImage pastePicture(int size)
+{
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const qreal s = size;
+    // the board
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 150, 70));
+    p.drawRect(QRectF(s * 0.14, s * 0.12, s * 0.72, s * 0.84));
+    // the sheet with its lines
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.24, s * 0.26, s * 0.52, s * 0.62));
+    p.setPen(QPen(QColor(0, 0, 160), 1));
+    for (qreal y = 0.40; y < 0.82; y += 0.13)
+        p.drawLine(QPointF(s * 0.30, s * y), QPointF(s * 0.70, s * y));
+    // the clip
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(s * 0.34, s * 0.04, s * 0.32, s * 0.16));
+    return img;
+}
+
+enum class SpeechSymbol { Play, Stop, Pause, Weiter };
+
+// A speech button of the contact window: its symbol in its colour on black, w x h pixels.
+QImage contactSpeechButton(SpeechSymbol symbol, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    const qreal s = qMin(w, h);
+    const QPointF c(w / 2.0, h / 2.0);
+    switch (symbol) {
+    case SpeechSymbol::Play: {
+        p.setBrush(QColor(0, 220, 0));
+        p.drawPolygon(QPolygonF{{c.x() - s * 0.3, c.y() - s * 0.38}, {c.x() + s * 0.36, c.y()}, {c.x() - s * 0.3, c.y() + s * 0.38}});
+        break;
+    }
+    case SpeechSymbol::Stop:
+        p.setBrush(QColor(255, 60, 60));
+        p.drawRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.38, s * 0.76, s * 0.76));
+        break;
+    case SpeechSymbol::Pause:
+        p.setBrush(QColor(255, 255, 0));
+        p.drawRect(QRectF(c.x() - s * 0.32, c.y() - s * 0.36, s * 0.22, s * 0.72));
+        p.drawRect(QRectF(c.x() + s * 0.10, c.y() - s * 0.36, s * 0.22, s * 0.72));
+        break;
+    case SpeechSymbol::Weiter: {
+        p.setBrush(QColor(192, 192, 255));
+        const qreal l = c.x() - s * 0.5;
+        for (int i = 0; i < 2; ++i) {
+            const qreal x = l + i * s * 0.45;
+            p.drawPolygon(QPolygonF{{x, c.y() - s * 0.36}, {x + s * 0.45, c.y()}, {x, c.y() + s * 0.36}});
+        }
+        p.drawRect(QRectF(l + s * 0.9, c.y() - s * 0.36, s * 0.14, s * 0.72));
+        break;
+    }
+    }
+    return img;
+}
+
+// The contact window's reading indicator: a loudspeaker with its sound in green while the
+// received text is read aloud, the loudspeaker struck through in red while it is not.
+QImage readingIndicator(bool active, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink = active ? QColor(0, 230, 0) : QColor(255, 70, 70);
+    const qreal s = qMin(w, h);
+    const qreal cy = h / 2.0, l = (w - s) / 2.0 + s * 0.1;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRect(QRectF(l, cy - s * 0.14, s * 0.18, s * 0.28));
+    p.drawPolygon(QPolygonF{{l + s * 0.18, cy - s * 0.14}, {l + s * 0.42, cy - s * 0.36},
+                            {l + s * 0.42, cy + s * 0.36}, {l + s * 0.18, cy + s * 0.14}});
+    p.setBrush(Qt::NoBrush);
+    QPen pen(ink, qMax(1.5, s * 0.08));
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    if (active) {
+        p.drawArc(QRectF(l + s * 0.30, cy - s * 0.22, s * 0.36, s * 0.44), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(l + s * 0.26, cy - s * 0.38, s * 0.6, s * 0.76), -50 * 16, 100 * 16);
+    } else {
+        p.drawLine(QPointF(l + s * 0.52, cy - s * 0.2), QPointF(l + s * 0.82, cy + s * 0.2));
+        p.drawLine(QPointF(l + s * 0.52, cy + s * 0.2), QPointF(l + s * 0.82, cy - s * 0.2));
+    }
+    return img;
+}
+
+bool sendAndContactPictures(const QString &out)
+{
+    // Pixel sizes are those of the controls that show them (twips / 15).
+    bool ok = save(pastePicture(22), out, "einfuegen.png");
+    const struct {
+        SpeechSymbol symbol;
+        int w, h;
+        const char *name;
+    } buttons[] = {{SpeechSymbol::Play, 24, 25, "kontakt-play.png"},
+                   {SpeechSymbol::Stop, 24, 17, "kontakt-stop.png"},
+                   {SpeechSymbol::Pause, 24, 25, "kontakt-pause.png"},
+                   {SpeechSymbol::Weiter, 32, 25, "kontakt-weiter.png"}};
+    for (const auto &b : buttons)
+        ok = save(contactSpeechButton(b.symbol, b.w, b.h), out, b.name) && ok;
+    ok = save(readingIndicator(true, 24, 25), out, "kontakt-lesen-an.png") && ok;
+    ok = save(readingIndicator(false, 24, 25), out, "kontakt-lesen-aus.png") && ok;
+    return ok;
+}
+
 // The talking browser's size pictures, 32 x 32 on black: a window drawn in light grey, small
 // (a bar at the bottom: "Fenster Minimieren") or large (a whole window with its title bar:
 // "Fenster größer").
@@ -315,5 +434,6 @@ int main(int argc, char **argv)
     ok = save(launcherMarker(true), out, "marker-hell.png") && ok;
     ok = save(minimiseSymbol(), out, "minimieren.png") && ok;
     ok = save(pasteSymbol(), out, "einfuegen-tast.png") && ok;
+    ok = sendAndContactPictures(out) && ok;
     return ok ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 // reads it back (Talvek-NR shows it, Talvek-OT keeps it out of sight); a picture of the
 // window is kept with the run's pictures. Run once for each variant (ContactTest.h).
 
+#include "tests/support/Contrast.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "tests/contact/ContactTest.h"
@@ -14,6 +16,7 @@
 #include "contact/ContactSender.h"
 #include "contact/ContactReceiver.h"
 #include "contact/Gast1.h"
+#include "contact/frmAdressen.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
 
@@ -119,6 +122,70 @@ private slots:
         const QImage picture = test::pictureOfWindow(&w);
         QVERIFY2(!picture.isNull(), "the window was never exposed");
         QVERIFY(!test::keepPicture(picture, contact::contactVariant().program.toLower() + QStringLiteral("-sent")).isEmpty());
+    }
+
+    // The picture buttons show their symbols on the X server: the paste picture, the four
+    // speech buttons and both reading indicators each hold a symbol that stands out from
+    // its black back by 3:1 at least over a good part of the control, the whole control is
+    // in view, and no two of them look alike.
+    void pictureButtonsShowTheirSymbols()
+    {
+        Gast1 &w = form<Gast1>();
+        w.show();
+        w.raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString program = contact::contactVariant().program.toLower();
+        QList<QImage> seen;
+        const auto check = [&](QWidget *c, const QImage &picture) {
+            const QString name = c->objectName();
+            const QImage part = picture.copy(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
+            const double shown = test::shownShare(picture, &w, c);
+            QVERIFY2(shown == 1.0, qPrintable(name + ": " + QString::number(shown)));
+            const double contrast = test::textContrast(part);
+            QVERIFY2(contrast >= 3.0, qPrintable(name + ": " + QString::number(contrast)));
+            qint64 symbol = 0;
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x)
+                    symbol += test::contrastRatio(part.pixel(x, y), qRgb(0, 0, 0)) >= 3.0;
+            QVERIFY2(symbol * 8 >= qint64(part.width()) * part.height(), qPrintable(name));
+            for (const QImage &other : seen)
+                QVERIFY2(other != part, qPrintable(name + " looks like another"));
+            seen << part;
+        };
+        const QImage resting = test::pictureOfWindow(&w);
+        QVERIFY2(!resting.isNull(), "the window was never exposed");
+        test::keepPicture(resting, program + QStringLiteral("-pictures"));
+        for (QWidget *c : std::initializer_list<QWidget *>{w.ImageG, w.PicturePlay, w.PictureStop, w.PicturePause,
+                                                           w.PictureWeiter, w.Picture3}) {
+            check(c, resting);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Reading on: the other indicator in the same place.
+        w.Picture3->hide();
+        w.Picture4->show();
+        const QImage reading = test::pictureOfWindow(&w);
+        test::keepPicture(reading, program + QStringLiteral("-pictures-reading"));
+        check(w.Picture4, reading);
+    }
+
+    // The address-number book shows its web address frame whole: its line, its field and its
+    // button are on the X server's picture as they paint themselves, not cut by the bottom
+    // frame or by the upper frame's edge.
+    void addressBookWebFrameWhole()
+    {
+        auto &b = form<contact::frmAdressen>();
+        b.show();
+        b.raise();
+        b.txtWebadresse->setText(QStringLiteral("http://example.org/gjpqy"));
+        const QImage picture = test::pictureOfWindow(&b);
+        QVERIFY2(!picture.isNull(), "the window was never exposed");
+        test::keepPicture(picture, contact::contactVariant().program.toLower() + QStringLiteral("-adressbuch"));
+        QCOMPARE(test::frameLineMisses(picture, &b, b.Frame2), 0);
+        for (QWidget *c : std::initializer_list<QWidget *>{b.txtWebadresse, b.Command1, b.Frame3}) {
+            const double shown = test::shownShare(picture, &b, c);
+            QVERIFY2(shown == 1.0, qPrintable(c->objectName() + ": " + QString::number(shown)));
+        }
     }
 };
 

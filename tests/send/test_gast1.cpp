@@ -16,6 +16,7 @@
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
 #include "shell/hilfe1.h"
+#include "common/HelpSink.h"
 
 #include <QDirIterator>
 #include <QTimer>
@@ -751,6 +752,42 @@ private slots:
         QCOMPARE(backColor(w.kontakt), bgr(0x0080FFFF));
         w.TextS->setFocus(Qt::TabFocusReason);
         QCOMPARE(backColor(w.kontakt), bgr(0x00C0E0FF));
+    }
+
+    // The pointer over the window's own surface, where no control lies (the strip right of
+    // and below the top panel), shows the window's sentence "ss"; over a control, the
+    // control's own sentence stays; over the bare panel, which has none, nothing changes.
+    void surfaceHelpSentence_data()
+    {
+        QTest::addColumn<QString>("under");  // the control the point lies on
+        QTest::addColumn<QPoint>("at");      // twips in the client area
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("surface, right") << "Client" << QPoint(8340, 600) << "ss";
+        QTest::newRow("surface, below") << "Client" << QPoint(4000, 1995) << "ss";
+        QTest::newRow("frame") << "FrameGA" << QPoint(6000, 270) << "Gast sende Textfeld.";
+        QTest::newRow("bare panel") << "Picture1M" << QPoint(8100, 1920) << "vorher";
+    }
+    void surfaceHelpSentence()
+    {
+        QFETCH(QString, under);
+        QFETCH(QPoint, at);
+        QFETCH(QString, sentence);
+        Gast1 &w = window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget *client = w.control<QWidget>(QStringLiteral("Client"));
+        QVERIFY(client);
+        const QPoint px(twips(at.x()), twips(at.y()));
+        QWidget *target = client->childAt(px);
+        QCOMPARE(target ? target->objectName() : client->objectName(), under);
+        if (!target)
+            target = client;
+        common::ShowHelpText(QStringLiteral("vorher"));
+        const QPoint local = target->mapFrom(client, px);
+        QMouseEvent e(QEvent::MouseMove, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), sentence);
     }
 
     // Closing the window logs off; the next touch creates it afresh.

@@ -4,7 +4,9 @@
 // into its own field, and the text typed next and sent with Enter arrives under that
 // role's file name, whatever role was current before.
 
+#include "tests/support/Contrast.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
@@ -205,6 +207,100 @@ private slots:
         QCOMPARE(w.currentRole(), chosen);
         QVERIFY(typed->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), typed);
+    }
+
+    // The status line and the steps "1.[Kontakt]2.[Adresse]3.[Textfeld]" above the text
+    // slot, as the X server shows them with each status the window writes: the status text
+    // with its box and the steps lie apart (their pixels, each found against the panel
+    // drawn without it), and both show whole, neither under the text slot's frame.
+    void statusLineClearOfTheSteps_data()
+    {
+        QTest::addColumn<QString>("status");
+        for (const QString &t : {ftptext::kClickConnect, QStringLiteral("Klicke-Verbindung-Herstellen"),
+                                 ftptext::kConnectFailed, Gast1::kPhotoSending, ftptext::kSorting, ftptext::kUploadDone})
+            QTest::newRow(qPrintable(t)) << t;
+    }
+    void statusLineClearOfTheSteps()
+    {
+        QFETCH(QString, status);
+        Gast1 &w = form<Gast1>();
+        w.show();
+        w.raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Label9->setCaption(status);
+        const QImage both = test::pictureOfWindow(&w);
+        QVERIFY2(!both.isNull(), "the window was never exposed");
+        if (status == ftptext::kClickConnect)
+            test::keepPicture(both, QStringLiteral("gast1-status"));
+        for (QWidget *c : std::initializer_list<QWidget *>{w.Label9, w.Label16}) {
+            const double shown = test::shownShare(both, &w, c);
+            QVERIFY2(shown == 1.0, qPrintable(c->objectName() + ": " + QString::number(shown)));
+        }
+        // The pixels each of the two adds to the bare panel.
+        const QRect strip(w.Picture1M->mapTo(&w, QPoint(0, 0)), QSize(w.Picture1M->width(), w.Label16->height()));
+        // The strip once the X server shows what the window now paints there.
+        const auto shownStrip = [&] {
+            const QImage painted = w.grab(strip).toImage().convertToFormat(QImage::Format_RGB32);
+            QImage shown;
+            for (int tries = 0; tries < 20 && shown != painted; ++tries)
+                shown = test::pictureOfWindow(&w).copy(strip).convertToFormat(QImage::Format_RGB32);
+            return shown;
+        };
+        w.Label9->hide();
+        const QImage stepsOnly = shownStrip();
+        w.Label16->hide();
+        const QImage bare = shownStrip();
+        w.Label9->show();
+        const QImage statusOnly = shownStrip();
+        w.Label16->show();
+        const auto inked = [&](const QImage &with) {
+            QRect r;
+            for (int y = 0; y < bare.height(); ++y)
+                for (int x = 0; x < bare.width(); ++x)
+                    if (with.pixel(x, y) != bare.pixel(x, y))
+                        r |= QRect(x, y, 1, 1);
+            return r;
+        };
+        const QRect statusInk = inked(statusOnly), stepsInk = inked(stepsOnly);
+        QVERIFY(!statusInk.isEmpty());
+        QVERIFY(!stepsInk.isEmpty());
+        QVERIFY2(statusInk.right() + 1 < stepsInk.left(),
+                 qPrintable(QStringLiteral("status to %1, steps from %2").arg(statusInk.right()).arg(stepsInk.left())));
+        // The steps stand out from the black panel.
+        const double contrast = test::textContrast(stepsOnly.copy(stepsInk));
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
+
+    // The paste pictures of the three role frames show, whole and standing out from the
+    // frame's black, in the role that puts their frame into the text slot.
+    void pastePicturesShown_data()
+    {
+        QTest::addColumn<SenderRole>("role");
+        QTest::newRow("Gast") << SenderRole::Gast;
+        QTest::newRow("User1") << SenderRole::User1;
+        QTest::newRow("User2") << SenderRole::User2;
+    }
+    void pastePicturesShown()
+    {
+        QFETCH(SenderRole, role);
+        Gast1 &w = form<Gast1>();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // Chosen at its button, as the user does: the frame follows the button's focus.
+        button(w, role)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(button(w, role)->press());
+        Image *image = QList<Image *>{w.ImageG, w.Image1, w.Image2}.at(index(role));
+        const QImage picture = test::pictureOfWindow(&w);
+        QVERIFY2(!picture.isNull(), "the window was never exposed");
+        QVERIFY(!image->picture().isNull());
+        const double shown = test::shownShare(picture, &w, image);
+        QVERIFY2(shown == 1.0, qPrintable(QString::number(shown)));
+        const QImage part = picture.copy(QRect(image->mapTo(&w, QPoint(0, 0)), image->size()));
+        const double contrast = test::textContrast(part);
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+        QCOMPARE(test::frameLineMisses(picture, &w, frame(w, role)), 0);
     }
 };
 
