@@ -98,10 +98,9 @@ const LookException kLookExceptions[] = {
 // are expected to fail, with their table printed, until the window is mended; a row of this
 // list that passes fails, so that its line is taken out.
 const char *const kStillOpen[] = {
-    "Form3", "Form3 / options open", "hilfe1", "send::Gast1", "uebersetzer", "TextUeberA",
-    "TextUeberA / country frame open", "Browser1B", "tast", "FotoF", "contact::Gast1", "frmAdressen",
-    "frmAdressen (Talvek-OT)", "erste", "contact::Gast1 (Talvek-OT) / as loaded",
-    "contact::Gast1 (Talvek-OT) / KlingelSignal1", "contact::Gast1 (Talvek-OT) / menuezu",
+    "Form3 / options open", "uebersetzer", "TextUeberA", "TextUeberA / country frame open",
+    "contact::Gast1 (Talvek-OT) / as loaded", "contact::Gast1 (Talvek-OT) / KlingelSignal1",
+    "contact::Gast1 (Talvek-OT) / menuezu",
 };
 
 const LookException *lookExceptionFor(const QString &window, const QString &control, const QString &check)
