@@ -33,6 +33,15 @@ constexpr int kRowB = 8760;
 constexpr int kRowC = 9120;
 constexpr int kRowD = 9480;
 constexpr int kRowE = 9840;
+// A frame's caption in white: the frames lie on the window's black, where the caption's
+// default black would not show. Only the caption's colour: the controls inside keep theirs.
+void frameCaptionWhite(QWidget *frame)
+{
+    QPalette p = frame->palette();
+    p.setColor(QPalette::WindowText, QColor(forms::colors::White));
+    frame->setPalette(p);
+}
+
 } // namespace
 
 vergleich2::vergleich2()
@@ -130,8 +139,9 @@ vergleich2::vergleich2()
     forms::setForeColor(Label1, kYellow);
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral(" Aufzeichnung bereit..."), {3600, 1680, 2535, 285},
                       {.help = QStringLiteral("Aufzeichnungs bereit."), .visible = false});
+    // White on a red a shade darker than pure red: 4.6:1, where pure red gives 4.0:1.
     forms::setForeColor(Label3, forms::colors::White);
-    forms::setBackColor(Label3, forms::colors::Red);
+    forms::setBackColor(Label3, forms::bgr(0x000000EB));
     for (Label *l : {Label1, Label3})
         l->setFont(small);
     mini = button("mini", "Fenster Mini", {6360, 1680, 1335, 315}, 10, "Fenster wieder minimieren.");
@@ -148,6 +158,7 @@ vergleich2::vergleich2()
                       {.tabStop = false, .help = QStringLiteral("Aufzeichnungsbereich von Kanal 3.")});
     forms::setAreaColor(Frame1, forms::colors::Black);
     Frame1->setFont(small);
+    frameCaptionWhite(Frame1);
     // (the places below are in window coordinates; the frame starts at 120, 2040)
     const auto inFrame = [](int left, int top, int w, int h) { return Place{left - 120, top - 2040, w, h}; };
     Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Text-Aufname von Kanal 3 !"), inFrame(240, 2040 + 180, 3375, 255),
@@ -210,6 +221,7 @@ vergleich2::vergleich2()
                        "Aktualisieren: Ordner [Kasten] neu einlesen.");
     Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Ihr Briefkasten"), {10440, 2160, 7695, 4935}, {.tabStop = false});
     Frame2->setFont(small);
+    frameCaptionWhite(Frame2);
     folderModel = new QFileSystemModel(this);
     folderModel->setReadOnly(true);
     WebBrowser1 = add(new QListView(), QStringLiteral("WebBrowser1"), {120, 240, 7455, 4695}, {.tabStop = false, .in = Frame2});

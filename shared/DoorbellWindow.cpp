@@ -15,14 +15,18 @@ namespace talvek::receive {
 
 namespace {
 
-const QRgb kRed = forms::colors::Red;
+// The window's red, a shade darker than pure red (&H000000FF&): the white captions of
+// 9.75 points stand out by 4.6:1 on it, where pure red gives 4.0:1, too little to read,
+// and the black time still by 4.5:1.
+const QRgb kRed = forms::bgr(0x000000EB);
 const QRgb kLightYellow = forms::colors::LightYellow;
 const QRgb kWhite = forms::colors::White;
 
 using forms::setBackColor;
 using forms::setForeColor;
 
-// A small golden bell with its clapper, on the window's red.
+// A small golden bell with its clapper, on the window's red: light enough to stand out from
+// it by more than 3:1.
 QImage bellPicture(QSize size)
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -38,7 +42,7 @@ QImage bellPicture(QSize size)
     bell.lineTo(w * 0.16, h * 0.70);
     bell.cubicTo(w * 0.20, h * 0.45, w * 0.20, h * 0.12, w * 0.5, h * 0.12);
     p.setPen(QPen(QColor(0x80, 0x50, 0x00), 1));
-    p.setBrush(QColor(0xFF, 0xC8, 0x20));
+    p.setBrush(QColor(0xFF, 0xE0, 0x60));
     p.drawPath(bell);
     p.drawEllipse(QPointF(w * 0.5, h * 0.08), w * 0.07, h * 0.05);
     p.drawEllipse(QPointF(w * 0.5, h * 0.87), w * 0.11, h * 0.08);

@@ -16,7 +16,13 @@ using namespace forms;
 namespace {
 
 constexpr QRgb kBlue = bgr(0x00C00000);     // the window's back colour
-constexpr QRgb kGreen = bgr(0x0000C000);    // OK marks
+// The marks' white bold captions need 4.5:1 against their colour: the design's green
+// (&H0000C000&) gives 2.5:1 and its red (&H000000FF&) 4.0:1, so the marks take a darker
+// green (5.1:1) and a darker red (4.6:1).
+constexpr QRgb kGreen = bgr(0x00008000);    // OK marks
+constexpr QRgb kMarkRed = bgr(0x000000EB);  // missing marks
+// The red notes on the window's blue: the design's red gives 3.0:1, this light red 4.9:1.
+constexpr QRgb kNoteRed = bgr(0x008080FF);
 constexpr QRgb kRemedy = bgr(0x008080FF);   // remedy buttons' face
 constexpr QRgb kPaleGreen = bgr(0x00C0FFC0); // the system line
 constexpr QRgb kAllFound = bgr(0x0080FF80);  // Label20
@@ -116,7 +122,7 @@ Form1::Form1()
         Label *a = addLabel(QString::fromLatin1(ok), okCaption, p, {.tip = okTip, .help = okTip, .in = in});
         Label *b = addLabel(QString::fromLatin1(missing), QStringLiteral("Fehlt"), p,
                             {.tip = missingTip, .help = missingTip, .in = in});
-        for (auto [l, c] : {std::pair{a, kGreen}, std::pair{b, colors::Red}}) {
+        for (auto [l, c] : {std::pair{a, kGreen}, std::pair{b, kMarkRed}}) {
             l->setFont(f12);
             setForeColor(l, colors::White);
             setBackColor(l, c);
@@ -141,11 +147,11 @@ Form1::Form1()
     Label20 = label("Label20", QStringLiteral("Alle wichtige  Qt -Steuerelemente wurden gefunden!"),
                     {1080, 1320, 8295, 375}, kAllFound, Frame1);
     Label20->setFont(f12);
-    Label26 = label("Label26", QStringLiteral("mehr..."), {9480, 1440, 735, 255}, colors::Red, Frame1);
+    Label26 = label("Label26", QStringLiteral("mehr..."), {9480, 1440, 735, 255}, kNoteRed, Frame1);
     Label14 = label("Label14",
                     QStringLiteral("Alle Fehlende Dateien können Sie auch Manuel von der Installation Talvek im Ordner [")
                         + runtimeFolder() + QStringLiteral("] kopieren!"),
-                    {120, 0, 10095, 255}, colors::Red, Frame1);
+                    {120, 0, 10095, 255}, kNoteRed, Frame1);
     Label14->setFont(f825);
     setBackColor(Label14, kBlue); // over the frame's caption
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {480, 1200, 375, 375},
@@ -161,7 +167,7 @@ Form1::Form1()
     setBackColor(Picture2, kBlue);
 
     // --- between the panels ---
-    Label24 = label("Label24", QString(), {1080, 2280, 9975, 255}, colors::Red, nullptr);
+    Label24 = label("Label24", QString(), {1080, 2280, 9975, 255}, kNoteRed, nullptr);
     Label25 = label("Label25", QString(), {120, 2557, 10215, 615}, kRemedy, nullptr);
     Label25->setWordWrap(true);
 

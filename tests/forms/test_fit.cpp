@@ -11,44 +11,14 @@
 
 #include "tests/support/WindowTestEnv.h"
 
-#include "addresses/Adressen.h"
-#include "addresses/BuchAA.h"
-#include "send/user.h"
-#include "browser/Browser1B.h"
-#include "browser/Lupe.h"
-#include "browser/Zwischablage.h"
-#include "browser/mauszeiger.h"
-#include "browser/tast.h"
-#include "contact/ContactVariant.h"
-#include "contact/Hilfe2.h"
-#include "contact/frmAdressen.h"
+#include "tests/forms/WindowCatalog.h"
+
 #include "desktop/DesktopIcons.h"
 #include "forms/Captions.h"
 #include "forms/Look.h"
-#include "morse/morse.h"
 #include "pages/PageHost.h"
-#include "receive/Klingel1.h"
-#include "contact/Klingel2.h"
-#include "receive/TextWindows.h"
-#include "receive/vergleich.h"
-#include "receive/vergleich2.h"
-#include "send/Gast1.h"
-#include "contact/Gast1.h"
-#include "shared/FotoF.h"
-#include "shell/Form3.h"
-#include "shell/Logox4.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
-#include "shell/hilfe1.h"
-#include "shell/homeoeffnen.h"
-#include "shell/zeichen.h"
-#include "starter/erste.h"
-#include "systemtest/Components.h"
-#include "systemtest/Form1.h"
-#include "systemtest/Form2.h"
-#include "translate/Speaking.h"
-#include "translate/TextUeberA.h"
-#include "translate/uebersetzer.h"
 
 #include <QAction>
 #include <algorithm>
@@ -64,59 +34,9 @@
 
 using namespace talvek;
 using namespace talvek::forms;
+using namespace talvek::test::catalog;
 
 namespace {
-
-struct WindowClass {
-    const char *name; // the class name, as the window's header declares it
-    Form &(*create)();
-};
-
-template <class T>
-Form &create()
-{
-    return form<T>();
-}
-
-// Every window class of the suite.
-const WindowClass kWindows[] = {
-    {"Form3", create<shell::Form3>},
-    {"zeichen", create<shell::zeichen>},
-    {"hilfe1", create<shell::hilfe1>},
-    {"homeoeffnen", create<shell::homeoeffnen>},
-    {"Logox4", create<shell::Logox4>},
-    {"vergleich", create<receive::vergleich>},
-    {"vergleich2", create<receive::vergleich2>},
-    {"F3", create<receive::F3>},
-    {"F4", create<receive::F4>},
-    {"Klingel1", create<receive::Klingel1>},
-    {"Klingel2", create<contact::Klingel2>}, // the doorbell window of the contact programs
-    {"Gast1", create<send::Gast1>},
-    {"Adressen", create<addresses::Adressen>},
-    {"uebersetzer", create<translate::uebersetzer>},
-    {"TextUeberA", create<translate::TextUeberA>},
-    {"Speaking", create<translate::Speaking>},
-    {"Browser1B", create<browser::Browser1B>},
-    {"Zwischablage", create<browser::Zwischablage>},
-    {"Lupe", create<browser::Lupe>},
-    {"morse", create<morse::morse>},
-    {"tast", create<browser::tast>},
-    {"mauszeiger", create<browser::mauszeiger>},
-    {"BuchAA", create<addresses::BuchAA>},
-    {"user", create<send::user>},
-    {"FotoF", create<send::FotoF>},
-    {"Gast1", create<contact::Gast1>}, // the contact window of Talvek-NR
-    {"Hilfe2", create<contact::Hilfe2>},
-    {"frmAdressen", create<contact::frmAdressen>}, // the address-number book
-    {"erste", create<starter::erste>}, // the window of Start-Talvek
-    {"Form1", create<systemtest::Form1>}, // the window of Systemtest
-    {"Form2", create<systemtest::Form2>}, // the copy window of Systemtest
-};
-
-// The windows of kWindows that Talvek-OT builds differently (contact/ContactVariant.h);
-// their exceptions carry the suffix kTalvekOt after the window's name.
-const char *const kTalvekOtWindows[] = {"Klingel2", "frmAdressen"};
-constexpr const char *kTalvekOt = " (Talvek-OT)";
 
 // Controls whose caption is larger than their room on purpose: window, control, why.
 struct KnownException {
@@ -174,22 +94,6 @@ struct Misfit {
     QSize given;
     QString note;
 };
-
-// The part of w that its window shows, in the window's coordinates (empty: none).
-QRect shownPart(const QWidget *w, const QWidget *window)
-{
-    QRect r = w->rect();
-    for (const QWidget *c = w; c != window; c = c->parentWidget()) {
-        r.translate(c->pos());
-        r &= c->parentWidget()->rect();
-    }
-    return r;
-}
-
-bool isShown(const QWidget *w, const QWidget *window)
-{
-    return w->isVisibleTo(window) && !shownPart(w, window).isEmpty();
-}
 
 // A control's caption measured as the control draws it: within the control's room, and
 // within the part of the control that its window shows.
@@ -448,10 +352,7 @@ void TestFit::talvekOtWindowsFit()
     QFETCH(QString, name);
     contact::setContactVariant(contact::talvekOT());
     const auto back = qScopeGuard([] { contact::setContactVariant(contact::talvekNR()); });
-    const WindowClass *wc = nullptr;
-    for (const WindowClass &w : kWindows)
-        if (name == QLatin1String(w.name))
-            wc = &w;
+    const WindowClass *wc = windowClass(name);
     QVERIFY(wc);
     Form &window = wc->create();
     window.ensurePolished();
@@ -497,9 +398,7 @@ void TestFit::hubOptionsFrameOpenFits()
 {
     // The hub's options frame lies below the window until it is opened (at top 65 px):
     // opened, its favourites buttons, volume sliders and their labels fit as well.
-    auto &hub = form<shell::Form3>();
-    hub.ensurePolished();
-    hub.Frame1->move(hub.Frame1->x(), 65);
+    auto &hub = openHubOptions();
     QList<Misfit> misfits;
     int measured = 0;
     for (QWidget *w : hub.Frame1->findChildren<QWidget *>()) {
@@ -521,9 +420,7 @@ void TestFit::textTranslatorCountryFrameFits()
 {
     // The whole-text translator's country frame is hidden after the load; "Land?" opens it
     // over the result panel: its language buttons, " Buch" labels and "X" fit as well.
-    auto &w = form<translate::TextUeberA>();
-    w.ensurePolished();
-    QVERIFY(w.land1->press());
+    auto &w = openTextTranslatorCountryFrame();
     QVERIFY(isShown(w.Frame4_0, &w));
     QList<Misfit> misfits;
     int measured = 0;
@@ -546,11 +443,7 @@ void TestFit::recordingUnitTallFits()
     // The recording unit's browser shows only in its tall layout: there, with recording
     // switched on (the red label over the yellow one) and the folder view open, its
     // captions fit as well.
-    auto &w = form<receive::vergleich2>();
-    w.Aufzeichenung->press();
-    w.Option2->setValue(true);
-    w.kasten->press();
-    w.ensurePolished();
+    auto &w = openRecordingUnitTall();
     QList<Misfit> misfits;
     int measured = 0;
     for (QWidget *c : w.findChildren<QWidget *>()) {
@@ -572,10 +465,7 @@ void TestFit::morseLetterOpenFits()
 {
     // The Morse window's letter area shows only when the window is 8235 twips high, and
     // the letterhead frame only after "Kopfzeile" brought it up above the letter.
-    auto &w = form<morse::morse>();
-    w.setOuterHeight(8235);
-    w.kopf->press();
-    w.ensurePolished();
+    auto &w = openMorseLetter();
     QList<Misfit> misfits;
     int measured = 0;
     for (QWidget *c : w.findChildren<QWidget *>()) {
@@ -597,9 +487,7 @@ void TestFit::morseLetterOpenFits()
 void TestFit::copyWindowEnlargedFits()
 {
     // The copy window's instruction and its two boxes show only after "mehr..".
-    auto &w = form<systemtest::Form2>();
-    w.ensurePolished();
-    w.Label6->Click();
+    auto &w = openCopyWindowEnlarged();
     QList<Misfit> misfits;
     int measured = 0;
     for (QWidget *c : w.findChildren<QWidget *>()) {
@@ -629,21 +517,7 @@ void TestFit::systemtestReportsFit()
     // mark, message and remedy in view that the evaluation shows), the start frame gone and
     // the window enlarged to show its result boxes, each caption and box text fits.
     QFETCH(bool, found);
-    auto &w = form<systemtest::Form1>();
-    QList<systemtest::Finding> findings;
-    for (const systemtest::Component &c : systemtest::components()) {
-        systemtest::Finding f{c.box, found, {}, {}};
-        if (found)
-            f.detail = c.key.startsWith(u'[') ? c.key + QStringLiteral(" unix:path=/run/user/1000/at-spi/bus_0")
-                                              : QStringLiteral("/usr/lib/x86_64-linux-gnu/qt6/plugins/") + c.key;
-        else if (c.box == QLatin1String("Text15"))
-            f.missingParts = QStringList{QStringLiteral("Seiten"), QStringLiteral("Sounds")};
-        findings << f;
-    }
-    w.applyFindings(findings);
-    w.Frame3->setVisible(false);
-    w.Label27->Click();
-    w.ensurePolished();
+    auto &w = openSystemtestReport(found);
     QList<Misfit> misfits;
     int measured = 0;
     for (QWidget *c : w.findChildren<QWidget *>()) {
@@ -685,10 +559,9 @@ void TestFit::speakOnlyContactWindowFits()
         destroyAllForms();
         contact::setContactVariant(contact::talvekNR());
     });
-    auto &w = form<contact::Gast1>();
     if (!state.isEmpty())
-        QVERIFY(w.menuItem(state)->press());
-    w.ensurePolished();
+        QVERIFY(form<contact::Gast1>().menuItem(state));
+    auto &w = openSpeakOnlyContactWindow(state);
     if (state == QLatin1String("menuezu"))
         QVERIFY(isShown(w.Menuee, &w));
     if (state == QLatin1String("KlingelSignal1"))
