@@ -265,49 +265,10 @@ QImage minimiseSymbol()
     return img;
 }
 
-// The mouse keyboard's paste picture, 15 x 30 (its light yellow control): a clipboard drawn
-// in dark brown with a sheet of paper.
-QImage pasteSymbol()
-{
-    QImage img(15, 30, QImage::Format_RGB32);
-    img.fill(QColor(255, 255, 128));
-    QPainter p(&img);
-    p.fillRect(QRect(1, 7, 13, 18), QColor(110, 70, 20));
-    p.fillRect(QRect(3, 10, 9, 13), Qt::white);
-    p.fillRect(QRect(4, 5, 7, 4), QColor(40, 40, 40));
-    for (int y = 13; y <= 20; y += 3)
-        p.fillRect(QRect(4, y, 7, 1), QColor(40, 40, 40));
-    return img;
-}
+// ---- The contact window's speech buttons and reading indicators and the text translator's
+// copy picture, in colours that stand out from the black of their panels by far more than
+// 3:1. The paste pictures are the clipboard of the speech buttons above.
 
-// ---- The send window and the contact window: the paste picture, the contact window's
-// speech buttons and its reading indicators; the text translator's copy picture. Each is drawn on black, the back of the
-// panel it lies on, in colours that stand out from black by far more than 3:1.
-
-// The paste picture: a clipboard with a written sheet on it, size x size pixels.
-QImage pastePicture(int size)
-{
-    QImage img(size, size, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const qreal s = size;
-    // the board
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(214, 150, 70));
-    p.drawRect(QRectF(s * 0.14, s * 0.12, s * 0.72, s * 0.84));
-    // the sheet with its lines
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(s * 0.24, s * 0.26, s * 0.52, s * 0.62));
-    p.setPen(QPen(QColor(0, 0, 160), 1));
-    for (qreal y = 0.40; y < 0.82; y += 0.13)
-        p.drawLine(QPointF(s * 0.30, s * y), QPointF(s * 0.70, s * y));
-    // the clip
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(QRectF(s * 0.34, s * 0.04, s * 0.32, s * 0.16));
-    return img;
-}
 
 enum class SpeechSymbol { Play, Stop, Pause, Weiter };
 
@@ -403,7 +364,7 @@ QImage copyPicture(int size)
 bool sendAndContactPictures(const QString &out)
 {
     // Pixel sizes are those of the controls that show them (twips / 15).
-    bool ok = save(pastePicture(22), out, "einfuegen.png");
+    bool ok = save(speechButton(Glyph::Clipboard, 22, 22), out, "einfuegen.png");
     const struct {
         SpeechSymbol symbol;
         int w, h;
@@ -454,7 +415,7 @@ int main(int argc, char **argv)
     ok = save(launcherMarker(false), out, "marker.png") && ok;
     ok = save(launcherMarker(true), out, "marker-hell.png") && ok;
     ok = save(minimiseSymbol(), out, "minimieren.png") && ok;
-    ok = save(pasteSymbol(), out, "einfuegen-tast.png") && ok;
+    ok = save(speechButton(Glyph::Clipboard, 15, 30), out, "einfuegen-tast.png") && ok;
     ok = sendAndContactPictures(out) && ok;
     return ok ? 0 : 1;
 }
