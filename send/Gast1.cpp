@@ -190,6 +190,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Nochmal = stimme->addAction(QStringLiteral("&Nochmal"));
     URLLesen = menuBar->addAction(QStringLiteral("&Zentrale"));
     QMenu *extras = menuBar->addMenu(QStringLiteral("&Extras"));
+    browserG = extras->addAction(QStringLiteral("&Browser Adresse öffnen:"));
     Klingel1 = extras->addAction(QStringLiteral("&Klingelton  abschicken !"));
     FO = extras->addAction(QStringLiteral("Bildschirmfoto - Apparat  "));
     focus2 = extras->addAction(QStringLiteral("Focus Textfeld Gast  Senden [ Alt+&1 ]"));
@@ -392,6 +393,7 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     for (CommandButton *b : {foc1, foc2})
         b->setShortcut(QKeySequence());
     Timer1 = addTimer(QStringLiteral("Timer1"), 2000, false);
+    Timer2 = addTimer(QStringLiteral("Timer2"), 1000, false);
     Timer3 = addTimer(QStringLiteral("Timer3"), kPhotoBackToGastMs, false);
     comb1 = addLabel(QStringLiteral("comb1"), QString::number(kWantedDropHeightPx), {3200, 2900, 800, 255},
                      {.in = client});
@@ -526,6 +528,17 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(Stimmauswahl, &QAction::triggered, [this] { Command7->press(); });
     on(Auswahl, &QAction::triggered, [] { step([] { forms::show<shell::Form3>(); }); });
     on(br, &QAction::triggered, [] { step([] { forms::show<browser::Browser1B>(); }); });
+    // "&Browser Adresse öffnen:": the browser first, channel 1's address a second later,
+    // when the browser has come up.
+    on(browserG, &QAction::triggered, [this] {
+        step([] { forms::show<browser::Browser1B>(); });
+        Timer2->setEnabled(false);
+        Timer2->setEnabled(true);
+    });
+    on(Timer2, &talvek::Timer::timeout, [this] {
+        Timer2->setEnabled(false);
+        step([] { form<browser::Browser1B>().gastlink1->press(); });
+    });
     on(text1B, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF1->press(); }); });
     on(textB2, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF2->press(); }); });
     // The speech menu clicks an element of the central unit's speaker page.
@@ -591,7 +604,6 @@ Gast1::Gast1() : m_session(new FtpSession(this))
         Timer1->setEnabled(true);
     });
     on(abbrechen, &QAction::triggered, [this] { closeSession(); });
-    on(beenden, &QAction::triggered, [this] { unload(); });
     on(Timer1, &talvek::Timer::timeout, [this] {
         Timer1->setEnabled(false);
         TextS->setFocus();

@@ -131,6 +131,7 @@ public:
     forms::CommandButton *speicher1, *U1S, *U2S, *hinzuStim1, *h3;
     forms::CommandButton *Command7; // "stimme auswahl": shows the voice-pattern editor
     talvek::Timer *Timer1; // focus into TextS 2000 ms after connecting
+    talvek::Timer *Timer2; // channel 1's address into the browser 1000 ms after browserG
     talvek::Timer *Timer3; // back to the Gast role 7000 ms after a photo send
     forms::Label *comb1;   // the wanted drop-down height of Combo2 ("700")
 
@@ -160,6 +161,7 @@ public:
     // "&Verbindung": share browser, network-share mode, user name, and the FTP session.
     QAction *freigegebene, *netzwerk, *userneu;
     QAction *beenden, *herstellen, *abbrechen, *textabschicken;
+    QAction *browserG; // "&Extras" / "&Browser Adresse öffnen:": shows the browser, arms Timer2
     QAction *Klingel1; // "&Extras" / "&Klingelton  abschicken !"
     QAction *URLsenden; // "&Senden" / "Gast-&Link-Abschicken"
     // "Stim&me": the entries that work the central unit's speaker page.

@@ -15,6 +15,8 @@
 #include "receive/ChannelTable.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
+#include "browser/Browser1B.h"
+#include "browser/FakeWebView.h"
 #include "shell/hilfe1.h"
 #include "common/HelpSink.h"
 
@@ -788,6 +790,28 @@ private slots:
                       Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &e);
         QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), sentence);
+    }
+
+    // "&Browser Adresse öffnen:" shows the talking browser and, a second later, opens the
+    // address of channel 1's last text there.
+    void browserOpensChannelOneAddress()
+    {
+        browser::FakeWebViewGuard fake;
+        QVERIFY(writeRaw(QDir::current().filePath(QStringLiteral("K1.txt")), "http://eins.example.org/\r\n"));
+        Gast1 &w = window();
+        QCOMPARE(w.browserG->text(), QStringLiteral("&Browser Adresse öffnen:"));
+        w.browserG->trigger();
+        auto &b = form<browser::Browser1B>();
+        QVERIFY(b.isVisible());
+        auto *view = static_cast<browser::FakeWebView *>(b.BrowserW);
+        view->loads.clear();
+        m_env->clock.clock.advance(999);
+        QVERIFY(view->loads.isEmpty());
+        m_env->clock.clock.advance(1);
+        QCOMPARE(view->loads, QList<QUrl>{QUrl(QStringLiteral("http://eins.example.org/"))});
+        QCOMPARE(b.Text1->text(), QStringLiteral("http://eins.example.org/"));
+        m_env->clock.clock.advance(5000);
+        QCOMPARE(view->loads.size(), 1); // one shot
     }
 
     // Closing the window logs off; the next touch creates it afresh.
