@@ -265,8 +265,6 @@ public:
     // The pointer entered an element of the page (the view's elementHovered).
     void HTML_onmouseover(const QString &tag, const QString &name, const QString &type, const QString &value);
 
-    // Whether a received address may be opened: http, https or no scheme at all.
-    static bool channelAddressAllowed(const QString &address);
     // The fields of a file read by the list-input rules (a field ends at a comma or a line
     // end, blanks and empty lines before it are skipped, a quoted field keeps its commas
     // and loses its quotes) into fields; false when the file cannot be read.

@@ -79,8 +79,6 @@ QUrl channelUrl(const QString &address)
 
 } // namespace
 
-bool Browser1B::channelAddressAllowed(const QString &address) { return channelUrl(address).isValid(); }
-
 bool Browser1B::readInputFields(const QString &path, QStringList *fields)
 {
     const std::optional<QString> text = files::readText(path, kMaxFileBytes);

@@ -217,7 +217,6 @@ WebEngineView::~WebEngineView()
     delete m_view.data();
 }
 
-int WebEngineView::popupsAlive() { return g_popups.load(); }
 
 QWebEngineView *WebEngineView::openPopup()
 {

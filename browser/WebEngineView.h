@@ -40,14 +40,11 @@ public:
 
 protected:
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
-
-    // The notice over the page while the page's process could not start or has ended
-    // abnormally (null until the first such end).
-    QLabel *failureNotice() const { return m_failure; }
-    static const QString kFailureText;
-
-protected:
     bool event(QEvent *e) override;
+
+    // The text of the notice over the page while the page's process could not start or has
+    // ended abnormally.
+    static const QString kFailureText;
 
 private:
     friend class WebEngineView;
@@ -83,9 +80,6 @@ public:
     void toPlainText(std::function<void(const QString &)> done) override;
     void toHtml(std::function<void(const QString &)> done) override;
     void printToPdf(const QString &path, std::function<void(bool)> done) override;
-
-    // The pop-up views alive now.
-    static int popupsAlive();
 
     // A new pop-up view for the page's request (nullptr when the cap is reached or nobody
     // takes new windows); called by EngineWidget.

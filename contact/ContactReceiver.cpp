@@ -284,8 +284,4 @@ void ContactReceiver::speakTick()
         speak();
 }
 
-void ContactReceiver::addToStored() { m_stored.append(m_text); }
-void ContactReceiver::clearStored() { m_stored.clear(); }
-void ContactReceiver::addMarker777() { m_stored.append(QStringLiteral("777")); }
-
 } // namespace talvek::contact

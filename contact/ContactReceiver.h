@@ -81,9 +81,6 @@ public slots:
     void test();              // Command8: the new-text test
     void store();             // spechervergleich: store step (speaks)
     void speak();             // Sprich1: speak step
-    void addToStored();       // HINZU1
-    void clearStored();       // loesch1
-    void addMarker777();      // Command9: appends "777" to the compare list
 
 signals:
     void readingChanged(bool active);   // "Lesen Aktiv" shown (from the first tick) / hidden

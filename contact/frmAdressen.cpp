@@ -351,7 +351,6 @@ void frmAdressen::unloadStep()
     step([&] { UnhookMenuSelect(this); });
 }
 
-int frmAdressen::recordCount() const { return m_file->count(); }
 
 void frmAdressen::AktuellenDatensatzSpeichern()
 {

@@ -57,8 +57,6 @@ public:
     // Reads the current record and shows it.
     void AktuellenDatensatzAnzeigen();
 
-    int recordCount() const;
-    int currentRecord() const { return m_current; }
     files::AddressRecordFile &records() const { return *m_file; }
 
     // ---- controls

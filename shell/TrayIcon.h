@@ -5,6 +5,7 @@
 // The icon reports each mouse action as a code (the horizontal position that the icon's
 // mouse-move message carries): 514 left button released (a single click), 515 left double
 // click, 517 right button released, 518 right double click, 520 middle button released.
+// The real icon never gives 518: QSystemTrayIcon has no right double click to report.
 
 #include "clock/Seam.h"
 
