@@ -148,10 +148,7 @@ Form1::Form1()
                     {1080, 1320, 8295, 375}, kAllFound, Frame1);
     Label20->setFont(f12);
     Label26 = label("Label26", QStringLiteral("mehr..."), {9480, 1440, 735, 255}, kNoteRed, Frame1);
-    Label14 = label("Label14",
-                    QStringLiteral("Alle Fehlende Dateien können Sie auch Manuel von der Installation Talvek im Ordner [")
-                        + runtimeFolder() + QStringLiteral("] kopieren!"),
-                    {120, 0, 10095, 255}, kNoteRed, Frame1);
+    Label14 = label("Label14", texts::byHandNote(), {120, 0, 10095, 255}, kNoteRed, Frame1);
     Label14->setFont(f825);
     setBackColor(Label14, kBlue); // over the frame's caption
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {480, 1200, 375, 375},

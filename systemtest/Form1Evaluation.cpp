@@ -14,9 +14,15 @@ const QString kFileFound = QStringLiteral("Datei wurde gefunden in:    ");  // f
 const QString kFileFound3 = QStringLiteral("Datei wurde gefunden in:   "); // three blanks
 const QString kFound = QStringLiteral("Gefunden:   ");
 
+// The summary line names the remedy that helps: a missing library or package is
+// installed by the runtime installer (Command7); only the suite's own pages and Sounds
+// come from the copy window (Command14).
 const QString kControlsMissing =
-    QStringLiteral("Nicht alle Qt -Steuerelement wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
-const QString kFilesMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
+    QStringLiteral("Nicht alle Qt -Steuerelement wurden gefunden: Bitte Runtime-Dateien Installieren!");
+const QString kPackagesMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Runtime-Dateien Installieren!");
+const QString kDataMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
+const QString kBothMissing =
+    QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Installieren + Kopier Hilfe Fenster öffnen!");
 
 } // namespace
 
@@ -76,8 +82,9 @@ void Form1::evaluate()
         for (QWidget *w : ws)
             w->setVisible(false);
     };
-    // A missing library: what it takes to install it and where to read about it. The
-    // copy window is no help for libraries; it is offered for the suite's own data.
+    // A missing library: what it takes to install it (the runtime installer, the command
+    // in Pakete.txt that Label14 names) and where to read about it. The copy window is no
+    // help for libraries; it is offered for the suite's own data.
     auto controlGap = [&] {
         show({Label24, Command7, Command12, Label14, Picture2, Picture3, Label26});
         hide({Command6, Command4});
@@ -131,7 +138,7 @@ void Form1::evaluate()
     // 6. The network libraries.
     if (!found(Text9)) {
         Text9->setText(QStringLiteral("Datei-so [libcurl.so.4] wurde nicht gefunden !"));
-        Label24->setCaption(kFilesMissing);
+        Label24->setCaption(kPackagesMissing);
         gap();
     }
     // 7. Speech.
@@ -157,12 +164,12 @@ void Form1::evaluate()
     // session only reported, and the suite's own data, which the copy window brings.
     if (!found(Text10)) {
         Text10->setText(QStringLiteral("Wörterbücher [FreeDict]+[ding] wurden nicht gefunden !"));
-        Label24->setCaption(kFilesMissing);
+        Label24->setCaption(kPackagesMissing);
         gap();
     }
     if (!found(Text11)) {
         Text11->setText(QStringLiteral("Schrift [DejaVuSansCondensed.ttf] wurde nicht gefunden !"));
-        Label24->setCaption(kFilesMissing);
+        Label24->setCaption(kPackagesMissing);
         gap();
     }
     if (!found(Text12))
@@ -180,7 +187,8 @@ void Form1::evaluate()
         for (const QString &p : parts.isEmpty() ? QStringList{QStringLiteral("Seiten"), QStringLiteral("Sounds")} : parts)
             shown += (shown.isEmpty() ? QString() : QStringLiteral("+")) + QLatin1Char('[') + p + QLatin1Char(']');
         Text15->setText(QStringLiteral("Im Programmordner wurden ") + shown + QStringLiteral(" nicht gefunden !"));
-        Label24->setCaption(kFilesMissing);
+        // With a package missing as well, the line names both buttons in view.
+        Label24->setCaption(Command7->visibleFlag() ? kBothMissing : kDataMissing);
         show({Command14, Label24, Picture2, Picture3});
         hide({Command6, Command4});
         // What to copy: the pages, or all data when the Sounds are missing (or nothing is

@@ -23,13 +23,13 @@ void Form1::wireHints()
         on(b, &CommandButton::MouseMove, [b] { setBackColor(b, colors::Green); });
 
     on(Command12, &CommandButton::MouseMove, [this] {
-        Label25->setCaption(QStringLiteral("In ") + texts::packedHint());
+        Label25->setCaption(texts::packedHint());
         setBackColor(Command12, colors::Red);
         setBackColor(Picture3, colors::Red);
         setBackColor(Command14, colors::LightYellow);
     });
     on(Picture3, &PictureBox::MouseMove, [this] {
-        Label25->setCaption(QStringLiteral("In ") + texts::packedHint());
+        Label25->setCaption(texts::packedHint());
         setBackColor(Command14, colors::LightYellow);
     });
     on(Command14, &CommandButton::MouseMove, [this] {

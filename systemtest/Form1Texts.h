@@ -22,18 +22,26 @@ inline QString printSupportInsert()
     return libraryFolderShown() + QStringLiteral(" öffnen [libQt6PrintSupport.so.6]-Einfügen");
 }
 
-// The package list (Command12, Picture3): tooltip and hint.
+// The package list (Command12, Picture3): tooltip and hint. Pakete.txt holds the command
+// that installs the libraries; the installation holds no libraries to copy.
 inline QString packedHint()
 {
-    return QStringLiteral("Pakete.txt gepackt [libQt6Multimedia.so.6]+[libQt6PrintSupport.so.6] in den Ordner ( ")
-        + Form1::libraryFolder() + QStringLiteral(" ) Kopieren [Extrahieren]!");
+    return QStringLiteral("Pakete.txt mit dem Befehl, der [libQt6Multimedia.so.6]+[libQt6PrintSupport.so.6] in den Ordner ( ")
+        + Form1::libraryFolder() + QStringLiteral(" ) Installiert!");
 }
 
-// The runtime folder (Picture2): tooltip and hint.
+// The runtime folder (Picture2): tooltip and hint. It holds the package list and the page
+// on the components.
 inline QString folderHint()
 {
-    return QStringLiteral("Installation: Qt -Steuerelement-[so]-Ordner öffnen ! "
-                          "[libQt6Multimedia.so.6]+[libQt6PrintSupport.so.6]-Kopieren");
+    return QStringLiteral("Installation: Talvek-Ordner öffnen ! [Pakete.txt]+[mehr.htm]-Lesen");
+}
+
+// Label14: the way to install the missing libraries by hand, the command in Pakete.txt.
+inline QString byHandNote()
+{
+    return QStringLiteral("Alle Fehlende Dateien können Sie auch Manuel mit dem Befehl aus [") + Form1::runtimeFolder()
+        + QStringLiteral("/Pakete.txt] installieren!");
 }
 
 // The runtime installer's caption; its tooltip and hint are the same without the "&".

@@ -176,11 +176,12 @@ inline systemtest::Form2 &openCopyWindowEnlarged()
 // The system test's report with every component found, or every one missing (every mark,
 // message and remedy the evaluation shows), the start frame gone and the window enlarged
 // to show its result boxes.
-inline systemtest::Form1 &openSystemtestReport(bool found)
+inline systemtest::Form1 &openSystemtestReport(const QStringList &missing)
 {
     auto &w = forms::form<systemtest::Form1>();
     QList<systemtest::Finding> findings;
     for (const systemtest::Component &c : systemtest::components()) {
+        const bool found = !missing.contains(c.box);
         systemtest::Finding f{c.box, found, {}, {}};
         if (found)
             f.detail = c.key.startsWith(u'[') ? c.key + QStringLiteral(" unix:path=/run/user/1000/at-spi/bus_0")
@@ -194,6 +195,16 @@ inline systemtest::Form1 &openSystemtestReport(bool found)
     w.Label27->Click();
     w.ensurePolished();
     return w;
+}
+
+// The same with every component found, or every one missing.
+inline systemtest::Form1 &openSystemtestReport(bool found)
+{
+    QStringList all;
+    if (!found)
+        for (const systemtest::Component &c : systemtest::components())
+            all << c.box;
+    return openSystemtestReport(all);
 }
 
 // Talvek-OT's contact window (the variant must be Talvek-OT's): as loaded (menu ""), with

@@ -506,18 +506,26 @@ void TestFit::copyWindowEnlargedFits()
 
 void TestFit::systemtestReportsFit_data()
 {
-    QTest::addColumn<bool>("found");
-    QTest::newRow("everything found") << true;
-    QTest::newRow("everything missing") << false;
+    QTest::addColumn<QStringList>("missing");
+    QStringList all;
+    for (const systemtest::Component &c : systemtest::components())
+        all << c.box;
+    QTest::newRow("everything found") << QStringList();
+    QTest::newRow("everything missing") << all;
+    // Each message of the summary line.
+    QTest::newRow("web view missing") << QStringList{"Text7"};
+    QTest::newRow("network libraries missing") << QStringList{"Text9"};
+    QTest::newRow("pages missing") << QStringList{"Text15"};
 }
 
 void TestFit::systemtestReportsFit()
 {
-    // The system test's report: with every component found, or every one missing (every
-    // mark, message and remedy in view that the evaluation shows), the start frame gone and
-    // the window enlarged to show its result boxes, each caption and box text fits.
-    QFETCH(bool, found);
-    auto &w = openSystemtestReport(found);
+    // The system test's report: with every component found, every one missing (every
+    // mark, message and remedy in view that the evaluation shows), or one whose summary
+    // line differs, the start frame gone and the window enlarged to show its result boxes,
+    // each caption and box text fits.
+    QFETCH(QStringList, missing);
+    auto &w = openSystemtestReport(missing);
     QList<Misfit> misfits;
     int measured = 0;
     for (QWidget *c : w.findChildren<QWidget *>()) {

@@ -9,9 +9,11 @@
 #include "systemtest/Form1.h"
 #include "systemtest/Form2.h"
 #include "systemtest/Installer.h"
+#include "tests/systemtest/ComponentFixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocalServer>
 #include <QSignalSpy>
@@ -92,9 +94,13 @@ QString prefixOf(const QString &box)
     return QStringLiteral("Gefunden:   ");
 }
 
+// The summary line: a package to install, the suite's data to copy, or both.
 const QString kControlsMissing =
-    QStringLiteral("Nicht alle Qt -Steuerelement wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
-const QString kFilesMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
+    QStringLiteral("Nicht alle Qt -Steuerelement wurden gefunden: Bitte Runtime-Dateien Installieren!");
+const QString kPackagesMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Runtime-Dateien Installieren!");
+const QString kDataMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
+const QString kBothMissing =
+    QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Installieren + Kopier Hilfe Fenster öffnen!");
 
 QStringList visibleOf(const Form1 &w)
 {
@@ -122,6 +128,71 @@ void clickOf(QWidget *c, const char *event = "Click")
     QVERIFY2(QMetaObject::invokeMethod(c, event), qPrintable(c->objectName()));
 }
 
+// What the summary line Label24 and the red note Label14 tell the user to use is in view
+// and can be used: the copy window's button, the runtime installer, the package list
+// (a file of the installation that holds the install command).
+void checkNamedRemediesShown(const Form1 &w)
+{
+    const QString summary = Control::of(w.Label24)->visibleFlag() ? w.Label24->caption() : QString();
+    if (summary.contains(QStringLiteral("Kopier Hilfe Fenster")))
+        QVERIFY2(w.Command14->visibleFlag() && w.Command14->isEnabled(), qPrintable(summary));
+    if (summary.contains(QStringLiteral("Installieren")))
+        QVERIFY2(w.Command7->visibleFlag() && w.Command7->isEnabled(), qPrintable(summary));
+    if (w.Label14->visibleFlag()) {
+        const QString list = Form1::runtimeFolder() + QStringLiteral("/Pakete.txt");
+        QVERIFY2(w.Label14->caption().contains(QLatin1Char('[') + list + QLatin1Char(']')), qPrintable(w.Label14->caption()));
+        QVERIFY2(QFileInfo(list).isFile(), qPrintable(list));
+        QVERIFY(w.Command12->visibleFlag() && w.Command12->isEnabled());
+        QVERIFY(w.Command7->visibleFlag());
+    }
+}
+
+// A stand-in for pkexec that records its arguments and exits as told, put in place of the
+// installer's command for its lifetime.
+class InstallStandIn {
+public:
+    explicit InstallStandIn(int exitCode = 0)
+        : m_script(m_dir.filePath(QStringLiteral("pkexec"))), m_record(m_dir.filePath(QStringLiteral("args"))),
+          m_old(qgetenv("TALVEK_INSTALL_COMMAND"))
+    {
+        QFile s(m_script);
+        if (s.open(QIODevice::WriteOnly))
+            s.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
+                        .arg(m_record)
+                        .arg(exitCode)
+                        .toUtf8());
+        s.close();
+        s.setPermissions(s.permissions() | QFile::ExeOwner);
+        qputenv("TALVEK_INSTALL_COMMAND", m_script.toUtf8());
+    }
+    ~InstallStandIn()
+    {
+        m_old.isNull() ? qunsetenv("TALVEK_INSTALL_COMMAND") : qputenv("TALVEK_INSTALL_COMMAND", m_old);
+    }
+    // The arguments of the last start, one a line; empty when it never ran.
+    QStringList arguments() const
+    {
+        QFile args(m_record);
+        if (!args.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_script, m_record;
+    QByteArray m_old;
+};
+
+// The control lies in the window's area and nothing covers it: the pointer reaches it.
+bool reachable(QWidget *window, QWidget *c)
+{
+    if (!Control::of(c)->visibleFlag() || !c->isEnabled() || !c->isVisible())
+        return false;
+    const QPoint at = window->mapFromGlobal(c->mapToGlobal(c->rect().center()));
+    return window->rect().contains(at) && window->childAt(at) == c;
+}
+
 } // namespace
 
 class TestForm1 : public QObject {
@@ -138,6 +209,8 @@ private slots:
     void timer3_data();
     void timer3();
     void realSearchRunOnAFixtureRoot();
+    void reportThroughTheWindow_data();
+    void reportThroughTheWindow();
     void windowAnswersDuringARun();
     void remedies_data();
     void remedies();
@@ -257,9 +330,9 @@ void TestForm1::evaluation_data()
     QTest::newRow("web view missing") << QStringList{"Text7"} << QStringList() << gapShown << kControlsMissing << 0;
     // The file message of the later entries replaces the control message.
     QTest::newRow("network libraries and web view missing")
-        << QStringList{"Text9", "Text7"} << QStringList() << gapShown << kFilesMissing << 0;
-    QTest::newRow("dictionaries missing") << QStringList{"Text10"} << QStringList() << gapShown << kFilesMissing << 0;
-    QTest::newRow("font missing") << QStringList{"Text11"} << QStringList() << gapShown << kFilesMissing << 0;
+        << QStringList{"Text9", "Text7"} << QStringList() << gapShown << kPackagesMissing << 0;
+    QTest::newRow("dictionaries missing") << QStringList{"Text10"} << QStringList() << gapShown << kPackagesMissing << 0;
+    QTest::newRow("font missing") << QStringList{"Text11"} << QStringList() << gapShown << kPackagesMissing << 0;
     // Sound is a service of the session: it is reported, and changes nothing else.
     QTest::newRow("sound and web view missing")
         << QStringList{"Text8", "Text7"} << QStringList() << gapShown << kControlsMissing << 0;
@@ -271,17 +344,33 @@ void TestForm1::evaluation_data()
     // The suite's data: the copy window is offered, with what is missing ticked.
     const QStringList dataShown = {"Label1", "Label2",   "Label3",   "Label4",   "Label9",
                                    "Label20", "Label24", "Picture2", "Picture3", "Command14"};
-    QTest::newRow("pages missing") << QStringList{"Text15"} << QStringList{"Seiten"} << dataShown << kFilesMissing << 1;
-    QTest::newRow("Sounds missing") << QStringList{"Text15"} << QStringList{"Sounds"} << dataShown << kFilesMissing << 2;
+    QTest::newRow("pages missing") << QStringList{"Text15"} << QStringList{"Seiten"} << dataShown << kDataMissing << 1;
+    QTest::newRow("Sounds missing") << QStringList{"Text15"} << QStringList{"Sounds"} << dataShown << kDataMissing << 2;
     QTest::newRow("pages and Sounds missing")
-        << QStringList{"Text15"} << QStringList{"Seiten", "Sounds"} << dataShown << kFilesMissing << 3;
-    QTest::newRow("program folder not there") << QStringList{"Text15"} << QStringList() << dataShown << kFilesMissing << 3;
+        << QStringList{"Text15"} << QStringList{"Seiten", "Sounds"} << dataShown << kDataMissing << 3;
+    QTest::newRow("program folder not there") << QStringList{"Text15"} << QStringList() << dataShown << kDataMissing << 3;
+    // A package and the suite's data: the line names both remedies, and both are in view.
+    QTest::newRow("font and pages missing")
+        << QStringList{"Text11", "Text15"} << QStringList{"Seiten"}
+        << QStringList{"Label1", "Label2", "Label3", "Label4", "Label9", "Label20", "Label24", "Picture2", "Picture3",
+                       "Command7", "Command12", "Command14"}
+        << kBothMissing << 1;
+    QTest::newRow("Qt Multimedia and Sounds missing")
+        << QStringList{"Text1", "Text15"} << QStringList{"Sounds"}
+        << QStringList{"Label5", "Label2", "Label3", "Label4", "Label9", "Label24", "Label14", "Label26", "Picture2",
+                       "Picture3", "Command7", "Command12", "Command14"}
+        << kBothMissing << 2;
+    QTest::newRow("browser and pages missing")
+        << QStringList{"Text5", "Text15"} << QStringList{"Seiten"}
+        << QStringList{"Label1", "Label2", "Label3", "Label4", "Label10", "Label20", "Label24", "Picture2", "Picture3",
+                       "Command7", "Command14"}
+        << kBothMissing << 1;
     // A missing main program keeps its installation button only where no gap hides it.
     QTest::newRow("main program and pages missing")
         << QStringList{"Text4", "Text15"} << QStringList{"Seiten"}
         << QStringList{"Label1", "Label2", "Label3", "Label8", "Label9", "Label20", "Label24", "Picture2", "Picture3",
                        "Command14"}
-        << kFilesMissing << 1;
+        << kDataMissing << 1;
     QStringList all;
     for (const systemtest::Component &c : systemtest::components())
         all << c.box;
@@ -289,7 +378,7 @@ void TestForm1::evaluation_data()
         << all << QStringList{"Seiten", "Sounds"}
         << QStringList{"Label5", "Label6", "Label7", "Label8", "Label10", "Label24", "Label14", "Label26", "Picture2",
                        "Picture3", "Command2", "Command7", "Command12", "Command14"}
-        << kFilesMissing << 3;
+        << kBothMissing << 3;
 }
 
 void TestForm1::evaluation()
@@ -311,6 +400,8 @@ void TestForm1::evaluation()
     QVERIFY(!form<Form2>().isVisible());
     // "OK - Weiter >>" and the runtime installer share a place: never both.
     QVERIFY(!(w.Command6->visibleFlag() && w.Command7->visibleFlag()));
+    // Every remedy the report names is in view.
+    checkNamedRemediesShown(w);
 
     // Each box: its prefix and what was found, or its message of absence, in lower case.
     for (const Finding &f : findings) {
@@ -499,6 +590,122 @@ void TestForm1::realSearchRunOnAFixtureRoot()
     }
 }
 
+void TestForm1::reportThroughTheWindow_data()
+{
+    QTest::addColumn<QStringList>("removed"); // of the fixture root
+    QTest::addColumn<bool>("pageRemoved");    // a page of the program folder in use
+    QTest::addColumn<QString>("summary");     // Label24 in view with this caption; "-": not in view
+    QTest::addColumn<QStringList>("remedies"); // in view and reachable by the pointer
+    QTest::addColumn<QString>("package");     // one the runtime installer must install
+
+    const QString lib = QString::fromLatin1(test::ComponentFixture::kLib);
+    QTest::newRow("library missing")
+        << QStringList{lib + "/libQt6Multimedia.so.6"} << false << QString()
+        << QStringList{"Command7", "Command12", "Label14"} << "libqt6multimedia6";
+    QTest::newRow("package missing")
+        << QStringList{"usr/share/dictd/freedict-deu-eng.index"} << false << kPackagesMissing
+        << QStringList{"Command7", "Command12"} << "dict-freedict-deu-eng";
+    QTest::newRow("suite data file missing")
+        << QStringList() << true << kDataMissing << QStringList{"Command14"} << QString();
+    QTest::newRow("package and suite data file missing")
+        << QStringList{lib + "/libcurl.so.4"} << true << kBothMissing
+        << QStringList{"Command7", "Command12", "Command14"} << "libcurl4";
+    QTest::newRow("nothing missing") << QStringList() << false << "-" << QStringList{"Command6"} << QString();
+}
+
+void TestForm1::reportThroughTheWindow()
+{
+    // A whole search on a fixture root started with the pointer; the report names only
+    // remedies that are in view, and each one does what the report says.
+    QFETCH(QStringList, removed);
+    QFETCH(bool, pageRemoved);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, remedies);
+    QFETCH(QString, package);
+    test::ComponentFixture fx;
+    for (const QString &r : removed)
+        QVERIFY2(fx.remove(r), qPrintable(r));
+    const QString page = m_env->folder() + QStringLiteral("/blank.htm");
+    QVERIFY(QFileInfo(page).isFile());
+    if (pageRemoved)
+        QVERIFY(QFile::remove(page));
+    m_env->shellOpen.shell.installed = fx.path(QStringLiteral("programs"));
+
+    Form1 &w = shown();
+    w.LabelPfad->setCaption(fx.root());
+    QTest::mouseClick(w.Command18, Qt::LeftButton);
+    QVERIFY(w.searchRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 20000);
+    m_env->clock.clock.advance(2000);
+    QVERIFY(!w.Frame3->visibleFlag());
+
+    if (summary == QLatin1String("-")) {
+        QVERIFY(!w.Label24->visibleFlag());
+    } else {
+        QVERIFY(w.Label24->visibleFlag());
+        QCOMPARE(w.Label24->caption(), summary);
+    }
+    checkNamedRemediesShown(w);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList offered = {"Command6", "Command7", "Command12", "Command14", "Label14"};
+    for (const QString &name : offered) {
+        QWidget *c = w.control(name);
+        if (remedies.contains(name))
+            QVERIFY2(reachable(&w, c), qPrintable(name));
+        else
+            QVERIFY2(!Control::of(c)->visibleFlag(), qPrintable(name));
+    }
+
+    // The package list (which Label14 names): the file of the installation with the command.
+    if (remedies.contains(QStringLiteral("Command12"))) {
+        QTest::mouseClick(w.Command12, Qt::LeftButton);
+        QCOMPARE(calls().size(), 1);
+        const QString list = calls().first().target;
+        QCOMPARE(list, Form1::runtimeFolder() + QStringLiteral("/Pakete.txt"));
+        QFile f(list);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains(QStringLiteral("apt-get install")) && text.contains(package), qPrintable(text));
+        calls().clear();
+    }
+    // The runtime installer installs the missing package.
+    if (remedies.contains(QStringLiteral("Command7"))) {
+        InstallStandIn pkexec;
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.installing(), 20000);
+        const QStringList args = pkexec.arguments();
+        QVERIFY2(args.contains(QStringLiteral("install")) && args.contains(package), qPrintable(args.join(u' ')));
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 0);
+    }
+    // The copy window (Alt+K, as the button says) brings the page back; a new search then
+    // finds the program folder whole.
+    if (remedies.contains(QStringLiteral("Command14"))) {
+        QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+        Form2 &copy = form<Form2>();
+        QVERIFY(copy.isVisible());
+        QCOMPARE(copy.Text1->text(), m_env->folder());
+        QCOMPARE(copy.Check2->value(), 1);
+        QTest::mouseClick(copy.Check, Qt::LeftButton);
+        QVERIFY(QFileInfo(page).isFile());
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 1);
+        QCOMPARE(m_env->dialogs.d.boxes.first().text,
+                 QStringLiteral("[OK] Kopier Vorgang wurden vollständig ausgeführt! Starten Sie neue Suche!"));
+        QVERIFY(!isLoaded<Form2>());
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 20000);
+        QCOMPARE(w.Text15->text().left(9), QStringLiteral("gefunden:"));
+        QVERIFY(!w.Command14->visibleFlag());
+    }
+    // Nothing to mend: "OK - Weiter >>" goes on to the starter and ends the test.
+    if (remedies.contains(QStringLiteral("Command6"))) {
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QCOMPARE(calls().size(), 1);
+        QCOMPARE(calls().first().target, QStringLiteral("Start-Talvek"));
+        QVERIFY(!isLoaded<Form1>());
+    }
+}
+
 void TestForm1::windowAnswersDuringARun()
 {
     // A sound server that takes the connection and never answers holds the run for the
@@ -614,9 +821,9 @@ void TestForm1::hintsAndColours()
     w.applyFindings(findingsWith({"Text1", "Text4", "Text3", "Text15"}, {"Seiten"}));
     const QString lib = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
     moveOver(w.Command12);
-    QCOMPARE(w.Label25->caption(), QStringLiteral("In Pakete.txt gepackt [libQt6Multimedia.so.6]+[libQt6PrintSupport.so.6] "
-                                                  "in den Ordner ( ")
-                                       + lib + QStringLiteral(" ) Kopieren [Extrahieren]!"));
+    QCOMPARE(w.Label25->caption(), QStringLiteral("Pakete.txt mit dem Befehl, der [libQt6Multimedia.so.6]+"
+                                                  "[libQt6PrintSupport.so.6] in den Ordner ( ")
+                                       + lib + QStringLiteral(" ) Installiert!"));
     QCOMPARE(backColor(w.Command12), colors::Red);
     QCOMPARE(backColor(w.Picture3), colors::Red);
     moveOver(w.Command14);
@@ -630,8 +837,7 @@ void TestForm1::hintsAndColours()
     moveOver(w.Label5);
     QCOMPARE(w.Label25->caption(), lib + QStringLiteral("/ öffnen [libQt6Multimedia.so.6]-Einfügen !"));
     moveOver(w.Picture2);
-    QCOMPARE(w.Label25->caption(), QStringLiteral("Installation: Qt -Steuerelement-[so]-Ordner öffnen ! "
-                                                  "[libQt6Multimedia.so.6]+[libQt6PrintSupport.so.6]-Kopieren"));
+    QCOMPARE(w.Label25->caption(), QStringLiteral("Installation: Talvek-Ordner öffnen ! [Pakete.txt]+[mehr.htm]-Lesen"));
     moveOver(w.LabelWin);
     QCOMPARE(w.Label25->caption(), QString());
     moveOver(w.Command2);
@@ -743,23 +949,7 @@ void TestForm1::installing()
     QFETCH(int, exitCode);
     QFETCH(QStringList, packages);
     QVERIFY(!systemtest::suitePackages().isEmpty());
-    // A stand-in for pkexec that records its arguments and exits as told.
-    QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("pkexec"));
-    const QString record = dir.filePath(QStringLiteral("args"));
-    QFile s(script);
-    QVERIFY(s.open(QIODevice::WriteOnly));
-    s.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
-                .arg(record)
-                .arg(exitCode)
-                .toUtf8());
-    s.close();
-    s.setPermissions(s.permissions() | QFile::ExeOwner);
-    const QByteArray old = qgetenv("TALVEK_INSTALL_COMMAND");
-    qputenv("TALVEK_INSTALL_COMMAND", script.toUtf8());
-    auto restore = qScopeGuard([&] {
-        old.isNull() ? qunsetenv("TALVEK_INSTALL_COMMAND") : qputenv("TALVEK_INSTALL_COMMAND", old);
-    });
+    InstallStandIn pkexec(exitCode);
 
     Form1 &w = form<Form1>();
     w.applyFindings(findingsWith(missing));
@@ -768,9 +958,8 @@ void TestForm1::installing()
     QVERIFY(w.installing());
     QVERIFY(w.control<CommandButton>(button)->press()); // a second press starts nothing more
     QTRY_VERIFY_WITH_TIMEOUT(!w.installing(), 20000);
-    QFile args(record);
-    QVERIFY(args.open(QIODevice::ReadOnly));
-    const QStringList got = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList got = pkexec.arguments();
+    QVERIFY(!got.isEmpty());
     QCOMPARE(got.mid(got.size() - packages.size()), packages);
     QVERIFY(got.contains(QStringLiteral("install")));
     QVERIFY(!w.Label25->caption().isEmpty());
