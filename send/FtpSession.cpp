@@ -2,6 +2,7 @@
 
 #include "clock/Clock.h"
 #include "net/Address.h"
+#include "net/Offline.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -77,6 +78,34 @@ QStringList localFiles(const QString &folder)
                 found << name;
     return found;
 }
+
+namespace {
+
+// A failure of the connection itself (no answer in time, connection lost), as opposed to
+// a refusal by the server.
+bool isTransportFailure(int code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // One request on the session's handle
@@ -214,6 +243,14 @@ int FtpSession::perform(Call &call)
     CURL *c = static_cast<CURL *>(m_curl);
     if (!c)
         return CURLE_FAILED_INIT;
+    if (net::isOffline()) {
+        // Working offline: nothing reaches the server, no connection, no command on one
+        // that stands. The call fails as a server that cannot be reached.
+        m_lastCode = CURLE_COULDNT_CONNECT;
+        m_lastServerLine.clear();
+        m_lastCurlError = QStringLiteral("Offline");
+        return m_lastCode;
+    }
     call.session = this;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -396,11 +433,13 @@ bool FtpSession::setRemoteDirectory(const Folder &folder)
     const QString path = pathOf(folder);
     showStatus(ftptext::kSettingFolder);
     bool ok = false;
+    m_folderUnanswered = false;
     if (m_open && !folder.refused && !path.isEmpty() && isSafeFtpPath(path)) {
         Call call;
         call.url = urlFor(path, {});
         call.nobody = true;
         ok = perform(call) == CURLE_OK;
+        m_folderUnanswered = !ok && isTransportFailure(m_lastCode) && !net::isOffline();
         showServerResponse();
     }
     if (!ok)
@@ -543,6 +582,7 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
             // The other files would go to the same folder: they are not tried.
             failure = ftptext::kNoContact;
             folderFailed = true;
+            connectionLost = m_folderUnanswered;
             break;
         }
         if ((r == PutResult::PutFailed || r == PutResult::ConnectionLost) && failure.isEmpty())
@@ -554,10 +594,17 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
             break;
         }
     }
-    if (folderFailed) {
-        setListing({}); // the folder cannot be listed either
-    } else if (connectionLost) {
-        // The list stays as it was.
+    if (connectionLost) {
+        // The server does not answer: the listing would only wait for it again, and the
+        // failure has been told once. After a lost folder the list is empty.
+        if (folderFailed)
+            setListing({});
+    } else if (folderFailed) {
+        // The listing tries the folder once more and, when it cannot be entered either
+        // (no session, no such folder, working offline), says so once more: the list
+        // stays empty.
+        listRemoteDirectory(folder);
+        sortListing();
     } else if (!failure.isEmpty()) {
         // After a refused upload the folder is listed again without a second message.
         m_quiet = true;
@@ -571,34 +618,6 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
     showStatus(failure.isEmpty() ? ftptext::kUploadDone : failure);
     emit uploadFinished(failure.isEmpty());
 }
-
-namespace {
-
-// A failure of the connection itself (no answer in time, connection lost), as opposed to
-// a refusal by the server.
-bool isTransportFailure(int code)
-{
-    switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_FTP_ACCEPT_FAILED:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_FTP_CANT_GET_HOST:
-    case CURLE_FTP_WEIRD_SERVER_REPLY:
-    case CURLE_FTP_WEIRD_PASV_REPLY:
-    case CURLE_FTP_WEIRD_227_FORMAT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 int FtpSession::quote(const QString &path, const QList<QByteArray> &commands)
 {

@@ -33,6 +33,11 @@
 // server), which is what the receivers' doorbell test relies on. Pictures always go in
 // binary, whatever the type, so no byte of them changes.
 //
+// Working offline (net::isOffline(), the talking browser's "&Offline arbeiten") the session
+// reaches no server: connecting fails as with a server that cannot be reached, and every
+// change of folder, upload, listing and download fails at once, without a connection or a
+// command on one that stands. The files stay as written in the program folder.
+//
 // No operation runs inside another: one that is started while another runs (from an
 // event handled while the first yields) waits and runs when the first has ended.
 
@@ -153,7 +158,8 @@ public:
     // Sends each marked file of localFolder (names as the local list shows them, letter case
     // ignored) into the folder of the folder label, replacing the file there, then lists
     // that folder. Ends with "OK" when everything was sent; after a failure the status line
-    // keeps the failure's text instead.
+    // keeps the failure's text instead. A folder that cannot be entered is told once for
+    // the upload and once more for the listing after it.
     void uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames);
     // Lists the folder of the folder label with the pattern and sorts the list.
     void refreshListing();
@@ -232,6 +238,7 @@ private:
     bool m_open = false;
     bool m_busy = false;
     bool m_quiet = false; // failures set the error but show no message
+    bool m_folderUnanswered = false; // the last change of folder got no answer from the server
     std::deque<std::function<void()>> m_queue;
     QString m_status;
     FtpError m_error = FtpError::None;

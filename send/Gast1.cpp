@@ -1021,11 +1021,6 @@ void Gast1::runRecipe(const SendRecipe &recipe)
     });
 }
 
-void Gast1::guestSend() { runRecipe(kGuestSend); }
-void Gast1::guestTextSend() { runRecipe(kGuestTextSend); }
-void Gast1::user1Send() { runRecipe(kUser1Send); }
-void Gast1::user2Send() { runRecipe(kUser2Send); }
-
 void Gast1::doorbellSend()
 {
     runSend([this] {

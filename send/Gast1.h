@@ -59,11 +59,6 @@ public:
     // True while a send chain runs.
     bool isSending() const { return m_sending; }
 
-    // The send chains (the same as their triggers); each runs its recipe.
-    void guestSend();     // Enter in TextS, Commandsend, g1S
-    void guestTextSend(); // ".." in TextS, menu "Gast-&Text-Abschicken"
-    void user1Send();     // Enter or ".." in Text6, alsu1s
-    void user2Send();     // Enter or ".." in Text7, alsu2s
     // The doorbell (KL1, menu "&Klingelton  abschicken !"): cue "Klingel1", "Gast.txt" holding
     // the doorbell code line alone, uploaded to the address of Combo2. Role and frames stay.
     void doorbellSend();

@@ -307,9 +307,11 @@ private slots:
         QVERIFY(s.writeMessage({"verirrt"}));
         const QString number = freshNumber("ohne-kontakt");
         const QString missing = QStringLiteral("fehlt-%1").arg(QCoreApplication::applicationPid());
-        // Each case: one message box, the upload ends failed, the status line is not "OK".
-        const auto refusedOnce = [&](const char *what) {
-            QVERIFY2(rec.messages == QStringList{send::ftptext::kNoContact}, what);
+        // Each case: its message boxes, the upload ends failed, the status line is not "OK".
+        // A folder the session cannot enter is told for the upload and once more for the
+        // listing after it; a label that names no number folder is refused before either.
+        const auto refused = [&](const char *what, int boxes) {
+            QVERIFY2(rec.messages == QStringList(boxes, send::ftptext::kNoContact), what);
             QVERIFY2(rec.finished == QList<bool>{false}, what);
             QVERIFY2(rec.statuses.last() == send::ftptext::kNoContact, what);
             rec.messages.clear();
@@ -318,14 +320,14 @@ private slots:
 
         s.setAddress(number);
         s.upload(); // no session
-        refusedOnce("not connected");
+        refused("not connected", 2);
 
         s.open();
         QVERIFY(s.isOpen());
         // No such number folder: the folder change fails, and the folder is not made.
         s.setAddress(missing);
         s.upload();
-        refusedOnce("missing folder");
+        refused("missing folder", 2);
         QVERIFY(!QFileInfo::exists(folderOnServer(missing)));
 
         // The base folder as the hidden base combo holds it, the account's root, no label.
@@ -333,12 +335,12 @@ private slots:
         for (const QString &label : {baseFolderLabel(server.settings), server.settings.host + "/", QString()}) {
             s.setFolderLabel(label);
             s.upload();
-            refusedOnce(qPrintable(label));
+            refused(qPrintable(label), 1);
         }
         s.close();
         QCOMPARE(s.folderLabel(), QString()); // a disconnect empties the label
         s.upload();
-        refusedOnce("after the disconnect");
+        refused("after the disconnect", 1);
 
         QVERIFY(!QFile::exists(folderOnServer(number) + "/Gast.txt"));
         QVERIFY(!QFile::exists(server.webRoot + "/p/private/Gast.txt"));

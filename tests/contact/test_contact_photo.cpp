@@ -268,21 +268,22 @@ private slots:
     void failedUploadShowsInTheStatusLine_data()
     {
         QTest::addColumn<bool>("withAddress");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no connection") << true << send::ftptext::kNoContact;
-        QTest::newRow("no address") << false << contact::kNoAddress;
+        QTest::addColumn<QStringList>("messages");
+        // The folder message for the upload and once more for the listing after it.
+        QTest::newRow("no connection") << true << QStringList(2, send::ftptext::kNoContact);
+        QTest::newRow("no address") << false << QStringList{contact::kNoAddress};
     }
     void failedUploadShowsInTheStatusLine()
     {
         QFETCH(bool, withAddress);
-        QFETCH(QString, message);
+        QFETCH(QStringList, messages);
         QVERIFY(writeFile(programPhoto(), photo(Qt::green)));
         Gast1 &w = withAddress ? this->withAddress() : shown();
         QVERIFY(!w.sender().isOpen());
         w.Fot1->press();
         QCOMPARE(w.Label9->caption(), Gast1::kPhotoSending);
         advance(Gast1::kPhotoUploadDelayMs);
-        QTRY_COMPARE(boxes(), QStringList{message});
+        QTRY_COMPARE(boxes(), messages);
         QCOMPARE(w.Label9->caption(), Gast1::kPhotoNotSent);
         advance(Gast1::kPhotoSentDelayMs);
         QCOMPARE(w.Label9->caption(), Gast1::kPhotoNotSent);

@@ -10,6 +10,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Look.h"
+#include "net/Offline.h"
 #include "net/ServerSettings.h"
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
@@ -446,8 +447,8 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // Without a session the send writes the file locally, shows the message and the status
-    // line keeps the failure.
+    // Without a session the send writes the file locally, shows the message for the upload
+    // and once more for the listing after it, and the status line keeps the failure.
     void withoutSession()
     {
         Gast1 &w = window();
@@ -455,7 +456,8 @@ private slots:
         w.Combo2->setText(address);
         w.TextS->setText(QStringLiteral("Niemand da"));
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(boxes(), QStringList(2, ftptext::kNoContact));
+        QVERIFY(w.List1->items().isEmpty());
         QCOMPARE(w.Label9->caption(), QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?"));
         QCOMPARE(readAll(files::programFile("Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "Niemand da"));
         QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
@@ -468,9 +470,95 @@ private slots:
         w.Combo2->setText(QStringLiteral("gibt/es/nicht"));
         w.TextS->setText(QStringLiteral("ins Leere"));
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(boxes(), QStringList(2, ftptext::kNoContact));
         QVERIFY(w.Label9->caption() != QStringLiteral("OK"));
+        QVERIFY(w.List1->items().isEmpty());
         QVERIFY(serverFilesWith("ins Leere").isEmpty());
+    }
+
+    // "&Offline arbeiten" in the talking browser keeps the send window offline as well: no
+    // connection to the server is made, neither by "K&ontakt" nor by a send over a session
+    // that stood before; the message stays written in the program folder. Switched back, the
+    // next send arrives. The relay in front of the message server counts the connections
+    // and keeps every byte the window sends.
+    void offlineReachesNoServer_data()
+    {
+        QTest::addColumn<bool>("sessionStood"); // connected before the switch went on
+        QTest::newRow("connecting while offline") << false;
+        QTest::newRow("session standing") << true;
+    }
+    void offlineReachesNoServer()
+    {
+        QFETCH(bool, sessionStood);
+        browser::FakeWebViewGuard fake;
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        const QString address = freshAddress("offline");
+        Gast1 &w = windowThrough(relay, address);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto click = [](QWidget *button) {
+            QVERIFY(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        const auto typeAndEnter = [&w](const QString &text) {
+            w.TextS->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(w.TextS, text);
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+        };
+        if (sessionStood) {
+            click(w.kontakt);
+            QVERIFY(w.session().isOpen());
+            QCOMPARE(relay.accepted(), 1);
+        }
+        const int connections = relay.accepted();
+        const QByteArray commands = relay.clientBytes();
+
+        auto &b = form<browser::Browser1B>();
+        b.mnuOffline->press();
+        QVERIFY(net::isOffline());
+        w.activateWindow();
+
+        if (!sessionStood) {
+            m_statuses.clear();
+            click(w.kontakt);
+            QVERIFY(!w.session().isOpen());
+            QCOMPARE(m_statuses.first(), QStringLiteral("Verbinde..."));
+            QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
+            QCOMPARE(w.session().lastError(), FtpError::ConnectionFailed);
+            QCOMPARE(w.currentRole(), SenderRole::Gast);
+            QVERIFY(boxes().isEmpty());
+            QVERIFY(w.abbr->isVisible());
+        }
+        typeAndEnter(QStringLiteral("nur hier"));
+        QCOMPARE(boxes(), QStringList(2, ftptext::kNoContact));
+        QCOMPARE(w.Label9->caption(), ftptext::kNoContact);
+        QCOMPARE(readAll(files::programFile("Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "nur hier"));
+        QVERIFY(w.TextS->text().isEmpty());
+        QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
+        QCOMPARE(relay.accepted(), connections);
+        QCOMPARE(relay.clientBytes(), commands);
+        QCOMPARE(w.session().isOpen(), sessionStood);
+
+        // Online again: the next send reaches the server (after connecting anew where the
+        // offline attempt failed).
+        b.mnuOffline->press();
+        QVERIFY(!net::isOffline());
+        w.activateWindow();
+        m_env->dialogs.d.boxes.clear();
+        if (!sessionStood) {
+            click(w.abbr);
+            click(w.kontakt);
+            QVERIFY(w.session().isOpen());
+        }
+        typeAndEnter(QStringLiteral("wieder da"));
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")),
+                 LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "wieder da")));
+        QCOMPARE(relay.accepted(), 1);
     }
 
     // Addresses that would leave the address folders are refused before anything is sent.
@@ -493,7 +581,7 @@ private slots:
         const QByteArray marker = "Markierung-" + QByteArray::number(server.addressCount());
         w.TextS->setText(QString::fromLatin1(marker));
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(boxes(), QStringList(2, ftptext::kNoContact));
         QVERIFY(w.Label9->caption() != QStringLiteral("OK"));
         QCOMPARE(serverFilesWith(marker), QStringList());
         QVERIFY(w.session().isOpen());
@@ -723,7 +811,7 @@ private slots:
 
         w.TextS->setText(QStringLiteral("Fehlerfall %1").arg(kind));
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        QCOMPARE(boxes(), QStringList({"Kein Kontakt möglich ! Falsche Adresse ?"}));
+        QCOMPARE(boxes(), QStringList(2, ftptext::kNoContact));
         QCOMPARE(w.Label9->caption(), QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?"));
         QCOMPARE(w.session().lastError(), FtpError::FolderRefused);
         QVERIFY(serverFilesWith(QByteArray("Fehlerfall ") + QByteArray::number(kind)).isEmpty());

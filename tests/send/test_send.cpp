@@ -9,6 +9,7 @@
 #include "clock/TestClock.h"
 #include "files/Ansi.h"
 #include "net/Fetch.h"
+#include "net/Offline.h"
 #include "send/FtpSession.h"
 #include "send/RemoteListing.h"
 
@@ -343,13 +344,14 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
 
-        // An upload without a session sends nothing and says so.
+        // An upload without a session sends nothing and says so, for the upload and once
+        // more for the listing after it.
         r.clear();
         const QString address = freshAddress("ohne");
         QVERIFY(writeFile(local.path() + "/nosession/Gast.txt", "x"));
         s.setFolderForAddress(address);
         s.uploadMarkedFiles(local.path() + "/nosession", {"Gast.txt"});
-        QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+        QCOMPARE(r.messages, QStringList(2, ftptext::kNoContact));
         QCOMPARE(r.statuses.last(), ftptext::kNoContact);
         QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
     }
@@ -489,7 +491,9 @@ private slots:
     }
 
     // A folder that does not exist, and addresses that must never become a path: the
-    // folder message once, nothing sent, and the status line does not claim "OK".
+    // folder message for the upload (the second marked file goes to the same folder and is
+    // not tried) and once more for the listing after it, nothing sent, and the status line
+    // does not claim "OK".
     void badFolders_data()
     {
         QTest::addColumn<QString>("address");
@@ -520,11 +524,15 @@ private slots:
         Recorder r(s);
         s.setFolderForAddress(address);
         s.uploadMarkedFiles(folder, {"Gast.txt", "user1.txt"});
-        QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+        QCOMPARE(r.messages, QStringList(2, ftptext::kNoContact));
         QCOMPARE(s.lastError(), FtpError::FolderRefused);
-        QCOMPARE(r.statuses.first(), QStringLiteral("Setze Pfad..."));
-        QCOMPARE(r.statuses.size(), reachesServer ? 3 : 2); // with the server's answer when asked
-        QCOMPARE(r.statuses.last(), ftptext::kNoContact);
+        // With the server's answer only where it was asked.
+        QStringList expected{QStringLiteral("Setze Pfad...")};
+        if (reachesServer)
+            expected << r.statuses.at(1);
+        expected += expected;
+        expected << ftptext::kSorting << ftptext::kOk << ftptext::kNoContact;
+        QCOMPARE(r.statuses, expected);
         QVERIFY(!r.statuses.contains("Übertrage Datei..."));
         QVERIFY(s.listLines().isEmpty());
         QVERIFY(!QFile::exists(server.webRoot + "/z/test-send/gibt"));
@@ -714,7 +722,7 @@ private slots:
         Recorder r(s);
         s.uploadMarkedFiles(folder, {"Gast.txt"});
         if (kind == 1) {
-            QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
+            QCOMPARE(r.messages, QStringList(2, ftptext::kNoContact));
             QCOMPARE(s.status(), ftptext::kNoContact);
             QVERIFY(!r.statuses.contains("Übertrage Datei..."));
             QVERIFY(!QFile::exists(server.root + "/Gast.txt"));
@@ -836,6 +844,67 @@ private slots:
         }
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(relay.accepted(), 3);
+    }
+
+    // Working offline the session reaches the server no more: a session that stands lists,
+    // downloads and uploads nothing and sends no byte on its connection, each failing at
+    // once with the folder message (the upload's listing once more); connecting makes no
+    // connection. Online again, the standing session sends over the same connection.
+    void offlineReachesNoServer()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        s.open();
+        QVERIFY(s.isOpen());
+        const QString address = freshAddress("offline");
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "auf dem Server\r\n"));
+        s.setFolderForAddress(address);
+        s.refreshListing();
+        QCOMPARE(s.listLines(), QStringList({".", "..", "gast.txt"}));
+        const QString folder = local.path() + "/offline";
+        const QString into = folder + "/geholt";
+        QVERIFY(QDir().mkpath(into));
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        const QByteArray commands = relay.clientBytes();
+
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        net::setOffline(true);
+        Recorder r(s);
+        s.refreshListing();
+        QVERIFY(s.listLines().isEmpty());
+        QVERIFY(!s.downloadRemoteFile("Gast.txt", into));
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(r.messages, QStringList(4, ftptext::kNoContact));
+        QCOMPARE(s.status(), ftptext::kNoContact);
+        QVERIFY(!r.statuses.contains(ftptext::kUploading));
+        QVERIFY(!r.statuses.contains(ftptext::kDownloading));
+        QVERIFY(s.isOpen());
+        QVERIFY(!QFile::exists(into + "/Gast.txt"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("auf dem Server\r\n"));
+        QCOMPARE(relay.clientBytes(), commands);
+
+        FtpSession second;
+        second.setSettings(settings);
+        Recorder r2(second);
+        second.open();
+        QVERIFY(!second.isOpen());
+        QCOMPARE(second.lastError(), FtpError::ConnectionFailed);
+        QCOMPARE(r2.statuses.last(), ftptext::kConnectFailed);
+        QVERIFY(r2.messages.isEmpty());
+        QCOMPARE(relay.accepted(), 1);
+        QCOMPARE(relay.clientBytes(), commands);
+
+        net::setOffline(false);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
+        QCOMPARE(relay.accepted(), 1);
     }
 
     // ------------------------------------------------------------------ listing, download

@@ -460,7 +460,9 @@ private slots:
         QTest::keyClick(w.txtName, Qt::Key_Space); // its answer arrives after the send
         env->dialogs.d.boxes.clear();
         QTest::keyClick(w.txtName, Qt::Key_Return);
-        QCOMPARE(boxes(), QStringList{send::ftptext::kNoContact});
+        // With no session the upload button is off and the translator says it once; a
+        // session whose folder cannot be entered says it for the upload and for its listing.
+        QCOMPARE(boxes(), QStringList(how == "none" ? 1 : 2, send::ftptext::kNoContact));
         advance(500);
         const QStringList message{kTag, QStringLiteral("hello"), QStringLiteral("house")};
         QCOMPARE(w.ListT->items(), message);
@@ -514,7 +516,7 @@ private slots:
             QCOMPARE(onServer(address, QStringLiteral("Gast.txt")), LocalServer::storedAsText(lines({kTag})));
             QCOMPARE(w.ListT->items(), QStringList{kTag});
         } else {
-            QCOMPARE(boxes(), (QStringList{send::ftptext::kNoContact, send::ftptext::kNoContact}));
+            QCOMPARE(boxes(), QStringList(4, send::ftptext::kNoContact)); // two for each send
             QCOMPARE(w.ListT->items(), (QStringList{kTag, QStringLiteral("hello")}));
             QCOMPARE(w.ListT2->items(), (QStringList{kTag, QStringLiteral("hallo")}));
         }
