@@ -7,6 +7,7 @@
 #include "forms/TestDialogs.h"
 #include "forms/TestPrinter.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QPainter>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -1344,23 +1344,12 @@ private slots:
     void realPageSetup()
     {
         QVERIFY(!Dialogs::installed());
-        // The dialog is modal: each step runs inside its loop once it shows.
-        const auto whenShown = [](std::function<void(QPageSetupDialog &)> step) {
-            auto poll = std::make_shared<std::function<void()>>();
-            *poll = [step, poll] {
-                if (auto *d = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget()))
-                    step(*d);
-                else
-                    QTimer::singleShot(10, *poll);
-            };
-            QTimer::singleShot(0, *poll);
-        };
         const QPageLayout start(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(12, 13, 14, 15),
                                 QPageLayout::Millimeter);
 
         QString shownSize, shownUnit;
         double shownLeft = -1;
-        whenShown([&](QPageSetupDialog &d) {
+        test::whenModal<QPageSetupDialog>([&](QPageSetupDialog &d) {
             auto *size = d.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
             auto *unit = d.findChild<QComboBox *>(QStringLiteral("unitCombo"));
             auto *left = d.findChild<QDoubleSpinBox *>(QStringLiteral("leftMargin"));
@@ -1387,7 +1376,7 @@ private slots:
         QCOMPARE(chosen->orientation(), QPageLayout::Landscape);
         QCOMPARE(chosen->margins(QPageLayout::Millimeter), QMarginsF(25, 13, 14, 15));
 
-        whenShown([](QPageSetupDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        test::whenModal<QPageSetupDialog>([](QPageSetupDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
         QVERIFY(!pageSetup(*chosen));
     }
 
