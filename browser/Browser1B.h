@@ -11,6 +11,7 @@
 
 #include "forms/Form.h"
 
+#include <QPageLayout>
 #include <QPointer>
 #include <QUrl>
 #include <functional>
@@ -111,6 +112,12 @@ public:
     static QString commandLine();
     static void setCommandLine(const QString &line);
 
+    // The page layout the pages print with, chosen in "Seite &einrichten": one for the
+    // process, shared by every browser window and kept when the window goes; an invalid
+    // layout (until the first choice) prints on the printer's own.
+    static QPageLayout pageLayout();
+    static void setPageLayout(const QPageLayout &layout);
+
     // The help sentence when a typed address is refused.
     static const QString kRefusedAddress;
     // The help sentence when a page asks for one pop-up window too many.
@@ -135,6 +142,7 @@ private:
     void savePage();
     void savePageText();
     void printPage();
+    void setUpPage();
     void dropFiles(const QList<QUrl> &urls);
 
     bool m_popup = false;

@@ -259,10 +259,7 @@ void Browser1B::wireNavigation()
     on(mnuDrucken, &MenuItem::Click, print);
 
     // Page commands.
-    on(mnuSeiteEinrichten, &MenuItem::Click, [] {
-        // Pages print on the default printer's paper, as the printer is set up on the
-        // desktop; there is nothing to set here.
-    });
+    on(mnuSeiteEinrichten, &MenuItem::Click, [this] { setUpPage(); });
     on(mnuSpeichern, &MenuItem::Click, [this] { savePage(); });
     on(mnuTextSpeichern, &MenuItem::Click, [this] { savePageText(); });
 
@@ -403,6 +400,24 @@ void Browser1B::savePageText()
     });
 }
 
+namespace {
+QPageLayout &processPageLayout()
+{
+    static QPageLayout layout;
+    return layout;
+}
+} // namespace
+
+QPageLayout Browser1B::pageLayout() { return processPageLayout(); }
+void Browser1B::setPageLayout(const QPageLayout &layout) { processPageLayout() = layout; }
+
+void Browser1B::setUpPage()
+{
+    // A cancelled dialog keeps the layout there was.
+    if (const std::optional<QPageLayout> chosen = pageSetup(pageLayout()))
+        setPageLayout(*chosen);
+}
+
 void Browser1B::printPage()
 {
     if (!BrowserW)
@@ -416,7 +431,7 @@ void Browser1B::printPage()
         guarded([&] {
             QTextDocument doc;
             doc.setHtml(html);
-            printDocument(doc, self->caption());
+            printDocument(doc, self->caption(), pageLayout());
         });
     });
 }

@@ -1,11 +1,16 @@
 #include "forms/Dialogs.h"
 
+#include "forms/Printer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace talvek::forms {
@@ -106,6 +111,23 @@ public:
         box.setCancelButtonText(QStringLiteral("Abbrechen"));
         return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
+
+    std::optional<QPageLayout> pageSetup(const PageSetupRequest &r) override
+    {
+        // The paper sizes to choose from are those of the printer the pages go to; without
+        // a printer, those of a PDF page.
+        const QPrinterInfo info = printerToUse();
+        QPrinter printer(QPrinter::HighResolution);
+        if (!info.isNull())
+            printer.setPrinterName(info.printerName());
+        else
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        usePageLayout(printer, r.layout);
+        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return printer.pageLayout();
+    }
 };
 
 QString g_programTitle = QStringLiteral("Talvek");
@@ -184,6 +206,11 @@ QString openFileName(const QString &filter, const QString &title, const QString 
 QString inputBox(const QString &prompt, const QString &title, const QString &text)
 {
     return Dialogs::current().inputBox(InputBoxRequest{prompt, title.isEmpty() ? programTitle() : title, text});
+}
+
+std::optional<QPageLayout> pageSetup(const QPageLayout &current)
+{
+    return Dialogs::current().pageSetup(PageSetupRequest{current});
 }
 
 } // namespace talvek::forms

@@ -1,11 +1,15 @@
 #pragma once
-// Seams for message boxes, file dialogs and text requests. Window code calls msgBox(),
-// saveFileName(), openFileName() and inputBox(); the real implementation shows Qt dialogs, a test installs
-// TestDialogsGuard (forms/TestDialogs.h), which records every dialog and answers from queues.
+// Seams for message boxes, file dialogs, text requests and the page setup. Window code calls
+// msgBox(), saveFileName(), openFileName(), inputBox() and pageSetup(); the real
+// implementation shows Qt dialogs, a test installs TestDialogsGuard (forms/TestDialogs.h),
+// which records every dialog and answers from queues.
 
 #include "clock/Seam.h"
 
+#include <QPageLayout>
 #include <QString>
+
+#include <optional>
 
 namespace talvek::forms {
 
@@ -38,6 +42,11 @@ struct InputBoxRequest {
     QString text;  // proposed answer
 };
 
+// The page layout for printing (paper size, orientation, margins), asked of the user.
+struct PageSetupRequest {
+    QPageLayout layout; // the layout the dialog starts from; an invalid one: the printer's own
+};
+
 class Dialogs : public Seam<Dialogs> {
 public:
     virtual ~Dialogs() = default;
@@ -46,6 +55,8 @@ public:
     virtual QString fileName(const FileDialogRequest &r) = 0;
     // The entered text, or "" when cancelled.
     virtual QString inputBox(const InputBoxRequest &r) = 0;
+    // The chosen page layout, or none when cancelled.
+    virtual std::optional<QPageLayout> pageSetup(const PageSetupRequest &r) = 0;
 
     // Qt's dialogs; current() gives them unless a test has installed others.
     static Dialogs &real();
@@ -80,5 +91,9 @@ QString showSaveFileDialog(const QString &proposedName);
 // Asks for a line of text, proposing text; "" when cancelled. An empty title stands for
 // the program's title.
 QString inputBox(const QString &prompt, const QString &title = {}, const QString &text = {});
+// The page setup dialog of the printer the pages go to (a PDF page where there is no
+// printer), starting from current (an invalid layout: the printer's own). The chosen
+// layout, or none when the user cancelled.
+std::optional<QPageLayout> pageSetup(const QPageLayout &current);
 
 } // namespace talvek::forms

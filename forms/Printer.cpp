@@ -24,16 +24,32 @@ PrintOutcome paintOnePage(QPrinter &printer, const Printer::PagePainter &paint)
     return PrintOutcome::Printed;
 }
 
+void usePageLayout(QPrinter &printer, const QPageLayout &layout)
+{
+    if (layout.isValid())
+        printer.setPageLayout(layout);
+}
+
+QPrinterInfo printerToUse()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull())
+        return info;
+    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+    return all.isEmpty() ? QPrinterInfo() : all.first();
+}
+
 namespace {
 
 // The desktop's default printer (CUPS); without a default, the first printer there is.
 class CupsPrinter : public Printer {
 public:
-    PrintOutcome print(const QTextDocument &doc, const QString &title) override
+    PrintOutcome print(const QTextDocument &doc, const QString &title, const QPageLayout &layout) override
     {
         std::unique_ptr<QPrinter> printer = open(title);
         if (!printer)
             return PrintOutcome::NoPrinter;
+        usePageLayout(*printer, layout);
         doc.print(printer.get());
         return printer->printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
     }
@@ -50,13 +66,9 @@ private:
     // The printer to print on, or null when there is none.
     static std::unique_ptr<QPrinter> open(const QString &title)
     {
-        QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-            if (all.isEmpty())
-                return nullptr;
-            info = all.first();
-        }
+        const QPrinterInfo info = printerToUse();
+        if (info.isNull())
+            return nullptr;
         auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         if (!printer->isValid())
             return nullptr;
@@ -73,9 +85,9 @@ Printer &Printer::real()
     return printer;
 }
 
-bool printDocument(const QTextDocument &doc, const QString &title)
+bool printDocument(const QTextDocument &doc, const QString &title, const QPageLayout &layout)
 {
-    switch (Printer::current().print(doc, title)) {
+    switch (Printer::current().print(doc, title, layout)) {
     case PrintOutcome::Printed:
         return true;
     case PrintOutcome::NoPrinter:

@@ -16,6 +16,7 @@
 #include "clock/Seam.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QRect>
 #include <QString>
 
@@ -23,6 +24,7 @@
 
 class QPainter;
 class QPrinter;
+class QPrinterInfo;
 class QTextDocument;
 
 namespace talvek::forms {
@@ -36,8 +38,9 @@ enum class PrintOutcome {
 class Printer : public Seam<Printer> {
 public:
     virtual ~Printer() = default;
-    // Prints doc as one job named title (what the print queue shows).
-    virtual PrintOutcome print(const QTextDocument &doc, const QString &title) = 0;
+    // Prints doc as one job named title (what the print queue shows), on the pages of
+    // layout (paper size, orientation, margins); an invalid layout: the printer's own.
+    virtual PrintOutcome print(const QTextDocument &doc, const QString &title, const QPageLayout &layout = {}) = 0;
 
     // Prints one page as one job named title: paint draws it with a painter on the
     // printer, in printer pixels; area is the printable area in those pixels (the painter's
@@ -53,14 +56,19 @@ public:
 // Draws one page with paint on printer (begun and ended here); the real printer and the
 // test printer share it.
 PrintOutcome paintOnePage(QPrinter &printer, const Printer::PagePainter &paint);
+// Gives printer the pages of layout; an invalid layout leaves the printer's own.
+void usePageLayout(QPrinter &printer, const QPageLayout &layout);
+// The printer the real printer prints on: the desktop's default printer (CUPS), without a
+// default the first printer there is; a null one when there is none.
+QPrinterInfo printerToUse();
 
 // The messages the helpers show.
 inline constexpr char kNoPrinterMessage[] = "Kein Drucker gefunden.";
 inline constexpr char kPrintFailedMessage[] = "Der Druck ist fehlgeschlagen.";
 
-// Prints doc through the printer in use; when nothing was printed, says so in a message
-// box and returns false.
-bool printDocument(const QTextDocument &doc, const QString &title);
+// Prints doc through the printer in use, on the pages of layout (invalid: the printer's
+// own); when nothing was printed, says so in a message box and returns false.
+bool printDocument(const QTextDocument &doc, const QString &title, const QPageLayout &layout = {});
 // Prints text as plain text (markup stays text, line breaks break lines, long lines wrap)
 // in font, or the application's font when none is given; as printDocument.
 bool printText(const QString &text, const QString &title, const QFont &font = QFont());

@@ -6,8 +6,11 @@
 //   ... code under test calls msgBox(...) ...
 //   QCOMPARE(dialogs.d.boxes.last().text, "Übertragungsfehler!");
 //
-// An empty answer queue answers a box with its first button (OK, Abort, Yes, Retry), and a
-// file dialog or a text request with "" (cancelled).
+// An empty answer queue answers a box with its first button (OK, Abort, Yes, Retry), a
+// file dialog or a text request with "" (cancelled), and a page setup with none (cancelled):
+//
+//   QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10));
+//   dialogs.d.pageSetupAnswers.enqueue(a5);        // OK with this layout
 
 #include "forms/Dialogs.h"
 
@@ -38,8 +41,16 @@ public:
     QQueue<MsgResult> answers;           // answers for the next boxes
     QList<FileDialogRequest> fileDialogs; // every file dialog, in order
     QQueue<QString> fileAnswers;          // answers for the next file dialogs
+    std::optional<QPageLayout> pageSetup(const PageSetupRequest &r) override
+    {
+        pageSetups.append(r);
+        return pageSetupAnswers.isEmpty() ? std::nullopt : pageSetupAnswers.dequeue();
+    }
+
     QList<InputBoxRequest> inputs;        // every text request, in order
     QQueue<QString> inputAnswers;         // answers for the next text requests
+    QList<PageSetupRequest> pageSetups;   // every page setup, in order
+    QQueue<std::optional<QPageLayout>> pageSetupAnswers; // answers for the next page setups
 };
 
 struct TestDialogsGuard : SeamGuard<Dialogs, TestDialogs> {

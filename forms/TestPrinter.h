@@ -1,7 +1,8 @@
 #pragma once
 // Test implementation of the printer seam: every job is printed into a PDF file of its
 // own, in a temporary folder that lives as long as the printer. Read a job back with
-// pdftotext (tests/support/PdfText.h).
+// pdftotext (tests/support/PdfText.h); each job also keeps the page layout it was printed
+// with.
 //
 //   TestPrinterGuard printer;                       // installed for the guard's lifetime
 //   ... code under test prints ...
@@ -25,11 +26,13 @@ public:
         QString title; // the job's name
         QString text;  // the document's plain text (empty for a page the caller painted)
         QString pdf;   // the printed pages
+        QPageLayout layout; // the layout the pages were printed with
     };
 
-    PrintOutcome print(const QTextDocument &doc, const QString &title) override
+    PrintOutcome print(const QTextDocument &doc, const QString &title, const QPageLayout &layout) override
     {
         return job(title, doc.toPlainText(), [&](QPrinter &printer) {
+            usePageLayout(printer, layout);
             doc.print(&printer);
             return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
         });
@@ -60,7 +63,7 @@ private:
         printer.setDocName(title);
         const PrintOutcome out = printOn(printer);
         if (out == PrintOutcome::Printed)
-            jobs.append(Job{title, text, pdf});
+            jobs.append(Job{title, text, pdf, printer.pageLayout()});
         return out;
     }
 };

@@ -15,7 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPageLayout>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +111,7 @@ private slots:
         QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
         m_views = std::make_unique<SeamInstall<browser::WebViewFactory>>(&m_factory);
         Browser1B::setCommandLine(QString());
+        Browser1B::setPageLayout(QPageLayout());
         net::setOffline(false);
     }
     void cleanup()
@@ -533,6 +537,77 @@ private slots:
         b.mnuDrucken->press();
         QCOMPARE(printer.jobs.size(), 1);
         QCOMPARE(m_env->dialogs.d.boxes.last().text, QString::fromUtf8(kNoPrinterMessage));
+    }
+
+    // "Seite &einrichten" shows the page setup, starting from the layout chosen last; the
+    // pages print with the choice (paper size, orientation, margins) in every browser
+    // window, also one made after the window went; a cancelled dialog keeps the layout.
+    void pageSetup()
+    {
+        Browser1B &b = form<Browser1B>();
+        showActive(b);
+        viewOf(b)->html = QStringLiteral("<html><body><p>Seite zum Drucken</p></body></html>");
+        auto &dialogs = m_env->dialogs.d;
+        auto &printer = m_env->printer.printer;
+        const auto printed = [&](Browser1B &w) {
+            const qsizetype before = printer.jobs.size();
+            emit w.Image12->Click();
+            return printer.jobs.size() == before + 1 ? printer.jobs.last() : forms::TestPrinter::Job();
+        };
+
+        // Until a choice the pages are the printer's own, and the dialog starts from them.
+        const QPageLayout own = printed(b).layout;
+        QVERIFY(own.isValid());
+
+        // Chosen with the keys: Alt+D opens "&Datei", E goes to "Seite &einrichten" (the
+        // first of the two items with E), Enter chooses it.
+        const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(40, 15, 10, 20),
+                             QPageLayout::Millimeter);
+        dialogs.pageSetupAnswers.enqueue(a5);
+        QTest::keyClick(&b, Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu, Qt::Key_E);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(dialogs.pageSetups.size(), 1);
+        QVERIFY(!dialogs.pageSetups[0].layout.isValid());
+        const forms::TestPrinter::Job a5Job = printed(b);
+        QVERIFY(a5Job.layout.isEquivalentTo(a5));
+        const QSizeF page = test::pdfPageSize(a5Job.pdf);
+        QVERIFY2(!page.isEmpty(), "pdfinfo is missing (poppler-utils, tools/debian-packages.txt)");
+        QVERIFY2(qAbs(page.width() - 595.3) < 1 && qAbs(page.height() - 419.5) < 1, qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+
+        // Cancelled with the pointer: the dialog starts from the choice, which stays, also
+        // in a pop-up window and in a browser window made after the first went.
+        const QRect datei = b.menuBar()->actionGeometry(b.mnuDatei);
+        QTest::mouseClick(b.menuBar(), Qt::LeftButton, {}, datei.center());
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *dateiMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QTest::mouseClick(dateiMenu, Qt::LeftButton, {}, dateiMenu->actionGeometry(b.mnuSeiteEinrichten).center());
+        QCOMPARE(dialogs.pageSetups.size(), 2);
+        QVERIFY(dialogs.pageSetups[1].layout.isEquivalentTo(a5));
+        QVERIFY(printed(b).layout.isEquivalentTo(a5));
+        emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
+        Browser1B &pop = *Browser1B::popups().first();
+        viewOf(pop)->html = viewOf(b)->html;
+        QVERIFY(printed(pop).layout.isEquivalentTo(a5));
+        unload<Browser1B>();
+        Browser1B &again = form<Browser1B>();
+        viewOf(again)->html = QStringLiteral("<html><body><p>Seite zum Drucken</p></body></html>");
+        QVERIFY(printed(again).layout.isEquivalentTo(a5));
+
+        // A new choice replaces it; the margins move the text on the page.
+        const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                 QPageLayout::Millimeter);
+        dialogs.pageSetupAnswers.enqueue(letter);
+        again.mnuSeiteEinrichten->press();
+        QVERIFY(dialogs.pageSetups.last().layout.isEquivalentTo(a5));
+        const forms::TestPrinter::Job letterJob = printed(again);
+        QVERIFY(letterJob.layout.isEquivalentTo(letter));
+        const QSizeF letterPage = test::pdfPageSize(letterJob.pdf);
+        QVERIFY(qAbs(letterPage.width() - 612) < 1 && qAbs(letterPage.height() - 792) < 1);
+        const double moved = test::pdfTextLeft(a5Job.pdf) - test::pdfTextLeft(letterJob.pdf);
+        QVERIFY2(qAbs(moved - 30 / 25.4 * 72) < 3, qPrintable(QString::number(moved))); // 30 mm more on the left
     }
 
     // Without a web view the window says so in the page's place and works on.

@@ -79,9 +79,9 @@ using test::report;
 // The test printer, reporting every job that went out.
 class ReportingPrinter : public forms::TestPrinter {
 public:
-    forms::PrintOutcome print(const QTextDocument &doc, const QString &title) override
+    forms::PrintOutcome print(const QTextDocument &doc, const QString &title, const QPageLayout &layout) override
     {
-        return reported(TestPrinter::print(doc, title));
+        return reported(TestPrinter::print(doc, title, layout));
     }
     forms::PrintOutcome printPage(const PagePainter &paint, const QString &title) override
     {

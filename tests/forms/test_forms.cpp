@@ -7,10 +7,17 @@
 #include "forms/TestDialogs.h"
 #include "forms/TestPrinter.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPainter>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -1329,6 +1336,48 @@ private slots:
         QVERIFY(!printText("Hallo", "Test"));
         QCOMPARE(dialogs.d.boxes.size(), 1);
         QCOMPARE(dialogs.d.boxes[0].text, QStringLiteral("Kein Drucker gefunden."));
+    }
+
+    // The page setup is Qt's own dialog on the printer the pages go to (here, without a
+    // print server, a PDF page): it starts from the layout it is given and hands back what
+    // the user set in it; Escape hands back none.
+    void realPageSetup()
+    {
+        QVERIFY(!Dialogs::installed());
+        const QPageLayout start(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(12, 13, 14, 15),
+                                QPageLayout::Millimeter);
+
+        QString shownSize, shownUnit;
+        double shownLeft = -1;
+        test::whenModal<QPageSetupDialog>([&](QPageSetupDialog &d) {
+            auto *size = d.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            auto *unit = d.findChild<QComboBox *>(QStringLiteral("unitCombo"));
+            auto *left = d.findChild<QDoubleSpinBox *>(QStringLiteral("leftMargin"));
+            auto *landscape = d.findChild<QRadioButton *>(QStringLiteral("landscape"));
+            auto *buttons = d.findChild<QDialogButtonBox *>();
+            if (!size || !unit || !left || !landscape || !buttons) {
+                d.reject();
+                return;
+            }
+            shownSize = size->currentText();
+            shownUnit = unit->currentText();
+            shownLeft = left->value();
+            size->setCurrentIndex(size->findText(QStringLiteral("A5")));
+            QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(6, landscape->height() / 2));
+            left->setValue(25);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        const std::optional<QPageLayout> chosen = pageSetup(start);
+        QCOMPARE(shownSize, QStringLiteral("A6"));
+        QVERIFY2(shownUnit.contains(QStringLiteral("mm")), qPrintable(shownUnit));
+        QCOMPARE(shownLeft, 12.0);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->pageSize().id(), QPageSize::A5);
+        QCOMPARE(chosen->orientation(), QPageLayout::Landscape);
+        QCOMPARE(chosen->margins(QPageLayout::Millimeter), QMarginsF(25, 13, 14, 15));
+
+        test::whenModal<QPageSetupDialog>([](QPageSetupDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        QVERIFY(!pageSetup(*chosen));
     }
 
 private:

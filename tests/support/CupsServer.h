@@ -1,7 +1,9 @@
 #pragma once
 // A CUPS server of the test's own: cupsd with its configuration and files in a temporary
-// folder, listening on a free loopback port and on a socket file there. No printers. It
-// ends with the object. cupsd wants root (as CI has); where it cannot run, start() says why.
+// folder, listening on a free loopback port and on a socket file there. No printers, unless
+// addRawPrinter() names one before the start: a raw queue (no filters, no driver) whose
+// jobs the server keeps in its spool folder as they came (spooledDocuments()). It ends with
+// the object. cupsd wants root (as CI has); where it cannot run, start() says why.
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,7 @@ public:
                                   "LogLevel warn\n"
                                   "Browsing No\n"
                                   "WebInterface No\n"
+                                  "PreserveJobFiles Yes\n"
                                   "DefaultAuthType None\n"
                                   "<Location />\n"
                                   "  Order allow,deny\n"
@@ -62,9 +65,22 @@ public:
                                      "StateDir %1/state\n"
                                      "ErrorLog %1/log/error_log\n"
                                      "AccessLog %1/log/access_log\n"
-                                     "PageLog %1/log/page_log\n")
+                                     "PageLog %1/log/page_log\n"
+                                     "FileDevice Yes\n")
                           .arg(d)))
             return QStringLiteral("cannot write the configuration");
+
+        if (!m_printer.isEmpty()
+            && !write(QStringLiteral("printers.conf"),
+                      QStringLiteral("<DefaultPrinter %1>\n"
+                                     "Info %1\n"
+                                     "DeviceURI file:///dev/null\n"
+                                     "State Idle\n"
+                                     "Accepting Yes\n"
+                                     "Shared No\n"
+                                     "</DefaultPrinter>\n")
+                          .arg(m_printer)))
+            return QStringLiteral("cannot write the printer");
 
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("cupsd.conf")),
@@ -75,6 +91,18 @@ public:
         if (!QTest::qWaitFor([&] { return up() || m_process.state() == QProcess::NotRunning; }, 20000) || !up())
             return QStringLiteral("cupsd did not come up: ") + errorLog();
         return QString();
+    }
+
+    // A raw queue named name, the server's default printer (call before start()).
+    void addRawPrinter(const QString &name) { m_printer = name; }
+    // The documents of every job the server took, as they came, oldest first.
+    QStringList spooledDocuments() const
+    {
+        QDir spool(m_dir.filePath(QStringLiteral("spool")));
+        QStringList out;
+        for (const QString &f : spool.entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name))
+            out << spool.filePath(f);
+        return out;
     }
 
     int port() const { return m_port; }
@@ -137,6 +165,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
+    QString m_printer;
 };
 
 } // namespace talvek::test

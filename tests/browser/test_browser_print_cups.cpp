@@ -1,0 +1,135 @@
+// The talking browser's printing on a real print server: cupsd of the test's own with one
+// raw queue, which keeps every job as the printer received it. The pages go to the
+// default printer on the layout chosen in "Seite &einrichten".
+#include "tests/support/CupsServer.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/WindowTestEnv.h"
+
+#include "browser/Browser1B.h"
+#include "browser/FakeWebView.h"
+#include "forms/Printer.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+using browser::Browser1B;
+
+class TestBrowserPrintCups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_cups.addRawPrinter(QStringLiteral("Datei"));
+        const QString why = m_cups.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        // Before anything asks the print system: it keeps the server it found first.
+        qputenv("CUPS_SERVER", m_cups.socketPath().toUtf8());
+    }
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
+        m_env = std::make_unique<test::WindowTestEnv>();
+        QCOMPARE(m_env->error(), QString());
+        m_web = std::make_unique<browser::FakeWebViewGuard>();
+        Browser1B::setPageLayout(QPageLayout());
+    }
+    void cleanup()
+    {
+        forms::destroyAllForms();
+        m_web.reset();
+        m_env.reset();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        m_config.reset();
+    }
+
+    // Before a choice the printer prints on its own pages; after one, on the chosen paper
+    // and orientation, the text inside the chosen margins. No message box comes up.
+    void pagesOnTheChosenLayout()
+    {
+        SeamInstall<Printer> real(&Printer::real());
+        Browser1B &b = form<Browser1B>();
+        browser::FakeWebView *view = m_web->factory.last();
+        QVERIFY(view);
+        view->setPageHtml(QStringLiteral("<html><body><p>Gedruckt auf dem Server</p></body></html>"));
+        const QStringList before = m_cups.spooledDocuments();
+
+        emit b.Image12->Click();
+        QTRY_COMPARE(m_cups.spooledDocuments().size(), before.size() + 1);
+        const QString own = m_cups.spooledDocuments().last();
+        const double ownLeft = test::pdfTextLeft(own);
+        QVERIFY2(test::pdfText(own).contains(QStringLiteral("Gedruckt auf dem Server")), qPrintable(test::pdfText(own)));
+
+        const double leftMm = 60;
+        m_env->dialogs.d.pageSetupAnswers.enqueue(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                                               QMarginsF(leftMm, 15, 10, 20), QPageLayout::Millimeter));
+        b.mnuSeiteEinrichten->press();
+        emit b.Image12->Click();
+        QTRY_COMPARE(m_cups.spooledDocuments().size(), before.size() + 2);
+        const QString chosen = m_cups.spooledDocuments().last();
+        const QSizeF page = test::pdfPageSize(chosen);
+        QVERIFY2(qAbs(page.width() - 595.3) < 1 && qAbs(page.height() - 419.5) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+        QVERIFY(test::pdfPageSize(own) != page);
+        const double left = test::pdfTextLeft(chosen);
+        QVERIFY2(left > leftMm / 25.4 * 72 && left > ownLeft, qPrintable(QStringLiteral("%1, own %2").arg(left).arg(ownLeft)));
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
+    }
+
+    // Qt's page setup dialog on the server's printer, answered with the pointer: the
+    // paper and orientation chosen there reach the printer.
+    void realDialogOnThePrinter()
+    {
+        SeamInstall<Printer> realPrinter(&Printer::real());
+        SeamInstall<Dialogs> realDialogs(&Dialogs::real());
+        Browser1B &b = form<Browser1B>();
+        m_web->factory.last()->setPageHtml(QStringLiteral("<html><body><p>Mit dem Dialog</p></body></html>"));
+        const qsizetype before = m_cups.spooledDocuments().size();
+
+        bool chose = false;
+        test::whenModal<QPageSetupDialog>([&](QPageSetupDialog &d) {
+            auto *size = d.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            auto *landscape = d.findChild<QRadioButton *>(QStringLiteral("landscape"));
+            auto *buttons = d.findChild<QDialogButtonBox *>();
+            if (!size || size->findText(QStringLiteral("A5")) < 0 || !landscape || !buttons) {
+                d.reject();
+                return;
+            }
+            size->setCurrentIndex(size->findText(QStringLiteral("A5")));
+            QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(6, landscape->height() / 2));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            chose = true;
+        });
+        b.mnuSeiteEinrichten->press();
+        QVERIFY(chose);
+        QCOMPARE(Browser1B::pageLayout().pageSize().id(), QPageSize::A5);
+
+        emit b.Image12->Click();
+        QTRY_COMPARE(m_cups.spooledDocuments().size(), before + 1);
+        const QSizeF page = test::pdfPageSize(m_cups.spooledDocuments().last());
+        QVERIFY2(qAbs(page.width() - 595.3) < 1 && qAbs(page.height() - 419.5) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    }
+
+private:
+    test::CupsServer m_cups;
+    std::unique_ptr<QTemporaryDir> m_config;
+    QByteArray m_oldConfig;
+    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<browser::FakeWebViewGuard> m_web;
+};
+
+QTEST_MAIN(TestBrowserPrintCups)
+#include "test_browser_print_cups.moc"
