@@ -12,6 +12,7 @@
 #include "files/Settings.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/DragOut.h"
 #include "forms/Printer.h"
 #include "net/Offline.h"
 #include "receive/vergleich.h"
@@ -209,6 +210,16 @@ void Browser1B::wireNavigation()
         Combo1->setFocus();
         if (Combo1->listIndex() + 1 < Combo1->count())
             Combo1->setListIndex(Combo1->listIndex() + 1);
+    });
+    // Dragged out of the list, its first entry goes as a file (a file manager copies it, an
+    // editor opens it). An empty list has nothing to drag: a press opens it as ever.
+    new DragOut(Combo1, [this](QPoint) { return Combo1->count() > 0; }, [this]() -> QMimeData * {
+        const QString first = Combo1->itemText(0);
+        if (first.isEmpty())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QDir::fromNativeSeparators(first))});
+        return data;
     });
 
     // Navigation pictures and their menu items.

@@ -13,6 +13,7 @@
 #include "files/Favourites.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
+#include "forms/DragOut.h"
 #include "receive/vergleich.h"
 #include "shell/hilfe1.h"
 
@@ -69,6 +70,10 @@ void Form3::wireAddress()
         if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter)
             k.swallow = true; // Enter does nothing more here: the launchers start channel 1
     });
+
+    // The selected part of the address can be dragged out with the mouse into another
+    // window or program, as text; the box keeps it.
+    dragSelectedText(Combo1->lineEdit());
 
     on(laden, &CommandButton::Click, [this] { loadFavourites(); });
     on(spVavo, &CommandButton::Click, [this] { saveFavourite(); });

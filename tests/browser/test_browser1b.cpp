@@ -311,6 +311,56 @@ private slots:
         QCOMPARE(b.Text1->text(), paths[0]);
     }
 
+    // The drop-down list's first entry drags out as a file, a copy: a press on the list and
+    // a move past the drag distance. A press that does not move far still opens the list;
+    // an empty list has nothing to drag.
+    void firstEntryDragsOutAsFile()
+    {
+        const QList<TestDrag::Drag> &drags = m_env->drags.d.drags;
+        Browser1B &b = form<Browser1B>();
+        showActive(b);
+        FakeView *v = viewOf(b);
+        ComboBox *list = b.Combo1;
+        const QPoint press = list->rect().center();
+        const QPoint away = press + QPoint(QApplication::startDragDistance() + 4, 0);
+
+        QTest::mousePress(list, Qt::LeftButton, {}, press);
+        QTest::mouseMove(list, away);
+        QTest::mouseRelease(list, Qt::LeftButton, {}, away);
+        QCOMPARE(drags.size(), 0);
+
+        QStringList paths;
+        for (const char *name : {"eins.html", "zwei.html"}) {
+            paths << QDir(m_env->outside()).filePath(QLatin1String(name));
+            list->addItem(paths.last());
+        }
+        list->setListIndex(1);
+        v->loads.clear();
+        QTest::mousePress(list, Qt::LeftButton, {}, press);
+        QVERIFY(!list->view()->isVisible());
+        QTest::mouseMove(list, press + QPoint(2, 0)); // not yet a drag
+        QCOMPARE(drags.size(), 0);
+        QTest::mouseMove(list, away);
+        QTest::mouseRelease(list, Qt::LeftButton, {}, away);
+        QCOMPARE(drags.size(), 1);
+        const TestDrag::Drag &d = drags.first();
+        QCOMPARE(d.source.data(), static_cast<QWidget *>(list));
+        QCOMPARE(d.urls, QList<QUrl>{QUrl::fromLocalFile(paths[0])});
+        QCOMPARE(d.formats, QStringList{QStringLiteral("text/uri-list")});
+        QCOMPARE(d.actions, Qt::DropActions(Qt::CopyAction));
+        // the drag chose nothing and opened nothing
+        QVERIFY(!list->view()->isVisible());
+        QCOMPARE(list->listIndex(), 1);
+        QCOMPARE(list->count(), 2);
+        QVERIFY(v->loads.isEmpty());
+
+        // a click is a click: the list opens
+        QTest::mouseClick(list, Qt::LeftButton, {}, press);
+        QVERIFY(list->view()->isVisible());
+        list->hidePopup();
+        QCOMPARE(drags.size(), 1);
+    }
+
     // The pointer over a control of the strip or the address bar makes its help sentence.
     void helpSentences()
     {

@@ -62,6 +62,8 @@ private slots:
     void mirrorTakesOutLineFeedPairs_data();
     void mirrorTakesOutLineFeedPairs();
     void listChoiceAndKeysMirrorAsTheyStand();
+    void selectionDragsOut_data();
+    void selectionDragsOut();
     void favouritesRoundTrip();
     void favouritesFromAwkwardFiles_data();
     void favouritesFromAwkwardFiles();
@@ -132,6 +134,80 @@ void TestHubAddress::mirrorTakesOutLineFeedPairs()
     QCOMPARE(central.last(), cleaned);
     QCOMPARE(central.size(), typed == cleaned ? 1 : 2); // the text as set, then cleaned
     QCOMPARE(helpSentence(), cleaned);
+}
+
+void TestHubAddress::selectionDragsOut_data()
+{
+    // Places are cursor positions of "talvek/test"; a half (8.5) is the middle of a letter.
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<double>("pressAt");
+    QTest::addColumn<double>("moveTo"); // a place, or -1: straight down past the drag distance
+    QTest::addColumn<QString>("dragged"); // "": no drag
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::addColumn<int>("cursorAfter"); // -1: not looked at
+    QTest::newRow("part of the address") << 7 << 4 << 8.5 << -1.0 << "test" << "test" << -1;
+    QTest::newRow("the whole address") << 0 << 11 << 2.5 << -1.0 << "talvek/test" << "talvek/test" << -1;
+    QTest::newRow("one letter") << 6 << 1 << 6.5 << -1.0 << "/" << "/" << -1;
+    // a press on the selection without moving far is a click: the cursor goes there
+    QTest::newRow("short move is a click") << 7 << 4 << 9.0 << 9.2 << "" << "" << 9;
+    // beside the selection, or with none, the mouse selects as ever
+    QTest::newRow("press beside the selection") << 7 << 4 << 1.0 << 5.0 << "" << "alve" << 5;
+    QTest::newRow("no selection") << 0 << 0 << 1.0 << 5.0 << "" << "alve" << 5;
+}
+
+void TestHubAddress::selectionDragsOut()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(double, pressAt);
+    QFETCH(double, moveTo);
+    QFETCH(QString, dragged);
+    QFETCH(QString, selectedAfter);
+    QFETCH(int, cursorAfter);
+    const QList<TestDrag::Drag> &drags = m_env->drags.d.drags;
+    Form3 &h = test::showActive<Form3>();
+    QLineEdit *edit = h.Combo1->lineEdit();
+    QCOMPARE(h.Combo1->text(), QStringLiteral("talvek/test"));
+    // where the line edit draws each cursor place
+    QList<int> x;
+    for (int i = 0; i <= edit->text().size(); ++i) {
+        edit->setCursorPosition(i);
+        x << edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    }
+    const auto at = [&](double place) {
+        const int i = int(place);
+        const double f = place - i;
+        return QPoint(int(x[i] + f * (x[std::min(i + 1, int(x.size()) - 1)] - x[i])), edit->height() / 2);
+    };
+    const QString central = form<receive::vergleich>().Combo1->text();
+    if (selLength)
+        edit->setSelection(selStart, selLength);
+    else
+        edit->setCursorPosition(selStart);
+    const QPoint press = at(pressAt);
+    const QPoint to = moveTo < 0 ? press + QPoint(0, QApplication::startDragDistance() + 4) : at(moveTo);
+    QTest::mousePress(edit, Qt::LeftButton, {}, press);
+    QTest::mouseMove(edit, (press + to) / 2);
+    QTest::mouseMove(edit, to);
+    QTest::mouseRelease(edit, Qt::LeftButton, {}, to);
+
+    if (dragged.isEmpty()) {
+        QCOMPARE(drags.size(), 0);
+    } else {
+        QCOMPARE(drags.size(), 1);
+        const TestDrag::Drag &d = drags.first();
+        QCOMPARE(d.source.data(), static_cast<QWidget *>(edit));
+        QCOMPARE(d.formats, QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(d.text, dragged);
+        QCOMPARE(d.actions, Qt::DropActions(Qt::CopyAction)); // the box keeps its address
+    }
+    QCOMPARE(edit->selectedText(), selectedAfter);
+    if (cursorAfter >= 0)
+        QCOMPARE(edit->cursorPosition(), cursorAfter);
+    // dragging never changes the address, here or in the central unit
+    QCOMPARE(h.Combo1->text(), QStringLiteral("talvek/test"));
+    QCOMPARE(form<receive::vergleich>().Combo1->text(), central);
 }
 
 void TestHubAddress::listChoiceAndKeysMirrorAsTheyStand()

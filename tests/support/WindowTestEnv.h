@@ -3,9 +3,9 @@
 // up with the installed data and made the current folder), talvek's program services
 // (help, speech page, end) and the test implementation of every seam: clock, speech,
 // sound cues, pointer, the screen's pixels (no picture until a test gives one), dialogs,
-// popup menus, the printer (jobs go into PDF files), desktop icons, window operations,
-// the shell's "Open", the tray icon, and the process end (counted, never ending the test
-// process). No window under test reaches a real desktop service.
+// popup menus, drags out of controls, the printer (jobs go into PDF files), desktop icons,
+// window operations, the shell's "Open", the tray icon, and the process end (counted, never
+// ending the test process). No window under test reaches a real desktop service.
 //
 // Make one in init() and drop it in cleanup(): every window is destroyed first, then the
 // test doubles, then the folder, and the former current folder comes back. A test that
@@ -27,6 +27,7 @@
 #include "forms/Form.h"
 #include "forms/PopupMenus.h"
 #include "forms/TestDialogs.h"
+#include "forms/TestDrag.h"
 #include "forms/TestPrinter.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
@@ -89,6 +90,7 @@ public:
     desktop::TestPointerTextGuard pointerText;
     forms::TestDialogsGuard dialogs;
     forms::TestPopupMenusGuard popupMenus;
+    forms::TestDragGuard drags; // drags out of controls: recorded, let go nowhere
     forms::TestPrinterGuard printer;
     desktop::TestDesktopIconsGuard icons;
     desktop::TestWindowOpsGuard windowOps;
