@@ -1,19 +1,21 @@
 #include "forms/Dialogs.h"
 
-#include "forms/Printer.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace talvek::forms {
+
+namespace {
+// The real page setup dialog, put here by the printing (forms/Printer.cpp).
+constinit PageSetupDialog g_pageSetupDialog = nullptr;
+} // namespace
+
+void setRealPageSetupDialog(PageSetupDialog dialog) { g_pageSetupDialog = dialog; }
 
 namespace {
 
@@ -114,19 +116,7 @@ public:
 
     std::optional<QPageLayout> pageSetup(const PageSetupRequest &r) override
     {
-        // The paper sizes to choose from are those of the printer the pages go to; without
-        // a printer, those of a PDF page.
-        const QPrinterInfo info = printerToUse();
-        QPrinter printer(QPrinter::HighResolution);
-        if (!info.isNull())
-            printer.setPrinterName(info.printerName());
-        else
-            printer.setOutputFormat(QPrinter::PdfFormat);
-        usePageLayout(printer, r.layout);
-        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return printer.pageLayout();
+        return g_pageSetupDialog ? g_pageSetupDialog(r) : std::nullopt;
     }
 };
 

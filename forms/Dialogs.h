@@ -96,4 +96,10 @@ QString inputBox(const QString &prompt, const QString &title = {}, const QString
 // layout, or none when the user cancelled.
 std::optional<QPageLayout> pageSetup(const QPageLayout &current);
 
+// The real page setup dialog needs Qt's print support, which a program that never prints
+// (Systemtest) must not need to start. It lives with the printing (forms/Printer.cpp), which
+// puts it here when it is linked in; without it the real pageSetup() answers as cancelled.
+using PageSetupDialog = std::optional<QPageLayout> (*)(const PageSetupRequest &);
+void setRealPageSetupDialog(PageSetupDialog dialog);
+
 } // namespace talvek::forms

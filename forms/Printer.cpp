@@ -2,6 +2,8 @@
 
 #include "forms/Dialogs.h"
 
+#include <QApplication>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -76,6 +78,25 @@ private:
         return printer;
     }
 };
+
+// The page setup dialog of the printer the pages go to: its paper sizes to choose from;
+// without a printer, those of a PDF page.
+std::optional<QPageLayout> showPageSetupDialog(const PageSetupRequest &r)
+{
+    const QPrinterInfo info = printerToUse();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!info.isNull())
+        printer.setPrinterName(info.printerName());
+    else
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    usePageLayout(printer, r.layout);
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.pageLayout();
+}
+
+[[maybe_unused]] const bool g_pageSetupDialogPut = (setRealPageSetupDialog(&showPageSetupDialog), true);
 
 } // namespace
 

@@ -580,8 +580,9 @@ private slots:
                 QTRY_COMPARE(silent.accepted(), 1);
             channel.reset();
             QVERIFY(settleFetches());
+            // The server sees the close when its own loop gets to it.
             if (silentServer)
-                QCOMPARE(silent.closedByClients(), 1);
+                QTRY_COMPARE(silent.closedByClients(), 1);
             QVERIFY(!QFile::exists(home.path() + "/K1.txt"));
             QVERIFY(rec.newTexts.isEmpty());
         }
