@@ -389,7 +389,12 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
     if (!err && smb->smbc_getFunctionRename(ctx)(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
         err = errno ? errno : EIO;
     if (err) {
-        const ShareResult r = failure(err, temp, "write");
+        ShareResult r = failure(err, temp, "write");
+        // Whether the target may be replaced was settled above: "exists" from the write, the
+        // close or the rename (a connection cut in the middle) is a copy that failed, never
+        // the question whether to replace the file.
+        if (r.status == ShareStatus::Exists)
+            r.status = ShareStatus::Failed;
         smb->smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
         return r;
     }
