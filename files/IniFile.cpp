@@ -140,24 +140,10 @@ QByteArray encode(const QString &text, Encoding enc)
 }
 
 // The bytes of an ordinary file of at most kMaxIniFileBytes; nullopt for anything else.
-// Opened without waiting, so a pipe under the name cannot hold the program up.
-std::optional<QByteArray> readOrdinaryFile(const QString &path)
+std::optional<QByteArray> readIniBytes(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIniFileBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes = f.read(kMaxIniFileBytes + 1);
-    if (f.error() != QFileDevice::NoError || bytes.size() > kMaxIniFileBytes)
+    std::optional<QByteArray> bytes = readOrdinaryFile(path, kMaxIniFileBytes + 1);
+    if (bytes && bytes->size() > kMaxIniFileBytes)
         return std::nullopt;
     return bytes;
 }
@@ -214,7 +200,7 @@ QString withIniValue(const QString &text, const QString &section, const QString 
 
 QString readIniValue(const QString &section, const QString &key, const QString &path)
 {
-    const std::optional<QByteArray> bytes = readOrdinaryFile(path);
+    const std::optional<QByteArray> bytes = readIniBytes(path);
     if (!bytes)
         return {};
     Encoding enc;
@@ -231,7 +217,7 @@ bool writeIniValue(const QString &section, const QString &key, const QString &va
     Encoding enc = Encoding::Ansi;
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
-        const std::optional<QByteArray> bytes = readOrdinaryFile(path);
+        const std::optional<QByteArray> bytes = readIniBytes(path);
         if (!bytes)
             return false;
         text = decode(*bytes, &enc);

@@ -26,15 +26,33 @@ QString joinEntries(const QStringList &entries)
 }
 } // namespace
 
-std::optional<QString> readText(const QString &path, qint64 maxBytes)
+std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes) : f.readAll();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes) : f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    return decodeText(bytes);
+    return bytes;
+}
+
+std::optional<QString> readText(const QString &path, qint64 maxBytes)
+{
+    const std::optional<QByteArray> bytes = readOrdinaryFile(path, maxBytes);
+    if (!bytes)
+        return std::nullopt;
+    return decodeText(*bytes);
 }
 
 std::optional<QString> readEditableText(const QString &path)
@@ -42,12 +60,10 @@ std::optional<QString> readEditableText(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
-    QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = readOrdinaryFile(path);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray &bytes = *read;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeText(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -10,8 +10,13 @@
 
 namespace talvek::files {
 
+// The bytes of an ordinary file (at most maxBytes when maxBytes >= 0); nullopt when it is
+// missing, cannot be read or is no ordinary file. Opened without waiting, so a pipe or a
+// device under the name (or a link to one) never holds the program up.
+std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes = -1);
+
 // Reads a whole file (at most maxBytes when maxBytes >= 0) and decodes it (decodeText).
-// nullopt when the file is missing or cannot be read.
+// nullopt when the file is missing, cannot be read or is no ordinary file.
 std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
 
 // The text of a list file the user may also edit in a text editor of this desktop: UTF-8

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -333,6 +334,32 @@ private slots:
         QVERIFY(!readText(QStringLiteral("/nonexistent/x.txt")));
         QVERIFY(readLines(QStringLiteral("/nonexistent/x.txt")).isEmpty());
         QVERIFY(readFieldList(QStringLiteral("/nonexistent/x.txt")).isEmpty());
+    }
+
+    // Something under the name that is no ordinary file (a pipe nobody writes into, a link
+    // to one, a folder) reads as nothing, at once: a program never waits on it.
+    void onlyOrdinaryFilesAreRead()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("aufnahme.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        const QString link = dir.filePath(QStringLiteral("K1.txt"));
+        QVERIFY(QFile::link(pipe, link));
+        const QString folder = dir.filePath(QStringLiteral("Text1.txt"));
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &path : {pipe, link, folder}) {
+            QVERIFY2(!readText(path), qPrintable(path));
+            QVERIFY2(!readText(path, 100), qPrintable(path));
+            QVERIFY2(!readEditableText(path), qPrintable(path));
+            QVERIFY2(readLines(path).isEmpty(), qPrintable(path));
+            QVERIFY2(readFieldList(path).isEmpty(), qPrintable(path));
+        }
+        // a link to an ordinary file is read through
+        const QString text = dir.filePath(QStringLiteral("druckoption.txt"));
+        QVERIFY(writeText(text, QStringLiteral("True\r\n")));
+        const QString textLink = dir.filePath(QStringLiteral("verweis.txt"));
+        QVERIFY(QFile::link(text, textLink));
+        QCOMPARE(readText(textLink), std::optional<QString>(QStringLiteral("True\r\n")));
     }
 
     void caseInsensitiveNamesStayInside()
