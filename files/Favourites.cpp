@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace talvek::files {
@@ -20,6 +21,16 @@ bool containsIgnoringCase(const QStringList &list, const QString &text)
     return list.contains(text, Qt::CaseInsensitive);
 }
 
+// The entries of a list as keys that ignore case, so that a save looks each one up once
+// instead of walking the whole list for it.
+QSet<QString> foldedKeys(const QStringList &list)
+{
+    QSet<QString> keys;
+    keys.reserve(list.size());
+    for (const QString &e : list)
+        keys.insert(e.toCaseFolded());
+    return keys;
+}
 
 } // namespace
 
@@ -79,8 +90,9 @@ Favourites::Outcome Favourites::add(const QString &address)
 
     // What this copy added since the file was read: it goes on top of the file as it is now.
     QStringList added;
+    const QSet<QString> base = foldedKeys(m_base);
     for (const QString &e : std::as_const(m_entries))
-        if (!containsIgnoringCase(m_base, e))
+        if (!base.contains(e.toCaseFolded()))
             added << e;
     const std::optional<QStringList> now = read(m_path);
     if (!now) {
@@ -89,14 +101,20 @@ Favourites::Outcome Favourites::add(const QString &address)
         return Outcome::Unreadable;
     }
     QStringList merged = *now;
-    for (const QString &e : std::as_const(added))
-        if (!containsIgnoringCase(merged, e))
+    QSet<QString> inMerged = foldedKeys(merged);
+    for (const QString &e : std::as_const(added)) {
+        const QString key = e.toCaseFolded();
+        if (!inMerged.contains(key)) {
             merged << e;
+            inMerged.insert(key);
+        }
+    }
     m_entries = merged;
     m_base = *now;
-    if (containsIgnoringCase(merged, entry) && !containsIgnoringCase(added, entry))
+    const QString key = entry.toCaseFolded();
+    if (inMerged.contains(key) && !foldedKeys(added).contains(key))
         return Outcome::Duplicate;
-    if (!containsIgnoringCase(merged, entry))
+    if (!inMerged.contains(key))
         merged << entry;
     m_entries = merged;
     if (merged == *now)
