@@ -183,8 +183,10 @@ public:
     }
 
 private:
-    // The audio the server holds ahead of what it plays: how late a new gain is heard.
-    static constexpr int kBufferMs = 40;
+    // The audio the server holds ahead of what it plays: how late a new gain is heard, and
+    // how long this process may be kept from running before a cue stutters. 40 ms gave gaps
+    // in a tone on a busy machine; 120 ms still lets a gain change act within a blink.
+    static constexpr int kBufferMs = 120;
 
     struct Locked {
         explicit Locked(pa_threaded_mainloop *loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
