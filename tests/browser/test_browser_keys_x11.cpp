@@ -52,9 +52,18 @@ private slots:
             QCOMPARE(b.caption(), QStringLiteral("Start"));
             QTRY_VERIFY_WITH_TIMEOUT(b.BrowserW->widget()->focusProxy(), 10000);
 
-            // "WB-Tabulator": Tab into the page; the link takes the focus.
+            // "WB-Tabulator": Tab into the page; the link takes the focus, and the page shows
+            // its address as the status text when it has it.
+            QSignalSpy status(b.BrowserW, &talvek::browser::WebView::statusTextChanged);
             m.tabulatorM->press();
-            QTest::qWait(500 + 1000 * attempt); // the page handles the key between events
+            const auto linkFocused = [&] {
+                for (const QList<QVariant> &args : status)
+                    if (args.at(0).toString().endsWith(QLatin1String("ziel.htm")))
+                        return true;
+                return false;
+            };
+            if (!QTest::qWaitFor(linkFocused, 20000))
+                continue;
             m.enter1->press();
             arrived = QTest::qWaitFor([&] { return b.caption() == QLatin1String("Ziel"); }, 20000);
         }

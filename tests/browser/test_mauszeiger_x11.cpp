@@ -42,6 +42,9 @@ private slots:
 
     void init()
     {
+        // What the desktop's accessibility is before this test's reader opens (cleanup
+        // waits for the reader to leave it so).
+        m_enabledBefore = accessibilityEnabled();
         m_env = std::make_unique<test::WindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
         m_real = std::make_unique<SeamInstall<desktop::PointerText>>(&desktop::PointerText::real());
@@ -71,6 +74,10 @@ private slots:
         }
         m_env.reset();
         m_real.reset();
+        // The closed reader switches the accessibility back on its own thread: each test
+        // ends once it has, so that the next one finds the desktop as the first did.
+        if (m_enabledBefore == QLatin1String("true") || m_enabledBefore == QLatin1String("false"))
+            QTRY_COMPARE_WITH_TIMEOUT(accessibilityEnabled(), m_enabledBefore, 20000);
     }
 
     // The probe's button and label: shown, and spoken 500 ms after the pointer rests;
@@ -139,12 +146,11 @@ private slots:
     // when it closes, as it found it.
     void accessibilitySwitch()
     {
-        // As a desktop without assistive programs has it (an earlier reader of this run
-        // may still be switching it back).
-        QTest::qWait(1000);
+        // As a desktop without assistive programs has it.
         busCall({QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("string:org.a11y.Status"),
                  QStringLiteral("string:IsEnabled"), QStringLiteral("variant:boolean:false")});
         QCOMPARE(accessibilityEnabled(), QStringLiteral("false"));
+        m_enabledBefore = QStringLiteral("false");
         mauszeiger &m = forms::show<mauszeiger>();
         QTRY_COMPARE_WITH_TIMEOUT(accessibilityEnabled(), QStringLiteral("true"), 20000);
         m.Command3->press();
@@ -197,6 +203,7 @@ private:
     QString lastSpoken() const { return spoken().isEmpty() ? QString() : spoken().last(); }
 
     QString m_bus;
+    QString m_enabledBefore;
     test::XDevices m_x;
     QProcess m_probe;
     QMap<QString, QPoint> m_places;

@@ -518,15 +518,19 @@ private slots:
         vergleich &z = unit();
         z.Combo1->setText(address);
         QVERIFY(z.Text2->text().contains(QString::number(faulty.httpPort)));
+        QSignalSpy failures(z.channel1, &receive::Channel::fetchFailed);
         z.start1->press();
-        QElapsedTimer t;
-        t.start();
         vclock().advance(3000);
-        const qint64 waited = t.elapsed();
-        QVERIFY2(waited < quick.totalTimeoutMs + 1500, qPrintable(QString::number(waited)));
-        if (kind == 1)
-            QVERIFY2(waited >= quick.totalTimeoutMs - 100, qPrintable(QString::number(waited)));
+        // The poll's fetch is over by itself (the tick waits for its answer, and gives up
+        // long after the fetch's time-out): nothing is pending any more.
+        QCOMPARE(net::runningFetches(), 0);
+        QVERIFY(!z.channel1->isFetching());
         const bool failed = text.isEmpty();
+        QCOMPARE(failures.size(), failed ? 1 : 0);
+        // The silent server: the fetch waited for it and its own time-out ended it.
+        if (kind == 1)
+            QVERIFY2(failures.at(0).at(0).toString().contains(QLatin1String("timed out"), Qt::CaseInsensitive),
+                     qPrintable(failures.at(0).at(0).toString()));
         QCOMPARE(readBytes(k(1)), failed ? QByteArray("<missing>") : text + "\r\n");
         QCOMPARE(z.channel1->text(), failed ? QStringLiteral("Text Kanal 1") : QString::fromLatin1(text));
         QCOMPARE(z.Text1->text(), z.channel1->text());

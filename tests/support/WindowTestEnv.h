@@ -40,18 +40,57 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+
 namespace talvek::test {
+
+// The installed data in dataDir as the program's start seeds a new program folder with it
+// (files::seedFolder), made once per test process; "" when it cannot be made. Seeding
+// copies every file with a write through to the disk, which on a busy disk costs a test
+// far more than its own work; a copy of this folder is the same folder without that.
+inline QString seededProgramData(const QString &dataDir)
+{
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> seeded;
+    std::unique_ptr<QTemporaryDir> &dir = seeded[dataDir];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid() || !files::seedFolder(dataDir, dir->path())) {
+            dir.reset();
+            return {};
+        }
+    }
+    return dir->path();
+}
 
 class WindowTestEnv {
     // The program folder ("prog" in a temporary folder of its own, so that a test can look
-    // at what lands outside it), and the current folder to go back to when it goes.
+    // at what lands outside it), and the current folder to go back to when it goes. It
+    // starts as a copy of the seeded data; the program's own start then runs on it (and
+    // finds every file there).
     struct Home {
         Home() : oldCwd(QDir::currentPath())
         {
             const QString prog = dir.filePath(QStringLiteral("prog"));
             qputenv("TALVEK_HOME", prog.toUtf8());
-            error = dir.isValid() ? files::initProgramFolder(qEnvironmentVariable("TALVEK_DATA_DIR"))
-                                  : QStringLiteral("no temporary folder");
+            const QString dataDir = qEnvironmentVariable("TALVEK_DATA_DIR");
+            if (!dir.isValid()) {
+                error = QStringLiteral("no temporary folder");
+                return;
+            }
+            if (const QString seeded = dataDir.isEmpty() ? QString() : seededProgramData(dataDir); !seeded.isEmpty()) {
+                std::error_code ec;
+                std::filesystem::copy(QFile::encodeName(seeded).toStdString(), QFile::encodeName(prog).toStdString(),
+                                      std::filesystem::copy_options::recursive, ec);
+                if (ec) {
+                    error = QStringLiteral("the seeded program data could not be copied: ")
+                        + QString::fromStdString(ec.message());
+                    return;
+                }
+            }
+            error = files::initProgramFolder(dataDir);
         }
         ~Home() { QDir::setCurrent(oldCwd); }
         QString oldCwd;
