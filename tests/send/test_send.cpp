@@ -1007,7 +1007,8 @@ private slots:
     }
 
     // Local names that are no ordinary file: a download replaces a link under its name
-    // instead of writing its target, and a pipe marked for upload is not waited on.
+    // instead of writing its target, and a pipe marked for upload is passed over at once
+    // while the ordinary files beside it go up.
     void hostileLocalFiles()
     {
         const QString address = freshAddress("lokal");
@@ -1033,10 +1034,12 @@ private slots:
 
         const QString pipe = folder + "/Rohr.txt";
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
         Recorder r(s);
-        s.uploadMarkedFiles(folder, {"Rohr.txt"});
-        QVERIFY(!r.messages.isEmpty());
+        s.uploadMarkedFiles(folder, {"Rohr.txt", "Gast.txt"});
+        QVERIFY(r.messages.isEmpty());
         QVERIFY(!QFileInfo::exists(onServer(address, "Rohr.txt")));
+        QVERIFY(readAll(onServer(address, "Gast.txt")).startsWith("neu"));
     }
 
     // Names from the server that would leave the local folder are never used as a path,
