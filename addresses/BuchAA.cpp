@@ -166,14 +166,18 @@ void BuchAA::load()
     // Text1.txt whole, when it is there
     step([&] {
         if (QFileInfo::exists(files::programFile(QStringLiteral("Text1.txt")))) {
-            if (const auto text = files::readText(files::programFile(QStringLiteral("Text1.txt"))))
+            const auto text = files::readText(files::programFile(QStringLiteral("Text1.txt")));
+            if (text)
                 Text1->setText(*text);
+            noteRead(QStringLiteral("Text1.txt"), !text);
         }
     });
     step([&] {
         Combo1->clear();
-        for (const QString &entry : readListFile(QStringLiteral("Combo1.txt")))
+        bool unreadable = false;
+        for (const QString &entry : readListFile(QStringLiteral("Combo1.txt"), &unreadable))
             Combo1->addItem(entry);
+        noteRead(QStringLiteral("Combo1.txt"), unreadable);
         if (Combo1->listCount() > 0)
             Combo1->setListIndex(0);
     });
@@ -181,14 +185,29 @@ void BuchAA::load()
     loadBook();
 }
 
+void BuchAA::noteRead(const QString &name, bool unreadable)
+{
+    m_unread.removeAll(name);
+    if (unreadable)
+        m_unread << name;
+}
+
 void BuchAA::unloadStep()
 {
+    // A file that could not be read is left as it is: it may hold what the window never saw.
     step([&] {
-        if (!files::writeText(files::programFile(QStringLiteral("Text1.txt")), Text1->text()))
+        if (!m_unread.contains(QStringLiteral("Text1.txt"))
+            && !files::writeText(files::programFile(QStringLiteral("Text1.txt")), Text1->text()))
             msgBox(QStringLiteral("Achtung : Schreibschutz entfernen [Text1.txt]!"));
     });
-    step([&] { writeListFile(QStringLiteral("List1.txt"), List1->items()); });
-    step([&] { writeListFile(QStringLiteral("Combo1.txt"), Combo1->items()); });
+    step([&] {
+        if (!m_unread.contains(QStringLiteral("List1.txt")))
+            writeListFile(QStringLiteral("List1.txt"), List1->items());
+    });
+    step([&] {
+        if (!m_unread.contains(QStringLiteral("Combo1.txt")))
+            writeListFile(QStringLiteral("Combo1.txt"), Combo1->items());
+    });
 }
 
 } // namespace talvek::addresses

@@ -59,8 +59,9 @@ public:
     // "Achtung : Schreibschutz entfernen [name]!" and returns false.
     static bool writeListFile(const QString &name, const QStringList &entries);
     // The fields of the program folder's file name; a missing file gives none silently, a
-    // file that is there but cannot be read gives none and a message box.
-    static QStringList readListFile(const QString &name);
+    // file that is there but cannot be read (no file, larger than any list) gives none, a
+    // message box and *unreadable true.
+    static QStringList readListFile(const QString &name, bool *unreadable = nullptr);
 
     // Title bar, edges and minimise.
     forms::PictureBox *Picture3, *Picture1, *Picture2, *Picture27;
@@ -104,6 +105,12 @@ private:
     void addFromList2();
     void takeSelected();
     void handToChannel(const QString &roleFile);
+    // Notes whether the file could be read when it was loaded.
+    void noteRead(const QString &name, bool unreadable);
+
+    // Files that were there at the load but could not be read: the end does not write the
+    // window's empty lists over them.
+    QStringList m_unread;
 };
 
 } // namespace talvek::addresses

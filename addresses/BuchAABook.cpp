@@ -72,13 +72,17 @@ bool BuchAA::writeListFile(const QString &name, const QStringList &entries)
     return false;
 }
 
-QStringList BuchAA::readListFile(const QString &name)
+QStringList BuchAA::readListFile(const QString &name, bool *unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     const QString path = files::programFile(name);
     if (!QFileInfo::exists(path))
         return {};
     const auto text = files::readText(path);
     if (!text) {
+        if (unreadable)
+            *unreadable = true;
         msgBox(QStringLiteral("Achtung : [") + name + QStringLiteral("] kann nicht gelesen werden!"));
         return {};
     }
@@ -89,8 +93,10 @@ void BuchAA::loadBook()
 {
     List1->clear();
     step([&] {
-        for (const QString &entry : readListFile(QStringLiteral("List1.txt")))
+        bool unreadable = false;
+        for (const QString &entry : readListFile(QStringLiteral("List1.txt"), &unreadable))
             List1->addItem(entry);
+        noteRead(QStringLiteral("List1.txt"), unreadable);
     });
     updateCountLine();
 }

@@ -7,6 +7,7 @@
 #include "contact/Hilfe2.h"
 #include "contact/MenuSelect.h"
 #include "files/ProgramFolder.h"
+#include "files/TextFiles.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "forms/Printer.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QPainter>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -336,10 +336,34 @@ void frmAdressen::load()
     step([&] { HookMenuSelect(this); });
     const BookPlaces at = places();
     m_file = std::make_unique<files::AddressRecordFile>(files::programFile(at.recordFile), at.tempFile);
-    m_file->open();
+    if (!m_file->open())
+        step([&] { reportRefusedBook(); });
     m_current = 1;
     Image1->setPicture(builtInPicture());
     AktuellenDatensatzAnzeigen();
+}
+
+void frmAdressen::reportRefusedBook()
+{
+    // The book stays empty and stores nothing; what holds its name is left as it is.
+    const QString name = QFileInfo(m_file->path()).fileName();
+    QString text;
+    switch (m_file->refusal()) {
+    case files::AddressRecordFile::Refusal::Link:
+        text = QStringLiteral("Das Adressbuch %1 ist eine Verknüpfung und wird nicht geöffnet. "
+                              "Einträge werden nicht gespeichert.");
+        break;
+    case files::AddressRecordFile::Refusal::NoFile:
+        text = QStringLiteral("%1 ist keine Datei. Das Adressbuch wird nicht geöffnet, "
+                              "Einträge werden nicht gespeichert.");
+        break;
+    case files::AddressRecordFile::Refusal::Unreadable:
+        text = QStringLiteral("Das Adressbuch %1 kann nicht geöffnet werden. Einträge werden nicht gespeichert.");
+        break;
+    case files::AddressRecordFile::Refusal::None:
+        return;
+    }
+    msgBox(text.arg(name), MsgButtons::OK, QStringLiteral("Adressbuch"), MsgIcon::Exclamation);
 }
 
 void frmAdressen::unloadStep()
@@ -441,7 +465,7 @@ void frmAdressen::deleteEntry()
         txtVorname->setFocus();
         return;
     }
-    // The rest is written whole beside the book and then takes its name in one step; when
+    // The rest is copied beside the book and then takes its name in one step; when
     // that fails, the book, the count and the entry on screen stay as they were.
     if (m_file->remove(m_current)) {
         m_current = qMin(m_current, m_file->count());
@@ -502,9 +526,10 @@ void frmAdressen::savePhoto()
     const QString folder = files::programFile(g_places.pictureFolder);
     if (!QFileInfo(folder).isDir())
         return; // the folder is expected; the book never makes it
-    QSaveFile out(files::resolveIn(folder, number + QStringLiteral(".bmp")));
+    // A link under the picture's name is replaced by the picture, never written through.
+    files::ReplacingFile out(files::resolveIn(folder, number + QStringLiteral(".bmp")));
     step([&] {
-        if (!out.open(QIODevice::WriteOnly) || !Image1->picture().save(&out, "BMP") || !out.commit())
+        if (!out.open() || !Image1->picture().save(&out, "BMP") || !out.commit())
             throw std::runtime_error("the photo could not be saved");
     });
 }

@@ -109,6 +109,7 @@ private:
     void print();
     void copy();
     void showHintWindow();
+    void reportRefusedBook();
 
     std::unique_ptr<files::AddressRecordFile> m_file;
     files::AddressRecord m_buffer; // the shown record as last read or written

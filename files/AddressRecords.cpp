@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvek::files {
@@ -28,7 +32,7 @@ constexpr AddressRecord::Layout kLayout[] = {
 static_assert(kLayout[AddressRecord::PicturePath].offset + kLayout[AddressRecord::PicturePath].width ==
               AddressRecord::kSize);
 
-// Records read at once by a search.
+// Records read at once by a search or a delete.
 constexpr int kChunkRecords = 512;
 } // namespace
 
@@ -94,14 +98,53 @@ int AddressRecordFile::countFor(qint64 bytes)
     return int(qBound<qint64>(1, n, qint64(INT_MAX)));
 }
 
+bool AddressRecordFile::openBook()
+{
+    m_refusal = Refusal::None;
+    const QByteArray name = QFile::encodeName(m_path);
+    // Looked at before it is opened, so that no device is ever opened as a book.
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            m_refusal = Refusal::Link;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            m_refusal = Refusal::NoFile;
+            return false;
+        }
+    }
+    // Never through a link, never waiting on a pipe put there meanwhile.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | flags, 0666);
+    bool writable = fd >= 0;
+    if (fd < 0 && errno != ELOOP) {
+        fd = ::open(name.constData(), O_RDONLY | flags);
+        writable = false;
+    }
+    if (fd < 0) {
+        m_refusal = errno == ELOOP ? Refusal::Link : Refusal::Unreadable;
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_refusal = Refusal::NoFile;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!m_file.open(fd, writable ? QIODevice::ReadWrite : QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_refusal = Refusal::Unreadable;
+        return false;
+    }
+    return true;
+}
+
 bool AddressRecordFile::open()
 {
     close();
     m_count = 1;
-    if (QFileInfo(m_path).isDir())
-        return false;
-    m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::ReadWrite) && !m_file.open(QIODevice::ReadOnly))
+    if (!openBook())
         return false;
     m_count = countFor(m_file.size());
     return true;
@@ -176,31 +219,65 @@ bool AddressRecordFile::remove(int n)
 {
     if (n < 1 || n > m_count || !isWritable())
         return false;
-    QFile::remove(m_tempPath);
-    QFile temp(m_tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Whatever holds the temporary name goes (a link itself, never its target); the new
+    // file is made afresh and takes the book's mode.
+    const QByteArray tempName = QFile::encodeName(m_tempPath);
+    ::unlink(tempName.constData());
+    struct stat st {};
+    const mode_t mode = ::fstat(m_file.handle(), &st) == 0 ? (st.st_mode & 07777) : 0666;
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
-    bool ok = true;
-    QByteArray rest;
-    rest.reserve(qsizetype(m_count - 1) * AddressRecord::kSize);
-    for (int i = 1; i <= m_count; ++i)
-        if (i != n)
-            rest.append(read(i).bytes());
-    ok = temp.write(rest) == rest.size() && temp.flush() && ::fsync(temp.handle()) == 0;
+    QFile temp;
+    if (!temp.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return false;
+    }
+
+    // The records a block at a time, each whole: one cut short by the end of the file is
+    // filled up with blanks, one beyond it is blank.
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (int first = 1; ok && first <= m_count; first += kChunkRecords) {
+        const int last = qMin(m_count, first + kChunkRecords - 1);
+        const qint64 wanted = qint64(last - first + 1) * AddressRecord::kSize;
+        QByteArray block(wanted, ' ');
+        const qint64 at = qint64(first - 1) * AddressRecord::kSize;
+        qint64 got = 0;
+        if (at < m_file.size()) {
+            if (!m_file.seek(at))
+                ok = false;
+            while (ok && got < wanted) {
+                const qint64 r = m_file.read(block.data() + got, wanted - got);
+                if (r < 0)
+                    ok = false;
+                else if (r == 0)
+                    break;
+                got += r;
+            }
+        }
+        if (!ok)
+            break;
+        if (n >= first && n <= last)
+            block.remove(qsizetype(n - first) * AddressRecord::kSize, AddressRecord::kSize);
+        ok = temp.write(block) == block.size();
+    }
+    ok = ok && temp.flush() && ::fsync(temp.handle()) == 0;
     temp.close();
     ok = ok && temp.error() == QFileDevice::NoError;
     if (!ok) {
-        QFile::remove(m_tempPath);
+        ::unlink(tempName.constData());
         return false;
     }
     m_file.close();
     if (!replace(m_tempPath, m_path)) {
-        QFile::remove(m_tempPath);
-        m_file.open(QIODevice::ReadWrite);
+        ::unlink(tempName.constData());
+        openBook();
         return false;
     }
-    m_file.open(QIODevice::ReadWrite);
+    // The entry is gone from the book even if the book cannot be opened again.
     m_count = qMax(1, m_count - 1);
+    openBook();
     return true;
 }
 

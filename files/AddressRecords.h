@@ -11,9 +11,14 @@
 // kept in memory from then on and moves only with append() and remove(), so that it always
 // names the records the file holds.
 //
-// A delete writes the remaining records whole into "Daten.TMP" beside the book and then
-// renames that file over the book in one step: the book is never missing, and on any
-// failure the book and the count stay as they were.
+// The book is opened only when an ordinary file holds its name: never through a symbolic
+// link (whose target may lie anywhere), never a pipe, a device or a folder; such a book is
+// refused, and nothing is written under its name.
+//
+// A delete copies the remaining records a block at a time into "Daten.TMP" beside the
+// book and then renames that file over the book in one step: the book is never missing,
+// memory stays small whatever the book's size, and on any failure the book and the count
+// stay as they were.
 //
 // No window code here.
 
@@ -77,11 +82,20 @@ public:
     explicit AddressRecordFile(QString path, QString tempName = QStringLiteral("Daten.TMP"));
     virtual ~AddressRecordFile();
 
+    // Why open() refused the book.
+    enum class Refusal {
+        None,       // open, or not tried yet
+        Link,       // a symbolic link holds the book's name
+        NoFile,     // a folder, a pipe or a device holds the book's name
+        Unreadable, // it cannot be opened (no permission, no such folder)
+    };
+
     // Opens the file for reading and writing (creating it empty when missing), or only for
     // reading when it cannot be written, and takes the count from its length. False when it
-    // cannot be opened at all (a folder, no permission): the count is then 1, every record
-    // reads empty and nothing is stored.
+    // cannot be opened at all (refusal() says why): the count is then 1, every record reads
+    // empty and nothing is stored.
     bool open();
+    Refusal refusal() const { return m_refusal; }
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     bool isWritable() const { return m_file.isOpen() && m_file.isWritable(); }
@@ -117,10 +131,14 @@ protected:
     virtual bool replace(const QString &from, const QString &to);
 
 private:
+    // Opens the book's name as open() does; false with m_refusal set.
+    bool openBook();
+
     QString m_path;
     QString m_tempPath;
     QFile m_file;
     int m_count = 1;
+    Refusal m_refusal = Refusal::None;
 };
 
 } // namespace talvek::files

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <utility>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -26,30 +28,51 @@ QString joinEntries(const QStringList &entries)
 }
 } // namespace
 
-std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes)
+bool openOrdinaryFile(QFile &file, const QString &path, Links links)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0)
-        return std::nullopt;
+        return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // An ordinary file never waits; the flag only mattered while the name was opened.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes)
+{
+    QFile f;
+    if (!openOrdinaryFile(f, path))
+        return std::nullopt;
     QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes) : f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
 }
 
+namespace {
+// The whole file, when it is not larger than kMaxTextFileBytes.
+std::optional<QByteArray> readWholeTextFile(const QString &path)
+{
+    std::optional<QByteArray> bytes = readOrdinaryFile(path, kMaxTextFileBytes + 1);
+    if (bytes && bytes->size() > kMaxTextFileBytes)
+        return std::nullopt;
+    return bytes;
+}
+} // namespace
+
 std::optional<QString> readText(const QString &path, qint64 maxBytes)
 {
-    const std::optional<QByteArray> bytes = readOrdinaryFile(path, maxBytes);
+    const std::optional<QByteArray> bytes = maxBytes >= 0 ? readOrdinaryFile(path, maxBytes) : readWholeTextFile(path);
     if (!bytes)
         return std::nullopt;
     return decodeText(*bytes);
@@ -60,12 +83,21 @@ std::optional<QString> readEditableText(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
-    const std::optional<QByteArray> read = readOrdinaryFile(path);
+    const std::optional<QByteArray> read = readWholeTextFile(path);
     if (!read)
         return std::nullopt;
     const QByteArray &bytes = *read;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeText(bytes);
+    // A text editor may save UTF-16; its byte-order mark says which order. Exactly the one
+    // mark goes.
+    for (const auto &[mark, encoding] : {std::pair{QByteArrayView("\xFF\xFE"), QStringDecoder::Utf16LE},
+                                         std::pair{QByteArrayView("\xFE\xFF"), QStringDecoder::Utf16BE}}) {
+        if (bytes.startsWith(mark)) {
+            QStringDecoder utf16(encoding);
+            return utf16.decode(QByteArrayView(bytes).sliced(2));
+        }
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? fromAnsi(bytes) : text; // ASCII reads alike either way
@@ -81,29 +113,41 @@ QStringList lineEntries(const QString &text)
 }
 
 namespace {
-// Writes bytes into a new temporary file beside path (mode: that of the file it will
-// replace, or -1 for a new file's mode), on the disk when durability asks for it, and gives
-// its name, or an empty name on failure.
-QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode, Durability durability)
+// Makes a new temporary file beside path (mode: that of the file it will replace, or -1
+// for a new file's mode) and gives its open descriptor, or -1; *temp gets its name.
+int openTemporary(const QString &path, int mode, QByteArray *temp)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
-                                     .arg(folder, info.fileName())
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        *temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
+                                      .arg(folder, info.fileName())
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         // 0666 less the umask, as a new file gets; an existing file keeps its mode below.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
-            return {};
+            return -1;
     }
+    if (fd < 0)
+        return -1;
+    if (mode >= 0 && ::fchmod(fd, mode_t(mode) & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temp->constData());
+        return -1;
+    }
+    return fd;
+}
+
+// Writes bytes into a new temporary file beside path (see openTemporary), on the disk when
+// durability asks for it, and gives its name, or an empty name on failure.
+QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode, Durability durability)
+{
+    QByteArray temp;
+    const int fd = openTemporary(path, mode, &temp);
     if (fd < 0)
         return {};
     bool ok = true;
-    if (mode >= 0)
-        ok = ::fchmod(fd, mode_t(mode) & 07777) == 0;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
@@ -122,24 +166,36 @@ QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode
     }
     return temp;
 }
+
+// What a write finds under the name: the mode a replacing file keeps (-1: a new file's),
+// or false when the name is held by something that is no file.
+bool replaceableName(const QByteArray &name, int *mode, bool refuseProtected)
+{
+    struct stat st {};
+    *mode = -1;
+    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return true; // nothing there, or a link that the file replaces
+    if (!S_ISREG(st.st_mode) || (refuseProtected && !(st.st_mode & S_IWUSR)))
+        return false;
+    *mode = int(st.st_mode & 07777);
+    return true;
+}
 } // namespace
 
 bool writeBytes(const QString &path, const QByteArray &bytes, Durability durability)
 {
     // The name itself is looked at, not what a symbolic link under it points to: a link is
-    // replaced by the new file and its target is never written.
+    // replaced by the new file and its target is never written. A file whose owner may not
+    // write it counts as write protected, also for root, as the read-only attribute does. A
+    // folder in the file's place is no file.
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    const bool exists = ::lstat(name.constData(), &st) == 0;
-    const bool isLink = exists && S_ISLNK(st.st_mode);
-    // A file whose owner may not write it counts as write protected, also for root,
-    // as the read-only attribute does. A folder in the file's place is no file.
-    if (exists && !isLink && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)))
+    int mode = -1;
+    if (!replaceableName(name, &mode, true))
         return false;
 
     // A temporary file in the same folder, renamed over the name once it is complete, so
     // nobody ever reads half a file and a full disk leaves the old file as it was.
-    const QByteArray temp = writeTemporary(path, bytes, exists && !isLink ? int(st.st_mode & 07777) : -1, durability);
+    const QByteArray temp = writeTemporary(path, bytes, mode, durability);
     if (temp.isEmpty())
         return false;
     if (::rename(temp.constData(), name.constData()) != 0) {
@@ -147,6 +203,57 @@ bool writeBytes(const QString &path, const QByteArray &bytes, Durability durabil
         return false;
     }
     return true;
+}
+
+ReplacingFile::ReplacingFile(QString path, Durability durability)
+    : m_target(std::move(path)), m_durability(durability)
+{
+}
+
+ReplacingFile::~ReplacingFile() { cancelWriting(); }
+
+bool ReplacingFile::open()
+{
+    cancelWriting();
+    int mode = -1;
+    if (!replaceableName(QFile::encodeName(m_target), &mode, false))
+        return false;
+    QByteArray temp;
+    const int fd = openTemporary(m_target, mode, &temp);
+    if (fd < 0)
+        return false;
+    if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return false;
+    }
+    m_temp = temp;
+    return true;
+}
+
+bool ReplacingFile::commit()
+{
+    if (!isOpen() || m_temp.isEmpty())
+        return false;
+    bool ok = flush() && error() == QFileDevice::NoError;
+    if (ok && m_durability == Durability::Synced)
+        ok = ::fsync(handle()) == 0;
+    QFile::close();
+    ok = ok && error() == QFileDevice::NoError;
+    const QByteArray temp = std::exchange(m_temp, QByteArray());
+    if (!ok || ::rename(temp.constData(), QFile::encodeName(m_target).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+void ReplacingFile::cancelWriting()
+{
+    if (isOpen())
+        QFile::close();
+    if (!m_temp.isEmpty())
+        ::unlink(std::exchange(m_temp, QByteArray()).constData());
 }
 
 bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)

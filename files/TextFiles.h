@@ -3,6 +3,7 @@
 // No function here throws; a missing or unreadable file reads as nothing and a write that
 // fails returns false, so an event handler can skip the step as its window says.
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,20 +11,41 @@
 
 namespace talvek::files {
 
+// The largest text or list file read whole. No list, option or message file of the
+// windows comes near it; a larger one (a 2 GB file that is mostly holes, say) is taken
+// for unreadable rather than loaded, and a window that rewrites such a file after reading
+// it leaves it alone.
+constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+
+// How a file may be opened for reading.
+enum class Links {
+    Follow,   // a symbolic link to an ordinary file is read through
+    Refuse,   // a symbolic link under the name is refused (O_NOFOLLOW)
+};
+
+// Opens file for reading on path when path names an ordinary file: opened without
+// waiting, so a pipe or a device under the name (or a link to one) never holds the program
+// up, and refused (false, file left closed) when it is anything else. The file has no name
+// afterwards (QFile::fileName() is empty); size(), read() and atEnd() work as usual.
+bool openOrdinaryFile(QFile &file, const QString &path, Links links = Links::Follow);
+
 // The bytes of an ordinary file (at most maxBytes when maxBytes >= 0); nullopt when it is
-// missing, cannot be read or is no ordinary file. Opened without waiting, so a pipe or a
-// device under the name (or a link to one) never holds the program up.
+// missing, cannot be read or is no ordinary file. Opened as openOrdinaryFile opens it.
 std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes = -1);
 
-// Reads a whole file (at most maxBytes when maxBytes >= 0) and decodes it (decodeText).
-// nullopt when the file is missing, cannot be read or is no ordinary file.
+// Reads a file and decodes it (decodeText): at most maxBytes when maxBytes >= 0 (the
+// beginning of a longer file), or else the whole file, which must not be larger than
+// kMaxTextFileBytes. nullopt when the file is missing, cannot be read, is no ordinary file
+// or is too large to be read whole.
 std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
 
-// The text of a list file the user may also edit in a text editor of this desktop: UTF-8
-// (with or without a byte-order mark) where the bytes are valid UTF-8, else Windows-1252.
-// An empty text for a missing file; nullopt for one that is there but cannot be read (a
-// folder in its place, no permission).
+// The text of a list file the user may also edit in a text editor of this desktop: UTF-16
+// where it starts with its byte-order mark (little or big endian), UTF-8 (with or without
+// a byte-order mark) where the bytes are valid UTF-8, else Windows-1252. An empty text for
+// a missing file; nullopt for one that is there but cannot be read (a folder or a pipe in
+// its place, no permission, larger than kMaxTextFileBytes).
 std::optional<QString> readEditableText(const QString &path);
+
 // The entries of a list file kept one per line as written: each line whole (a comma stays
 // inside its entry), one enclosing pair of double quotes dropped.
 QStringList lineEntries(const QString &text);
@@ -55,6 +77,34 @@ bool writeBytes(const QString &path, const QByteArray &bytes, Durability durabil
 // written as writeBytes writes. False when it cannot be written; *nameTaken then tells
 // whether the name was already taken, so the caller can try another.
 bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken = nullptr);
+
+// A file written whole under its name or not at all, for writers that stream what they
+// write (a download, a word list): the bytes go into a temporary file beside the name, and
+// commit() renames it over the name. As with writeBytes, a symbolic link under the name is
+// replaced by the file, never written through, and a folder under the name is refused; an
+// ordinary file that is replaced keeps its mode.
+class ReplacingFile : public QFile {
+public:
+    explicit ReplacingFile(QString path, Durability durability = Durability::Synced);
+    ~ReplacingFile() override; // a file never committed is dropped
+
+    // Opens the temporary file for writing; false when it cannot be made or a folder holds
+    // the name.
+    bool open();
+    // Closes the temporary file and renames it over the name. False (nothing changed under
+    // the name) when a write failed or the rename is refused.
+    bool commit();
+    // Drops what was written; the name keeps what it held.
+    void cancelWriting();
+
+    const QString &targetName() const { return m_target; }
+
+private:
+    using QFile::open;
+    QString m_target;
+    Durability m_durability;
+    QByteArray m_temp; // the temporary file while one is open
+};
 
 // Writes text in Windows-1252 as it stands.
 bool writeText(const QString &path, const QString &text);

@@ -74,13 +74,11 @@ std::optional<QString> decode(const QByteArray &bytes)
 
 ReadResult read(const QString &path)
 {
-    QFile f(path);
-    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    // Only an ordinary file: a pipe or a device under the name reads as no letterhead.
+    const std::optional<QByteArray> bytes = files::readOrdinaryFile(path, kMaxBytes);
+    if (!bytes)
         return {};
-    const QByteArray bytes = f.read(kMaxBytes);
-    if (f.error() != QFileDevice::NoError)
-        return {};
-    return {true, decode(bytes)};
+    return {true, decode(*bytes)};
 }
 
 bool write(const QString &path, const QString &text, QString *error)

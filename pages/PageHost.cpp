@@ -140,8 +140,8 @@ void PageHost::prepareSharedDictionary()
 
 bool PageHost::load(const QString &pageName)
 {
-    QFile f(files::programFile(pageName));
-    if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!files::openOrdinaryFile(f, files::programFile(pageName))) {
         clearPage();
         m_pageName = pageName;
         return false;
@@ -304,8 +304,8 @@ void PageHost::speakFile(const QString &file, bool received)
     if (file.isEmpty())
         return;
     // Read now: what the file holds at the click is what is spoken.
-    QFile f(files::programFile(file));
-    if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!files::openOrdinaryFile(f, files::programFile(file)))
         return;
     const QByteArray bytes = f.read(kMaxFileBytes);
     const bool cut = !f.atEnd();

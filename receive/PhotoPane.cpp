@@ -1,5 +1,6 @@
 #include "receive/PhotoPane.h"
 
+#include "files/TextFiles.h"
 #include "net/AsyncFetch.h"
 
 #include <QBuffer>
@@ -129,9 +130,8 @@ void PhotoPane::showImage(const QImage &image)
 
 QImage PhotoPane::readPhotoFile(const QString &path)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0 || info.size() > kMaxPhotoBytes || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!files::openOrdinaryFile(file, path) || file.size() <= 0 || file.size() > kMaxPhotoBytes)
         return {};
     // read at most one byte more than allowed: a file that grew meanwhile is refused too
     const QByteArray bytes = file.read(kMaxPhotoBytes + 1);

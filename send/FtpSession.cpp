@@ -3,6 +3,7 @@
 #include "clock/Clock.h"
 #include "net/Address.h"
 #include "net/Offline.h"
+#include "files/TextFiles.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -685,14 +685,16 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     const QByteArray target = name.toUtf8();
 
     showStatus(ftptext::kUploading);
-    QFile file(localPath);
+    QFile file;
     QBuffer textForm;
     int code = CURLE_READ_ERROR;
     bool stored = false; // the temporary file is complete on the server
     QList<RemoteEntry> present; // the folder as it was before the upload
     if (!removeStaleParts(path, &present)) {
         code = m_lastCode; // the server does not answer: nothing is sent
-    } else if (file.open(QIODevice::ReadOnly)) {
+    } else if (files::openOrdinaryFile(file, localPath)) {
+        // Only an ordinary file is sent: a pipe or a device under the name is no message
+        // and would hold the transfer up.
         Call put;
         put.url = urlFor(path, QString::fromUtf8(temp));
         put.upload = &file;
@@ -801,9 +803,11 @@ bool FtpSession::doDownload(const Folder &folder, const QString &remoteName, con
         fail(FtpError::DownloadFailed, ftptext::kDownloadError);
         return false;
     }
-    QSaveFile out(localFolder + u'/' + remoteName);
+    // A symbolic link under the name is replaced by the downloaded file, never written
+    // through: its target, wherever it lies, stays as it is.
+    files::ReplacingFile out(localFolder + u'/' + remoteName);
     int code = CURLE_WRITE_ERROR;
-    if (out.open(QIODevice::WriteOnly)) {
+    if (out.open()) {
         Call get;
         get.url = urlFor(pathOf(folder), remoteName);
         get.download = &out;

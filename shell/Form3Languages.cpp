@@ -11,6 +11,7 @@
 #include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
+#include "files/TextFiles.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "pages/PageHost.h"
@@ -236,8 +237,8 @@ void Form3::navigateDictionary(const QString &target)
     // A page named by a full path (a user's own page) is read from there; a bare name is a
     // page of the program folder. A page that cannot be read leaves the host without one.
     if (QFileInfo(target).isAbsolute()) {
-        QFile f(target);
-        if (QFileInfo(target).isFile() && f.open(QIODevice::ReadOnly))
+        QFile f;
+        if (files::openOrdinaryFile(f, target))
             WebBrowser1->setPage(f.read(pages::PageHost::kMaxFileBytes), target);
         else
             WebBrowser1->clearPage();

@@ -1,11 +1,11 @@
 #include "translate/Dictionary.h"
+#include "files/TextFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -98,8 +98,8 @@ std::uint32_t headerCrc(Header h)
 
 QByteArray hashOfFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!files::openOrdinaryFile(f, path))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha1);
     if (!hash.addData(&f))
@@ -557,8 +557,8 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         setError(error, cannotRead);
         return false;
     }
-    QFile list(listPath);
-    if (!list.open(QIODevice::ReadOnly)) {
+    QFile list;
+    if (!files::openOrdinaryFile(list, listPath) || list.size() > kMaxListBytes) {
         setError(error, cannotRead);
         return false;
     }
@@ -567,8 +567,9 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         setError(error, cannotWrite);
         return false;
     }
-    QSaveFile out(indexPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // A symbolic link under the index's name is replaced by the index, never written through.
+    files::ReplacingFile out(indexPath);
+    if (!out.open()) {
         setError(error, cannotWrite);
         return false;
     }
@@ -591,12 +592,26 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     int lastPercent = -1;
     const qint64 total = std::max<qint64>(1, list.size());
     while (!list.atEnd()) {
-        QByteArray line = list.readLine();
+        QByteArray line = list.readLine(kMaxLineBytes + 1);
         if (line.isEmpty() && list.error() != QFile::NoError) {
             setError(error, cannotRead);
             return false;
         }
         hash.addData(line);
+        if (!line.endsWith('\n') && !list.atEnd()) {
+            // Longer than any word pair: the rest of the line is read past (and hashed,
+            // as the whole list is) and the line left out.
+            QByteArray rest;
+            do {
+                rest = list.readLine(kMaxLineBytes + 1);
+                hash.addData(rest);
+            } while (!rest.isEmpty() && !rest.endsWith('\n'));
+            if (rest.isEmpty() && list.error() != QFile::NoError) {
+                setError(error, cannotRead);
+                return false;
+            }
+            continue;
+        }
         if (progress) {
             const int percent = int(list.pos() * 80 / total);
             if (percent != lastPercent && !progress(lastPercent = percent))
@@ -723,7 +738,8 @@ namespace {
 
 std::unique_ptr<Dictionary::OpenIndex> openIndexFile(const QString &path, const Dictionary::Stamp *stamp)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a pipe under the index's name is refused below, not waited on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     auto index = std::make_unique<Dictionary::OpenIndex>();
@@ -750,8 +766,8 @@ QString cacheIndexPath(const QString &listPath)
 // Whether the list's first line says it holds only the user's own additions.
 bool holdsAdditions(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!files::openOrdinaryFile(f, path))
         return false;
     QByteArray line = f.readLine(256);
     if (line.startsWith("\xEF\xBB\xBF"))

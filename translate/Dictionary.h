@@ -76,6 +76,11 @@ public:
     static constexpr int kMaxKeyBytes = 1000;
     static constexpr int kMaxScan = 50000;
     static constexpr int kMaxPatternBytes = 100;
+    // The largest word list indexed (the largest one made from the installed dictionaries
+    // is a small part of it); a larger one is taken for unreadable. A line longer than
+    // kMaxLineBytes is no word pair and is passed over without being held in memory.
+    static constexpr qint64 kMaxListBytes = qint64(512) << 20;
+    static constexpr int kMaxLineBytes = 4 * 1024 * 1024;
     // The first line of a list that holds only the user's own additions to a shared index.
     static constexpr const char *kAdditionsMarker = "# Eigene Einträge";
 

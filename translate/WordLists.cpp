@@ -20,12 +20,12 @@
 #include "translate/WordLists.h"
 #include "files/ProgramFolder.h"
 #include "translate/Dictionary.h"
+#include "files/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -758,8 +758,8 @@ QStringList filesOf(const Source &s, const DebianSources &where)
 
 bool readWhole(const QString &path, QByteArray *data)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!files::openOrdinaryFile(f, path))
         return false;
     *data = f.readAll();
     return f.error() == QFile::NoError;
@@ -797,8 +797,9 @@ bool buildWordList(LanguagePair pair, const QString &target, const DebianSources
         return false;
     }
     const QString cannotWrite = QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.").arg(target);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A symbolic link under the list's name is replaced by the list, never written through.
+    files::ReplacingFile file(target);
+    if (!file.open()) {
         setError(error, cannotWrite);
         return false;
     }
@@ -824,8 +825,8 @@ bool buildWordList(LanguagePair pair, const QString &target, const DebianSources
         const QStringList files = filesOf(s, sources);
         const QString unreadable = QStringLiteral("Das Wörterbuch %1 kann nicht gelesen werden.").arg(s.title);
         const QString damaged = QStringLiteral("Das Wörterbuch %1 ist beschädigt (Paket %2).").arg(s.title, s.package);
-        QFile first(files[0]);
-        if (!first.open(QIODevice::ReadOnly)) {
+        QFile first;
+        if (!files::openOrdinaryFile(first, files[0])) {
             setError(error, unreadable);
             return false;
         }
@@ -837,8 +838,8 @@ bool buildWordList(LanguagePair pair, const QString &target, const DebianSources
             continue;
         }
         QByteArray index;
-        QFile dz(files[1]);
-        if (!readWhole(files[0], &index) || !dz.open(QIODevice::ReadOnly)) {
+        QFile dz;
+        if (!readWhole(files[0], &index) || !files::openOrdinaryFile(dz, files[1])) {
             setError(error, unreadable);
             return false;
         }
@@ -903,8 +904,8 @@ bool ensureUserWordList(LanguagePair pair, QString *error)
         setError(error, QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(path).absolutePath()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    // A dangling link under the name is replaced, never followed to make a file elsewhere.
+    if (!files::writeBytes(path, text)) {
         setError(error, QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.").arg(path));
         return false;
     }

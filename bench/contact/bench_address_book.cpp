@@ -1,6 +1,8 @@
 // The address-number book's record file with 10000 entries: a search reads the file from
 // the first record on (a hit at the end and a miss, the slowest cases), a delete copies
 // the whole file beside the book and renames it over it. Goals: search 50 ms, delete 200 ms.
+// A delete in a book of 100 MB (about 120 000 entries) copies in blocks: its peak memory
+// ("peak_kB", the process's high-water mark) stays near that of the small book.
 
 #include "bench_main.h"
 #include "files/AddressRecords.h"
@@ -77,6 +79,41 @@ void BM_DeleteInTheMiddle(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DeleteInTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeleteInLargeBook(benchmark::State &state)
+{
+    constexpr qint64 kBookBytes = 100 * 1024 * 1024;
+    constexpr int kLargeEntries = int(kBookBytes / R::kSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Adress1.PRE"));
+    {
+        // written a block at a time, so that making the book costs no memory of its own
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return state.SkipWithError("no book");
+        QByteArray block;
+        for (int i = 1; i <= kLargeEntries; ++i) {
+            block += entry(i).bytes();
+            if (block.size() >= 1024 * R::kSize || i == kLargeEntries) {
+                if (f.write(block) != block.size())
+                    return state.SkipWithError("no book");
+                block.clear();
+            }
+        }
+    }
+    files::AddressRecordFile book(path);
+    if (!book.open() || book.count() != kLargeEntries)
+        return state.SkipWithError("no book");
+    for (auto _ : state) {
+        if (!book.remove(kLargeEntries / 2))
+            return state.SkipWithError("delete failed");
+        state.PauseTiming();
+        book.append(entry(kLargeEntries));
+        state.ResumeTiming();
+    }
+    bench::reportPeakMemory(state);
+}
+BENCHMARK(BM_DeleteInLargeBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

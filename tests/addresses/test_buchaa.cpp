@@ -501,6 +501,38 @@ private slots:
         QCOMPARE(boxes().last(), QStringLiteral("Achtung : Schreibschutz entfernen [List1.txt]!"));
         QVERIFY(QFileInfo(book()).isDir());
     }
+
+    // A file far larger than any list (2 GB, mostly holes) is not loaded; the window says
+    // so for the lists, and its end leaves every such file as it was, instead of writing
+    // its empty list over it.
+    void tooLargeFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("List1.txt") << "List1.txt" << QStringList{"Achtung : [List1.txt] kann nicht gelesen werden!"};
+        QTest::newRow("Combo1.txt") << "Combo1.txt" << QStringList{"Achtung : [Combo1.txt] kann nicht gelesen werden!"};
+        QTest::newRow("Text1.txt") << "Text1.txt" << QStringList{};
+    }
+    void tooLargeFilesAreLeftAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, messages);
+        const QString path = files::programFile(name);
+        const qint64 size = qint64(2) << 30;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size));
+        }
+        BuchAA &b = form<BuchAA>();
+        QCOMPARE(boxes(), messages);
+        b.List1->addItem(QStringLiteral("neu"));
+        QVERIFY(unload<BuchAA>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(boxes(), messages);
+        QFile::remove(path);
+    }
 };
 
 QTEST_MAIN(TestBuchAA)

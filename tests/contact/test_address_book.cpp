@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -288,17 +289,80 @@ private slots:
         QCOMPARE(numbersInBook(), (QStringList{"a", "b", QString()}));
     }
 
-    void aBookThatIsAFolderShowsOneEmptyEntry()
+    // A book whose name holds no ordinary file is refused with a message; the window shows
+    // one empty entry, and nothing is written under the name or through it.
+    void aBookThatIsNoFileIsRefused_data()
     {
-        QVERIFY(QDir().mkpath(bookPath()));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString name = QFileInfo(bookPath()).fileName();
+        QTest::newRow("folder") << "folder"
+                                << name + QStringLiteral(" ist keine Datei. Das Adressbuch wird nicht geöffnet, "
+                                                         "Einträge werden nicht gespeichert.");
+        QTest::newRow("pipe") << "fifo"
+                              << name + QStringLiteral(" ist keine Datei. Das Adressbuch wird nicht geöffnet, "
+                                                       "Einträge werden nicht gespeichert.");
+        QTest::newRow("link out of the folder")
+            << "link"
+            << QStringLiteral("Das Adressbuch %1 ist eine Verknüpfung und wird nicht geöffnet. "
+                              "Einträge werden nicht gespeichert.").arg(name);
+    }
+    void aBookThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("fremd.PRE"));
+        if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(bookPath()));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(bookPath()).constData(), 0644), 0);
+        } else {
+            writeBookAt(target, {"fremd"});
+            QVERIFY(QFile::link(target, bookPath()));
+        }
+        const QStringList outsideBefore = numbersIn(target);
         frmAdressen &b = book();
+        QCOMPARE(lastBox().text, message);
         QCOMPARE(b.caption(), QStringLiteral("Einträge 1/ 1"));
+        QCOMPARE(b.txtVorname->text(), QString());
         b.txtVorname->setText(QStringLiteral("1"));
         b.cmdNew->press();
         QCOMPARE(b.caption(), QStringLiteral("Einträge 1/ 1"));
         b.cmdDelete->press();
         b.cmdExit->press();
-        QVERIFY(QFileInfo(bookPath()).isDir());
+        QVERIFY(!QFile::exists(files::programFile(QStringLiteral("Daten.TMP"))));
+        const QFileInfo info(bookPath());
+        QCOMPARE(info.isDir(), kind == u"folder");
+        QCOMPARE(info.isSymLink(), kind == u"link");
+        if (kind == u"fifo")
+            QVERIFY(info.exists() && !info.isFile());
+        QCOMPARE(numbersIn(target), outsideBefore);
+        QFile::remove(bookPath());
+        QDir(bookPath()).removeRecursively();
+    }
+
+    // A picture name that is a symbolic link gets the picture itself; the link's target
+    // outside the program folder stays as it was.
+    void photoSaveReplacesALink()
+    {
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("fremd.bmp"));
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("fremd");
+        t.close();
+        const QString picture = files::programFile(QStringLiteral("bilder/4711.bmp"));
+        QVERIFY(QDir().mkpath(QFileInfo(picture).absolutePath()));
+        QVERIFY(QFile::link(target, picture));
+        frmAdressen &b = book();
+        b.Image1->setPicture(redPicture());
+        b.txtVorname->setText(QStringLiteral("4711"));
+        b.fotspeich->press();
+        QVERIFY(!QFileInfo(picture).isSymLink());
+        QCOMPARE(QImage(picture).pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), QByteArray("fremd"));
     }
 
     void theBookLiesInTheProgramFolder()

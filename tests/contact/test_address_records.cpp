@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace talvek::files;
@@ -297,6 +298,104 @@ private slots:
         QCOMPARE(f.find(R::Number, QStringLiteral("1")), 0);
         QVERIFY(QFileInfo(book()).isDir());
         QDir(book()).removeRecursively();
+    }
+
+    // A delete copies the book a block of records at a time: records on both sides of a
+    // block's edge, and a last record cut short by the end of the file, come out whole.
+    void deletesAcrossBlocks_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("deleted");
+        QTest::newRow("first of many") << 1300 << 1;
+        QTest::newRow("last of the first block") << 1300 << 512;
+        QTest::newRow("first of the second block") << 1300 << 513;
+        QTest::newRow("last of many") << 1300 << 1300;
+        QTest::newRow("one block exactly") << 512 << 200;
+    }
+    void deletesAcrossBlocks()
+    {
+        QFETCH(int, records);
+        QFETCH(int, deleted);
+        QStringList numbers;
+        for (int i = 1; i <= records; ++i)
+            numbers << QString::number(i);
+        QByteArray bytes = bookOf(numbers);
+        bytes.chop(100); // the last record cut short, still counted
+        QVERIFY(writeAll(book(), bytes));
+        AddressRecordFile f(book());
+        QVERIFY(f.open());
+        QCOMPARE(f.count(), records);
+        QVERIFY(f.remove(deleted));
+        numbers.removeAt(deleted - 1);
+        const QByteArray after = readAll(book());
+        QCOMPARE(after.size(), qsizetype(records - 1) * R::kSize);
+        QCOMPARE(numbersIn(after), numbers);
+        QCOMPARE(f.count(), records - 1);
+    }
+
+    // What holds the book's name and is no ordinary file is refused: nothing is read or
+    // written through it, nothing waits on it, and a delete cannot touch it either.
+    void hostileBooks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("link to a book outside") << "link" << int(AddressRecordFile::Refusal::Link);
+        QTest::newRow("link to nothing outside") << "dangling" << int(AddressRecordFile::Refusal::Link);
+        QTest::newRow("link to a device") << "device" << int(AddressRecordFile::Refusal::Link);
+        QTest::newRow("pipe") << "fifo" << int(AddressRecordFile::Refusal::NoFile);
+        QTest::newRow("folder") << "folder" << int(AddressRecordFile::Refusal::NoFile);
+    }
+    void hostileBooks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, refusal);
+        QTemporaryDir outside;
+        const QString target = kind == u"device" ? QStringLiteral("/dev/zero") : outside.filePath(QStringLiteral("fremd.PRE"));
+        const QByteArray foreign = bookOf({"fremd", "zwei"});
+        if (kind == u"link")
+            QVERIFY(writeAll(target, foreign));
+        if (kind == u"link" || kind == u"dangling" || kind == u"device")
+            QVERIFY(QFile::link(target, book()));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(book()).constData(), 0644), 0);
+        else
+            QVERIFY(QDir().mkpath(book()));
+
+        AddressRecordFile f(book());
+        QVERIFY(!f.open());
+        QCOMPARE(int(f.refusal()), refusal);
+        QCOMPARE(f.count(), 1);
+        QCOMPARE(f.read(1).text(R::Number), QString());
+        QVERIFY(!f.append(numbered(QStringLiteral("neu"))));
+        QVERIFY(!f.write(1, numbered(QStringLiteral("neu"))));
+        QVERIFY(!f.remove(1));
+        QVERIFY(!QFile::exists(temp()));
+        if (kind == u"link")
+            QCOMPARE(readAll(target), foreign);
+        if (kind == u"dangling")
+            QVERIFY(!QFileInfo::exists(target));
+        if (kind == u"fifo")
+            QVERIFY(QFileInfo(book()).exists() && !QFileInfo(book()).isFile());
+        if (kind == u"folder")
+            QVERIFY(QFileInfo(book()).isDir());
+        QFile::remove(book());
+        QDir(book()).removeRecursively();
+    }
+
+    // A link under the temporary file's name is replaced, its target never written.
+    void aLinkedTempFileIsNotWrittenThrough()
+    {
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("fremd"));
+        QVERIFY(writeAll(target, "fremd"));
+        QVERIFY(QFile::link(target, temp()));
+        QVERIFY(writeAll(book(), bookOf({"a", "b"})));
+        AddressRecordFile f(book());
+        QVERIFY(f.open());
+        QVERIFY(f.remove(1));
+        QCOMPARE(numbersIn(readAll(book())), QStringList{"b"});
+        QCOMPARE(readAll(target), QByteArray("fremd"));
+        QVERIFY(!QFileInfo::exists(temp()) && !QFileInfo(temp()).isSymLink());
     }
 
     void aReadOnlyBookIsReadButNotChanged()

@@ -4,6 +4,7 @@
 #include "files/TextFiles.h"
 
 #include <QtTest>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -360,6 +361,160 @@ private slots:
         const QString textLink = dir.filePath(QStringLiteral("verweis.txt"));
         QVERIFY(QFile::link(text, textLink));
         QCOMPARE(readText(textLink), std::optional<QString>(QStringLiteral("True\r\n")));
+    }
+
+    // A favourites file a text editor saved as UTF-16 is read entry by entry, and a save
+    // writes it back in the suite's own encoding with every entry kept: Windows-1252 where
+    // it holds them all, else UTF-8 with its byte-order mark, as every reader of the suite
+    // reads it.
+    void utf16FavouritesSurviveASave_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QByteArray>("savedStart");
+        const QStringList latin{QStringLiteral("talvek/test"), QStringLiteral("Grüße/Straße")};
+        const QStringList greek{QStringLiteral("talvek/test"), QStringLiteral("λόγος")};
+        QTest::newRow("little endian, Windows-1252 will do") << QByteArray("\xFF\xFE") << false << latin << QByteArray("talvek/test\r\n");
+        QTest::newRow("big endian, Windows-1252 will do") << QByteArray("\xFE\xFF") << true << latin << QByteArray("talvek/test\r\n");
+        QTest::newRow("little endian, Greek") << QByteArray("\xFF\xFE") << false << greek << QByteArray("\xEF\xBB\xBFtalvek/test\r\n");
+        QTest::newRow("big endian, Greek") << QByteArray("\xFE\xFF") << true << greek << QByteArray("\xEF\xBB\xBFtalvek/test\r\n");
+    }
+    void utf16FavouritesSurviveASave()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(bool, bigEndian);
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, savedStart);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("favo.txt"));
+        QStringEncoder utf16(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+        const QByteArray file = mark + QByteArray(utf16(entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        QVERIFY(writeBytes(path, file));
+
+        QCOMPARE(Favourites::read(path), std::optional<QStringList>(entries));
+        Favourites favourites(path);
+        QVERIFY(favourites.load());
+        QCOMPARE(favourites.add(QStringLiteral("neu/adresse")), Favourites::Outcome::Saved);
+        const QStringList all = entries + QStringList{QStringLiteral("neu/adresse")};
+        QCOMPARE(Favourites::read(path), std::optional<QStringList>(all));
+        const std::optional<QByteArray> saved = readOrdinaryFile(path);
+        QVERIFY(saved);
+        QVERIFY2(saved->startsWith(savedStart), saved->constData());
+        QVERIFY(!saved->contains('\0'));
+        // the other units read it alike
+        QCOMPARE(splitLines(*readText(path)), all);
+    }
+
+    // List files that are no list: nothing under the name is loaded beyond the size cap,
+    // nothing blocks, and a save leaves what it could not read as it was.
+    void hostileListFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("0 bytes") << "empty" << true;
+        QTest::newRow("2 GB, mostly holes") << "huge" << false;
+        QTest::newRow("one byte over the cap") << "overCap" << false;
+        QTest::newRow("pipe") << "fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+    void hostileListFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("favo.txt"));
+        const QByteArray name = QFile::encodeName(path);
+        qint64 size = 0;
+        if (kind == u"empty" || kind == u"huge" || kind == u"overCap") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            size = kind == u"huge" ? (qint64(2) << 30) : kind == u"overCap" ? kMaxTextFileBytes + 1 : 0;
+            QVERIFY(f.resize(size));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        QCOMPARE(readText(path).has_value(), readable);
+        QCOMPARE(readEditableText(path).has_value(), readable);
+        QVERIFY(readLines(path).isEmpty());
+        QVERIFY(readFieldList(path).isEmpty());
+        // a prefix of the file may still be asked for
+        QCOMPARE(readText(path, 10).has_value(), kind != u"fifo" && kind != u"folder");
+
+        Favourites favourites(path);
+        QCOMPARE(favourites.load(), readable);
+        QCOMPARE(favourites.add(QStringLiteral("talvek/test")),
+                 readable ? Favourites::Outcome::Saved : Favourites::Outcome::Unreadable);
+        QVERIFY(favourites.contains(QStringLiteral("talvek/test"))); // kept for this run
+        struct stat st {};
+        QCOMPARE(::lstat(name.constData(), &st), 0);
+        if (kind == u"fifo")
+            QVERIFY(S_ISFIFO(st.st_mode));
+        else if (kind == u"folder")
+            QVERIFY(S_ISDIR(st.st_mode));
+        else if (!readable)
+            QCOMPARE(qint64(st.st_size), size);
+        else
+            QCOMPARE(Favourites::read(path), std::optional<QStringList>(QStringList{QStringLiteral("talvek/test")}));
+    }
+
+    // The streaming writer puts its file under the name whole or not at all, and replaces
+    // what holds the name without writing through a link.
+    void replacingFileTargets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing there") << "none" << true;
+        QTest::newRow("an ordinary file keeps its mode") << "file" << true;
+        QTest::newRow("link to a file outside") << "link" << true;
+        QTest::newRow("link to nothing outside") << "dangling" << true;
+        QTest::newRow("folder") << "folder" << false;
+    }
+    void replacingFileTargets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        QTemporaryDir folder, outside;
+        const QString path = folder.filePath(QStringLiteral("Gast.txt"));
+        const QString target = outside.filePath(QStringLiteral("ziel.txt"));
+        if (kind == u"file") {
+            QVERIFY(writeBytes(path, "alt"));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        } else if (kind == u"link" || kind == u"dangling") {
+            if (kind == u"link")
+                QVERIFY(writeBytes(target, "fremd"));
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path));
+        }
+        {
+            // dropped without a commit: the name keeps what it held
+            ReplacingFile dropped(path);
+            if (dropped.open())
+                dropped.write("halb");
+        }
+        ReplacingFile out(path);
+        QCOMPARE(out.open(), written);
+        if (written) {
+            QCOMPARE(out.write("neu"), qint64(3));
+            QVERIFY(out.commit());
+            QCOMPARE(readOrdinaryFile(path, 100), std::optional<QByteArray>("neu"));
+            QVERIFY(!QFileInfo(path).isSymLink());
+        } else {
+            QVERIFY(!out.commit());
+            QVERIFY(QFileInfo(path).isDir());
+        }
+        if (kind == u"file")
+            QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        if (kind == u"link")
+            QCOMPARE(readOrdinaryFile(target), std::optional<QByteArray>("fremd"));
+        if (kind == u"dangling")
+            QVERIFY(!QFileInfo::exists(target));
+        // no temporary file is left behind
+        const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList{QStringLiteral("Gast.txt")});
     }
 
     void caseInsensitiveNamesStayInside()

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QtTest>
+
+#include <sys/stat.h>
 #include <memory>
 
 using namespace talvek;
@@ -357,6 +359,8 @@ private slots:
         QTest::addColumn<bool>("message");
         QTest::newRow("missing") << "missing" << QByteArray() << "vorher" << true;
         QTest::newRow("a folder") << "folder" << QByteArray() << "vorher" << true;
+        QTest::newRow("a pipe") << "fifo" << QByteArray() << "vorher" << true;
+        QTest::newRow("a link to a pipe") << "fifoLink" << QByteArray() << "vorher" << true;
         QTest::newRow("empty file") << "file" << QByteArray() << "vorher" << false;
         QTest::newRow("several fields: the last") << "file" << QByteArray("\"eins\"\r\n\"zwei\r\ndrei\"\r\n")
                                                  << "zwei\r\ndrei" << false;
@@ -374,6 +378,13 @@ private slots:
         MorseWindow &m = ready();
         if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(letterheadFile()));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(letterheadFile()).constData(), 0644), 0);
+        else if (kind == QLatin1String("fifoLink")) {
+            const QString pipe = letterheadFile() + QStringLiteral(".pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+            QVERIFY(QFile::link(pipe, letterheadFile()));
+        }
         else if (kind == QLatin1String("file"))
             QVERIFY(writeFile(letterheadFile(), bytes));
         m.briefkopf->setText(QStringLiteral("vorher"));

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace talvek;
 using namespace talvek::pages;
 using talvek::speech::TestSpeechGuard;
@@ -40,6 +42,7 @@ private slots:
     void receivedStoreFileIsSpokenAsReceived();
     void leadingTagsAndHiddenWords();
     void missingPageFormOrElementDoNothing();
+    void pipesAreNeitherPagesNorSpeech();
     void stopOnOneHostLeavesAnotherSpeaking();
     void pauseResumeAgain();
     void fileIsReadAtTheClick();
@@ -314,6 +317,19 @@ void TestPages::missingPageFormOrElementDoNothing()
     QVERIFY(!twoForms.click(QStringLiteral("Hilfe")));
     QVERIFY(service.records.isEmpty());
     QVERIFY(service.log.isEmpty());
+}
+
+// A pipe under a page's or a hand-off file's name is no file: nothing waits on it.
+void TestPages::pipesAreNeitherPagesNorSpeech()
+{
+    for (const char *name : {"rohr.htm", "rohr.txt"})
+        QCOMPARE(::mkfifo(QFile::encodeName(files::programFile(QLatin1String(name))).constData(), 0644), 0);
+    PageHost page;
+    QVERIFY(!page.load(QStringLiteral("rohr.htm")));
+    QVERIFY(!page.hasDocument());
+    page.setPage("<form><input type=button name=Hilfe data-action=speak data-file=rohr.txt></form>");
+    QVERIFY(page.click(QStringLiteral("Hilfe")));
+    QVERIFY(m_speech->service.texts().isEmpty());
 }
 
 void TestPages::stopOnOneHostLeavesAnotherSpeaking()

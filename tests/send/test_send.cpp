@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 
 using namespace talvek;
 using namespace talvek::send;
@@ -1002,6 +1004,42 @@ private slots:
         QCOMPARE(r.messages, QStringList({ftptext::kNoContact}));
         QVERIFY(!r.statuses.contains("Lade Datei..."));
         QVERIFY(!QFile::exists(into + "/Gast.txt"));
+    }
+
+    // Local names that are no ordinary file: a download replaces a link under its name
+    // instead of writing its target, and a pipe marked for upload is passed over at once
+    // while the ordinary files beside it go up.
+    void hostileLocalFiles()
+    {
+        const QString address = freshAddress("lokal");
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "vom Server\r\n"));
+        const QString folder = local.path() + "/lokal";
+        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir outside;
+        const QString target = outside.filePath("fremd.txt");
+        QVERIFY(writeFile(target, "fremd"));
+        QVERIFY(QFile::link(target, folder + "/Gast.txt"));
+        FtpSession s;
+        configure(s);
+        s.open();
+        s.setFolderForAddress(address);
+        QVERIFY(s.downloadRemoteFile("Gast.txt", folder));
+        QVERIFY(!QFileInfo(folder + "/Gast.txt").isSymLink());
+        QFile got(folder + "/Gast.txt");
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QVERIFY(got.readAll().startsWith("vom Server"));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("fremd"));
+
+        const QString pipe = folder + "/Rohr.txt";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        Recorder r(s);
+        s.uploadMarkedFiles(folder, {"Rohr.txt", "Gast.txt"});
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(onServer(address, "Rohr.txt")));
+        QVERIFY(readAll(onServer(address, "Gast.txt")).startsWith("neu"));
     }
 
     // Names from the server that would leave the local folder are never used as a path,

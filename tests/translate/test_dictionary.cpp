@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <time.h>
 
 using namespace talvek::translate;
@@ -53,6 +54,9 @@ private slots:
     void badLists_data();
     void badLists();
     void missingListFindsNothingUntilItIsThere();
+    void hostileListFiles_data();
+    void hostileListFiles();
+    void indexNameThatIsALinkIsReplaced();
     void badQueries_data();
     void badQueries();
     void indexIsKeptAndCorruptIndexIsRebuilt();
@@ -232,6 +236,68 @@ void TestDictionary::missingListFindsNothingUntilItIsThere()
     QVERIFY(QDir().mkpath(list));
     QVERIFY(!d.open());
     QCOMPARE(d.lookup(Direction::German, QStringLiteral("haus")).size(), 0);
+}
+
+// A word list that is no list: nothing blocks, nothing beyond a line's cap is held in
+// memory, and a list too large to be one is not read at all.
+void TestDictionary::hostileListFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("0 bytes") << "empty" << true;
+    QTest::newRow("2 GB, mostly holes") << "huge" << false;
+    QTest::newRow("a line over the cap, then a pair") << "longLine" << true;
+    QTest::newRow("pipe") << "fifo" << false;
+    QTest::newRow("link to a pipe") << "fifoLink" << false;
+}
+
+void TestDictionary::hostileListFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, opens);
+    QVERIFY(QFile::remove(m_list));
+    const QByteArray name = QFile::encodeName(m_list);
+    if (kind == u"empty") {
+        write(m_list, QByteArray());
+    } else if (kind == u"huge") {
+        QFile f(m_list);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(2) << 30));
+    } else if (kind == u"longLine") {
+        write(m_list, "Riese\tgiant\t" + QByteArray(Dictionary::kMaxLineBytes + 10, 'x') + "\nHaus\thouse\n");
+    } else {
+        const QString pipe = kind == u"fifo" ? m_list : m_dir->filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        if (pipe != m_list)
+            QVERIFY(QFile::link(pipe, m_list));
+    }
+    Dictionary d(m_list);
+    QCOMPARE(d.open(), opens);
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))),
+             kind == u"longLine" ? QStringList{"Haus=house"} : QStringList{});
+    QCOMPARE(d.lookup(Direction::German, QStringLiteral("riese")).size(), 0);
+    QString error;
+    QVERIFY(!Dictionary::buildIndexFile(m_list, m_dir->filePath(QStringLiteral("x.idx")), false, &error) || opens);
+    if (!opens)
+        QCOMPARE(error, QStringLiteral("Die Wortliste %1 kann nicht gelesen werden.").arg(m_list));
+}
+
+// The index beside a list is written as a file of its own where a link holds its name:
+// the link's target outside stays as it was.
+void TestDictionary::indexNameThatIsALinkIsReplaced()
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("fremd.idx"));
+    write(target, "fremd");
+    const QString index = Dictionary::indexPathFor(m_list);
+    QVERIFY(QFile::link(target, index));
+    Dictionary d(m_list);
+    QVERIFY(d.open());
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))).isEmpty(), false);
+    QVERIFY(!QFileInfo(index).isSymLink());
+    QFile t(target);
+    QVERIFY(t.open(QIODevice::ReadOnly));
+    QCOMPARE(t.readAll(), QByteArray("fremd"));
 }
 
 void TestDictionary::badQueries_data()

@@ -53,6 +53,8 @@ private slots:
     void missingSourceWritesNothing();
     void badSourcesDoNotCrash();
     void ensureNeverOverwritesTheUsersList();
+    void listNamesThatAreLinksAreReplaced_data();
+    void listNamesThatAreLinksAreReplaced();
     void helpTextShipsWithoutLists();
     void realDebianDictionaries();
 };
@@ -244,6 +246,48 @@ void TestWordLists::ensureNeverOverwritesTheUsersList()
     QVERIFY(!sourcesInstalled(LanguagePair::French, sources, &error));
     QVERIFY(error.contains(u8("ist nicht installiert")));
     QVERIFY(error.contains(u8("dict-freedict-deu-fra")));
+    qunsetenv("TALVEK_HOME");
+}
+
+// A word list whose name is a symbolic link is written as a file of its own: the link's
+// target outside the folder, there or not, is never written.
+void TestWordLists::listNamesThatAreLinksAreReplaced_data()
+{
+    QTest::addColumn<bool>("userList");
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("made list, link to a file") << false << false;
+    QTest::newRow("made list, link to nothing") << false << true;
+    QTest::newRow("user's list, link to nothing") << true << true;
+}
+
+void TestWordLists::listNamesThatAreLinksAreReplaced()
+{
+    QFETCH(bool, userList);
+    QFETCH(bool, dangling);
+    QTemporaryDir dir, outside;
+    const DebianSources sources = writeFixture(dir.filePath(QStringLiteral("debian")));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/TranslateDeGb")));
+    qputenv("TALVEK_HOME", QFile::encodeName(home));
+    const QString path = userList ? wordListPath(LanguagePair::Italian) : dir.filePath(QStringLiteral("list.txt"));
+    const QString target = outside.filePath(QStringLiteral("fremd.txt"));
+    if (!dangling) {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("fremd");
+    }
+    QVERIFY(QFile::link(target, path));
+    QString error;
+    if (userList)
+        QVERIFY2(ensureUserWordList(LanguagePair::Italian, &error), qPrintable(error));
+    else
+        QVERIFY2(buildWordList(LanguagePair::Italian, path, sources, &error), qPrintable(error));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(readFile(path).startsWith(userList ? QByteArray(Dictionary::kAdditionsMarker) : QByteArray("# ")));
+    if (dangling)
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(readFile(target), QByteArray("fremd"));
     qunsetenv("TALVEK_HOME");
 }
 
