@@ -168,7 +168,7 @@ bool writeCodeFile(const QString &path, const QStringList &codes)
     QString text;
     for (const QString &code : codes)
         text += (quotedPair(code) ? u'"' + code + u'"' : code) + QStringLiteral("\r\n");
-    return files::writeBytes(path, files::toHandOffBytes(text));
+    return files::writeBytes(path, files::editableTextBytes(text));
 }
 
 // Draws the print job: header, an empty line, the text at its own line breaks, the feed

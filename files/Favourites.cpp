@@ -68,7 +68,7 @@ bool Favourites::write(const QString &path, const QStringList &addresses)
     QString text;
     for (const QString &a : addresses)
         text += a + QStringLiteral("\r\n");
-    return writeBytes(path, toHandOffBytes(text));
+    return writeBytes(path, editableTextBytes(text));
 }
 
 Favourites::Outcome Favourites::add(const QString &address)

@@ -48,8 +48,9 @@ public:
     // mark), as a text editor may save it, is read as UTF-8, anything else as Windows-1252.
     static std::optional<QStringList> read(const QString &path);
     // Rewrites the file with the addresses, one per line with CR LF, in Windows-1252; where
-    // that code page cannot hold an address, the file is written as UTF-8 with a byte-order
-    // mark instead, so no character is lost. False when it cannot be written.
+    // that code page cannot hold an address, or its bytes would read as other letters in
+    // UTF-8, the file is written as UTF-8 with a byte-order mark instead, so no character is
+    // lost or changed. False when it cannot be written.
     static bool write(const QString &path, const QStringList &addresses);
 
 private:

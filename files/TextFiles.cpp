@@ -53,7 +53,21 @@ std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes)
     QFile f;
     if (!openOrdinaryFile(f, path))
         return std::nullopt;
-    QByteArray bytes = maxBytes >= 0 ? f.read(maxBytes) : f.readAll();
+    // A limit is no size: QIODevice::read(maxBytes) would take the whole limit in memory
+    // first (16 MB for a shortcut file of a few bytes) and keep it in the array. Read what
+    // the file holds, and on while it grows, up to the limit.
+    QByteArray bytes;
+    if (maxBytes < 0) {
+        bytes = f.readAll();
+    } else {
+        bytes = f.read(qMin<qint64>(maxBytes, f.size()));
+        while (bytes.size() < maxBytes && f.error() == QFileDevice::NoError) {
+            const QByteArray more = f.read(qMin<qint64>(maxBytes - bytes.size(), 64 * 1024));
+            if (more.isEmpty())
+                break;
+            bytes += more;
+        }
+    }
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
@@ -101,6 +115,18 @@ std::optional<QString> readEditableText(const QString &path)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? fromAnsi(bytes) : text; // ASCII reads alike either way
+}
+
+QByteArray editableTextBytes(const QString &text)
+{
+    const QByteArray bytes = toHandOffBytes(text);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (utf8.hasError() || asUtf8 == text)
+        return bytes;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 QStringList lineEntries(const QString &text)

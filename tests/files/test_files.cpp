@@ -137,6 +137,33 @@ private slots:
         }
     }
 
+    // A list the user may also edit reads back as it was saved, in the code page a text
+    // editor of Windows keeps where that holds it: letters whose Windows-1252 bytes also
+    // read as UTF-8 ("Ã¤" is C3 A4, "ä" in UTF-8) and letters beyond the code page go as
+    // UTF-8 with its mark.
+    void favouritesReadBackAsSaved_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QStringList{"gast/anna", "schule/3b"} << QByteArray("gast/anna\r\nschule/3b\r\n");
+        QTest::newRow("umlaut") << QStringList{"m\u00fcller/k\u00fcche"} << QByteArray("m\xfcller/k\xfc" "che\r\n");
+        QTest::newRow("utf-8 look-alike")
+            << QStringList{"\u00c3\u00a4", "gast"} << QByteArray("\xEF\xBB\xBF\xC3\x83\xC2\xA4\r\ngast\r\n");
+        QTest::newRow("look-alike beside an umlaut")
+            << QStringList{"\u00c3\u00a4\u00fc"} << QByteArray("\xC3\xA4\xFC\r\n");
+        QTest::newRow("greek") << QStringList{"\u03b5\u03bb"} << QByteArray("\xEF\xBB\xBF\xCE\xB5\xCE\xBB\r\n");
+    }
+    void favouritesReadBackAsSaved()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("favo.txt"));
+        QVERIFY(Favourites::write(path, addresses));
+        QCOMPARE(readOrdinaryFile(path), std::optional<QByteArray>(bytes));
+        QCOMPARE(Favourites::read(path), std::optional<QStringList>(addresses));
+    }
+
     void fieldList_data()
     {
         QTest::addColumn<QString>("text");
@@ -515,6 +542,24 @@ private slots:
         // no temporary file is left behind
         const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(left, QStringList{QStringLiteral("Gast.txt")});
+    }
+
+    // A limit caps what is read, and is not what a read takes: a shortcut file of a few
+    // bytes read with the shortcut reader's 16 MB limit holds its few bytes, not 16 MB.
+    void limitedReadTakesOnlyWhatTheFileHolds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.url"));
+        const QByteArray small("[InternetShortcut]\r\nURL=https://example.org/\r\n");
+        QVERIFY(writeBytes(path, small));
+        const std::optional<QByteArray> read = readOrdinaryFile(path, 16 * 1024 * 1024 + 1);
+        QCOMPARE(read, std::optional<QByteArray>(small));
+        QVERIFY2(read->capacity() < 64 * 1024, qPrintable(QString::number(read->capacity())));
+        // the limit still cuts, and an empty file reads as empty
+        QCOMPARE(readOrdinaryFile(path, 5), std::optional<QByteArray>(small.left(5)));
+        QCOMPARE(readOrdinaryFile(path, 0), std::optional<QByteArray>(QByteArray()));
+        QVERIFY(writeBytes(path, QByteArray()));
+        QCOMPARE(readOrdinaryFile(path, 100), std::optional<QByteArray>(QByteArray()));
     }
 
     void caseInsensitiveNamesStayInside()
