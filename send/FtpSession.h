@@ -67,13 +67,14 @@ enum class FtpError {
     DownloadFailed,   // a get failed or the name cannot be a local file name
 };
 
-struct FtpOptions {
-    int connectTimeoutMs = 5000; // establishing the connection, login included
-    int totalTimeoutMs = 30000;  // one server call as a whole
-};
 // The total time-out of an upload of any sender of the suite (FtpOptions' default): from
 // its STOR to its rename, no upload takes longer.
 inline constexpr int kSenderTotalTimeoutMs = 30000;
+
+struct FtpOptions {
+    int connectTimeoutMs = 5000;                // establishing the connection, login included
+    int totalTimeoutMs = kSenderTotalTimeoutMs; // one server call as a whole
+};
 
 // The texts of the status line and the message boxes.
 namespace ftptext {

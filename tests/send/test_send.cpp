@@ -83,6 +83,14 @@ class TestSend : public QObject {
         s.setSettings(server.settings);
         s.setOptions({3000, 20000});
     }
+    // The session talks to the server through relay.
+    void configureThrough(FtpSession &s, const talvek::test::TcpRelay &relay)
+    {
+        configure(s);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        s.setSettings(settings);
+    }
     QString label(const FtpSession &s, const QString &path) const { return s.serverName() + path; }
 
 private slots:
@@ -687,11 +695,8 @@ private slots:
     void cutUploadLeavesNoTemporaryFile()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         FtpSession s;
-        s.setSettings(settings);
-        s.setOptions({3000, 20000});
+        configureThrough(s, relay);
         s.open();
         QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
         const QString address = freshAddress("abgerissen");
@@ -946,11 +951,8 @@ private slots:
     void reconnectsAfterTheServerDroppedIt()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         FtpSession s;
-        s.setSettings(settings);
-        s.setOptions({3000, 20000});
+        configureThrough(s, relay);
         s.open();
         QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
         const QString address = freshAddress("wieder");
@@ -979,11 +981,8 @@ private slots:
     void offlineReachesNoServer()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         FtpSession s;
-        s.setSettings(settings);
-        s.setOptions({3000, 20000});
+        configureThrough(s, relay);
         s.open();
         QVERIFY(s.isOpen());
         const QString address = freshAddress("offline");
@@ -1016,7 +1015,7 @@ private slots:
         QCOMPARE(relay.clientBytes(), commands);
 
         FtpSession second;
-        second.setSettings(settings);
+        configureThrough(second, relay);
         Recorder r2(second);
         second.open();
         QVERIFY(!second.isOpen());
