@@ -211,7 +211,10 @@ void Channel::onUnchanged()
 
 void Channel::onNew()
 {
-    storeStep(true);
+    // Only a stored message is announced: while the store fails, no marker and no new-text
+    // step (doorbell check, recording), and the next poll finds the text new again.
+    if (!storeStep(true))
+        return;
     if (m_spec.hasMarker) {
         m_markerTimer->setEnabled(true);
         if (!m_markerShown) {
@@ -233,7 +236,7 @@ QString storeFailedSentence(const ChannelSpec &spec)
         .arg(spec.storeFile);
 }
 
-void Channel::storeStep(bool newText)
+bool Channel::storeStep(bool newText)
 {
     if (!files::writeLines(storeFilePath(), {m_text})) {
         // The file still holds the previous message: nothing is spoken, the compare list
@@ -246,7 +249,7 @@ void Channel::storeStep(bool newText)
             m_storeFailing = true; // said once until a store succeeds again
             common::ShowHelpText(storeFailedSentence(m_spec));
         }
-        return;
+        return false;
     }
     m_storeFailing = false;
     m_compare = QStringList{m_text};
@@ -256,6 +259,7 @@ void Channel::storeStep(bool newText)
     }
     if (newText)
         m_speakTimer->setInterval(kSpeakMs); // once, 1000 ms after this store, if still on
+    return true;
 }
 
 void Channel::speak()

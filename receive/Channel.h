@@ -7,9 +7,10 @@
 // A text is new when it differs, letter case ignored, from every entry of the compare
 // list (IsNewMessage). After a new text the store timer rewrites the compare list and the
 // channel text file every 1000 ms until a poll finds the text unchanged or the channel
-// stops. A store that fails (full disk, write protected file) speaks nothing and leaves
-// the compare list as it was, so the next poll finds the text new and stores it again;
-// the first failure of a streak says so in the program's help sentence.
+// stops. A store that fails (full disk, write protected file) speaks nothing, shows no
+// marker, announces no new text (newMessage) and leaves the compare list as it was, so
+// the next poll finds the text new and stores it again; the first failure of a streak
+// says so in the program's help sentence.
 //
 // Everything runs on the window thread, and nothing waits there for the network: a fetch
 // runs off it (net::startFetch) and the rest of the poll tick (compare, new or unchanged
@@ -129,7 +130,8 @@ signals:
     void textChanged(const QString &text);
     // The stop button was pressed (the unit plays its stop sound "Pssst").
     void stopped();
-    // A poll or compare found a new text; it is stored and the marker shown by now.
+    // A poll or compare found a new text; it is stored and the marker shown by now. A new
+    // text that could not be stored is not announced.
     void newMessage(const QString &text);
     // A poll or compare found the text unchanged; nothing was stored.
     void unchangedMessage();
@@ -145,7 +147,7 @@ private:
     void pollTick();
     void storeTick();
     void speakTick();
-    void storeStep(bool newText);
+    bool storeStep(bool newText); // false when the channel text file could not be written
     void onNew();
     void onUnchanged();
     void hideMarker();

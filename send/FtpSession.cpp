@@ -121,6 +121,9 @@ struct FtpSession::Call {
     bool text = false; // a file transfer in ASCII type (TYPE A)
     QByteArray *body = nullptr;
     QList<QByteArray> postQuote;
+    int timeoutMs = 0;     // the whole call; 0: the session's total time-out
+    bool fileTime = false; // ask for the file's modification time (MDTM)
+    qint64 modified = -1;  // that time, seconds since the epoch by the server's clock
     FtpSession *session = nullptr;
 };
 
@@ -264,6 +267,8 @@ int FtpSession::perform(Call &call)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &call);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, call.customRequest);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, call.text ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(call.timeoutMs > 0 ? call.timeoutMs : m_options.totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_FILETIME, call.fileTime ? 1L : 0L);
     curl_slist *quote = nullptr;
     for (const QByteArray &cmd : call.postQuote)
         quote = curl_slist_append(quote, cmd.constData());
@@ -283,6 +288,11 @@ int FtpSession::perform(Call &call)
         });
         wait.exec();
         worker.join();
+    }
+    if (call.fileTime && code == CURLE_OK) {
+        curl_off_t t = -1;
+        if (curl_easy_getinfo(c, CURLINFO_FILETIME_T, &t) == CURLE_OK)
+            call.modified = qint64(t);
     }
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
@@ -619,21 +629,64 @@ void FtpSession::doUpload(const Folder &folder, const QString &localFolder, cons
     emit uploadFinished(failure.isEmpty());
 }
 
-int FtpSession::quote(const QString &path, const QList<QByteArray> &commands)
+int FtpSession::quote(const QString &path, const QList<QByteArray> &commands, int timeoutMs)
 {
     Call call;
     call.url = urlFor(path, {});
     call.nobody = true;
     call.postQuote = commands;
+    call.timeoutMs = timeoutMs;
     return perform(call);
 }
 
-bool FtpSession::removeStaleParts(const QString &path, QList<RemoteEntry> *entries)
+FtpSession::Response FtpSession::response() const { return {m_lastCode, m_lastServerLine, m_lastCurlError}; }
+
+void FtpSession::setResponse(const Response &r)
 {
-    // A temporary file whose upload was cut off (a dropped connection leaves it, and the
-    // session that wrote it cannot remove it) is removed by the next upload to its folder.
-    // One that may still be on its way from another sender is left: only those older than
-    // any upload can take are removed.
+    m_lastCode = r.code;
+    m_lastServerLine = r.line;
+    m_lastCurlError = r.error;
+}
+
+void FtpSession::tidy(const QString &path, const QList<QByteArray> &commands)
+{
+    // Tidying after a failure: on the connection that stands or on a new one, with no more
+    // than the connect time-out to spend, so a server that has stopped answering costs
+    // little more; what the status line shows stays the failure's response.
+    const Response kept = response();
+    quote(path, commands, m_options.connectTimeoutMs);
+    setResponse(kept);
+}
+
+qint64 FtpSession::serverTimeByPlaceholder(const QString &path, const QByteArray &temp)
+{
+    // The server's clock, read from the modification time of an empty file stored under
+    // this upload's own temporary name (which the upload then overwrites).
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    Call put;
+    put.url = urlFor(path, QString::fromUtf8(temp));
+    put.upload = &empty;
+    put.uploadSize = 0;
+    put.timeoutMs = m_options.connectTimeoutMs;
+    if (perform(put) != CURLE_OK)
+        return -1;
+    Call mdtm;
+    mdtm.url = put.url;
+    mdtm.nobody = true;
+    mdtm.fileTime = true;
+    mdtm.timeoutMs = m_options.connectTimeoutMs;
+    return perform(mdtm) == CURLE_OK ? mdtm.modified : -1;
+}
+
+bool FtpSession::removeStaleParts(const QString &path, const QByteArray &temp, QList<RemoteEntry> *entries)
+{
+    // A temporary file whose upload failed and could not be removed then (the sender lost
+    // the server, or ended mid-transfer) is removed by the next upload to its folder; on a
+    // server with a full disk it would otherwise hold up every upload after it. One that may
+    // still be on its way from another sender is left: a sender's upload, from its STOR to
+    // its rename, ends within its total time-out, so a temporary file whose last write lies
+    // longer ago than that by the server's clock belongs to no upload any more.
     QByteArray body;
     Call list;
     list.url = urlFor(path, {});
@@ -643,14 +696,13 @@ bool FtpSession::removeStaleParts(const QString &path, QList<RemoteEntry> *entri
     if (code != CURLE_OK)
         return !isTransportFailure(code);
     // Ours (this program's number in the name; it sends one file at a time, so none of them
-    // is on its way) go at once, another program's once older than any upload takes.
-    const qint64 ageMs = std::max<qint64>(2LL * m_options.totalTimeoutMs, 60000);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // is on its way) go at once.
     const QString own = u'.' + QString::number(QCoreApplication::applicationPid()) + u'-';
     // A backup (".old") left by an upload that was cut off between its renames goes by the
     // same rule, but only while the message it was the backup of stands.
     static const QRegularExpression leftover(QStringLiteral("^(.+)\\.\\d+-\\d+\\.(part|old)$"));
     QList<QByteArray> deletes;
+    QList<RemoteEntry> others; // another sender's, to be judged by their age
     *entries = parseMlsd(body);
     QSet<QString> files;
     for (const RemoteEntry &e : *entries)
@@ -663,12 +715,54 @@ bool FtpSession::removeStaleParts(const QString &path, QList<RemoteEntry> *entri
         if (m.captured(2) == u"old" && !files.contains(m.captured(1)))
             continue;
         const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
-        if (e.name.contains(own) || !written.isValid() || written.msecsTo(now) > ageMs)
+        if (e.name.contains(own))
             deletes << "*DELE " + e.name.toUtf8();
+        else if (written.isValid()) // without a time another sender's cannot be judged: it stays
+            others << e;
+    }
+    if (!others.isEmpty()) {
+        const qint64 longestUploadMs = std::max<qint64>(m_options.totalTimeoutMs, kSenderTotalTimeoutMs);
+        const qint64 serverNow = serverTimeByPlaceholder(path, temp);
+        // Without the server's clock the local one stands in, with a margin for the two
+        // clocks going apart.
+        const QDateTime now = serverNow >= 0 ? QDateTime::fromSecsSinceEpoch(serverNow, Qt::UTC)
+                                             : QDateTime::currentDateTimeUtc();
+        const qint64 ageMs = serverNow >= 0 ? longestUploadMs + 2000 // the listing's times are whole seconds
+                                            : std::max<qint64>(2 * longestUploadMs, 60000);
+        for (const RemoteEntry &e : std::as_const(others)) {
+            const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
+            if (written.msecsTo(now) > ageMs)
+                deletes << "*DELE " + e.name.toUtf8();
+        }
     }
     if (!deletes.isEmpty())
         quote(path, deletes);
     return true;
+}
+
+bool FtpSession::restoreByCopy(const QString &path, const QByteArray &backup, const QByteArray &target)
+{
+    // The server renames no more: the old message is copied back under its name, byte for
+    // byte, and its backup goes only when the copy stands.
+    const Response kept = response();
+    QByteArray bytes;
+    Call get;
+    get.url = urlFor(path, QString::fromUtf8(backup));
+    get.body = &bytes;
+    bool restored = perform(get) == CURLE_OK;
+    if (restored) {
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        Call put;
+        put.url = urlFor(path, QString::fromUtf8(target));
+        put.upload = &source;
+        put.uploadSize = bytes.size();
+        restored = perform(put) == CURLE_OK;
+    }
+    if (restored)
+        quote(path, {"*DELE " + backup});
+    setResponse(kept);
+    return restored;
 }
 
 FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QString &localPath)
@@ -688,56 +782,57 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     QFile file;
     QBuffer textForm;
     int code = CURLE_READ_ERROR;
-    bool stored = false; // the temporary file is complete on the server
+    bool reached = false; // the server answered: a temporary file of this upload may stand
     QList<RemoteEntry> present; // the folder as it was before the upload
-    if (!removeStaleParts(path, &present)) {
+    if (!removeStaleParts(path, temp, &present)) {
         code = m_lastCode; // the server does not answer: nothing is sent
-    } else if (files::openOrdinaryFile(file, localPath)) {
+    } else {
+        reached = true;
         // Only an ordinary file is sent: a pipe or a device under the name is no message
         // and would hold the transfer up.
-        Call put;
-        put.url = urlFor(path, QString::fromUtf8(temp));
-        put.upload = &file;
-        put.uploadSize = file.size();
-        put.text = isTextTransfer(name);
-        if (put.text) {
-            // libcurl sends text with CR LF on the wire and so wants single line feeds
-            // from us; handed CR LF it would send CR CR LF.
-            QByteArray bytes = file.readAll();
-            bytes.replace("\r\n", "\n");
-            textForm.setData(bytes);
-            textForm.open(QIODevice::ReadOnly);
-            put.upload = &textForm;
-            put.uploadSize = bytes.size();
-        }
-        // Stored whole under the temporary name, then renamed over the message file: the
-        // old message stays readable until the new one takes its name.
-        put.postQuote = {"RNFR " + temp, "RNTO " + target};
-        code = perform(put);
-        stored = code == CURLE_OK || code == CURLE_QUOTE_ERROR;
-        bool oldFileThere = false;
-        for (const RemoteEntry &e : present)
-            oldFileThere = oldFileThere || (e.name == name && !(e.attributes & AttrDirectory));
-        if (code == CURLE_QUOTE_ERROR && present.isEmpty()) // not listed: SIZE answers for files only
-            oldFileThere = quote(path, {"SIZE " + target}) == CURLE_OK;
-        if (code == CURLE_QUOTE_ERROR && oldFileThere) {
-            // The server does not rename over an existing file. The old message moves to a
-            // backup name, the new one takes the name, and only then does the backup go;
-            // if the new name cannot be set, the old message moves back. Nothing is
-            // deleted before the new file stands.
-            code = quote(path, {"RNFR " + target, "RNTO " + backup});
-            if (code == CURLE_OK) {
-                code = quote(path, {"RNFR " + temp, "RNTO " + target});
+        if (files::openOrdinaryFile(file, localPath)) {
+            Call put;
+            put.url = urlFor(path, QString::fromUtf8(temp));
+            put.upload = &file;
+            put.uploadSize = file.size();
+            put.text = isTextTransfer(name);
+            if (put.text) {
+                // libcurl sends text with CR LF on the wire and so wants single line feeds
+                // from us; handed CR LF it would send CR CR LF.
+                QByteArray bytes = file.readAll();
+                bytes.replace("\r\n", "\n");
+                textForm.setData(bytes);
+                textForm.open(QIODevice::ReadOnly);
+                put.upload = &textForm;
+                put.uploadSize = bytes.size();
+            }
+            // Stored whole under the temporary name, then renamed over the message file: the
+            // old message stays readable until the new one takes its name.
+            put.postQuote = {"RNFR " + temp, "RNTO " + target};
+            code = perform(put);
+            bool oldFileThere = false;
+            for (const RemoteEntry &e : present)
+                oldFileThere = oldFileThere || (e.name == name && !(e.attributes & AttrDirectory));
+            if (code == CURLE_QUOTE_ERROR && present.isEmpty()) // not listed: SIZE answers for files only
+                oldFileThere = quote(path, {"SIZE " + target}) == CURLE_OK;
+            if (code == CURLE_QUOTE_ERROR && oldFileThere) {
+                // The server does not rename over an existing file. The old message moves to a
+                // backup name, the new one takes the name, and only then does the backup go;
+                // if the new name cannot be set, the old message moves back (or, where the
+                // server renames no more, is copied back). Nothing is deleted before the new
+                // file stands, and the address is never left without its message.
+                code = quote(path, {"RNFR " + target, "RNTO " + backup});
                 if (code == CURLE_OK) {
-                    quote(path, {"*DELE " + backup}); // a backup left behind does no harm
-                    code = CURLE_OK;
-                } else {
-                    const int keptCode = m_lastCode;
-                    const QString keptLine = m_lastServerLine, keptError = m_lastCurlError;
-                    quote(path, {"RNFR " + backup, "RNTO " + target});
-                    m_lastCode = keptCode;
-                    m_lastServerLine = keptLine;
-                    m_lastCurlError = keptError;
+                    code = quote(path, {"RNFR " + temp, "RNTO " + target});
+                    if (code == CURLE_OK) {
+                        quote(path, {"*DELE " + backup}); // a backup left behind does no harm
+                        code = CURLE_OK;
+                    } else {
+                        const Response kept = response();
+                        if (quote(path, {"RNFR " + backup, "RNTO " + target}) != CURLE_OK)
+                            restoreByCopy(path, backup, target);
+                        setResponse(kept);
+                    }
                 }
             }
         }
@@ -745,19 +840,13 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     showServerResponse();
     if (code == CURLE_OK)
         return PutResult::Sent;
-    // Leave no half file behind; what the status line shows stays the failure's response.
-    // After a lost connection the server may still hold it: the next upload removes it.
-    const bool transport = isTransportFailure(code);
-    if (stored || !transport) {
-        const int keptCode = m_lastCode;
-        const QString keptLine = m_lastServerLine, keptError = m_lastCurlError;
-        quote(path, {"*DELE " + temp});
-        m_lastCode = keptCode;
-        m_lastServerLine = keptLine;
-        m_lastCurlError = keptError;
-    }
+    // Leave no half file behind (a transfer cut off, a server whose disk is full), also
+    // when the connection was lost: the delete then goes on a new one. Where the server
+    // cannot be reached at all, the next upload to the folder removes it.
+    if (reached)
+        tidy(path, {"*DELE " + temp});
     fail(FtpError::UploadFailed, ftptext::kUploadError);
-    return transport ? PutResult::ConnectionLost : PutResult::PutFailed;
+    return isTransportFailure(code) ? PutResult::ConnectionLost : PutResult::PutFailed;
 }
 
 // ---------------------------------------------------------------------------------------

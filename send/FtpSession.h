@@ -23,11 +23,14 @@
 // message. Nothing is deleted before the new file stands: where the server refuses to
 // rename over an existing file, the old message moves to a backup name
 // ("<name>.<pid>-<n>.old"), the new file takes the name and only then is the backup
-// removed; if the new name cannot be set the old message moves back, the temporary file
-// is removed and the upload fails ("Übertragungsfehler!"). Temporary files that a cut-off
-// upload left (and backups of a message that stands) are removed by the next upload to the
-// folder (this program's at once, another's once older than any upload takes). A lost connection or a server that stops
-// answering ends the upload with one message and no listing after it. In the ASCII type
+// removed; if the new name cannot be set the old message moves back (copied back where the
+// server refuses that rename too), the temporary file is removed and the upload fails
+// ("Übertragungsfehler!"). A failed upload removes its temporary file (a transfer cut off,
+// a full disk on the server), on a new connection when the old one was lost; what it could
+// not remove (and backups of a message that stands) the next upload to the folder removes
+// (this program's at once, another's once its last write lies longer ago than any upload
+// takes, by the server's clock). A lost connection or a server that stops answering ends
+// the upload with one message and no listing after it. In the ASCII type
 // (the default) text files go as network text: the message files are CR LF already, and
 // the server stores them with its own line ends (a single line feed on the message
 // server), which is what the receivers' doorbell test relies on. Pictures always go in
@@ -64,9 +67,13 @@ enum class FtpError {
     DownloadFailed,   // a get failed or the name cannot be a local file name
 };
 
+// The total time-out of an upload of any sender of the suite (FtpOptions' default): from
+// its STOR to its rename, no upload takes longer.
+inline constexpr int kSenderTotalTimeoutMs = 30000;
+
 struct FtpOptions {
-    int connectTimeoutMs = 5000; // establishing the connection, login included
-    int totalTimeoutMs = 30000;  // one server call as a whole
+    int connectTimeoutMs = 5000;                // establishing the connection, login included
+    int totalTimeoutMs = kSenderTotalTimeoutMs; // one server call as a whole
 };
 
 // The texts of the status line and the message boxes.
@@ -207,11 +214,28 @@ private:
     QString pathOf(const Folder &folder) const;
     QByteArray urlFor(const QString &path, const QString &name) const;
     int perform(Call &call);
-    // A call on the folder that only sends commands (RNFR, RNTO, DELE; '*' ignores a refusal).
-    int quote(const QString &path, const QList<QByteArray> &commands);
-    // Removes temporary files that dropped uploads left; false when the server does not answer.
-    // entries: the folder as listed (empty when it could not be listed).
-    bool removeStaleParts(const QString &path, QList<RemoteEntry> *entries);
+    // A call on the folder that only sends commands (RNFR, RNTO, DELE; '*' ignores a refusal);
+    // timeoutMs 0: the session's total time-out.
+    int quote(const QString &path, const QList<QByteArray> &commands, int timeoutMs = 0);
+    // The last server call's result, as showServerResponse shows it.
+    struct Response {
+        int code = 0;
+        QString line, error;
+    };
+    Response response() const;
+    void setResponse(const Response &r);
+    // Commands that tidy up after a failure, with the connect time-out as their budget;
+    // the failure's response is kept.
+    void tidy(const QString &path, const QList<QByteArray> &commands);
+    // Removes temporary files that failed uploads left; false when the server does not answer.
+    // temp: this upload's temporary name; entries: the folder as listed (empty when it could
+    // not be listed).
+    bool removeStaleParts(const QString &path, const QByteArray &temp, QList<RemoteEntry> *entries);
+    // The server's current time (seconds since the epoch) from an empty file stored as temp;
+    // -1 when it cannot be had.
+    qint64 serverTimeByPlaceholder(const QString &path, const QByteArray &temp);
+    // Copies backup back to target where the server refuses to rename it; true when it stands.
+    bool restoreByCopy(const QString &path, const QByteArray &backup, const QByteArray &target);
     void dropHandle();
 
     void doOpen();

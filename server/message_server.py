@@ -110,7 +110,7 @@ def run_ftp(d):
     import logging
 
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import ActiveDTP, FTPHandler
+    from pyftpdlib.handlers import ActiveDTP, DTPHandler, FTPHandler
     from pyftpdlib.servers import FTPServer
 
     detach(d, "ftp")
@@ -152,8 +152,29 @@ def run_ftp(d):
             if data is not None and data.socket is self.socket:
                 self._closed = True
 
+    class AnsweringDTP(DTPHandler):
+        """pyftpdlib writes a received file through a buffer and closes it only after the
+        transfer; when that last write fails (a full disk), the error leaves close() before
+        the answer is sent, and the client waits for one that never comes. Here it gets the
+        answer it gets for a failed write during the transfer."""
+
+        def close(self):
+            try:
+                super().close()
+            except OSError as err:
+                # The data connection and the file are closed by now (Python closes the
+                # descriptor also when the last write fails); what close() still had to do
+                # is the answer and handing the command channel back.
+                self.transfer_finished = False
+                self.cmd_channel.respond("426 %s; transfer aborted." % os.strerror(err.errno),
+                                         logfun=logging.warning)
+                if self._idler is not None and not self._idler.cancelled:
+                    self._idler.cancel()
+                self.cmd_channel._on_dtp_close()
+
     class Handler(FTPHandler):
         active_dtp = HandedOverActiveDTP
+        dtp_handler = AnsweringDTP
 
     Handler.authorizer = authorizer
     Handler.banner = "Talvek message server ready."

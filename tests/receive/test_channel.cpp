@@ -640,9 +640,10 @@ private slots:
     }
 
     // The channel text file cannot be written while a new message comes in: nothing is
-    // spoken (the file still holds the old message), the compare list stays as it was and
-    // the help sentence says so once for the whole streak; the first poll after the file
-    // can be written again stores the message and speaks it once.
+    // spoken (the file still holds the old message), no marker shows and no new text is
+    // announced, the compare list stays as it was and the help sentence says so once for
+    // the whole streak; the first poll after the file can be written again stores the
+    // message, marks it and speaks it once.
     void failedStoreSpeaksNothingUntilStored_data()
     {
         QTest::addColumn<QString>("blocker");
@@ -650,6 +651,7 @@ private slots:
         QTest::newRow("folder in the file's place") << "folder";
         QTest::newRow("read-only program folder") << "read-only folder";
         QTest::newRow("full disk") << "full disk";
+        QTest::newRow("read-only file system") << "read-only file system";
     }
     void failedStoreSpeaksNothingUntilStored()
     {
@@ -665,7 +667,12 @@ private slots:
             if (mountPoint)
                 ::umount(QFile::encodeName(mountPoint->path()).constData());
         });
-        if (blocker == "full disk") {
+        const bool ownFileSystem = blocker == "full disk" || blocker == "read-only file system";
+        const auto remount = [&](unsigned long flags) {
+            return ::mount(nullptr, QFile::encodeName(mountPoint->path()).constData(), nullptr, MS_REMOUNT | flags,
+                           "size=64k") == 0;
+        };
+        if (ownFileSystem) {
             mountPoint = std::make_unique<QTemporaryDir>();
             if (::mount("talvek-test", QFile::encodeName(mountPoint->path()).constData(), "tmpfs", 0, "size=64k") != 0)
                 QSKIP("a small tmpfs cannot be mounted here (mount needs root)");
@@ -692,6 +699,8 @@ private slots:
             QVERIFY(QDir(folder).mkdir("K1.txt"));
         } else if (blocker == "read-only folder") {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (blocker == "read-only file system") {
+            QVERIFY(remount(MS_RDONLY));
         } else {
             QFile f(filler);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -702,7 +711,10 @@ private slots:
         }
         message("neu");
         vclock().advance(kPollMs * 3); // t = 13000: polls at 6000, 9000 and 12000 all fail
-        QCOMPARE(rec.newTexts, (QStringList{"alt", "neu", "neu", "neu"}));
+        QCOMPARE(rec.newTexts, QStringList{"alt"});
+        // the marker of "alt" went on time and did not come back for the unstored "neu"
+        QCOMPARE(rec.marker, (QList<QPair<qint64, bool>>{{3000, true}, {8000, false}}));
+        QVERIFY(!ch->isMarkerShown());
         QCOMPARE(rec.spokenAt.size(), 1);
         QCOMPARE(ch->compareList(), QStringList{"alt"});
         QCOMPARE(help.sentences, QStringList{storeFailedSentence(channelSpec(1))});
@@ -717,14 +729,18 @@ private slots:
             QVERIFY(QDir(folder).rmdir("K1.txt"));
         else if (blocker == "read-only folder")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        else if (blocker == "read-only file system")
+            QVERIFY(remount(0));
         else
             QVERIFY(QFile::remove(filler));
         vclock().advance(kPollMs - 1000); // t = 15000: poll, stored
         QCOMPARE(fileBytes(file), QByteArray("neu\r\n"));
         QCOMPARE(ch->compareList(), QStringList{"neu"});
+        QCOMPARE(rec.newTexts, (QStringList{"alt", "neu"}));
+        QCOMPARE(rec.marker.last(), qMakePair(qint64(15000), true));
         vclock().advance(kSpeakMs + 2 * kPollMs);
         QCOMPARE(rec.spokenAt, (QList<qint64>{4000, 16000}));
-        QCOMPARE(rec.newTexts.size(), 5);
+        QCOMPARE(rec.newTexts.size(), 2);
         QCOMPARE(help.sentences.size(), 1);
         QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         names.removeAll("lost+found");
@@ -737,6 +753,7 @@ private slots:
             vclock().advance(kPollMs * 2);
             QCOMPARE(help.sentences.size(), 2);
             QCOMPARE(rec.spokenAt.size(), 2);
+            QCOMPARE(rec.newTexts.size(), 2);
         }
     }
 

@@ -4,6 +4,7 @@ Usage: python3 refusing_ftp.py ROOT USER PASSWORD MODE
 MODE "all":  every RNTO is refused.
 MODE "over": a rename onto a name that exists is refused; others are done.
 MODE "stuck": a rename of a temporary file (".part") is refused; others are done.
+MODE "aside": only a rename to a backup name (".old") is done; every other is refused.
 Prints the port on the first line of stdout and serves until stdin is closed or the
 process is ended. Every RNFR/RNTO/DELE/STOR is logged to stderr, one per line."""
 
@@ -25,7 +26,8 @@ def main(argv):
         def ftp_RNTO(self, path):
             refused = (mode == "all"
                        or (mode == "over" and self.fs.lexists(path))
-                       or (mode == "stuck" and (self._rnfr or "").endswith(".part")))
+                       or (mode == "stuck" and (self._rnfr or "").endswith(".part"))
+                       or (mode == "aside" and not path.endswith(".old")))
             if refused:
                 self._rnfr = None
                 self.respond("550 Renaming refused.")

@@ -18,10 +18,12 @@
 #include <QRandomGenerator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 
@@ -82,6 +84,14 @@ class TestSend : public QObject {
     {
         s.setSettings(server.settings);
         s.setOptions({3000, 20000});
+    }
+    // The session talks to the server through relay.
+    void configureThrough(FtpSession &s, const talvek::test::TcpRelay &relay)
+    {
+        configure(s);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        s.setSettings(settings);
     }
     QString label(const FtpSession &s, const QString &path) const { return s.serverName() + path; }
 
@@ -573,6 +583,8 @@ private slots:
     // too. "over" refuses a rename onto an existing name: the old message moves to a backup
     // name, the new one takes the name, the backup goes. "stuck" lets the old message move
     // aside but refuses the new name: the old message moves back and the send fails.
+    // "aside" lets it move aside and refuses both the new name and the way back: the old
+    // message is copied back under its name, byte for byte, and the send fails.
     void renameRefusedKeepsTheMessage_data()
     {
         QTest::addColumn<QString>("mode");
@@ -580,6 +592,7 @@ private slots:
         QTest::newRow("every rename refused") << "all" << false;
         QTest::newRow("no rename over a file") << "over" << true;
         QTest::newRow("new name refused") << "stuck" << false;
+        QTest::newRow("new name and the way back refused") << "aside" << false;
     }
     void renameRefusedKeepsTheMessage()
     {
@@ -635,8 +648,9 @@ private slots:
     }
 
     // Temporary files left by uploads that were cut off (.part, and backups .old of a message
-    // that stands): the next upload to the folder removes this program's own at once and another program's once they are older than any upload
-    // takes; one that may still be on its way from another sender stays.
+    // that stands): the next upload to the folder removes this program's own at once and
+    // another program's once their last write lies longer ago than any upload takes; one
+    // that may still be on its way from another sender stays.
     void staleTemporaryFilesRemoved()
     {
         FtpSession s;
@@ -645,10 +659,11 @@ private slots:
         const QString address = freshAddress("reste");
         const QString pid = QString::number(QCoreApplication::applicationPid());
         const QString own = "Gast.txt." + pid + "-77.part", oldForeign = "Gast.txt.1-5.part",
-                      freshForeign = "user1.txt.1-6.part";
+                      freshForeign = "user1.txt.1-6.part", abandoned = "user2.txt.1-7.part";
         QVERIFY(writeFile(onServer(address, own), "halb"));
         QVERIFY(writeFile(onServer(address, oldForeign), "halb"));
         QVERIFY(writeFile(onServer(address, freshForeign), "halb"));
+        QVERIFY(writeFile(onServer(address, abandoned), "halb"));
         // Backups: this program's one of a message that stands goes; one whose message is
         // gone is the only copy of it and stays.
         const QString ownBackup = "Gast.txt." + pid + "-78.old", onlyCopy = "user2.txt." + pid + "-79.old";
@@ -660,6 +675,13 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
         }
+        {
+            // last written longer ago than any sender's upload can take (30 s), by the
+            // server's clock
+            QFile f(onServer(address, abandoned));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-40), QFileDevice::FileModificationTime));
+        }
         const QString folder = local.path() + "/reste";
         QVERIFY(writeFile(folder + "/Gast.txt", "ganz\r\n"));
         s.setFolderForAddress(address);
@@ -667,6 +689,115 @@ private slots:
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name),
                  QStringList({"Gast.txt", freshForeign, onlyCopy}));
+    }
+
+    // An upload cut off mid-way (the connection to the server lost while the file is on its
+    // way) leaves no temporary file on the server: the session removes it on a new
+    // connection. The old message stays, and the next upload goes through on its first try.
+    void cutUploadLeavesNoTemporaryFile()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        FtpSession s;
+        configureThrough(s, relay);
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString address = freshAddress("abgerissen");
+        const QString serverFolder = server.webRoot + "/z/" + address;
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "alt\r\n"));
+        const QString folder = local.path() + "/abgerissen";
+        QVERIFY(writeFile(folder + "/Foto.bmp", allBytes(32768))); // 8 MB
+        QStringList during;
+        auto cut = connect(&s, &FtpSession::uploadProgress, this, [&](qint64 sent, qint64 total) {
+            if (!during.isEmpty() || sent <= 0 || sent >= total)
+                return;
+            during = QDir(serverFolder).entryList(QDir::Files);
+            relay.dropAll();
+        });
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Foto.bmp"});
+        disconnect(cut);
+        QVERIFY2(during.size() == 2 && during.first().startsWith("Foto.bmp.") && during.first().endsWith(".part"),
+                 qPrintable(during.join(' ')));
+        QCOMPARE(r.messages, QStringList({ftptext::kUploadError}));
+        QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
+
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        r.clear();
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ")));
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
+        QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
+    }
+
+    // The server's disk fills up during an upload: the failed upload removes its temporary
+    // file, so the room is there again and the next message goes through on its first try.
+    // A temporary file of a sender that ended long ago (its last write longer ago than any
+    // upload takes) on a full disk is removed by the next upload, which then goes through;
+    // one that may still be on its way is left (staleTemporaryFilesRemoved).
+    void fullDiskLeavesNoTemporaryFile()
+    {
+        FtpSession s;
+        configure(s);
+        s.open();
+        const QString address = freshAddress("voll");
+        const QString serverFolder = server.webRoot + "/z/" + address;
+        const QByteArray mountPoint = QFile::encodeName(serverFolder);
+        if (::mount("talvek-test", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+            QSKIP("a small tmpfs cannot be mounted here (mount needs root)");
+        auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), "alt\r\n"));
+        const QString folder = local.path() + "/voll";
+        QVERIFY(writeFile(folder + "/Foto.bmp", allBytes(4096))); // 1 MB, four times the disk
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Foto.bmp"});
+        QCOMPARE(r.messages, QStringList({ftptext::kUploadError}));
+        QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("alt\r\n"));
+
+        // A disk that is full before the message comes: the server refuses the small file
+        // when it cannot write its last bytes, the upload says so and leaves nothing.
+        const auto fill = [&](const QString &name) {
+            QFile f(onServer(address, name));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (f.write(block) > 0) {
+            }
+        };
+        fill("voll.bin");
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        r.clear();
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QCOMPARE(r.messages, QStringList({ftptext::kUploadError}));
+        QVERIFY2(s.lastResponse().contains("No space left on device"), qPrintable(s.lastResponse()));
+        QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt", "voll.bin"}));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("alt\r\n"));
+
+        // room again: the message goes through on the first try
+        QVERIFY(QFile::remove(onServer(address, "voll.bin")));
+        r.clear();
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ")));
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
+
+        // Another sender's leftover fills the disk; it was last written 45 s ago.
+        const QString abandoned = "Gast.txt.1-9.part";
+        fill(abandoned);
+        {
+            QFile f(onServer(address, abandoned));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-45), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(writeFile(folder + "/Gast.txt", QByteArray("zwei\r\n") + QByteArray(20000, 'z')));
+        r.clear();
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ")));
+        QCOMPARE(s.status(), QStringLiteral("OK"));
+        QVERIFY(readAll(onServer(address, "Gast.txt")).startsWith("zwei\n"));
+        QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
     }
 
     // After a log off the label is empty: no message, nothing sent, no "OK".
@@ -822,11 +953,8 @@ private slots:
     void reconnectsAfterTheServerDroppedIt()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         FtpSession s;
-        s.setSettings(settings);
-        s.setOptions({3000, 20000});
+        configureThrough(s, relay);
         s.open();
         QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
         const QString address = freshAddress("wieder");
@@ -855,11 +983,8 @@ private slots:
     void offlineReachesNoServer()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
-        net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay.port();
         FtpSession s;
-        s.setSettings(settings);
-        s.setOptions({3000, 20000});
+        configureThrough(s, relay);
         s.open();
         QVERIFY(s.isOpen());
         const QString address = freshAddress("offline");
@@ -892,7 +1017,7 @@ private slots:
         QCOMPARE(relay.clientBytes(), commands);
 
         FtpSession second;
-        second.setSettings(settings);
+        configureThrough(second, relay);
         Recorder r2(second);
         second.open();
         QVERIFY(!second.isOpen());
