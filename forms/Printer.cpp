@@ -3,12 +3,14 @@
 #include "forms/Dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace talvek::forms {
@@ -30,6 +32,14 @@ void usePageLayout(QPrinter &printer, const QPageLayout &layout)
 {
     if (layout.isValid())
         printer.setPageLayout(layout);
+}
+
+bool pdfWrittenWhole(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 5 || !f.seek(std::max<qint64>(0, f.size() - 64)))
+        return false;
+    return f.readAll().contains("%%EOF");
 }
 
 QPrinterInfo printerToUse()
