@@ -17,6 +17,7 @@
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
 #include "tests/net/LocalServer.h"
+#include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TmpfsMount.h"
@@ -29,6 +30,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
+
+#include <cups/cups.h>
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -936,6 +939,65 @@ private slots:
         QCOMPARE(m_help->spoken, spokenHints + 1);
         QVERIFY(boxes().isEmpty());
         QVERIFY(isLoaded<Gast1>());
+    }
+
+    // The real printer on a print server of the test's own, one raw queue: a queue that
+    // takes the job prints it; a stopped queue holds it until it is started again (nothing
+    // lost, nothing to say); a queue that takes no jobs refuses it, and a job that cannot
+    // be written whole (the temporary folder fills up) never goes to the server: both are
+    // failed jobs the hint window names, not printed ones.
+    void realPrinterQueues_data()
+    {
+        QTest::addColumn<int>("queue");
+        QTest::addColumn<bool>("fullTemp");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("idle") << int(test::CupsServer::Idle) << false << true;
+        QTest::newRow("stopped") << int(test::CupsServer::Stopped) << false << true;
+        QTest::newRow("refusing jobs") << int(test::CupsServer::Refusing) << false << false;
+        QTest::newRow("temporary folder fills up") << int(test::CupsServer::Idle) << true << false;
+    }
+    void realPrinterQueues()
+    {
+        TALVEK_NR_ONLY();
+        QFETCH(int, queue);
+        QFETCH(bool, fullTemp);
+        QFETCH(bool, taken);
+        std::unique_ptr<test::TmpfsMount> temp;
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        test::CupsServer cups;
+        cups.addRawPrinter(QStringLiteral("Drucker"), test::CupsServer::Queue(queue));
+        const QString why = cups.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        // The print client keeps the server it asked first: each row names its own.
+        qputenv("CUPS_SERVER", cups.socketPath().toUtf8());
+        cupsSetServer(cups.socketPath().toUtf8().constData());
+        if (fullTemp) {
+            temp = std::make_unique<test::TmpfsMount>(QStringLiteral("size=8k"));
+            if (!temp->mounted())
+                QSKIP("cannot mount a tmpfs here (needs root with CAP_SYS_ADMIN)");
+            qputenv("TMPDIR", temp->path().toUtf8());
+        }
+        SeamInstall<Printer> real(&Printer::real());
+        Gast1 &w = shown();
+        const int spokenHints = m_help->spoken;
+        w.Text7->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+        w.Command27->press();
+        const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
+        if (taken) {
+            QTRY_COMPARE(cups.spooledDocuments().size(), 1);
+            QVERIFY(collapsed(test::pdfText(cups.spooledDocuments()[0])).contains(QStringLiteral("Zweite Zeile")));
+            QVERIFY(!m_help->shown.contains(failed));
+            QCOMPARE(m_help->spoken, spokenHints);
+        } else {
+            QCOMPARE(cups.spooledDocuments(), QStringList());
+            QCOMPARE(m_help->shown.last(), failed);
+            QCOMPARE(m_help->spoken, spokenHints + 1);
+        }
+        if (temp)
+            QCOMPARE(QDir(temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(boxes().isEmpty());
     }
 
     // Talvek-OT's panel, opened and closed by its menu entry (F9), by a double click on it
