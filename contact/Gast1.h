@@ -22,6 +22,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace talvek::pages {
 class PageHost;
 }
@@ -220,7 +222,9 @@ private:
     void saveCode(forms::ComboBox *box, forms::ListBox *mirror, QStringList &base, const QString &file);
     void doorbellTest(const QString &text);
     void printTest();
-    void printReceived();
+    void printAutomatically();
+    enum class PrintKind { Asked, Automatic }; // "ausdrucken", or the print code in a received text
+    void printReceived(PrintKind kind);
     void ring();
     void readPrintOption();
     void writePrintOption();
@@ -229,6 +233,7 @@ private:
     // What the code files held when last read or written: a save takes in the file as it
     // is now and adds what this run saved since, so no code in the file is lost.
     QStringList m_bellBase, m_printBase;
+    std::optional<qint64> m_lastAutoPrint; // clock time of the last automatic job tried
 
     // photo exchange (Gast1Photo.cpp)
 public:

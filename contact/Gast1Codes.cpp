@@ -34,6 +34,7 @@
 #include <QStringDecoder>
 #include <QTextLayout>
 
+#include <memory>
 #include <optional>
 
 namespace talvek::contact {
@@ -133,6 +134,12 @@ const QString kPrintTitle = QStringLiteral("Talvek-NR Nachricht");
 // Empty lines after the text (they fed the paper out of the old printers).
 constexpr int kFeedLines = 12;
 constexpr qreal kPrintPointSize = 13;
+// Automatic printing prints what anyone who knows the address number sends. So that a
+// message cannot empty the paper tray, an automatic job holds at most kAutoPrintPages
+// pages, prints a run of empty lines as one, and starts at most once in kAutoPrintGapMs;
+// "ausdrucken" prints the whole text.
+constexpr int kAutoPrintPages = 3;
+constexpr qint64 kAutoPrintGapMs = 60'000;
 
 constexpr QRgb kPanelColour = bgr(0x00FFCF00);
 constexpr QRgb kPrintCodeColour = bgr(0x00C0FFFF);
@@ -171,11 +178,62 @@ bool writeCodeFile(const QString &path, const QStringList &codes)
     return files::writeBytes(path, files::editableTextBytes(text));
 }
 
-// Draws the print job: header, an empty line, the text at its own line breaks, the feed
-// lines. A line wider than the page goes on in the next line and a page that is full goes
-// on on the next page, so nothing of the text is cut; the feed lines start no page of
-// their own.
-void drawMessage(QPainter &p, const QRect &area, const QString &header, const QString &text)
+// The text of an automatic job: every run of empty lines (blanks only count as empty)
+// printed as one empty line.
+QStringList collapseEmptyRuns(const QStringList &lines)
+{
+    QStringList out;
+    bool lastEmpty = false;
+    for (const QString &line : lines) {
+        const bool empty = line.trimmed().isEmpty();
+        if (empty && lastEmpty)
+            continue;
+        out << (empty ? QString() : line);
+        lastEmpty = empty;
+    }
+    return out;
+}
+
+// "1 Zeile", "n Zeilen".
+QString linesText(qsizetype n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" Zeile") : QStringLiteral(" Zeilen"));
+}
+
+// The last line of a job cut after its last page.
+QString cutNote(qsizetype missing)
+{
+    return QStringLiteral("... gekürzt: %1 weitere %2 nicht gedruckt (automatischer Ausdruck höchstens %3 Seiten, "
+                          "der ganze Text mit \"ausdrucken\")")
+        .arg(missing)
+        .arg(missing == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"))
+        .arg(kAutoPrintPages);
+}
+
+// line laid out to the width of area in font on the painter's device.
+std::unique_ptr<QTextLayout> layOut(const QString &line, const QFont &font, QPaintDevice *device, qreal width)
+{
+    auto layout = std::make_unique<QTextLayout>(line, font, device);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(wrap);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine l = layout->createLine(); l.isValid(); l = layout->createLine()) {
+        l.setLineWidth(width);
+        l.setPosition(QPointF(0, y));
+        y += l.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// Draws the print job: header, an empty line, the text's lines, the feed lines. A line
+// wider than the page goes on in the next line and a page that is full goes on on the
+// next page; the feed lines start no page of their own. With maxPages (0: no limit) the
+// job ends on that page with a note of what was left out. Gives the number of the text's
+// lines that were not printed.
+qsizetype drawMessage(QPainter &p, const QRect &area, const QString &header, const QStringList &text, int maxPages)
 {
     QFont font = p.font(); // the printer's typeface
     font.setBold(true);
@@ -187,28 +245,38 @@ void drawMessage(QPainter &p, const QRect &area, const QString &header, const QS
     auto *pages = dynamic_cast<QPagedPaintDevice *>(p.device());
 
     QStringList lines{header, QString()};
-    lines += files::splitLines(text);
+    lines += text;
     const qsizetype firstFeed = lines.size();
     for (int i = 0; i < kFeedLines; ++i)
         lines << QString();
 
     const qreal emptyHeight = QFontMetricsF(font, p.device()).lineSpacing();
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Room kept on the last page for the note, measured with the most lines it can name.
+    const qreal noteRoom = maxPages > 0 ? layOut(cutNote(text.size()), font, p.device(), area.width())
+                                              ->boundingRect()
+                                              .height()
+                                        : 0;
+    int page = 1;
     qreal y = 0;
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        QTextLayout layout(lines.at(n), font, p.device());
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
-            l.setLineWidth(area.width());
-        layout.endLayout();
-        for (int i = 0; i < std::max(1, layout.lineCount()); ++i) {
-            const QTextLine l = layout.lineCount() ? layout.lineAt(i) : QTextLine();
+        const std::unique_ptr<QTextLayout> layout = layOut(lines.at(n), font, p.device(), area.width());
+        for (int i = 0; i < std::max(1, layout->lineCount()); ++i) {
+            const QTextLine l = layout->lineCount() ? layout->lineAt(i) : QTextLine();
             const qreal height = l.isValid() ? l.height() : emptyHeight;
-            if (y > 0 && y + height > area.height()) {
-                if (n >= firstFeed || !pages || !pages->newPage())
-                    return;
+            const bool lastPage = maxPages > 0 && page >= maxPages && n < firstFeed;
+            if (y > 0 && y + height > area.height() - (lastPage ? noteRoom : 0)) {
+                if (n >= firstFeed)
+                    return 0;
+                if (lastPage) {
+                    const qsizetype missing = firstFeed - n;
+                    const std::unique_ptr<QTextLayout> note =
+                        layOut(cutNote(missing), font, p.device(), area.width());
+                    note->draw(&p, QPointF(0, y));
+                    return missing;
+                }
+                if (!pages || !pages->newPage())
+                    return firstFeed - std::min(n, firstFeed);
+                ++page;
                 y = 0;
             }
             if (l.isValid())
@@ -216,6 +284,7 @@ void drawMessage(QPainter &p, const QRect &area, const QString &header, const QS
             y += height;
         }
     }
+    return 0;
 }
 
 } // namespace
@@ -391,7 +460,7 @@ void Gast1::buildPrintCodes()
     on(Command28, &CommandButton::Click, [this] { doorbellTest(Text4->text()); });
     on(Text7, &MultiLineTextBox::Change, [this] { Command29->press(); });
     on(Command29, &CommandButton::Click, [this] { printTest(); });
-    on(Command27, &CommandButton::Click, [this] { printReceived(); });
+    on(Command27, &CommandButton::Click, [this] { printReceived(PrintKind::Asked); });
 
     // ---- the panel
     on(Ausdruckcode, &MenuItem::Click, [this] { togglePrintPanel(); });
@@ -576,19 +645,55 @@ void Gast1::printTest()
     if (chkTest[0]->value() != 1)
         return;
     if (holdsCode(Text7->text(), Combo4->text()))
-        printReceived();
+        printAutomatically();
 }
 
-void Gast1::printReceived()
+void Gast1::printAutomatically()
 {
-    // Without a printer, or when the printer fails, nothing is printed and the window
-    // goes on without a message.
+    // One automatic job a minute, counted from the last one tried: a second message with
+    // the code in that minute prints nothing (it stays stored and shown; "ausdrucken"
+    // prints it).
+    const qint64 now = talvek::clock().now();
+    if (m_lastAutoPrint && now - *m_lastAutoPrint < kAutoPrintGapMs) {
+        common::ShowHelpText(QStringLiteral("Automatischer Ausdruck ausgelassen: höchstens ein Ausdruck in der Minute. "
+                                            "Drucken mit \"ausdrucken\"."));
+        return;
+    }
+    m_lastAutoPrint = now;
+    printReceived(PrintKind::Automatic);
+}
+
+void Gast1::printReceived(PrintKind kind)
+{
+    // The received text is stored before it is shown, so a job that fails loses nothing;
+    // the hint window says what went wrong. The user who pressed "ausdrucken" hears it
+    // as well; an automatic job does not speak over the message being read.
+    const bool automatic = kind == PrintKind::Automatic;
     const QString header = printHeader();
-    const QString text = Text7->text();
+    const QStringList lines = automatic ? collapseEmptyRuns(files::splitLines(Text7->text()))
+                                        : files::splitLines(Text7->text());
+    qsizetype missing = 0;
+    PrintOutcome out = PrintOutcome::Failed;
     step([&] {
-        Printer::current().printPage([&](QPainter &p, const QRect &area) { drawMessage(p, area, header, text); },
-                                     kPrintTitle);
+        out = Printer::current().printPage(
+            [&](QPainter &p, const QRect &area) {
+                missing = drawMessage(p, area, header, lines, automatic ? kAutoPrintPages : 0);
+            },
+            kPrintTitle);
     });
+    if (out != PrintOutcome::Printed) {
+        const QString what = QString::fromUtf8(out == PrintOutcome::NoPrinter ? kNoPrinterMessage : kPrintFailedMessage);
+        qWarning("Gast1: %s printing failed: %s", automatic ? "automatic" : "asked", qPrintable(what));
+        common::ShowHelpText(what + QStringLiteral(" Die Nachricht ist gespeichert."));
+        if (!automatic)
+            common::SpeakHelpText();
+        return;
+    }
+    if (automatic && missing > 0)
+        common::ShowHelpText(QStringLiteral("Automatischer Ausdruck nach %1 Seiten gekürzt, %2 nicht gedruckt. "
+                                            "Den ganzen Text druckt \"ausdrucken\".")
+                                 .arg(kAutoPrintPages)
+                                 .arg(linesText(missing)));
 }
 
 void Gast1::ring()

@@ -3,13 +3,17 @@
 #include "forms/Dialogs.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
 
-#include <memory>
+#include <cups/cups.h>
+
+#include <algorithm>
 
 namespace talvek::forms {
 
@@ -32,6 +36,14 @@ void usePageLayout(QPrinter &printer, const QPageLayout &layout)
         printer.setPageLayout(layout);
 }
 
+bool pdfWrittenWhole(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 5 || !f.seek(std::max<qint64>(0, f.size() - 64)))
+        return false;
+    return f.readAll().contains("%%EOF");
+}
+
 QPrinterInfo printerToUse()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -44,38 +56,91 @@ QPrinterInfo printerToUse()
 namespace {
 
 // The desktop's default printer (CUPS); without a default, the first printer there is.
+// The pages are drawn for that printer into a file of ours, which goes to the print
+// server only when it was written whole; a job the server refuses (a queue that takes no
+// jobs, a server that is gone) is a failed job. Qt's own hand-over would drop both
+// failures without a word.
 class CupsPrinter : public Printer {
 public:
     PrintOutcome print(const QTextDocument &doc, const QString &title, const QPageLayout &layout) override
     {
-        std::unique_ptr<QPrinter> printer = open(title);
-        if (!printer)
-            return PrintOutcome::NoPrinter;
-        usePageLayout(*printer, layout);
-        doc.print(printer.get());
-        return printer->printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+        return job(title, [&](QPrinter &printer) {
+            usePageLayout(printer, layout);
+            doc.print(&printer);
+            return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+        });
     }
 
     PrintOutcome printPage(const PagePainter &paint, const QString &title) override
     {
-        std::unique_ptr<QPrinter> printer = open(title);
-        if (!printer)
-            return PrintOutcome::NoPrinter;
-        return paintOnePage(*printer, paint);
+        return job(title, [&](QPrinter &printer) { return paintOnePage(printer, paint); });
     }
 
 private:
-    // The printer to print on, or null when there is none.
-    static std::unique_ptr<QPrinter> open(const QString &title)
+    template <class PrintOn>
+    static PrintOutcome job(const QString &title, PrintOn printOn)
     {
         const QPrinterInfo info = printerToUse();
         if (info.isNull())
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!printer->isValid())
-            return nullptr;
-        printer->setDocName(title);
-        return printer;
+            return PrintOutcome::NoPrinter;
+        QPrinter printer(info, QPrinter::HighResolution);
+        if (!printer.isValid())
+            return PrintOutcome::NoPrinter;
+        printer.setDocName(title);
+        QTemporaryDir folder;
+        if (!folder.isValid()) {
+            qWarning("printer: no temporary folder for the job");
+            return PrintOutcome::Failed;
+        }
+        // Not named ".pdf": the printer stays the CUPS printer (its paper sizes and
+        // margins) and writes into the file instead of handing it over itself.
+        const QString file = folder.filePath(QStringLiteral("job"));
+        printer.setOutputFileName(file);
+        const PrintOutcome out = printOn(printer);
+        if (out != PrintOutcome::Printed)
+            return out;
+        if (!pdfWrittenWhole(file)) {
+            qWarning("printer: the job could not be written whole into %s", qPrintable(folder.path()));
+            return PrintOutcome::Failed;
+        }
+        return handOver(printer, info.printerName(), file, title);
+    }
+
+    // Gives file to the print server as a job for the queue of printerName, with the
+    // paper and sides the pages were drawn for.
+    static PrintOutcome handOver(const QPrinter &printer, const QString &printerName, const QString &file,
+                                 const QString &title)
+    {
+        const QPageLayout layout = printer.pageLayout();
+        const bool landscape = layout.orientation() == QPageLayout::Landscape;
+        QByteArray sides = "one-sided";
+        switch (printer.duplex()) {
+        case QPrinter::DuplexNone:
+            break;
+        case QPrinter::DuplexAuto:
+            sides = landscape ? "two-sided-short-edge" : "two-sided-long-edge";
+            break;
+        case QPrinter::DuplexLongSide:
+            sides = "two-sided-long-edge";
+            break;
+        case QPrinter::DuplexShortSide:
+            sides = "two-sided-short-edge";
+            break;
+        }
+        QByteArray media = layout.pageSize().key().toUtf8();
+        QByteArray mediaName = "media", sidesName = "sides", landscapeName = "landscape", empty;
+        QList<cups_option_t> cupsOptions{{mediaName.data(), media.data()}, {sidesName.data(), sides.data()}};
+        if (landscape)
+            cupsOptions.append(cups_option_t{landscapeName.data(), empty.data()});
+        // The queue's name without an instance ("printer/instance").
+        const QByteArray queue = printerName.section(u'/', 0, 0).toLocal8Bit();
+        const int id = cupsPrintFile(queue.constData(), QFile::encodeName(file).constData(), title.toUtf8().constData(),
+                                     int(cupsOptions.size()), cupsOptions.data());
+        if (id <= 0) {
+            qWarning("printer: %s refused the job: %s", queue.constData(), cupsLastErrorString());
+            return PrintOutcome::Failed;
+        }
+        return PrintOutcome::Printed;
     }
 };
 

@@ -58,6 +58,10 @@ public:
 PrintOutcome paintOnePage(QPrinter &printer, const Printer::PagePainter &paint);
 // Gives printer the pages of layout; an invalid layout leaves the printer's own.
 void usePageLayout(QPrinter &printer, const QPageLayout &layout);
+// Whether the PDF file at path was written to its end (its end-of-file mark is there). The
+// PDF engine does not see a write that failed (a full disk), so a job's file is checked
+// before it counts as printed.
+bool pdfWrittenWhole(const QString &path);
 // The printer the real printer prints on: the desktop's default printer (CUPS), without a
 // default the first printer there is; a null one when there is none.
 QPrinterInfo printerToUse();

@@ -10,9 +10,15 @@
 //   QVERIFY(test::pdfText(printer.printer.jobs[0].pdf).contains("Hallo"));
 //
 //   printer.printer.outcome = PrintOutcome::NoPrinter;  // the machine has no printer
+//   printer.printer.into = readOnlyFolder;               // a printer whose pages cannot be written
+//
+// A job whose file could not be written to its end (a full disk: the PDF engine does
+// not see the failed writes) is a failed job, and its remains are removed.
 
 #include "forms/Printer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -47,6 +53,7 @@ public:
     QList<Job> jobs;                              // every job printed, in order
     int attempts = 0;                             // calls of print(), printed or not
     QTemporaryDir folder;
+    QString into; // the folder the jobs are printed into; empty: folder
 
 private:
     // One job into a PDF file of its own, printed by printOn unless outcome says otherwise.
@@ -56,12 +63,17 @@ private:
         ++attempts;
         if (outcome != PrintOutcome::Printed)
             return outcome;
-        const QString pdf = folder.filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
+        const QString pdf = QDir(into.isEmpty() ? folder.path() : into)
+                                .filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setDocName(title);
-        const PrintOutcome out = printOn(printer);
+        PrintOutcome out = printOn(printer);
+        if (out == PrintOutcome::Printed && !pdfWrittenWhole(pdf)) {
+            QFile::remove(pdf);
+            out = PrintOutcome::Failed;
+        }
         if (out == PrintOutcome::Printed)
             jobs.append(Job{title, text, pdf, printer.pageLayout()});
         return out;

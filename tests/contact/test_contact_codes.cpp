@@ -17,8 +17,10 @@
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
 #include "tests/net/LocalServer.h"
+#include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingServices.h"
+#include "tests/support/TmpfsMount.h"
 #include "tests/support/WindowTestEnv.h"
 #include "ContactTest.h"
 
@@ -28,6 +30,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
+
+#include <cups/cups.h>
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -336,16 +340,116 @@ private slots:
         printer().outcome = PrintOutcome::NoPrinter;
         w.chkTest[0]->setValue(1);
         w.Text7->setText(QStringLiteral("#ausdrucken# eins"));
+        m_env->clock.clock.advance(60000); // one automatic job a minute
         w.Text7->setText(QStringLiteral("#ausdrucken# zwei"));
         w.Command27->press();
         QCOMPARE(printer().attempts, 3);
         QVERIFY(printer().jobs.isEmpty());
         QVERIFY(boxes().isEmpty());
+        QCOMPARE(m_help->shown.last(), QStringLiteral("Kein Drucker gefunden. Die Nachricht ist gespeichert."));
         printer().outcome = PrintOutcome::Failed;
+        m_env->clock.clock.advance(60000);
         w.Text7->setText(QStringLiteral("#ausdrucken# drei"));
         QCOMPARE(printer().attempts, 4);
         QVERIFY(boxes().isEmpty());
+        QCOMPARE(m_help->shown.last(), QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert."));
         QVERIFY(isLoaded<Gast1>());
+    }
+
+    // Automatic printing prints what anyone who knows the number sends: a job holds at
+    // most three pages, a run of empty lines prints as one, and a job that was cut says so
+    // on its last page and in the hint window. "ausdrucken" prints the same text whole.
+    void automaticPrintIsCapped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pages");      // of the automatic job
+        QTest::addColumn<QString>("last");   // the text's last line
+        QTest::addColumn<int>("missing");    // lines the automatic job leaves out (-1: some)
+        QTest::addColumn<int>("askedPages"); // at least, when "ausdrucken" prints it
+        const QString code = QStringLiteral("#ausdrucken#");
+        QStringList numbered{code};
+        for (int i = 1; i <= 600; ++i)
+            numbered << QStringLiteral("Zeile %1").arg(i, 4, 10, QLatin1Char('0'));
+        QTest::newRow("print code and 49 988 line feeds")
+            << code + QString(49988, u'\n') + QStringLiteral("Ende") << 1 << "Ende" << 0 << 900;
+        QTest::newRow("the same in CR LF")
+            << code + QStringLiteral("\r\n").repeated(24994) + QStringLiteral("Ende") << 1 << "Ende" << 0 << 450;
+        QTest::newRow("lines of blanks and tabs")
+            << code + QStringLiteral("\r\n") + QStringLiteral(" \t \r\n").repeated(10000) + QStringLiteral("Ende") << 1
+            << "Ende" << 0 << 150;
+        QTest::newRow("600 lines of text") << numbered.join(QStringLiteral("\r\n")) << 3 << "Zeile 0600" << -1 << 10;
+        QTest::newRow("one line of 50 000 characters")
+            << code + QStringLiteral(" wort").repeated(9990) + QStringLiteral(" Ende") << 3 << "Ende" << 1 << 10;
+    }
+    void automaticPrintIsCapped()
+    {
+        TALVEK_NR_ONLY();
+        QFETCH(QString, text);
+        QFETCH(int, pages);
+        QFETCH(QString, last);
+        QFETCH(int, missing);
+        QFETCH(int, askedPages);
+        Gast1 &w = shown();
+        w.chkTest[0]->setValue(1);
+        w.Text7->setText(text);
+        QCOMPARE(printer().jobs.size(), 1);
+        const QString automatic = collapsed(test::pdfText(printer().jobs[0].pdf));
+        QVERIFY2(!automatic.isEmpty(), "pdftotext");
+        QCOMPARE(automatic.count(u'\f'), pages);
+        QVERIFY(automatic.contains(QStringLiteral("#ausdrucken#")));
+        const QRegularExpressionMatch cut =
+            QRegularExpression(QStringLiteral("gekürzt: (\\d+) weitere Zeilen? nicht gedruckt")).match(automatic);
+        QVERIFY2(cut.hasMatch() == (missing != 0), qPrintable(automatic.right(400)));
+        QCOMPARE(automatic.contains(last), missing == 0);
+        if (missing > 0)
+            QCOMPARE(cut.captured(1).toInt(), missing);
+        if (missing < 0) {
+            // The note counts what is missing: every numbered line after the last printed.
+            int printed = 0;
+            for (auto it = QRegularExpression(QStringLiteral("Zeile (\\d{4})")).globalMatch(automatic); it.hasNext();)
+                printed = std::max(printed, it.next().captured(1).toInt());
+            QVERIFY(printed > 100);
+            QCOMPARE(cut.captured(1).toInt(), 600 - printed);
+            QVERIFY(automatic.contains(QStringLiteral("Zeile 0001")));
+        }
+        const bool hinted = std::any_of(m_help->shown.cbegin(), m_help->shown.cend(), [](const QString &s) {
+            return s.startsWith(QStringLiteral("Automatischer Ausdruck nach 3 Seiten gekürzt"));
+        });
+        QCOMPARE(hinted, missing != 0);
+
+        w.Command27->press();
+        QCOMPARE(printer().jobs.size(), 2);
+        const QString asked = collapsed(test::pdfText(printer().jobs[1].pdf));
+        QVERIFY(asked.count(u'\f') >= askedPages);
+        QVERIFY(asked.contains(last));
+        QVERIFY(!asked.contains(QStringLiteral("gekürzt")));
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // At most one automatic job a minute, on the program's clock, counted from the last
+    // one; "ausdrucken" is no automatic job and prints at any time.
+    void automaticPrintAtMostOnceAMinute()
+    {
+        TALVEK_NR_ONLY();
+        Gast1 &w = shown();
+        w.chkTest[0]->setValue(1);
+        const auto printed = [&](int job) { return test::pdfText(printer().jobs[job].pdf); };
+        w.Text7->setText(QStringLiteral("#ausdrucken# eins"));
+        QCOMPARE(printer().jobs.size(), 1);
+        m_env->clock.clock.advance(59999);
+        w.Text7->setText(QStringLiteral("#ausdrucken# zwei"));
+        QCOMPARE(printer().attempts, 1);
+        QVERIFY(m_help->shown.last().startsWith(QStringLiteral("Automatischer Ausdruck ausgelassen")));
+        w.Command27->press();
+        QCOMPARE(printer().jobs.size(), 2);
+        QVERIFY(printed(1).contains(QStringLiteral("zwei")));
+        m_env->clock.clock.advance(1);
+        w.Text7->setText(QStringLiteral("#ausdrucken# drei"));
+        QCOMPARE(printer().jobs.size(), 3);
+        QVERIFY(printed(2).contains(QStringLiteral("drei")));
+        w.Text7->setText(QStringLiteral("#ausdrucken# vier"));
+        QCOMPARE(printer().jobs.size(), 3);
+        QVERIFY(boxes().isEmpty());
     }
 
     // ---- automatic-printing option
@@ -768,6 +872,131 @@ private slots:
         QVERIFY(!QFile::exists(programPath(QStringLiteral("AD.txt"))));
         QVERIFY(!doorbellShown());
         QVERIFY(w.receiver().isRunning());
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // A printer that fails in the middle of the job (its pages cannot be written: a
+    // read-only folder, or one that fills up) or is not there, while a message with the
+    // print code comes in: the message is stored and shown all the same, the hint window
+    // says the job failed (spoken only for "ausdrucken", which the user asked for), the
+    // reading goes on, no message box holds the window and no half job is left behind.
+    void failingPrinterLosesNoMessage_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("hint");
+        const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
+        QTest::newRow("read-only folder") << "read-only" << failed;
+        QTest::newRow("folder fills up") << "full" << failed;
+        QTest::newRow("no printer") << "none" << "Kein Drucker gefunden. Die Nachricht ist gespeichert.";
+    }
+    void failingPrinterLosesNoMessage()
+    {
+        TALVEK_NR_ONLY();
+        QFETCH(QString, fault);
+        QFETCH(QString, hint);
+        std::unique_ptr<test::TmpfsMount> folder;
+        if (fault == QLatin1String("none")) {
+            printer().outcome = PrintOutcome::NoPrinter;
+        } else {
+            folder = std::make_unique<test::TmpfsMount>(
+                QStringLiteral("size=8k"), fault == QLatin1String("full") ? test::TmpfsMount::Writable
+                                                                          : test::TmpfsMount::ReadOnly);
+            if (!folder->mounted())
+                QSKIP("cannot mount a tmpfs here (needs root with CAP_SYS_ADMIN)");
+            printer().into = folder->path();
+        }
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QVERIFY(writeFile(programPath(QStringLiteral("druckoption.txt")), "1\r\n"));
+        Gast1 &w = shown();
+        QCOMPARE(w.chkTest[0]->value(), 1);
+        const QString address = QStringLiteral("drucker-%1-%2").arg(QCoreApplication::applicationPid()).arg(fault);
+        connectTo(w, address);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList lines{QStringLiteral("Bitte #ausdrucken# Danke")};
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("Zeile %1 der Nachricht").arg(i);
+        QVERIFY(writeFile(onServer(address), lines.join(QStringLiteral("\r\n")).toLatin1()));
+        const int spokenHints = m_help->spoken;
+        for (int i = 0; i < 3; ++i)
+            pollOnce(w);
+        QVERIFY(w.Text7->text().startsWith(QStringLiteral("Bitte #ausdrucken# Danke")));
+        QVERIFY(readAll(programPath(contact::kStoreFileName)).contains("Zeile 120 der Nachricht"));
+        QCOMPARE(printer().attempts, 1); // once: the same text again is no new message
+        QVERIFY(printer().jobs.isEmpty());
+        QVERIFY(m_help->shown.contains(hint));
+        QCOMPARE(m_help->spoken, spokenHints);
+        QVERIFY(w.receiver().isRunning());
+        if (folder)
+            QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList());
+
+        m_help->shown.clear();
+        w.Command27->press();
+        QCOMPARE(printer().attempts, 2);
+        QCOMPARE(m_help->shown, QStringList{hint});
+        QCOMPARE(m_help->spoken, spokenHints + 1);
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(isLoaded<Gast1>());
+    }
+
+    // The real printer on a print server of the test's own, one raw queue: a queue that
+    // takes the job prints it; a stopped queue holds it until it is started again (nothing
+    // lost, nothing to say); a queue that takes no jobs refuses it, and a job that cannot
+    // be written whole (the temporary folder fills up) never goes to the server: both are
+    // failed jobs the hint window names, not printed ones.
+    void realPrinterQueues_data()
+    {
+        QTest::addColumn<int>("queue");
+        QTest::addColumn<bool>("fullTemp");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("idle") << int(test::CupsServer::Idle) << false << true;
+        QTest::newRow("stopped") << int(test::CupsServer::Stopped) << false << true;
+        QTest::newRow("refusing jobs") << int(test::CupsServer::Refusing) << false << false;
+        QTest::newRow("temporary folder fills up") << int(test::CupsServer::Idle) << true << false;
+    }
+    void realPrinterQueues()
+    {
+        TALVEK_NR_ONLY();
+        QFETCH(int, queue);
+        QFETCH(bool, fullTemp);
+        QFETCH(bool, taken);
+        std::unique_ptr<test::TmpfsMount> temp;
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        test::CupsServer cups;
+        cups.addRawPrinter(QStringLiteral("Drucker"), test::CupsServer::Queue(queue));
+        const QString why = cups.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        // The print client keeps the server it asked first: each row names its own.
+        qputenv("CUPS_SERVER", cups.socketPath().toUtf8());
+        cupsSetServer(cups.socketPath().toUtf8().constData());
+        if (fullTemp) {
+            temp = std::make_unique<test::TmpfsMount>(QStringLiteral("size=8k"));
+            if (!temp->mounted())
+                QSKIP("cannot mount a tmpfs here (needs root with CAP_SYS_ADMIN)");
+            qputenv("TMPDIR", temp->path().toUtf8());
+        }
+        SeamInstall<Printer> real(&Printer::real());
+        Gast1 &w = shown();
+        const int spokenHints = m_help->spoken;
+        w.Text7->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+        w.Command27->press();
+        const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
+        if (taken) {
+            QTRY_COMPARE(cups.spooledDocuments().size(), 1);
+            QVERIFY(collapsed(test::pdfText(cups.spooledDocuments()[0])).contains(QStringLiteral("Zweite Zeile")));
+            QVERIFY(!m_help->shown.contains(failed));
+            QCOMPARE(m_help->spoken, spokenHints);
+        } else {
+            QCOMPARE(cups.spooledDocuments(), QStringList());
+            QCOMPARE(m_help->shown.last(), failed);
+            QCOMPARE(m_help->spoken, spokenHints + 1);
+        }
+        if (temp)
+            QCOMPARE(QDir(temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(boxes().isEmpty());
     }
 

@@ -2,8 +2,9 @@
 // A CUPS server of the test's own: cupsd with its configuration and files in a temporary
 // folder, listening on a free loopback port and on a socket file there. No printers, unless
 // addRawPrinter() names one before the start: a raw queue (no filters, no driver) whose
-// jobs the server keeps in its spool folder as they came (spooledDocuments()). It ends with
-// the object. cupsd wants root (as CI has); where it cannot run, start() says why.
+// jobs the server keeps in its spool folder as they came (spooledDocuments()); the queue
+// can start stopped (it takes jobs and holds them) or refusing jobs. It ends with the
+// object. cupsd wants root (as CI has); where it cannot run, start() says why.
 
 #include <QDir>
 #include <QFile>
@@ -75,11 +76,13 @@ public:
                       QStringLiteral("<DefaultPrinter %1>\n"
                                      "Info %1\n"
                                      "DeviceURI file:///dev/null\n"
-                                     "State Idle\n"
-                                     "Accepting Yes\n"
+                                     "State %2\n"
+                                     "Accepting %3\n"
                                      "Shared No\n"
                                      "</DefaultPrinter>\n")
-                          .arg(m_printer)))
+                          .arg(m_printer)
+                          .arg(m_queue == Stopped ? QStringLiteral("Stopped") : QStringLiteral("Idle"))
+                          .arg(m_queue == Refusing ? QStringLiteral("No") : QStringLiteral("Yes"))))
             return QStringLiteral("cannot write the printer");
 
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -93,8 +96,17 @@ public:
         return QString();
     }
 
+    enum Queue {
+        Idle,     // prints what it takes
+        Stopped,  // takes jobs and holds them until it is started again
+        Refusing, // takes no jobs
+    };
     // A raw queue named name, the server's default printer (call before start()).
-    void addRawPrinter(const QString &name) { m_printer = name; }
+    void addRawPrinter(const QString &name, Queue queue = Idle)
+    {
+        m_printer = name;
+        m_queue = queue;
+    }
     // The documents of every job the server took, as they came, oldest first.
     QStringList spooledDocuments() const
     {
@@ -166,6 +178,7 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_printer;
+    Queue m_queue = Idle;
 };
 
 } // namespace talvek::test
