@@ -75,8 +75,23 @@ public:
     WebView *BrowserW = nullptr;
     forms::Label *BrowserMissing = nullptr;
 
-    // Opens an address or a local path in the web view (other units: BrowserW.Navigate).
-    void navigate(const QString &address);
+    // Opens an address or a local path in the web view (other units: BrowserW.Navigate), by
+    // the rule of viewUrl with local files; a refused address says so through the help
+    // sentence (kRefusedAddress) and opens nothing. False when nothing was opened.
+    bool navigate(const QString &address);
+
+    // The one rule for an address that reaches the page as text: typed or pressed in the
+    // address field, a favourite, the command line, the home page, a web link, a channel's
+    // link. Web addresses open: http and https, and an address without a scheme as an
+    // http address ("www.example.org/a", "localhost:8080/a"). Where local files are
+    // allowed, the path of a file that is there (a chosen or dropped one) opens it. Every
+    // other scheme ("file:", "data:", "view-source:", "javascript:", "about:", "ftp:", ...)
+    // and a path that names no file give an empty URL: refused.
+    enum class LocalFiles { Refused, Opened };
+    static QUrl viewUrl(const QString &address, LocalFiles local);
+    // The address a URL is shown and kept as: a local file as its path (which viewUrl
+    // opens again), anything else as the URL's text.
+    static QString addressText(const QUrl &url);
     // Opens a page of the program folder ("hilfe/start.html").
     void navigateProgramPage(const QString &relative);
     // Gives the web view the keyboard focus.
@@ -137,8 +152,6 @@ private:
     // The progress rule of the address bar's progress bar.
     void progressChange(int progress, int maximum);
     void openPopup(WebView *view);
-    // The address field's text as a URL; an empty URL for an empty text.
-    QUrl urlOf(const QString &address) const;
     void savePage();
     void savePageText();
     void printPage();

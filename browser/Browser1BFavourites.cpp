@@ -250,7 +250,9 @@ void Browser1B::addFavourite()
     // A cancelled box (or an empty name) adds nothing.
     if (name.isEmpty())
         return;
-    const QString url = BrowserW ? BrowserW->url().toString() : QString();
+    // The page's address as the address field shows it (a local page as its path, which
+    // opens again; its "file:" URL would not).
+    const QString url = BrowserW ? addressText(BrowserW->url()) : QString();
     const QString address = inputBox(QStringLiteral("Übernehme Adresse:"), kTitle, url);
     if (!address.isEmpty()) {
         // A name that cannot name a file in the folder fails silently, as a write

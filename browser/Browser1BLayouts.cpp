@@ -41,20 +41,6 @@ QList<WebLinkDefault> webLinkDefaults()
     };
 }
 
-// An address from the settings as the page may open it: web addresses only (http, https
-// or none given); anything else gives an empty URL.
-QUrl webAddress(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    const QUrl url = QUrl::fromUserInput(t);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
-}
-
 // Runs enter once when the pointer comes over watched, again only after it has left.
 class HoverOnce : public QObject {
 public:
@@ -96,7 +82,8 @@ QList<Browser1B::WebLink> Browser1B::webLinks()
         } else {
             link.addressKey = QStringLiteral("WebLink%1Address").arg(i + 1);
             const QString address = files::readProgramSetting(link.addressKey);
-            link.address = webAddress(address.trimmed().isEmpty() ? defaults[i].address : address);
+            // Web addresses only, by the rule every address follows.
+            link.address = viewUrl(address.trimmed().isEmpty() ? defaults[i].address : address, LocalFiles::Refused);
         }
         out.append(link);
     }

@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QKeySequence>
-#include <QRegularExpression>
 
 namespace talvek::browser {
 
@@ -45,36 +44,6 @@ QString writeProtected(const QString &file)
 QString currentFolderFile(const QString &name)
 {
     return files::resolveIn(QDir::currentPath(), name);
-}
-
-// The URL a received address opens: http and https addresses as they are, an address
-// without a scheme as an http address ("www.example.org/a", "localhost:8080/a"); an empty
-// URL for anything else (another scheme, a path, no host).
-QUrl channelUrl(const QString &address)
-{
-    const QString t = address.trimmed();
-    if (t.isEmpty())
-        return {};
-    static const QRegularExpression schemed(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):(.*)$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression port(QStringLiteral("^[0-9]+([/?#].*)?$"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    QUrl url;
-    const QRegularExpressionMatch m = schemed.match(t);
-    if (m.hasMatch() && !port.match(m.captured(2)).hasMatch()) {
-        const QString scheme = m.captured(1).toLower();
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-            return {};
-        url = QUrl(t, QUrl::StrictMode);
-    } else {
-        // A path ("/etc", "\\server\share", "./x") is no web address.
-        if (t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1Char('\\')) || t.startsWith(QLatin1Char('.')))
-            return {};
-        url = QUrl(QStringLiteral("http://") + t, QUrl::StrictMode);
-    }
-    if (!url.isValid() || url.host().isEmpty())
-        return {};
-    return url;
 }
 
 } // namespace
@@ -201,7 +170,8 @@ void Browser1B::openChannelLink(int channel)
         return; // an empty file names nothing to open
     const QString address = fields.last();
     Text1->setText(address);
-    const QUrl url = channelUrl(address);
+    // A web address only: a contact's text never opens a local file of the same name.
+    const QUrl url = viewUrl(address, LocalFiles::Refused);
     if (!url.isValid()) {
         // Kept in the address field for the user to read; never opened.
         if (!address.trimmed().isEmpty())

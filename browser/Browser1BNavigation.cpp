@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTextDocument>
 #include <array>
@@ -36,8 +37,8 @@ namespace talvek::browser {
 using namespace talvek::forms;
 
 const QString Browser1B::kRefusedAddress = QStringLiteral(
-    "Diese Adresse wird nicht geöffnet: Adressen mit \"javascript:\" oder \"file:\" sind in der "
-    "Adresszeile gesperrt. Dateien öffnen Sie mit \"Auf\".");
+    "Diese Adresse wird nicht geöffnet: der Browser öffnet nur Internet-Adressen (http oder https). "
+    "Dateien öffnen Sie mit \"Auf\".");
 const QString Browser1B::kTooManyWindows = QStringLiteral(
     "Die Seite wollte noch ein Fenster öffnen. Es sind schon zu viele Browser-Fenster offen.");
 
@@ -59,21 +60,6 @@ const std::array<std::type_index, Browser1B::kMaxPopups> &popupSlots()
 {
     static const auto table = popupSlotTypes(std::make_index_sequence<Browser1B::kMaxPopups>());
     return table;
-}
-
-// Schemes that a typed address may not use: script in the shown page, and local files
-// past the open dialog.
-bool refusedAddress(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
-        || t.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
-}
-
-// The address a URL shows in the address field: local files as their path.
-QString addressOf(const QUrl &url)
-{
-    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
 }
 
 // A file name made of a page's title (no folder, no characters that file names refuse).
@@ -115,24 +101,61 @@ QList<Browser1B *> Browser1B::popups()
     return out;
 }
 
-QUrl Browser1B::urlOf(const QString &address) const
+QUrl Browser1B::viewUrl(const QString &address, LocalFiles local)
 {
     const QString t = address.trimmed();
     if (t.isEmpty())
         return {};
-    // A path of a file that is there (a chosen or dropped one) opens the file; everything
-    // else is taken as a web address.
-    const QFileInfo local(QDir::current(), QDir::fromNativeSeparators(t));
-    if (!t.contains(QLatin1String("://")) && local.exists())
-        return QUrl::fromLocalFile(local.absoluteFilePath());
-    return QUrl::fromUserInput(t);
+    // A scheme, unless what follows the colon is a port ("localhost:8080/a").
+    static const QRegularExpression schemed(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):(.*)$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression port(QStringLiteral("^[0-9]+([/?#].*)?$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QUrl url;
+    const QRegularExpressionMatch m = schemed.match(t);
+    if (m.hasMatch() && !port.match(m.captured(2)).hasMatch()) {
+        const QString scheme = m.captured(1).toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            return {};
+        url = QUrl::fromUserInput(t);
+    } else {
+        // A path of a file that is there (a chosen or dropped one) opens the file, where
+        // local files may open; another path ("/etc", "\\server\share", "./x") is no web
+        // address.
+        if (local == LocalFiles::Opened) {
+            const QFileInfo file(QDir::current(), QDir::fromNativeSeparators(t));
+            if (file.exists())
+                return QUrl::fromLocalFile(file.absoluteFilePath());
+        }
+        if (t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1Char('\\')) || t.startsWith(QLatin1Char('.')))
+            return {};
+        url = QUrl::fromUserInput(QStringLiteral("http://") + t);
+    }
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url;
 }
 
-void Browser1B::navigate(const QString &address)
+QString Browser1B::addressText(const QUrl &url)
 {
-    const QUrl url = urlOf(address);
-    if (BrowserW && url.isValid() && !url.isEmpty())
-        BrowserW->load(url);
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+}
+
+bool Browser1B::navigate(const QString &address)
+{
+    const QUrl url = viewUrl(address, LocalFiles::Opened);
+    if (url.isEmpty()) {
+        // An empty address (a favourite without one) opens nothing and says nothing.
+        if (!address.trimmed().isEmpty())
+            common::ShowHelpText(kRefusedAddress);
+        return false;
+    }
+    if (!BrowserW)
+        return false;
+    BrowserW->load(url);
+    return true;
 }
 
 void Browser1B::navigateProgramPage(const QString &relative)
@@ -150,11 +173,7 @@ void Browser1B::focusView()
 void Browser1B::go_Click()
 {
     const QString text = Text1->text();
-    if (refusedAddress(text)) {
-        common::ShowHelpText(kRefusedAddress);
-        return;
-    }
-    if (BrowserW)
+    if (BrowserW && !viewUrl(text, LocalFiles::Opened).isEmpty())
         BrowserW->widget()->show();
     navigate(text);
 }
@@ -316,7 +335,7 @@ void Browser1B::connectView()
 {
     if (!BrowserW)
         return;
-    on(BrowserW, &WebView::urlChanged, [this](const QUrl &url) { Text1->setText(addressOf(url)); });
+    on(BrowserW, &WebView::urlChanged, [this](const QUrl &url) { Text1->setText(addressText(url)); });
     on(BrowserW, &WebView::loadFinished, [this](bool) {
         setCaption(BrowserW->title());
         progressChange(-1, 0);

@@ -12,6 +12,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebChannel>
@@ -104,11 +105,14 @@ void installSuitePages(QWebEngineProfile *profile)
 }
 
 // One profile for every view of the process: in memory only (nothing of the pages the
-// user visits is written to disk), with the offline interceptor.
+// user visits is written to disk), with the offline interceptor. A local page reads no
+// other local file (the settings file beside a saved page holds passwords): the suite's
+// own pages only link to each other and read nothing.
 QWebEngineProfile *profile()
 {
     static QWebEngineProfile *p = [] {
         auto *made = new QWebEngineProfile(qApp); // no storage name: off the record
+        made->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         made->setUrlRequestInterceptor(new OfflineInterceptor(made));
         installSuitePages(made);
         return made;
@@ -116,7 +120,11 @@ QWebEngineProfile *profile()
     return p;
 }
 
-// Page actions the window does not want: loads of "javascript:" URLs.
+// Page actions the window does not want: loads of "javascript:" URLs. A local page's link
+// to another local file (the help pages lead from one to the next) is opened by the view
+// itself, as the window opens a file: the engine refuses the page's own request, since
+// local pages may not reach local files, and the new page is only shown, never read by the
+// one before it.
 class EnginePage : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
@@ -128,6 +136,12 @@ protected:
             return false;
         if (isMainFrame && offline() && isNetworkScheme(url.scheme()))
             return false;
+        if (isMainFrame && url.isLocalFile() && this->url().isLocalFile() && type != NavigationTypeTyped
+            && type != NavigationTypeBackForward && type != NavigationTypeReload) {
+            QMetaObject::invokeMethod(
+                this, [this, url] { load(url); }, Qt::QueuedConnection);
+            return false;
+        }
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
 };

@@ -1,9 +1,41 @@
 #include "files/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace talvek::files {
+
+namespace {
+
+// Makes the ini file path the owner's alone: a missing one is made empty with mode 0600
+// (never through a link that points nowhere); an ordinary file of this user loses the
+// rights of group and others. Opened without blocking, so a FIFO in its place holds
+// nothing up; what is not an ordinary file of this user is left alone (false).
+bool makePrivate(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & 077) != 0)
+        ok = ::fchmod(fd, st.st_mode & 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
 
 QString settingsFilePath()
 {
@@ -35,21 +67,34 @@ ProgramSettings ProgramSettings::load(const QString &iniPath)
     return s;
 }
 
+bool writeSettings(const QString &iniPath, const std::function<void(QSettings &)> &write)
+{
+    QDir().mkpath(QFileInfo(iniPath).absolutePath());
+    // Private before the first value goes in: QSettings rewrites the file under a new name
+    // with the rights the file had, so the values are never readable by others.
+    if (!makePrivate(iniPath))
+        return false;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    write(ini);
+    ini.sync();
+    // And after it, whatever the rewrite made.
+    return ini.status() == QSettings::NoError && makePrivate(iniPath);
+}
+
 bool ProgramSettings::save(const QString &iniPath) const
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Program"));
-    ini.setValue(QStringLiteral("MakerWebAddress"), makerWebAddress);
-    ini.setValue(QStringLiteral("ContactAddress"), contactAddress);
-    ini.setValue(QStringLiteral("MakerSite"), makerSite);
-    ini.setValue(QStringLiteral("SpeechFontSite"), speechFontSite);
-    ini.setValue(QStringLiteral("AuctionSite"), auctionSite);
-    ini.setValue(QStringLiteral("SearchSite"), searchSite);
-    ini.setValue(QStringLiteral("TextEditor"), textEditor);
-    ini.setValue(QStringLiteral("HomePage"), homePage);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return writeSettings(iniPath, [this](QSettings &ini) {
+        ini.beginGroup(QStringLiteral("Program"));
+        ini.setValue(QStringLiteral("MakerWebAddress"), makerWebAddress);
+        ini.setValue(QStringLiteral("ContactAddress"), contactAddress);
+        ini.setValue(QStringLiteral("MakerSite"), makerSite);
+        ini.setValue(QStringLiteral("SpeechFontSite"), speechFontSite);
+        ini.setValue(QStringLiteral("AuctionSite"), auctionSite);
+        ini.setValue(QStringLiteral("SearchSite"), searchSite);
+        ini.setValue(QStringLiteral("TextEditor"), textEditor);
+        ini.setValue(QStringLiteral("HomePage"), homePage);
+        ini.endGroup();
+    });
 }
 
 QString readProgramSetting(const QString &key)
@@ -62,10 +107,8 @@ QString readProgramSetting(const QString &key)
 
 bool writeProgramSetting(const QString &key, const QString &value)
 {
-    QSettings ini(settingsFilePath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Program/") + key, value);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return writeSettings(settingsFilePath(),
+                         [&](QSettings &ini) { ini.setValue(QStringLiteral("Program/") + key, value); });
 }
 
 } // namespace talvek::files

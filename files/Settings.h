@@ -19,12 +19,26 @@
 //                                     command line
 //
 // A missing file or key gives the default.
+//
+// The file holds the FTP account's and the network share's passwords, which the programs
+// need as they are to log in: it is the user's alone (mode 0600), whoever writes it first
+// and however often it is rewritten. Every writer goes through writeSettings().
 
 #include <QString>
+#include <functional>
+
+class QSettings;
 
 namespace talvek::files {
 
 QString settingsFilePath();
+
+// Writes into the ini file iniPath through a QSettings on it (write sets the values), so
+// that the file is readable and writable by its owner alone: a missing file is made with
+// mode 0600 (its folder too), an existing one loses the rights of group and others before
+// the values go in, and the mode holds after the rewrite. False when the file could not
+// be written or kept private.
+bool writeSettings(const QString &iniPath, const std::function<void(QSettings &)> &write);
 
 struct ProgramSettings {
     QString makerWebAddress; // none by default

@@ -43,17 +43,16 @@ ServerSettings ServerSettings::load(const QString &iniPath)
 
 bool ServerSettings::save(const QString &iniPath) const
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Server"));
-    ini.setValue(QStringLiteral("Host"), host);
-    ini.setValue(QStringLiteral("HttpPort"), httpPort);
-    ini.setValue(QStringLiteral("FtpPort"), ftpPort);
-    ini.setValue(QStringLiteral("User"), user);
-    ini.setValue(QStringLiteral("Password"), password);
-    ini.setValue(QStringLiteral("HostFolder"), hostFolder);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return files::writeSettings(iniPath, [this](QSettings &ini) {
+        ini.beginGroup(QStringLiteral("Server"));
+        ini.setValue(QStringLiteral("Host"), host);
+        ini.setValue(QStringLiteral("HttpPort"), httpPort);
+        ini.setValue(QStringLiteral("FtpPort"), ftpPort);
+        ini.setValue(QStringLiteral("User"), user);
+        ini.setValue(QStringLiteral("Password"), password);
+        ini.setValue(QStringLiteral("HostFolder"), hostFolder);
+        ini.endGroup();
+    });
 }
 
 QString ServerSettings::messageServer() const

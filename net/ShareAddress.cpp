@@ -87,15 +87,14 @@ ShareSettings ShareSettings::load(const QString &iniPath)
 
 bool ShareSettings::save(const QString &iniPath) const
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Netzwerk"));
-    ini.setValue(QStringLiteral("SmbPort"), smbPort);
-    ini.setValue(QStringLiteral("User"), user);
-    ini.setValue(QStringLiteral("Password"), password);
-    ini.setValue(QStringLiteral("Rechner"), computers.join(QStringLiteral(", ")));
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return files::writeSettings(iniPath, [this](QSettings &ini) {
+        ini.beginGroup(QStringLiteral("Netzwerk"));
+        ini.setValue(QStringLiteral("SmbPort"), smbPort);
+        ini.setValue(QStringLiteral("User"), user);
+        ini.setValue(QStringLiteral("Password"), password);
+        ini.setValue(QStringLiteral("Rechner"), computers.join(QStringLiteral(", ")));
+        ini.endGroup();
+    });
 }
 
 QString shareMessage(ShareStatus status, const QString &address)

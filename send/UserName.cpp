@@ -25,10 +25,7 @@ bool setUserNameSetting(const QString &name)
 {
     if (!userNameProblem(name).isEmpty())
         return false;
-    QSettings ini(files::settingsFilePath(), QSettings::IniFormat);
-    ini.setValue(kKey, name);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return files::writeSettings(files::settingsFilePath(), [&](QSettings &ini) { ini.setValue(kKey, name); });
 }
 
 QString userNameProblem(const QString &name)

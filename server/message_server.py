@@ -7,8 +7,10 @@
   ftp DIR             run the FTP server of DIR (pyftpdlib) on 127.0.0.1:0; the port goes
                       to DIR/ftp.port once it is bound
   wait DIR SECONDS    wait until lighttpd answers a GET and the FTP server sends its greeting
-  settings FILE       put the [Server] group read from stdin (key=value lines) into the
-                      QSettings ini file FILE, keeping every other group as it is
+  settings FILE [GROUP]
+                      put the group GROUP ([Server] when not given) read from stdin
+                      (key=value lines) into the QSettings ini file FILE, keeping every
+                      other group as it is; FILE is written with mode 0600
   folders DIR         lay out below DIR/root/html the folders of the programs, of the
                       category directory (addresses/categories.txt, below /z/) and of every
                       address the programs name by default or as built-in
@@ -30,10 +32,23 @@ import urllib.request
 
 
 def write_atomic(path, text, mode=0o644):
+    """Writes text to path under a temporary name first, then renames it over path. The
+    new file has exactly mode: a leftover temporary file (or a link in its place) is
+    removed, never written through."""
     tmp = path + ".tmp"
-    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
-    with os.fdopen(fd, "w", encoding="utf-8") as f:
-        f.write(text)
+    try:
+        os.unlink(tmp)
+    except FileNotFoundError:
+        pass
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, mode)
+    try:
+        os.fchmod(fd, mode)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            fd = -1
+            f.write(text)
+    finally:
+        if fd >= 0:
+            os.close(fd)
     os.replace(tmp, path)
 
 
@@ -220,24 +235,26 @@ def wait(d, seconds):
     return 1
 
 
-def merge_settings(path):
-    """Replaces the [Server] group of a QSettings ini file, leaving the rest untouched."""
+def merge_settings(path, group="Server"):
+    """Replaces one group of a QSettings ini file, leaving the rest untouched. The file
+    holds passwords: it is written with mode 0600."""
     new_lines = [line.rstrip("\n") for line in sys.stdin if line.strip()]
     try:
         with open(path, encoding="utf-8") as f:
             old = f.read().splitlines()
     except FileNotFoundError:
         old = []
-    kept, in_server = [], False
+    header = f"[{group}]"
+    kept, inside = [], False
     for line in old:
         s = line.strip()
         if s.startswith("[") and s.endswith("]"):
-            in_server = s == "[Server]"
-        if not in_server:
+            inside = s == header
+        if not inside:
             kept.append(line)
     while kept and not kept[-1].strip():
         kept.pop()
-    out = kept + ([""] if kept else []) + ["[Server]"] + new_lines
+    out = kept + ([""] if kept else []) + [header] + new_lines
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     write_atomic(path, "\n".join(out) + "\n", 0o600)
     return 0
@@ -401,8 +418,8 @@ def main(argv):
         run_ftp(argv[2])
     elif len(argv) >= 4 and argv[1] == "wait":
         return wait(argv[2], argv[3])
-    elif len(argv) >= 3 and argv[1] == "settings":
-        return merge_settings(argv[2])
+    elif len(argv) in (3, 4) and argv[1] == "settings":
+        return merge_settings(*argv[2:])
     elif len(argv) == 3 and argv[1] == "folders":
         return lay_out_folders(argv[2])
     elif len(argv) == 5 and argv[1] == "add":

@@ -8,6 +8,7 @@
 #include "browser/WebView.h"
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
+#include "files/TextFiles.h"
 #include "net/Offline.h"
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using namespace talvek;
@@ -205,7 +207,8 @@ private slots:
     }
 
     // Opening an address: "<&Go", Enter in the field (swallowed), "UR&L öffnen"; typed
-    // "javascript:" and "file:" addresses are refused with a spoken reason.
+    // addresses of other schemes than http and https ("javascript:", "file:", "data:",
+    // "view-source:") are refused with a spoken reason.
     void addressBar_data()
     {
         QTest::addColumn<QString>("typed");
@@ -216,6 +219,8 @@ private slots:
         QTest::newRow("JavaScript blank") << "  JavaScript:void(0)" << QUrl();
         QTest::newRow("file") << "file:///etc/passwd" << QUrl();
         QTest::newRow("FILE") << "FILE:/etc/passwd" << QUrl();
+        QTest::newRow("data") << "data:text/html,<b>x</b>" << QUrl();
+        QTest::newRow("view-source") << "view-source:http://example.org/" << QUrl();
     }
     void addressBar()
     {
@@ -245,6 +250,80 @@ private slots:
             }
         }
         QVERIFY(played(*m_env, QStringLiteral("URL")));
+    }
+
+    // Every way an address reaches the page keeps the address field's rule: typed, a
+    // favourite, the command line, the home page, a web link and a channel's link open web
+    // addresses and refuse every other scheme, saying why.
+    void everyEntryPathKeepsTheRule_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QUrl>("opened"); // empty: refused
+        QTest::newRow("web") << "www.example.org/a" << QUrl(QStringLiteral("http://www.example.org/a"));
+        QTest::newRow("https") << "https://example.org/b" << QUrl(QStringLiteral("https://example.org/b"));
+        QTest::newRow("file") << "file:///etc/hostname" << QUrl();
+        QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << QUrl();
+        QTest::newRow("view-source") << "view-source:https://example.org/" << QUrl();
+        QTest::newRow("javascript") << " JavaScript:alert(1)" << QUrl();
+        QTest::newRow("about") << "about:blank" << QUrl();
+        QTest::newRow("ftp") << "ftp://example.org/x" << QUrl();
+        QTest::newRow("no such path") << "/nirgends/da.html" << QUrl();
+    }
+    void everyEntryPathKeepsTheRule()
+    {
+        QFETCH(QString, address);
+        QFETCH(QUrl, opened);
+        QVERIFY(files::writeProgramSetting(QStringLiteral("Dateiendung"), QStringLiteral("1")));
+        QVERIFY(files::writeProgramSetting(QStringLiteral("HomePage"), address));
+        QVERIFY(files::writeProgramSetting(QStringLiteral("WebLink1Address"), address));
+        Browser1B::setCommandLine(address);
+        const QUrl start = QUrl::fromLocalFile(files::programFile(QStringLiteral("hilfe/index2.html")));
+
+        struct Way {
+            const char *name;
+            std::function<void(Browser1B &)> go;
+            QString refusal;
+        };
+        const QList<Way> ways = {
+            {"typed", [&](Browser1B &b) { b.Text1->setText(address); b.Go->press(); }, Browser1B::kRefusedAddress},
+            {"favourite",
+             [&](Browser1B &b) {
+                 QFile f(QDir(Browser1B::favouritesFolder()).filePath(QStringLiteral("Seite.url")));
+                 QVERIFY(f.open(QIODevice::WriteOnly));
+                 f.write("[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+                 f.close();
+                 b.FillFavoritesList();
+                 QCOMPARE(b.lstFavoriten->listCount(), 1);
+                 b.lstFavoriten->setListIndex(0);
+             },
+             Browser1B::kRefusedAddress},
+            {"command line", [](Browser1B &) { unload<Browser1B>(); form<Browser1B>(); }, Browser1B::kRefusedAddress},
+            {"home page", [](Browser1B &b) { emit b.Image11->Click(); }, Browser1B::kRefusedAddress},
+            {"web link", [](Browser1B &b) { b.webLinkItems.at(0)->press(); }, Browser1B::kRefusedAddress},
+            {"channel link",
+             [&](Browser1B &b) {
+                 QVERIFY(files::writeBytes(QDir::current().filePath(QStringLiteral("K1.txt")),
+                                           "\"" + address.toUtf8() + "\"\r\n"));
+                 b.gastlink1->press();
+             },
+             Browser1B::kRefusedChannelAddress},
+        };
+        for (const Way &way : ways) {
+            Browser1B &b = form<Browser1B>();
+            viewOf(b)->loads.clear();
+            form<shell::hilfe1>().HLabel1->setCaption(QString());
+            way.go(b);
+            if (QTest::currentTestFailed())
+                return;
+            QList<QUrl> loads = viewOf(form<Browser1B>())->loads;
+            loads.removeAll(start); // a new window's start page
+            if (opened.isEmpty()) {
+                QVERIFY2(loads.isEmpty(), way.name);
+                QVERIFY2(helpSentence() == way.refusal, way.name);
+            } else {
+                QVERIFY2(loads == QList<QUrl>{opened}, way.name);
+            }
+        }
     }
 
     // The open dialog: a choice goes into the address field ("&Öffnen" opens it too); a

@@ -1,7 +1,8 @@
 // The real web view (Qt WebEngine, loaded from its library at the first view) on the
 // shared X server, with pages from the local message server: load and title, the
 // selection onto the clipboard, the page's text, printing, the offline switch, the cap
-// on pop-up windows, the engine's own pages in German and the notice where the page's
+// on pop-up windows, local pages that cannot read local files (the suite's own still show
+// whole), the engine's own pages in German and the notice where the page's
 // process ends. Nothing in the environment says how the engine starts: the loader decides
 // (CI runs as root, where the engine runs without its sandbox).
 #include "LocalServer.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -189,6 +191,69 @@ private slots:
         QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "fenster.htm"))));
         QTRY_COMPARE(int(popups.size()), 20);
         disconnect(view, &WebView::newWindowRequested, this, nullptr);
+    }
+
+    // A local page cannot read another local file: neither the settings file beside it
+    // (which holds the passwords) nor a system file, by XMLHttpRequest or fetch.
+    void localPageReadsNoLocalFile()
+    {
+        QTemporaryDir tmp;
+        QFile ini(tmp.filePath("talvek.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Server]\nPassword=geheim123\n");
+        ini.close();
+        QFile page(tmp.filePath("lesen.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(R"(<html><head><title>lesen</title></head><body><script>
+var found = [], open = 4;
+function show(what) { found.push(what); if (--open === 0) document.title = 'fertig ' + found.sort().join(' '); }
+function byXhr(name, url) {
+  var x = new XMLHttpRequest();
+  x.onload = function () { show(name + '=' + x.responseText.length + ':' + x.responseText); };
+  x.onerror = function () { show(name + '=gesperrt'); };
+  try { x.open('GET', url); x.send(); } catch (e) { show(name + '=gesperrt'); }
+}
+function byFetch(name, url) {
+  fetch(url).then(function (r) { return r.text(); })
+    .then(function (t) { show(name + '=' + t.length + ':' + t); }, function () { show(name + '=gesperrt'); });
+}
+byXhr('a', 'talvek.ini'); byFetch('b', 'talvek.ini');
+byXhr('c', 'file:///etc/hostname'); byFetch('d', 'file:///etc/hostname');
+</script></body></html>)");
+        page.close();
+        QVERIFY(loadAndWait(QUrl::fromLocalFile(page.fileName())));
+        QTRY_VERIFY_WITH_TIMEOUT(view->title().startsWith("fertig"), 20000);
+        QCOMPARE(view->title(), QString("fertig a=gesperrt b=gesperrt c=gesperrt d=gesperrt"));
+    }
+
+    // The suite's own pages still show whole in the view: the clock page runs its script, the
+    // help pages open and their links lead from one local page to the next.
+    void suitePagesShowWhole()
+    {
+        const QString data = qEnvironmentVariable("TALVEK_DATA_DIR");
+        QVERIFY2(QFileInfo::exists(data + "/zeit.htm"), qPrintable(data));
+        QVERIFY(loadAndWait(QUrl::fromLocalFile(data + "/zeit.htm")));
+        QString text;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     view->toPlainText([&](const QString &t) { text = t; });
+                                     return text.contains(QLatin1String("Heute ist"));
+                                 }()),
+                                 20000);
+
+        QVERIFY(loadAndWait(QUrl::fromLocalFile(data + "/hilfe/index2.html")));
+        QTRY_COMPARE(view->title(), QString("Sound-Sprach-Browser - Startseite"));
+        // A link from one local page to another, followed as a click does.
+        QTemporaryDir tmp;
+        QFile first(tmp.filePath("eins.html")), second(tmp.filePath("zwei.html"));
+        QVERIFY(first.open(QIODevice::WriteOnly) && second.open(QIODevice::WriteOnly));
+        first.write("<html><head><title>eins</title></head><body><a id=\"l\" href=\"zwei.html\">weiter</a>"
+                    "<script>document.getElementById('l').click();</script></body></html>");
+        second.write("<html><head><title>zwei</title></head><body>da</body></html>");
+        first.close();
+        second.close();
+        view->load(QUrl::fromLocalFile(first.fileName()));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("zwei"), 20000);
+        QCOMPARE(view->url(), QUrl::fromLocalFile(second.fileName()));
     }
 
     // The engine's own pages speak German: the page of an address that cannot be reached.
