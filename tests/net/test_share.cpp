@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(c.status, ShareStatus::NoClientLibrary);
         QCOMPARE(l.status, ShareStatus::NoClientLibrary);
         QVERIFY(l.records.isEmpty());
-        QCOMPARE(net::shareMessage(ShareStatus::NoClientLibrary, QStringLiteral("\\x\y")),
+        QCOMPARE(net::shareMessage(ShareStatus::NoClientLibrary, QStringLiteral("\\\\x\\y")),
                  QStringLiteral("Netzwerk-Freigaben gehen nicht: Sambas Bibliothek libsmbclient fehlt auf diesem "
                                 "Rechner. Bitte das Paket libsmbclient installieren !"));
 

@@ -65,7 +65,8 @@ class TestFotoFX11 : public QObject {
             return w;
         w.show();
         w.raise();
-        QTest::qWaitForWindowExposed(&w);
+        if (!QTest::qWaitForWindowExposed(&w))
+            qWarning("the picture window was not shown");
         return w;
     }
 
