@@ -49,7 +49,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
         return *it;
     Reply<xcb_intern_atom_reply_t> r(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(key.size()), name), nullptr));
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     if (a != XCB_ATOM_NONE)
         cache.insert(key, a);
     return a;

@@ -273,7 +273,7 @@ const Action kActions[] = {
          setForeColor(hub.control("Label43"), colors::LightYellow);
      }},
     {"Label4",
-     [](Form3 &hub) {
+     [](Form3 &) {
          step([] { forms::show<hilfe1>(); });
          step([] { form<hilfe1>().pla->press(); });
      }},

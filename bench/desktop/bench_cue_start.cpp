@@ -41,9 +41,15 @@ void BM_CueStart(benchmark::State &state)
     const auto wait = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 1000); };
     // the connection is made and the cue read once before the count starts
     // (the monitor's first audio takes a while to come)
-    QTest::qWaitFor([&] { return recorder.frames() > MonitorRecorder::kRate / 5; }, 20000);
+    if (!QTest::qWaitFor([&] { return recorder.frames() > MonitorRecorder::kRate / 5; }, 20000)) {
+        state.SkipWithError("the sink's monitor sends no audio");
+        return;
+    }
     player.play(dot);
-    QTest::qWaitFor([&] { return !recorder.runs(0).isEmpty() && recorder.silentFor(300); }, 5000);
+    if (!QTest::qWaitFor([&] { return !recorder.runs(0).isEmpty() && recorder.silentFor(300); }, 5000)) {
+        state.SkipWithError("the first cue was not heard");
+        return;
+    }
 
     QList<double> delays, calls;
     int unheard = 0;
@@ -61,8 +67,8 @@ void BM_CueStart(benchmark::State &state)
         const double delay = (recorder.arrivalNs(recorder.runs(from).first().begin) - pressed) / 1e6;
         state.SetIterationTime(delay / 1000);
         delays << delay;
-        // a key user's pace: the next press when this dot has ended
-        wait([&] { return recorder.silentFor(200); });
+        // a key user's pace: the next press when this dot has ended (at the latest a second on)
+        (void)wait([&] { return recorder.silentFor(200); });
     }
     state.counters["median_ms"] = median(delays);
     state.counters["slowest_ms"] = delays.isEmpty() ? 0 : *std::max_element(delays.begin(), delays.end());
