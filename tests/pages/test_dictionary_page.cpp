@@ -164,7 +164,7 @@ void TestDictionaryPage::everyBuiltInPageAnswers()
     QVERIFY(host.load(page));
     QCOMPARE(host.wordList(), QStringLiteral("TranslateDeGb/") + list);
     QVERIFY2(host.toPlainText().contains(QStringLiteral("Deutsch-") + language), qPrintable(host.toPlainText()));
-    for (const QString &name : {"SuchDeu", "suchenfeld", "SuchEng", "englichsuche"})
+    for (const QString name : {"SuchDeu", "suchenfeld", "SuchEng", "englichsuche"})
         QVERIFY2(host.element(name), qPrintable(name));
 
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
@@ -187,7 +187,7 @@ void TestDictionaryPage::notFoundEmptiesTheAnswer()
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).additional, QStringLiteral("Gebäude"));
 
-    for (const QString &query : {"xyzzy", "*", "", "   ", "**", "*a"}) {
+    for (const QString query : {"xyzzy", "*", "", "   ", "**", "*a"}) {
         SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
         ClickPageElement(&host, QStringLiteral("suchenfeld"));
         SetPageField(&host, QStringLiteral("SuchDeu"), query);
