@@ -335,7 +335,6 @@ private slots:
         auto *book = &forms::form<addresses::BuchAA>();
         auto *two = book->control<forms::CommandButton>("Command3");
         auto *three = book->control<forms::CommandButton>("Command5");
-        auto *last = book->control<forms::CommandButton>("Command6");
         auto *list = book->control<forms::ListBox>("List2");
         const QByteArray bookTwo = test::readBytes(server.webRoot + "/z/ListZ2.txt");
         const QByteArray bookThree = test::readBytes(server.webRoot + "/z/ListZ3.txt");
