@@ -1,7 +1,7 @@
 // The share layer against a local smbd of its own (needs root, as smbd does):
-//  - one poll of a receiving channel whose URL is a share file ("file://\\computer\share\
-//    Gast.txt"): the time from the fetch's start until its answer is in (goal: a median of
-//    20 ms or less);
+//  - one poll of a receiving channel whose URL is a share file
+//    ("file://\\computer\share\Gast.txt"): the time from the fetch's start until its
+//    answer is in (goal: a median of 20 ms or less);
 //  - listing the shares of a computer that has 1000 of them (goal: 1 s or less).
 
 #include "LocalShareServer.h"
