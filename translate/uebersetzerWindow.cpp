@@ -2,7 +2,7 @@
 // none), help sentences, the wide and narrow layouts, the dictionary view, minimising and
 // showing again, dragging, the word-list editor, "Translator" and closing.
 #include "translate/uebersetzer.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
