@@ -6,7 +6,7 @@
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 namespace talvek::addresses {
 
@@ -39,7 +39,7 @@ void BuchAA::wireWindow()
     on(txtFilter, &TextBox::MouseMove, [this] { ShowHelpText(txtFilter->help() + txtFilter->text()); });
     on(Picture27, &PictureBox::MouseMove, [this] {
         ShowHelpText(Picture27->help());
-        step([&] { form<shell::Form3>().Label1->setCaption(Picture27->help()); });
+        step([&] { shell::hub::setMiddleText(Picture27->help()); });
     });
     // The title bar, the edges, the divider, the count line and the search bar's
     // background say nothing (a move over a control never reaches the window's own).

@@ -13,7 +13,7 @@
 #include "forms/Look.h"
 #include "net/Offline.h"
 #include "pages/PageHost.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 #include <QClipboard>
 #include <QApplication>
@@ -266,7 +266,7 @@ void Browser1B::keyDown(KeyArgs &k)
         break;
     case Qt::Key_F3:
         // The hub's speech page; the browser's own reading has its own stop.
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         break;
     case Qt::Key_F7:
         zwisch->press();
@@ -404,7 +404,7 @@ void Browser1B::buildKeyButtons()
 void Browser1B::CloseBrowser()
 {
     common::PlaySoundFile(QStringLiteral("Tschuess"));
-    step([] { forms::show<shell::Form3>(); });
+    step([] { shell::hub::show(); });
     unload();
 }
 

@@ -17,7 +17,7 @@
 #include "net/Offline.h"
 #include "receive/vergleich.h"
 #include "send/Gast1.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -318,8 +318,8 @@ void Browser1B::wireNavigation()
     on(hilfeL1, &CommandButton::Click, [] { common::ShowHelpWindow(); });
     on(mnuWoerterbuch, &MenuItem::Click, [] {
         step([] {
-            shell::Form3 &hub = forms::show<shell::Form3>();
-            hub.TRANS->press();
+            shell::hub::show();
+            shell::hub::openTranslator();
         });
     });
     on(mnuLupe, &MenuItem::Click, [] { step([] { forms::show<Lupe>(); }); });

@@ -22,7 +22,7 @@
 #include "forms/Look.h"
 #include "pages/PageHost.h"
 #include "send/Gast1.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 #include "shell/Logox4.h"
 #include "translate/TextUeberA.h"
 #include "translate/TranslationPage.h"
@@ -240,7 +240,7 @@ void Browser1B::buildTranslatorFrames()
     on(Label9, &Label::Click, [] { step([] { forms::show<TextUeberA>(); }); });
     on(Textueber1, &CommandButton::Click, [] {
         step([] { forms::show<TextUeberA>(); });
-        step([] { forms::show<shell::Form3>(); });
+        step([] { shell::hub::show(); });
     });
     // "[ Beende ]": the translator goes back to its full layout and hides (it stays loaded).
     on(Label5, &Label::Click, [this] {

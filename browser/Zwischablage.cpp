@@ -59,7 +59,7 @@ Zwischablage::Zwischablage()
     setMouseTracking(true);
     on(Text1, &MultiLineTextBox::Change, [this] { speakText(); });
     on(Command3, &CommandButton::Click, [this] { speakText(); });
-    on(Command4, &CommandButton::Click, [] { common::ClickSpeechPageElement(QStringLiteral("stop")); });
+    on(Command4, &CommandButton::Click, [] { common::StopSpeechPage(); });
     on(bildspeichern, &CommandButton::Click, [this] { savePicture(); });
     on(Command2, &CommandButton::Click, [this] { hide(); });
     on(Command1, &CommandButton::Click, [this] { unload(); });

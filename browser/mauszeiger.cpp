@@ -148,7 +148,7 @@ void mauszeiger::keyDown(KeyArgs &k)
         Command1->press();
         break;
     case Qt::Key_F3:
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         break;
     default:
         return;

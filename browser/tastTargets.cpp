@@ -8,7 +8,7 @@
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 #include "translate/uebersetzer.h"
 
 namespace talvek::browser {
@@ -18,7 +18,6 @@ using addresses::BuchAA;
 using receive::vergleich;
 using receive::vergleich2;
 using send::Gast1;
-using shell::Form3;
 using translate::uebersetzer;
 
 QString TargetField::text() const
@@ -44,6 +43,8 @@ TargetField field(C *W::*member)
 {
     return {form<W>().*member};
 }
+// The hub's fields through its interface.
+TargetField hubLookupField(shell::hub::Lookup lookup) { return {shell::hub::lookupControls(lookup).field}; }
 } // namespace
 
 const TastTarget tastTargets[kTastTargets] = {
@@ -65,16 +66,17 @@ const TastTarget tastTargets[kTastTargets] = {
      "uebersetzer", "TextEng", "englisch", [] { return field(&uebersetzer::TextEng); },
      [] { return form<uebersetzer>().englisch; }, false},
     {"Command6", "&Translator Deutsch:", "Text an [Translator] Deutsch in Textfeld übertragen und übersetzen! ",
-     "Form3", "TextD", "suche", [] { return field(&Form3::TextD); }, [] { return form<Form3>().suche; }, false},
+     "Form3", "TextD", "suche", [] { return hubLookupField(shell::hub::Lookup::German); },
+     [] { return shell::hub::lookupControls(shell::hub::Lookup::German).search; }, false},
     {"Command16", "&Translator Englisch:", "Text an [Translator] Englisch in Textfeld übertragen und übersetzen! ",
-     "Form3", "TextEng", "englisch", [] { return field(&Form3::TextEng); },
-     [] { return form<Form3>().englisch; }, false},
+     "Form3", "TextEng", "englisch", [] { return hubLookupField(shell::hub::Lookup::Foreign); },
+     [] { return shell::hub::lookupControls(shell::hub::Lookup::Foreign).search; }, false},
     {"Command10", "&Browser-Adresse:", "Text an [Browser-Adresse] übertragen! ",
      "Browser1B", "Text1", nullptr, [] { return field(&Browser1B::Text1); }, nullptr, false},
     {"Command8", "&Adressbuch:", "Text an [Adressbuch]  übertragen! ",
      "BuchAA", "txtFilter", nullptr, [] { return field(&BuchAA::txtFilter); }, nullptr, false},
     {"Command7", "&Favorit-Adresse", "Text an [Empfang Favorit-Adresse] übertragen! ",
-     "Form3", "Combo1", nullptr, [] { return field(&Form3::Combo1); }, nullptr, false},
+     "Form3", "Combo1", nullptr, [] { return TargetField{shell::hub::addressBox()}; }, nullptr, false},
     {"Command11", "Aufnahme Kanal &3:", "Text an [Aufnahme] Kanal 3 übertragen! ",
      "vergleich2", "Combo3", nullptr, [] { return field(&vergleich2::Combo3); }, nullptr, false},
     {"Command15", "Aufnahme Kanal &4:", "Text an [Aufnahme] Kanal 4 übertragen! ",

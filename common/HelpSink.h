@@ -21,6 +21,14 @@ public:
     virtual void speak() = 0;
     // Shows the program's help window (F1); nothing where the program has none.
     virtual void showWindow() {}
+    // Shows it raised above the others and active, as a unit's launcher for it does
+    // (where the program does not say otherwise: as showWindow()).
+    virtual void showWindowInFront() { showWindow(); }
+    // Shows it in the screen's top left corner, width twips wide (border included, its
+    // height kept), its sentence sentenceWidth twips wide: the help window across the top
+    // with a unit's window below it (where the program does not say otherwise: as
+    // showWindow()).
+    virtual void showWindowAcrossTop(int /*width*/, int /*sentenceWidth*/) { showWindow(); }
 
     // Where nothing is installed (Seam<>::current()).
     static HelpSink &real();
@@ -41,6 +49,16 @@ inline void SpeakHelpText()
 inline void ShowHelpWindow()
 {
     forms::step([] { HelpSink::current().showWindow(); });
+}
+// Shows the program's help window raised and active.
+inline void ShowHelpWindowInFront()
+{
+    forms::step([] { HelpSink::current().showWindowInFront(); });
+}
+// Shows the program's help window across the top of the screen (HelpSink::showWindowAcrossTop).
+inline void ShowHelpWindowAcrossTop(int width, int sentenceWidth)
+{
+    forms::step([=] { HelpSink::current().showWindowAcrossTop(width, sentenceWidth); });
 }
 
 // Has control write its help sentence, the one its window gave it as its accessible

@@ -46,6 +46,8 @@ SpeechPage &SpeechPage::real()
 
 void ClickSpeechPageElement(const QString &element) { ClickPageElement(SpeechPage::current().host(), element); }
 
+void StopSpeechPage() { ClickSpeechPageElement(QStringLiteral("stop")); }
+
 bool HandleHelpKey(int key)
 {
     switch (key) {
@@ -56,7 +58,7 @@ bool HandleHelpKey(int key)
         SpeakHelpText();
         return true;
     case Qt::Key_F3:
-        ClickSpeechPageElement(QStringLiteral("stop"));
+        StopSpeechPage();
         return true;
     default:
         return false;

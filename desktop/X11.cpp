@@ -1,4 +1,5 @@
 #include "desktop/X11.h"
+#include "desktop/X11Connection.h"
 #include "desktop/Pointer.h"
 
 #include <QGuiApplication>
@@ -11,22 +12,14 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace talvek::desktop {
-namespace {
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t *connection()
+xcb_connection_t *x11Connection()
 {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -35,10 +28,12 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t rootWindow(xcb_connection_t *c)
+xcb_window_t x11RootWindow(xcb_connection_t *c)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
+
+namespace {
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
@@ -72,7 +67,7 @@ QList<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t w, xcb_atom_t prope
 // True when a window manager that follows the EWMH runs and supports the atom.
 bool wmSupports(xcb_connection_t *c, xcb_atom_t what)
 {
-    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t root = x11RootWindow(c);
     Reply<xcb_get_property_reply_t> check(xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
@@ -113,7 +108,7 @@ public:
     }
     ~X11Pointer() override
     {
-        if (m_confined && connection() == m_c)
+        if (m_confined && x11Connection() == m_c)
             releaseCursor();
     }
 
@@ -125,7 +120,7 @@ public:
         if (!m_helper) {
             m_helper = xcb_generate_id(m_c);
             const uint32_t values[] = {1}; // override-redirect: no window manager frame
-            xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_helper, rootWindow(m_c), int16_t(geometry[0]),
+            xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_helper, x11RootWindow(m_c), int16_t(geometry[0]),
                               int16_t(geometry[1]), uint16_t(geometry[2]), uint16_t(geometry[3]), 0,
                               XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
                               values);
@@ -153,7 +148,7 @@ public:
     void placeCursor(const QPoint &pos) override
     {
         const QPoint n = toNativeRect(QRect(pos, QSize(1, 1))).topLeft();
-        xcb_warp_pointer(m_c, XCB_NONE, rootWindow(m_c), 0, 0, 0, 0, int16_t(n.x()), int16_t(n.y()));
+        xcb_warp_pointer(m_c, XCB_NONE, x11RootWindow(m_c), 0, 0, 0, 0, int16_t(n.x()), int16_t(n.y()));
         syncX(m_c);
     }
 
@@ -193,55 +188,12 @@ QPointer<X11Pointer> g_pointer;
 
 bool onX11()
 {
-    return connection() != nullptr;
-}
-
-bool x11PressKey(int key)
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return false;
-    xcb_keysym_t sym = 0;
-    switch (key) {
-    case Qt::Key_Tab:
-        sym = 0xff09; // XK_Tab
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        sym = 0xff0d; // XK_Return
-        break;
-    default:
-        return false;
-    }
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const xcb_keycode_t first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    Reply<xcb_get_keyboard_mapping_reply_t> map(
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr));
-    if (!map || map->keysyms_per_keycode == 0)
-        return false;
-    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map.get());
-    const int length = xcb_get_keyboard_mapping_keysyms_length(map.get());
-    int code = -1;
-    for (int i = 0; i < length && code < 0; ++i)
-        if (syms[i] == sym)
-            code = first + i / map->keysyms_per_keycode;
-    if (code < 0)
-        return false;
-    Reply<xcb_test_get_version_reply_t> version(
-        xcb_test_get_version_reply(c, xcb_test_get_version(c, 2, 1), nullptr));
-    if (!version)
-        return false;
-    const xcb_window_t root = rootWindow(c);
-    xcb_test_fake_input(c, XCB_KEY_PRESS, xcb_keycode_t(code), XCB_CURRENT_TIME, root, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_KEY_RELEASE, xcb_keycode_t(code), XCB_CURRENT_TIME, root, 0, 0, 0);
-    xcb_flush(c);
-    return true;
+    return x11Connection() != nullptr;
 }
 
 Pointer *x11Pointer()
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c)
         return nullptr;
     if (!g_pointer)
@@ -264,7 +216,7 @@ QRect toNativeRect(const QRect &logical)
 
 void x11Raise(QWidget *w)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || !w)
         return;
     w->window()->raise();
@@ -273,7 +225,7 @@ void x11Raise(QWidget *w)
 
 bool x11IsAbove(QWidget *w)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || !w)
         return false;
     const xcb_window_t id = xcb_window_t(w->window()->winId());
@@ -282,7 +234,7 @@ bool x11IsAbove(QWidget *w)
 
 void x11SetAbove(QWidget *w, bool above)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || !w)
         return;
     const xcb_window_t id = xcb_window_t(w->window()->winId());
@@ -299,7 +251,7 @@ void x11SetAbove(QWidget *w, bool above)
         ev.data.data32[1] = aboveAtom;
         ev.data.data32[2] = 0;
         ev.data.data32[3] = 1; // request from an ordinary application
-        xcb_send_event(c, 0, rootWindow(c),
+        xcb_send_event(c, 0, x11RootWindow(c),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&ev));
     } else {
@@ -317,10 +269,10 @@ void x11SetAbove(QWidget *w, bool above)
 QList<quint32> x11DesktopWindows()
 {
     QList<quint32> found;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c)
         return found;
-    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t root = x11RootWindow(c);
     // The windows the window manager manages (they may sit in its frames), and the
     // root's own children where no window manager runs or the desktop is not managed.
     QList<xcb_window_t> candidates;
@@ -353,7 +305,7 @@ QList<quint32> x11DesktopWindows()
 
 void x11SetMapped(const QList<quint32> &windows, bool mapped)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || windows.isEmpty())
         return;
     for (quint32 w : windows) {
@@ -391,13 +343,13 @@ bool isClientWindow(xcb_connection_t *c, xcb_window_t w)
 
 bool x11PointerWindow(X11PointerWindow *out)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || !out)
         return false;
     *out = X11PointerWindow();
     // The root's child under the pointer is the topmost top-level there (or the window
     // manager's frame around one); the program's window lies inside the frame.
-    xcb_window_t w = rootWindow(c);
+    xcb_window_t w = x11RootWindow(c);
     Reply<xcb_query_pointer_reply_t> p(xcb_query_pointer_reply(c, xcb_query_pointer(c, w), nullptr));
     if (!p)
         return false;

@@ -12,7 +12,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
-#include "translate/Dictionary.h"
+#include "dictionary/Dictionary.h"
 
 #include <QStringList>
 

@@ -20,7 +20,7 @@
 #include "pages/PageHost.h"
 #include "receive/vergleich.h"
 #include "send/Gast1.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,22 +63,16 @@ QString displayedForm(const QString &text)
 void lookUpInHub(morse &m, int direction)
 {
     struct Direction {
-        TextBox *shell::Form3::*field;
-        CommandButton *shell::Form3::*search;
+        shell::hub::Lookup lookup;
         const char *help;
     };
     static const Direction directions[] = {
-        {&shell::Form3::TextD, &shell::Form3::suche, "Translator Menü Deutsch-Englisch aktivieren !"},
-        {&shell::Form3::TextEng, &shell::Form3::englisch, "Translator Menü Englisch-Deutsch aktivieren !"},
+        {shell::hub::Lookup::German, "Translator Menü Deutsch-Englisch aktivieren !"},
+        {shell::hub::Lookup::Foreign, "Translator Menü Englisch-Deutsch aktivieren !"},
     };
     const Direction &d = directions[direction];
     const QString word = m.Text1Be->text();
-    step([&] {
-        shell::Form3 &hub = form<shell::Form3>();
-        (hub.*d.field)->setText(QString());
-        (hub.*d.field)->setText(word);
-        (hub.*d.search)->press();
-    });
+    step([&] { shell::hub::lookUp(d.lookup, word); });
     // In translator mode the words are not collected.
     step([&] { m.Label4->setCaption(QString()); });
     step([&] { m.List1->clear(); });
@@ -200,8 +194,8 @@ void morse::dispatchCommand()
         {"ak1",
          [&] {
              const QString address = asAddress(collected());
-             step([] { forms::show<shell::Form3>(); });
-             step([&] { form<shell::Form3>().Combo1->setText(address); });
+             step([] { shell::hub::show(); });
+             step([&] { shell::hub::setAddress(address); });
          }},
         {"wbt", [&] { arm(Timer12, 500); }},
         {"wbo", [&] { arm(Timer8, 500); }},
@@ -263,7 +257,7 @@ void morse::dispatchCommand()
              step([&] { dreimausposition_Click(); });
          }},
         {"xm1", [&] { mausauswahl1->press(); }},
-        {"empf", [] { forms::show<shell::Form3>(); }},
+        {"empf", [] { shell::hub::show(); }},
         {"xzen", [] { forms::show<receive::vergleich>(); }},
         {"xsen", [] { forms::show<send::Gast1>(); }},
         {"xhil",
@@ -308,7 +302,7 @@ void morse::dispatchCommand()
         {"xfh", [&] { Check4->setValue(0); }},
         {"wbm", [] { form<Browser1B>().VOLBIL->press(); }},
         {"xabc", [&] { Alphabet->press(); }},
-        {"xud", [] { form<shell::Form3>().uhrdatum->press(); }},
+        {"xud", [] { shell::hub::sayTimeAndDate(); }},
         // The translator frame's "zu": reading mode, no direction, the frame away, the hub's
         // translator closed.
         {"trax", [&] { TransZu->press(); }},

@@ -9,7 +9,7 @@
 #include "desktop/Pointer.h"
 #include "forms/Look.h"
 #include "morse/Markers.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -347,14 +347,14 @@ void morse::wireScanning()
         step([&] { Option1[1]->setValue(true); });
         step([&] { Option2[0]->setValue(true); });
         step([&] { forms::setPlace(Frame5, Place{placeOf(Frame5).left, 3240, placeOf(Frame5).width, placeOf(Frame5).height}); });
-        step([] { forms::show<shell::Form3>(); });
-        step([] { form<shell::Form3>().buch->press(); });
+        step([] { shell::hub::show(); });
+        step([] { shell::hub::openDictionary(); });
     });
     on(TransZu, &CommandButton::Click, [this] {
         step([&] { Option1[0]->setValue(true); });
         step([&] { Option2[2]->setValue(true); });
         step([&] { forms::setPlace(Frame5, Place{placeOf(Frame5).left, 8880, placeOf(Frame5).width, placeOf(Frame5).height}); });
-        step([] { form<shell::Form3>().TransZu->press(); });
+        step([] { shell::hub::closeTranslator(); });
     });
 }
 

@@ -10,7 +10,6 @@
 #include "files/Settings.h"
 #include "morse/Markers.h"
 #include "morse/MorseCode.h"
-#include "shell/hilfe1.h"
 
 #include <QShowEvent>
 #include <QUrl>
@@ -132,7 +131,7 @@ void morse::keyDown(KeyArgs &k)
         break;
     case Qt::Key_F3:
         k.swallow = true;
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         break;
     case Qt::Key_F4:
         k.swallow = true;
@@ -158,14 +157,8 @@ void morse::keyDown(KeyArgs &k)
 
 void morse::placeHelpWindow()
 {
-    step([&] {
-        shell::hilfe1 &h = forms::show<shell::hilfe1>();
-        // Its outer width, as this window's: the same border around the client area.
-        h.setPlace({0, 0, kHelpWindowWidth - (outerWidth() - place().width), h.place().height});
-        Place label = placeOf(h.HLabel1);
-        label.width = kHelpLabelWidth;
-        forms::setPlace(h.HLabel1, label);
-    });
+    // Its outer width, as this window's: the same border around the client area.
+    common::ShowHelpWindowAcrossTop(kHelpWindowWidth - (outerWidth() - place().width), kHelpLabelWidth);
     moveWindow(0, 1800);
 }
 

@@ -3,8 +3,8 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
-#include "translate/DictionaryBuilds.h"
-#include "translate/WordLists.h"
+#include "dictionary/DictionaryBuilds.h"
+#include "dictionary/WordLists.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -101,24 +101,24 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
     });
     // A dictionary being prepared off the window's thread: its progress is shown in the hit
     // area, and spoken by the host that started it.
-    auto &builds = translate::DictionaryBuilds::instance();
-    connect(&builds, &translate::DictionaryBuilds::progress, this, [this](translate::LanguagePair pair, int percent) {
+    auto &builds = dictionary::DictionaryBuilds::instance();
+    connect(&builds, &dictionary::DictionaryBuilds::progress, this, [this](dictionary::LanguagePair pair, int percent) {
         if (!m_builtInList || pair != m_pair)
             return;
         showHits(QString());
         if (m_startedBuild && percent / 25 != m_spokenQuarter && percent < 100) {
             m_spokenQuarter = percent / 25;
-            m_player->speak(translate::DictionaryBuilds::progressSentence(pair, percent));
+            m_player->speak(dictionary::DictionaryBuilds::progressSentence(pair, percent));
         }
     });
-    connect(&builds, &translate::DictionaryBuilds::finished, this,
-            [this](translate::LanguagePair pair, bool ok, const QString &) {
+    connect(&builds, &dictionary::DictionaryBuilds::finished, this,
+            [this](dictionary::LanguagePair pair, bool ok, const QString &) {
                 if (!m_builtInList || pair != m_pair || !m_dictionary)
                     return;
                 m_dictionary->open();
                 showHits(QString());
                 if (m_startedBuild)
-                    m_player->speak(ok ? QStringLiteral("Das Wörterbuch Deutsch-%1 ist bereit.").arg(translate::pairLanguage(pair))
+                    m_player->speak(ok ? QStringLiteral("Das Wörterbuch Deutsch-%1 ist bereit.").arg(dictionary::pairLanguage(pair))
                                        : dictionaryProblem());
                 m_startedBuild = false;
             });
@@ -128,12 +128,12 @@ void PageHost::prepareSharedDictionary()
 {
     if (!m_builtInList || !m_dictionary || m_dictionary->hasShared() || m_dictionary->listStandsAlone())
         return;
-    auto &builds = translate::DictionaryBuilds::instance();
+    auto &builds = dictionary::DictionaryBuilds::instance();
     if (builds.running(m_pair) || !builds.start(m_pair))
         return;
     m_startedBuild = true;
     m_spokenQuarter = 0;
-    const QString sentence = translate::DictionaryBuilds::progressSentence(m_pair, 0);
+    const QString sentence = dictionary::DictionaryBuilds::progressSentence(m_pair, 0);
     showHits(QString());
     m_player->speak(sentence);
 }
@@ -206,16 +206,16 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
         // A built-in list: the user's own words over the shared index, which is opened now
         // (its header and fence only). Where it is missing, it is made off this thread.
         const QString path = files::programFile(m_wordList);
-        translate::LanguagePair pair;
-        m_builtInList = translate::languagePairOfFile(QFileInfo(path).fileName(), &pair);
+        dictionary::LanguagePair pair;
+        m_builtInList = dictionary::languagePairOfFile(QFileInfo(path).fileName(), &pair);
         if (m_builtInList) {
             m_pair = pair;
-            m_dictionary = std::make_unique<translate::Dictionary>(path, translate::sharedIndexPaths(pair));
+            m_dictionary = std::make_unique<dictionary::Dictionary>(path, dictionary::sharedIndexPaths(pair));
             if (!m_dictionary->listStandsAlone())
                 m_dictionary->open();
             prepareSharedDictionary();
         } else {
-            m_dictionary = std::make_unique<translate::Dictionary>(path);
+            m_dictionary = std::make_unique<dictionary::Dictionary>(path);
         }
     }
 }
@@ -444,16 +444,16 @@ QString PageHost::dictionaryProblem() const
     if (m_builtInList && m_dictionary) {
         if (m_dictionary->hasShared() || m_dictionary->listStandsAlone())
             return {};
-        const auto &builds = translate::DictionaryBuilds::instance();
+        const auto &builds = dictionary::DictionaryBuilds::instance();
         if (builds.running(m_pair))
-            return translate::DictionaryBuilds::progressSentence(m_pair, builds.percent(m_pair));
-        const QString head = QStringLiteral("Das Wörterbuch Deutsch-%1 fehlt.").arg(translate::pairLanguage(m_pair));
+            return dictionary::DictionaryBuilds::progressSentence(m_pair, builds.percent(m_pair));
+        const QString head = QStringLiteral("Das Wörterbuch Deutsch-%1 fehlt.").arg(dictionary::pairLanguage(m_pair));
         QString missing;
-        if (!translate::sourcesInstalled(m_pair, builds.sources(), &missing))
+        if (!dictionary::sourcesInstalled(m_pair, builds.sources(), &missing))
             return head + QLatin1Char(' ') + missing;
         if (const QString failure = builds.failure(m_pair); !failure.isEmpty())
             return QStringLiteral("Das Wörterbuch Deutsch-%1 kann nicht vorbereitet werden. %2")
-                .arg(translate::pairLanguage(m_pair), failure);
+                .arg(dictionary::pairLanguage(m_pair), failure);
         return head;
     }
     if (m_dictionary && QFileInfo(m_dictionary->listPath()).isFile())
@@ -469,13 +469,13 @@ void PageHost::lookup(const PageElement &el)
     if (!m_dictionary)
         return; // no dictionary page: no answer
     const QString query = field(0, el.query);
-    const auto direction = el.direction == QLatin1String("foreign") ? translate::Direction::Foreign
-                                                                     : translate::Direction::German;
+    const auto direction = el.direction == QLatin1String("foreign") ? dictionary::Direction::Foreign
+                                                                     : dictionary::Direction::German;
     // As many hits as the page shows (the first one at least, for the answer fields).
     m_hits = m_dictionary->lookup(direction, query, m_hitArea ? m_hitLimit : 1);
     // A shared index found damaged (or gone) is made anew off the window's thread.
     prepareSharedDictionary();
-    const translate::DictionaryEntry first = m_hits.value(0);
+    const dictionary::DictionaryEntry first = m_hits.value(0);
     bool declared = false;
     if (m_forms.size() > 1) {
         for (Field &f : m_forms[1]) {
@@ -519,7 +519,7 @@ void PageHost::showHits(const QString &query)
     };
     constexpr int kShownChars = 300; // of each field: a huge entry does not flood the page
     const QString problem = dictionaryProblem();
-    const QString shownQuery = translate::Dictionary::cleanQuery(query).left(kShownChars);
+    const QString shownQuery = dictionary::Dictionary::cleanQuery(query).left(kShownChars);
     if (!problem.isEmpty()) {
         addText(m_hitArea, "p", problem);
     } else if (m_hits.isEmpty()) {
@@ -528,7 +528,7 @@ void PageHost::showHits(const QString &query)
         addText(m_hitArea, "p", QStringLiteral("Treffer für „%1“:").arg(shownQuery));
         xmlNode *list = xmlNewChild(m_hitArea, nullptr, reinterpret_cast<const xmlChar *>("ol"), nullptr);
         for (int i = 0; i < m_hits.size() && i < m_hitLimit; ++i) {
-            const translate::DictionaryEntry &e = m_hits[i];
+            const dictionary::DictionaryEntry &e = m_hits[i];
             QString line = e.german.left(kShownChars) + QStringLiteral(" – ") + e.foreign.left(kShownChars);
             if (!e.additional.isEmpty())
                 line += QStringLiteral(" (") + e.additional.left(kShownChars) + QLatin1Char(')');

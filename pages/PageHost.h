@@ -14,7 +14,7 @@
 //   data-action="stop" | "pause" | "resume" | "again"
 //
 // Dictionary pages (the built-in T2..T6 and a user's own "*.buch" pages) declare their
-// word list and lookups the same way; the host looks the words up itself (translate/
+// word list and lookups the same way; the host looks the words up itself (dictionary/
 // Dictionary.h) inside the click, so the answer is in the fields when click() returns:
 //
 //   <form data-wordlist="TranslateDeGb/DeEn.txt"   the first form: the word list, named
@@ -33,7 +33,7 @@
 // Nothing found (or no word list): the three answer fields are emptied and the hit area
 // says so. A page without data-wordlist answers no lookup. A page naming one of the five
 // built-in lists ("TranslateDeGb/DeEn.txt", ...) looks up the user's own list over the
-// shared index of the dictionaries (translate/WordLists.h); where that index is missing
+// shared index of the dictionaries (dictionary/WordLists.h); where that index is missing
 // and the dictionaries are installed, it is prepared off the window's thread, its
 // progress shown in the hit area and spoken (dictionaryProblem() says it meanwhile).
 //
@@ -68,8 +68,8 @@
 
 #include "speech/Player.h"
 
-#include "translate/Dictionary.h"
-#include "translate/WordLists.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordLists.h"
 
 #include <QList>
 #include <QPointer>
@@ -143,7 +143,7 @@ public:
     QString wordList() const { return m_wordList; }
     // The hits of the last lookup (as many as the hit area shows, at least the one in the
     // answer fields), first the one in the answer fields.
-    const QList<translate::DictionaryEntry> &hits() const { return m_hits; }
+    const QList<dictionary::DictionaryEntry> &hits() const { return m_hits; }
     // --- live pages (the keyboard page) ---
     // Whether the page's first form is shown live (data-live).
     bool isLive() const { return m_live != nullptr; }
@@ -211,12 +211,12 @@ private:
     int m_hitLimit = 20;
     QString m_wordList;
     QString m_language;
-    std::unique_ptr<translate::Dictionary> m_dictionary;
+    std::unique_ptr<dictionary::Dictionary> m_dictionary;
     bool m_builtInList = false; // the page names one of the five built-in lists
-    translate::LanguagePair m_pair = translate::LanguagePair::English;
+    dictionary::LanguagePair m_pair = dictionary::LanguagePair::English;
     bool m_startedBuild = false; // this host started the build of its shared index
     int m_spokenQuarter = 0;
-    QList<translate::DictionaryEntry> m_hits;
+    QList<dictionary::DictionaryEntry> m_hits;
     QWidget *m_live = nullptr;  // the live form's panel over the view
     QSize m_liveSize;
     QList<QAbstractButton *> m_keys;

@@ -121,9 +121,9 @@ void vergleich2::wireChannels()
     on(TextscannK2, &TextBox::Change, [this] { scanBoxChanged(TextscannK2); });
     on(Listscan1, &ListBox::Click, [this] { TextscannK1->setText(Listscan1->text()); });
     on(Listscan2, &ListBox::Click, [this] { TextscannK2->setText(Listscan2->text()); });
-    on(Picture28, &PictureBox::Click, [] { common::ClickSpeechPageElement(QStringLiteral("stop")); });
-    on(LabelAdresse, &Label::Click, [] { common::ClickSpeechPageElement(QStringLiteral("stop")); });
-    on(Command6, &CommandButton::Click, [] { common::ClickSpeechPageElement(QStringLiteral("stop")); });
+    on(Picture28, &PictureBox::Click, [] { common::StopSpeechPage(); });
+    on(LabelAdresse, &Label::Click, [] { common::StopSpeechPage(); });
+    on(Command6, &CommandButton::Click, [] { common::StopSpeechPage(); });
 
     // ---- the other hidden buttons ----
     on(raumhinzu1, &CommandButton::Click, [this] { Combo1->setText(Combo1->text()); });
@@ -207,7 +207,7 @@ void vergleich2::startChannel(int number)
     Channel *ch = number == 4 ? channel4 : channel3;
     if (ch->url().isEmpty()) {
         // No URL could be built from this address: nothing to poll; the banner says why.
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         Picture28->show();
         return;
     }
@@ -219,7 +219,7 @@ void vergleich2::startChannel(int number)
     if (ch->addressMissing()) {
         // The server has no folder for this address: its error page is never a text, so
         // the banner says it instead of the scan.
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         Picture28->show();
     }
 }
@@ -230,7 +230,7 @@ void vergleich2::scanBoxChanged(TextBox *scanBox)
 {
     if (!isErrorPageMark(scanBox->text()))
         return;
-    common::ClickSpeechPageElement(QStringLiteral("stop"));
+    common::StopSpeechPage();
     Picture28->show();
 }
 

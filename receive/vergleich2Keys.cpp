@@ -8,8 +8,7 @@
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "receive/vergleich.h"
-#include "shell/Form3.h"
-#include "shell/hilfe1.h"
+#include "shell/Hub.h"
 
 namespace talvek::receive {
 
@@ -23,7 +22,7 @@ void vergleich2::keyDown(KeyArgs &k)
         beenden->press();
         break;
     case Qt::Key_F1:
-        step([] { forms::show<shell::hilfe1>(); });
+        common::ShowHelpWindow();
         break;
     case Qt::Key_F2:
         common::SpeakHelpText();
@@ -64,14 +63,13 @@ void vergleich2::wireKeys()
     on(Picture7, &PictureBox::Click, [this] { showMinimized(); });
     on(Picture7, &PictureBox::MouseMove, [this] {
         ShowHelpText(Control::of(Picture7)->help());
-        if (isLoaded<shell::Form3>())
-            form<shell::Form3>().Label1->setCaption(Control::of(Picture7)->help());
+        shell::hub::setMiddleTextWhereLoaded(Control::of(Picture7)->help());
     });
     on(Picture6, &PictureBox::MouseDown, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         if (b == Qt::LeftButton)
             common::MoveWindow(this);
     });
-    on(Picture28, &PictureBox::GotFocus, [] { common::ClickSpeechPageElement(QStringLiteral("stop")); });
+    on(Picture28, &PictureBox::GotFocus, [] { common::StopSpeechPage(); });
 
     // Help sentences on mouse moves (the sentences stand in the control table).
     const auto help = [](auto *...controls) { (common::ShowHelpOnMouseMove(controls), ...); };

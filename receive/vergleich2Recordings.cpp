@@ -4,6 +4,7 @@
 
 #include "receive/vergleich2.h"
 
+#include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
@@ -11,7 +12,6 @@
 #include "pages/PageHost.h"
 #include "receive/RecordingStore.h"
 #include "receive/ShellMenu.h"
-#include "shell/hilfe1.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -82,7 +82,7 @@ void vergleich2::wireRecordings()
     });
     on(sprechenstop, &CommandButton::Click, [this] { stopSpeech(); });
     on(Picture1, &PictureBox::Click, [this] { stopSpeech(); });
-    on(hilfeL1, &CommandButton::Click, [] { forms::show<shell::hilfe1>(); });
+    on(hilfeL1, &CommandButton::Click, [] { common::ShowHelpWindow(); });
 
     // ---- the file menu ----
     on(loeschtxt, &CommandButton::Click, [this] {
@@ -160,7 +160,7 @@ void vergleich2::readOnOwnPage(const QStringList &lines)
 void vergleich2::stopSpeech()
 {
     // Stops the hub's page and this window's own page, where a double click reads.
-    common::ClickSpeechPageElement(QStringLiteral("stop"));
+    common::StopSpeechPage();
     ClickPageElement(Browser, QStringLiteral("stop"));
 }
 

@@ -14,7 +14,7 @@
 #include "common/ProgramEnd.h"
 #include "forms/Look.h"
 #include "receive/TextWindows.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 #include "shell/Units.h"
 #include "shell/zeichen.h"
 
@@ -90,7 +90,7 @@ void vergleich::endProcedure()
 
 void vergleich::unloadStep()
 {
-    step([] { forms::show<shell::Form3>(); });
+    step([] { shell::hub::show(); });
     closeOpenTextWindows();
 }
 

@@ -6,7 +6,7 @@
 
 #include "common/HelpSink.h"
 #include "forms/Look.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -117,7 +117,7 @@ void vergleich::wireHelp()
     on(Picture27, &PictureBox::MouseMove, [this] {
         const QString sentence = Control::of(Picture27)->help();
         ShowHelpText(sentence);
-        step([&] { form<shell::Form3>().Label1->setCaption(sentence); });
+        step([&] { shell::hub::setMiddleText(sentence); });
     });
 
     // ---- launchers: on mouse-over and on focus ----

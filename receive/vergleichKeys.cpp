@@ -9,7 +9,6 @@
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
-#include "shell/hilfe1.h"
 
 namespace talvek::receive {
 
@@ -22,13 +21,13 @@ void vergleich::keyDown(KeyArgs &k)
         schliessen->press();
         break;
     case Qt::Key_F1:
-        step([] { forms::show<shell::hilfe1>(); });
+        common::ShowHelpWindow();
         break;
     case Qt::Key_F2:
         common::SpeakHelpText();
         break;
     case Qt::Key_F3:
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         break;
     case Qt::Key_F7:
         step([] { form<browser::Browser1B>().zwisch->press(); });

@@ -15,8 +15,7 @@
 #include "morse/morse.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
-#include "shell/Form3.h"
-#include "shell/hilfe1.h"
+#include "shell/Hub.h"
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
@@ -87,15 +86,12 @@ void vergleich::wireLaunchers()
     });
     on(Browser2, &CommandButton::Click, [] { showUnit<browser::Browser1B>(); });
     on(buch, &CommandButton::Click, [] {
-        shell::Form3 &hub = form<shell::Form3>();
-        hub.show();
-        // the hub's word translator opens its frame from its hidden button
-        if (auto *trans = hub.control<CommandButton>(QStringLiteral("TRANS")))
-            trans->press();
+        shell::hub::show();
+        shell::hub::openTranslator();
     });
     on(auswahl1, &CommandButton::Click, [] {
         common::ReleaseCursor();
-        showUnit<shell::Form3>();
+        shell::hub::showInFront();
     });
     on(mitmausschreiben, &CommandButton::Click, [] { showUnit<browser::tast>(); });
     on(morsen1, &CommandButton::Click, [] { showUnit<morse::morse>(); });
@@ -107,7 +103,7 @@ void vergleich::wireLaunchers()
         form<addresses::BuchAA>().picFilter->setVisible(true);
         showUnit<addresses::BuchAA>();
     });
-    on(HI, &Label::Click, [] { showUnit<shell::hilfe1>(); });
+    on(HI, &Label::Click, [] { common::ShowHelpWindowInFront(); });
 
     on(Label2Z, &Label::Click, [this] {
         common::ShowHelpText(Control::of(Label2Z)->help());

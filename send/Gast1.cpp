@@ -5,6 +5,7 @@
 #include "common/HelpSink.h"
 #include "common/ClipboardHook.h"
 #include "common/Helpers.h"
+#include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
@@ -15,9 +16,8 @@
 #include "receive/DropHeight.h"
 #include "receive/vergleich.h"
 #include "shared/FotoF.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 #include "shell/Logox4.h"
-#include "shell/hilfe1.h"
 #include "translate/uebersetzer.h"
 #include "send/FtpSession.h"
 
@@ -523,10 +523,10 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     on(uebersetzen, &CommandButton::Click, [] { step([] { forms::show<translate::uebersetzer>(); }); });
     on(z, &CommandButton::Click, [] { step([] { forms::show<receive::vergleich>(); }); });
     on(URLLesen, &QAction::triggered, [] { step([] { forms::show<receive::vergleich>(); }); });
-    on(hilfeL1, &CommandButton::Click, [] { step([] { forms::show<shell::hilfe1>(); }); });
+    on(hilfeL1, &CommandButton::Click, [] { common::ShowHelpWindow(); });
     on(Command7, &CommandButton::Click, [] { step([] { forms::show<shell::Logox4>(); }); });
     on(Stimmauswahl, &QAction::triggered, [this] { Command7->press(); });
-    on(Auswahl, &QAction::triggered, [] { step([] { forms::show<shell::Form3>(); }); });
+    on(Auswahl, &QAction::triggered, [] { step([] { shell::hub::show(); }); });
     on(br, &QAction::triggered, [] { step([] { forms::show<browser::Browser1B>(); }); });
     // "&Browser Adresse öffnen:": the browser first, channel 1's address a second later,
     // when the browser has come up.
@@ -695,9 +695,9 @@ void Gast1::keyDown(KeyArgs &k)
     } else if (k.key == Qt::Key_Escape) {
         closeWithCue();
     } else if (k.key == Qt::Key_F1) {
-        step([] { forms::show<shell::hilfe1>(); });
+        common::ShowHelpWindow();
     } else if (k.key == Qt::Key_F3) {
-        step([] { ClickPageElement(form<shell::Form3>().Browser, QStringLiteral("stop")); });
+        step([] { common::StopSpeechPage(); });
     } else if (k.key == Qt::Key_F10) {
         common::ReleaseCursor();
     } else if (k.key == Qt::Key_F12) {

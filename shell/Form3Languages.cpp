@@ -17,7 +17,7 @@
 #include "pages/PageHost.h"
 #include "shell/Program.h"
 #include "shell/hilfe1.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include <QApplication>
 #include <QFile>

@@ -19,6 +19,20 @@ public:
     void show(const QString &sentence) override { ShowHelpText(sentence); }
     void speak() override { SpeakHelpText(); }
     void showWindow() override { forms::show<hilfe1>(); }
+    void showWindowInFront() override
+    {
+        hilfe1 &h = forms::show<hilfe1>();
+        h.raise();
+        h.activateWindow();
+    }
+    void showWindowAcrossTop(int width, int sentenceWidth) override
+    {
+        hilfe1 &h = forms::show<hilfe1>();
+        h.setPlace({0, 0, width, h.place().height});
+        forms::Place label = forms::placeOf(h.HLabel1);
+        label.width = sentenceWidth;
+        forms::setPlace(h.HLabel1, label);
+    }
 };
 
 class HubSpeechPage : public common::SpeechPage {

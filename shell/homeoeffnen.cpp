@@ -120,7 +120,7 @@ void homeoeffnen::keyDown(KeyArgs &k)
         SpeakHelpText();
         break;
     case Qt::Key_F3:
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
+        common::StopSpeechPage();
         break;
     case Qt::Key_F9:
         forms::show<browser::Zwischablage>();

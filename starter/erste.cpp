@@ -1,6 +1,6 @@
 #include "starter/erste.h"
 
-#include "common/Helpers.h"
+#include "common/WindowHelpers.h"
 #include "files/Settings.h"
 #include "forms/Look.h"
 #include "starter/Pictures.h"

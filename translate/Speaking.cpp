@@ -5,7 +5,7 @@
 #include "common/SpeechPage.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 #include "translate/TextSplit.h"
 
 #include <QEvent>
@@ -330,7 +330,7 @@ void Speaking::currentWord()
     const QString word = Textempfan->text();
     if (word.isEmpty())
         step([&] { endOfRun(); });
-    step([&] { form<shell::Form3>().Text2->setText(word); });
+    step([&] { shell::hub::setDictatedWord(word); });
 }
 
 void Speaking::endOfRun()
@@ -366,12 +366,8 @@ void Speaking::pace(int value)
 {
     Timerverschieben->setInterval(value);
     Label1->setCaption(QString::number(value) + QStringLiteral("ms"));
-    step([&] {
-        // The hub's slider keeps its value when this one lies outside its range.
-        QScrollBar *hub = form<shell::Form3>().HScroll3;
-        if (value >= hub->minimum() && value <= hub->maximum())
-            hub->setValue(value);
-    });
+    // The hub's slider keeps its value when this one lies outside its range.
+    step([&] { shell::hub::setDictationPace(value); });
 }
 
 } // namespace talvek::translate

@@ -9,7 +9,7 @@
 // the captions.
 
 #include "translate/TextUeberA.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include "browser/Browser1B.h"
 #include "common/HelpSink.h"

@@ -1,5 +1,5 @@
 #include "translate/TranslationPage.h"
-#include "translate/DictionaryBuilds.h"
+#include "dictionary/DictionaryBuilds.h"
 
 #include <QHash>
 #include <QUrlQuery>

@@ -3,7 +3,7 @@
 // no outside service is set: a form with a text field, the language pair and a button,
 // sent by GET (the page is served in-process by the web view's library, which sees no
 // request body), and its answer: the text translated word by word through the word lists
-// of the dictionaries (translate/Dictionary.h). It translates words, not sentences: each
+// of the dictionaries (dictionary/Dictionary.h). It translates words, not sentences: each
 // word is looked up on its own and replaced by its first translation; a word the list
 // does not know stays as it is, and everything between the words (blanks, punctuation,
 // line breaks) is kept.
@@ -11,8 +11,8 @@
 // No window here: the web view's library asks for the page through WebView's page hook
 // (browser/WebView.h), which the talking browser points at answer().
 
-#include "translate/Dictionary.h"
-#include "translate/WordLists.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordLists.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,14 +2,14 @@
 // none), help sentences, the wide and narrow layouts, the dictionary view, minimising and
 // showing again, dragging, the word-list editor, "Translator" and closing.
 #include "translate/uebersetzer.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
-#include "shell/Form3.h"
+#include "shell/Hub.h"
 
 #include <QMouseEvent>
 
@@ -34,9 +34,8 @@ void uebersetzer::wireWindow()
     on(woerterbuch1, &CommandButton::Click, [this] { editWordList(); });
     on(Command1T, &CommandButton::Click, [] {
         step([] {
-            shell::Form3 &hub = form<shell::Form3>();
-            hub.show();
-            hub.TRANS->press();
+            shell::hub::show();
+            shell::hub::openTranslator();
         });
     });
 
@@ -76,7 +75,7 @@ void uebersetzer::wireWindow()
     // The minimise picture's sentence goes into the hub's middle text as well.
     on(Picture27, &PictureBox::MouseMove, [this] {
         ShowHelpText(Picture27->help());
-        step([&] { form<shell::Form3>().Label1->setCaption(Picture27->help()); });
+        step([&] { shell::hub::setMiddleText(Picture27->help()); });
     });
 }
 

@@ -7,8 +7,8 @@
 
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
-#include "translate/Dictionary.h"
-#include "translate/WordLists.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordLists.h"
 
 #include <QDateTime>
 #include <QDir>

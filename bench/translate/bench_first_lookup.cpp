@@ -7,7 +7,7 @@
 
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
-#include "translate/Dictionary.h"
+#include "dictionary/Dictionary.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -13,7 +13,7 @@
 #include "pages/PageHost.h"
 #include "translate/TextSplit.h"
 #include "translate/TextUeberA.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include <QDateTime>
 #include <QFile>

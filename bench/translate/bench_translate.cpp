@@ -4,7 +4,7 @@
 // sources of a list are read on threads of their own, so the wall time counts.
 
 #include "bench_main.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
 #include "speech/TestSpeech.h"
-#include "translate/Dictionary.h"
-#include "translate/DictionaryBuilds.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/DictionaryBuilds.h"
 #include "DebianFixture.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Debian's dictionaries in fixture size and in their real formats: FreeDict in dictd's
 // format (an index and a gzip'd text) and ding's German-English list.
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include <QDir>
 #include <QFile>

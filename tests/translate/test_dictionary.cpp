@@ -1,5 +1,5 @@
-// The word lookup of the dictionary pages (translate/Dictionary) on small fixture lists.
-#include "translate/Dictionary.h"
+// The word lookup of the dictionary pages (dictionary/Dictionary) on small fixture lists.
+#include "dictionary/Dictionary.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "pages/PageHost.h"
 #include "translate/TextUeberA.h"
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // (dictd index and dictzip data as FreeDict ships them, ding's "German :: English" list),
 // written by the test, and once from the real dictionaries in /usr/share.
 
-#include "translate/Dictionary.h"
-#include "translate/WordLists.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordLists.h"
 #include "files/ProgramFolder.h"
 #include "DebianFixture.h"
 

@@ -1,9 +1,12 @@
-# Fails when the program BINARY needs a shared library other than Qt Core, Gui and Widgets
-# and the C and C++ run-time libraries (its NEEDED entries, read with READELF -d). The
-# dynamic loader (ld-linux…) belongs to the C library's package and may stand there too.
-# Run: cmake -DREADELF=<readelf> -DBINARY=<file> -P check_needed.cmake
+# Fails when the program BINARY needs a shared library outside its ALLOWED list (its NEEDED
+# entries, read with READELF -d): a program must start where what it does not use is
+# missing. ALLOWED names the libraries, separated by commas; the C and C++ run-time
+# libraries (libstdc++, libgcc_s, libc, libm) are allowed to every program, and the dynamic
+# loader (ld-linux…) belongs to the C library's package and may stand there too.
+# Run: cmake -DREADELF=<readelf> -DBINARY=<file> -DALLOWED=<lib,lib,…> -P check_needed.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libstdc++.so.6 libgcc_s.so.1 libc.so.6 libm.so.6)
+string(REPLACE "," ";" allowed "${ALLOWED}")
+list(APPEND allowed libstdc++.so.6 libgcc_s.so.1 libc.so.6 libm.so.6)
 execute_process(COMMAND ${READELF} -d ${BINARY} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${READELF} -d ${BINARY} failed: ${err}")

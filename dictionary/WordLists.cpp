@@ -17,9 +17,9 @@
 // first source and memory stays small. Nothing is written unless every source could be
 // read.
 
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 #include "files/ProgramFolder.h"
-#include "translate/Dictionary.h"
+#include "dictionary/Dictionary.h"
 #include "files/TextFiles.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@
 
 #include <zlib.h>
 
-namespace talvek::translate {
+namespace talvek::dictionary {
 
 QString wordListFileName(LanguagePair pair)
 {
@@ -929,4 +929,4 @@ std::unique_ptr<Dictionary> dictionaryFor(LanguagePair pair)
     return std::make_unique<Dictionary>(wordListPath(pair), sharedIndexPaths(pair));
 }
 
-} // namespace talvek::translate
+} // namespace talvek::dictionary

@@ -1,4 +1,4 @@
-#include "translate/Dictionary.h"
+#include "dictionary/Dictionary.h"
 #include "files/TextFiles.h"
 
 #include <QCryptographicHash>
@@ -23,7 +23,7 @@
 
 #include <zlib.h>
 
-namespace talvek::translate {
+namespace talvek::dictionary {
 
 namespace {
 
@@ -1000,4 +1000,4 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     return hits;
 }
 
-} // namespace talvek::translate
+} // namespace talvek::dictionary

@@ -7,13 +7,13 @@
 // too (a lock file beside the index); a pair whose build failed is not tried again in
 // this run.
 
-#include "translate/WordLists.h"
+#include "dictionary/WordLists.h"
 
 #include <QObject>
 #include <QHash>
 #include <QSet>
 
-namespace talvek::translate {
+namespace talvek::dictionary {
 
 class DictionaryBuilds : public QObject {
     Q_OBJECT
@@ -38,9 +38,9 @@ public:
     static QString progressSentence(LanguagePair pair, int percent);
 
 signals:
-    void progress(talvek::translate::LanguagePair pair, int percent);
+    void progress(talvek::dictionary::LanguagePair pair, int percent);
     // ok: the index is there; otherwise error says why (German).
-    void finished(talvek::translate::LanguagePair pair, bool ok, const QString &error);
+    void finished(talvek::dictionary::LanguagePair pair, bool ok, const QString &error);
 
 private:
     DebianSources m_sources;
@@ -49,4 +49,4 @@ private:
     QHash<int, QString> m_failed;
 };
 
-} // namespace talvek::translate
+} // namespace talvek::dictionary

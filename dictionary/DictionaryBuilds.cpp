@@ -1,5 +1,5 @@
-#include "translate/DictionaryBuilds.h"
-#include "translate/Dictionary.h"
+#include "dictionary/DictionaryBuilds.h"
+#include "dictionary/Dictionary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace talvek::translate {
+namespace talvek::dictionary {
 
 DictionaryBuilds &DictionaryBuilds::instance()
 {
@@ -83,4 +83,4 @@ bool DictionaryBuilds::start(LanguagePair pair)
     return true;
 }
 
-} // namespace talvek::translate
+} // namespace talvek::dictionary

@@ -1,88 +1,13 @@
-#include "common/Helpers.h"
+#include "common/PointerClip.h"
 
 #include "desktop/Pointer.h"
-#include "desktop/Shell.h"
-#include "desktop/Sound.h"
-#include "desktop/WindowOps.h"
-#include "files/ProgramFolder.h"
-#include "files/Settings.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QComboBox>
-#include <QFileInfo>
-#include <QListWidget>
 #include <QWidget>
 
 namespace talvek::common {
-
-void PlaySoundFile(const QString &name)
-{
-    auto &player = desktop::soundPlayer();
-    const QString path = files::programFile(QStringLiteral("Sounds/") + name + QStringLiteral(".wav"));
-    if (name.isEmpty() || !QFileInfo(path).isFile()) {
-        player.stop();
-        return;
-    }
-    player.play(path);
-}
-
-namespace {
-
-template <typename TextAt>
-qint32 findExact(int count, TextAt textAt, const QString &text, bool rescan)
-{
-    int found = -1;
-    for (int i = 0; i < count; ++i) {
-        if (textAt(i).compare(text, Qt::CaseInsensitive) == 0) {
-            found = i;
-            break;
-        }
-    }
-    if (!rescan || found < 0)
-        return found;
-    for (int i = found; i < count; ++i) {
-        if (textAt(i) == text)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
-qint32 FindItemExact(QWidget *list, const QString &text, bool rescan)
-{
-    if (auto *box = qobject_cast<QListWidget *>(list))
-        return findExact(
-            box->count(), [box](int i) { return box->item(i) ? box->item(i)->text() : QString(); }, text,
-            rescan);
-    if (auto *combo = qobject_cast<QComboBox *>(list))
-        return findExact(
-            combo->count(), [combo](int i) { return combo->itemText(i); }, text, rescan);
-    return -2;
-}
-
-qint16 SelectedOptionIndex(const QList<QAbstractButton *> &group)
-{
-    for (qsizetype i = 0; i < group.size() && i <= 0x7fff; ++i) {
-        if (group.at(i) && group.at(i)->isChecked())
-            return qint16(i);
-    }
-    return 0;
-}
-
-bool StartTextEditor(const QString &path)
-{
-    return desktop::shell().start(files::ProgramSettings::load().textEditor, {path});
-}
-
-void MoveWindow(QWidget *window)
-{
-    if (window)
-        desktop::windowOps().moveWindow(window);
-}
 
 namespace {
 
@@ -192,17 +117,6 @@ void InstallReleaseKey()
     filter = new ReleaseKeyFilter;
     filter->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
-}
-
-void SetTopmost(QWidget *window, int state)
-{
-    if (window)
-        desktop::windowOps().setTopmost(window, state);
-}
-
-void ShellOpen(QWidget *parent, const QString &target)
-{
-    desktop::shell().open(parent, target);
 }
 
 } // namespace talvek::common

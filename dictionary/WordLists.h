@@ -12,7 +12,7 @@
 // for every user: they are made once, at build time, into an index of the installed
 // read-only data ("Woerterbuecher/DeEn.idx", ...), which the program folder never copies.
 // Where a dictionary was installed after that, the index is made into the program folder's
-// "Woerterbuecher" (off the window's thread, translate/DictionaryBuilds.h). The program
+// "Woerterbuecher" (off the window's thread, dictionary/DictionaryBuilds.h). The program
 // folder's "TranslateDeGb" folder ("DeEn.txt", "DeIt.txt", "DeFr.txt", "DeGr.txt",
 // "DeSp.txt") holds the user's own lists, which the user edits in any text editor: a list
 // made there for editing holds only the user's additions (its first line is
@@ -25,7 +25,7 @@
 #include <functional>
 #include <memory>
 
-namespace talvek::translate {
+namespace talvek::dictionary {
 
 class Dictionary;
 
@@ -80,4 +80,10 @@ bool ensureUserWordList(LanguagePair pair, QString *error = nullptr);
 // The dictionary of pair: the user's list over the shared index.
 std::unique_ptr<Dictionary> dictionaryFor(LanguagePair pair);
 
+} // namespace talvek::dictionary
+
+// The translator's units were written with these in their own namespace and still name
+// them so (translate::LanguagePair, ...).
+namespace talvek::translate {
+using namespace talvek::dictionary;
 } // namespace talvek::translate

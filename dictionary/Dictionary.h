@@ -1,5 +1,5 @@
 #pragma once
-// Word lookup in the word lists of translate/WordLists.h, in both directions.
+// Word lookup in the word lists of dictionary/WordLists.h, in both directions.
 //
 // A dictionary has up to two sources, searched in this order:
 //  - the list at listPath (the user's list in the program folder), through an index of
@@ -13,7 +13,7 @@
 //    lookup. A list whose content is unchanged is never built twice.
 //  - a shared index (the first of sharedIndexes that opens): made once from Debian's
 //    dictionaries, at build time into the installed read-only data, or, where the
-//    dictionary was installed later, into the user's folder (translate/WordLists.h).
+//    dictionary was installed later, into the user's folder (dictionary/WordLists.h).
 //    It is used where the list at listPath is missing or holds only the user's own
 //    additions (its first line is kAdditionsMarker); any other list stands alone, as
 //    lists made whole on the user's machine did before.
@@ -57,7 +57,7 @@
 #include <functional>
 #include <memory>
 
-namespace talvek::translate {
+namespace talvek::dictionary {
 
 enum class Direction {
     German, // the query is a German word
@@ -154,4 +154,10 @@ private:
     std::unique_ptr<OpenIndex> m_shared;
 };
 
+} // namespace talvek::dictionary
+
+// The translator's units were written with these in their own namespace and still name
+// them so (translate::Dictionary, ...).
+namespace talvek::translate {
+using namespace talvek::dictionary;
 } // namespace talvek::translate

@@ -8,8 +8,8 @@
 // an earlier run removed), so the build goes on without it. Exit status 1 only when an
 // index cannot be written.
 
-#include "translate/Dictionary.h"
-#include "translate/WordLists.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordLists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-using namespace talvek::translate;
+using namespace talvek::dictionary;
 
 int main(int argc, char **argv)
 {

@@ -1,0 +1,1 @@
+bool isPace(const QObject *o) { return o->objectName() == QLatin1String("HScroll3"); }

@@ -1,0 +1,1 @@
+void closeTranslator(QWidget *hub) { hub->findChild<CommandButton *>(QStringLiteral("TransZu"))->press(); }

@@ -1,0 +1,1 @@
+void speakTime() { form<shell::Form3>().uhrdatum->press(); }

@@ -1,0 +1,3 @@
+class Own {
+    forms::Label *Label1; // its own middle text
+};
