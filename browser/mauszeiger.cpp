@@ -1,5 +1,6 @@
 #include "browser/mauszeiger.h"
 
+#include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "desktop/PointerText.h"
@@ -140,20 +141,10 @@ void mauszeiger::speak()
 
 void mauszeiger::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        Command3->press();
-        break;
-    case Qt::Key_F2:
-        Command1->press();
-        break;
-    case Qt::Key_F3:
-        common::ClickSpeechPageElement(QStringLiteral("stop"));
-        break;
-    default:
-        return;
-    }
-    k.swallow = true;
+    common::RunFunctionKey(k, {.escape = [this] { Command3->press(); },
+                               .f1 = nullptr,
+                               .f2 = [this] { Command1->press(); },
+                               .swallow = true});
 }
 
 } // namespace talvek::browser

@@ -28,8 +28,4 @@ public:
 // Clicks element on the program's speech page (nothing without a page).
 void ClickSpeechPageElement(const QString &element);
 
-// The help keys of the unit windows: F1 shows the help window, F2 speaks the current help
-// sentence, F3 clicks the speech page's `stop`. True when key was one of them.
-bool HandleHelpKey(int key);
-
 } // namespace talvek::common

@@ -2,6 +2,7 @@
 
 #include "clock/Clock.h"
 #include "clock/Timer.h"
+#include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "common/HelpSink.h"
 #include "common/PhotoActions.h"
@@ -131,24 +132,15 @@ void FotoF::resized()
 
 void FotoF::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        k.swallow = true;
-        ok->press();
-        break;
-    case Qt::Key_Escape:
+    const auto close = [&] {
         k.swallow = true;
         Zu->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    default:
-        break;
+    };
+    if (common::RunFunctionKey(k, {.escape = close, .f3 = nullptr}))
+        return;
+    if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+        k.swallow = true;
+        ok->press();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "translate/Speaking.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -198,13 +199,7 @@ void Speaking::mouseMoveEvent(QMouseEvent *e)
 
 void Speaking::keyDown(KeyArgs &k)
 {
-    if (k.key == Qt::Key_Escape) {
-        k.swallow = true;
-        zu1->press();
-        return;
-    }
-    if (common::HandleHelpKey(k.key))
-        k.swallow = true;
+    common::RunFunctionKey(k, {.escape = [this] { zu1->press(); }, .swallow = true});
 }
 
 void Speaking::unloadStep()
