@@ -26,7 +26,6 @@ namespace {
 const QString kReady = QStringLiteral("Bildschirmfoto= OK");
 const QString kTaken = QStringLiteral("OK Fotografie");
 const QString kWaiting = QStringLiteral("Fotografiere");
-constexpr QRgb kBlue = bgr(0x00FF0000);
 CameraLook g_look;
 } // namespace
 
@@ -45,7 +44,7 @@ FotoF::FotoF()
 
     lblDrag = addLabel(QStringLiteral("lblDrag"), kReady, {0, 0, look.windowPlace.width, 240}, {.help = look.dragHint});
     setForeColor(lblDrag, colors::White);
-    setBackColor(lblDrag, kBlue);
+    setBackColor(lblDrag, colors::Blue);
     lblDrag->setFont(windowFont(QStringLiteral("Times New Roman"), 9, false));
     lblDrag->setCursor(Qt::SizeAllCursor);
     // "&X" and "Gast" end at the window's right edge (1800 twips; placed at 1560 and 1320
