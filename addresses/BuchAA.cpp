@@ -17,15 +17,8 @@ const QString BuchAA::kUser2File = QStringLiteral("user2.txt");
 const QString BuchAA::kAlreadyThere = QStringLiteral("Bereits da!");
 
 namespace {
-constexpr QRgb kLightRed = bgr(0x008080FF);
-constexpr QRgb kPalePink = bgr(0x00C0C0FF);
-constexpr QRgb kOrange = bgr(0x000080FF);
 constexpr QRgb kDivider = bgr(0x0000A0FF);
-constexpr QRgb kPeach = bgr(0x0080C0FF);
-constexpr QRgb kLightOrange = bgr(0x00C0E0FF);
-constexpr QRgb kLightYellow = bgr(0x00C0FFFF);
 constexpr QRgb kPaleYellow = bgr(0x00E0FFFF);
-constexpr QRgb kDarkBlue = bgr(0x00800000);
 } // namespace
 
 BuchAA::BuchAA()
@@ -42,14 +35,14 @@ BuchAA::BuchAA()
 
     // ---- title bar and edges ----
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {0, 0, 10695, 375}, {.tabStop = false});
-    setAreaColor(Picture3, kDarkBlue);
+    setAreaColor(Picture3, colors::Navy);
     Picture3->setCursor(Qt::SizeAllCursor);
     Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Adressbuch"), {360, 15, 1500, 255}, {.in = Picture3});
     setForeColor(Label6, colors::White);
     Picture1 = addPictureBox(QStringLiteral("Picture1"), {0, 360, 375, 6735}, {.tabStop = false});
     Picture2 = addPictureBox(QStringLiteral("Picture2"), {10080, 360, 375, 6855}, {.tabStop = false});
     for (PictureBox *p : {Picture1, Picture2})
-        setAreaColor(p, kDarkBlue);
+        setAreaColor(p, colors::Navy);
     Picture27 = addPictureBox(QStringLiteral("Picture27"), {0, 0, 332, 310},
                               {.tabStop = false, .help = QStringLiteral("Das Fenster minimieren und  auf den Desktop links unten ablegen!"),
                                .in = Picture2});
@@ -61,12 +54,12 @@ BuchAA::BuchAA()
     cmdFilterListeLoeschen = addButton(QStringLiteral("cmdFilterListeLöschen"), QStringLiteral("Alles &löschen"), {2760, 360, 2115, 375},
                                        {.tab = 1, .help = QStringLiteral("Alles entfernen.")});
     for (CommandButton *b : {cmdFilterMinus, cmdFilterListeLoeschen})
-        setBackColor(b, kLightRed);
+        setBackColor(b, colors::LightRed);
     Label5 = addLabel(QStringLiteral("Label5"), QString(), {4920, 360, 135, 5175});
     setBackColor(Label5, kDivider);
     aufne = addButton(QStringLiteral("aufne"), QStringLiteral("< HI&NZUFÜGEN in eigenes Adresbuch"), {5160, 360, 4935, 375},
                       {.tab = 2, .help = QStringLiteral("Hinzufügen in eigenes Adress-Buch.")});
-    setBackColor(aufne, kPalePink);
+    setBackColor(aufne, colors::Pink);
 
     // ---- the two lists ----
     List1 = addListBox(QStringLiteral("List1"), {360, 720, 4455, 4050},
@@ -74,7 +67,7 @@ BuchAA::BuchAA()
     setBackColor(List1, colors::Yellow);
     List2 = addListBox(QStringLiteral("List2"), {5160, 720, 4935, 4050},
                        {.tab = 4, .help = QStringLiteral("Zeigt die Einträge im Internet-Adreßbuch. Mit Doppelklick Eintrag übernehmen.")});
-    setBackColor(List2, kLightYellow);
+    setBackColor(List2, colors::PaleYellow);
     for (ListBox *l : {List1, List2})
         l->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
 
@@ -88,10 +81,10 @@ BuchAA::BuchAA()
     setBackColor(Command6, colors::LightBlue);
     ladeListe1 = addButton(QStringLiteral("ladeListe1"), QStringLiteral("Eigenes Adress-&Buch Laden..."), {360, 5040, 3255, 495},
                            {.tab = 6, .help = QStringLiteral("Eigenes Adreßbuch Laden.")});
-    setBackColor(ladeListe1, kPeach);
+    setBackColor(ladeListe1, colors::Peach);
     speicherList = addButton(QStringLiteral("speicherList"), QStringLiteral("s&peichern"), {3600, 5040, 1215, 495},
                              {.tab = 7, .help = QStringLiteral("Speichert Ihre Einträge.")});
-    setBackColor(speicherList, kLightOrange);
+    setBackColor(speicherList, colors::PalePeach);
     LadeInter = addButton(QStringLiteral("LadeInter"), QStringLiteral("Internet Adress-&Buch 1 Laden..."), {5160, 5040, 3255, 495},
                           {.tab = 8, .help = QStringLiteral("Internet Adreßbuch 1 Laden.")});
     Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("B&uch 2"), {8400, 5040, 855, 495},
@@ -99,7 +92,7 @@ BuchAA::BuchAA()
     Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("Bu&ch 3"), {9240, 5040, 855, 495},
                          {.tab = 10, .help = QStringLiteral("Internet Adreßbuch 3 Laden.")});
     for (CommandButton *b : {LadeInter, Command3, Command5})
-        setBackColor(b, kLightYellow);
+        setBackColor(b, colors::PaleYellow);
 
     // ---- the search bar ----
     picFilter = addPictureBox(QStringLiteral("picFilter"), {360, 5640, 9675, 975}, {.tabStop = false, .visible = false});
@@ -112,13 +105,13 @@ BuchAA::BuchAA()
                            {.tab = 12, .help = QStringLiteral("Textfeld: Adresse eingeben und mit Enter in Adreßbuch übernehme:"),
                             .in = picFilter});
     txtFilter->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
-    setForeColor(txtFilter, kDarkBlue);
+    setForeColor(txtFilter, colors::Navy);
     schreibe = addButton(QStringLiteral("schreibe"), QStringLiteral("Schreiben+Kanal 1"), {0, 480, 2175, 375},
                          {.tab = 13, .help = QStringLiteral("Adressenfeld übernehmen auf Kanal 1 und in der Sende-Einheit."), .in = picFilter});
-    setBackColor(schreibe, kPeach);
+    setBackColor(schreibe, colors::Peach);
     cmdFilterPlus = addButton(QStringLiteral("cmdFilterPlus"), QStringLiteral("&HINZUFÜGEN in eigenes Adress-Buch"), {4920, 480, 4635, 375},
                               {.tab = 15, .help = QStringLiteral("Adresse in Adreßbuch übernehmen."), .in = picFilter});
-    setBackColor(cmdFilterPlus, kOrange);
+    setBackColor(cmdFilterPlus, colors::Orange);
     // over the search bar, between schreibe and cmdFilterPlus
     Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("Foto   &Adresse  lesen"), {2520, 6150, 2775, 375},
                          {.tab = 14, .help = QStringLiteral("Markierte Adresse als Foto  Adresse  übernehmen.")});
@@ -136,13 +129,13 @@ BuchAA::BuchAA()
     user2 = addButton(QStringLiteral("user2"), QStringLiteral("Als User &2  lesen K1"), {5400, 6720, 2175, 375},
                       {.tab = 19, .help = QStringLiteral("Als User 2  lesen Kanal 1 übernehmen.")});
     for (CommandButton *b : {alle3, gast, user1, user2})
-        setBackColor(b, kOrange);
+        setBackColor(b, colors::Orange);
     K1 = addButton(QStringLiteral("K1"), QStringLiteral("&K1"), {7560, 6720, 735, 375},
                    {.tab = 20, .help = QStringLiteral("Empfangene Adresse öffnen von Kanal 1.")});
     K2 = addButton(QStringLiteral("K2"), QStringLiteral("&K2"), {8280, 6720, 735, 375},
                    {.tab = 21, .help = QStringLiteral("Empfangene Adresse öffnen von Kanal 2.")});
     for (CommandButton *b : {K1, K2})
-        setBackColor(b, kLightOrange);
+        setBackColor(b, colors::PalePeach);
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Be&enden"), {9000, 6720, 1095, 375},
                          {.tab = 22, .help = QStringLiteral("Beenden: Schließe Adress-Buch.")});
     setBackColor(Command1, colors::Red);

@@ -3,6 +3,7 @@
 
 #include "addresses/BuchAA.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -15,10 +16,7 @@ using common::ShowHelpText;
 
 void BuchAA::keyDown(KeyArgs &k)
 {
-    if (k.key == Qt::Key_Escape)
-        Command1->press();
-    else
-        common::HandleHelpKey(k.key);
+    common::RunFunctionKey(k, {.escape = [this] { Command1->press(); }});
 }
 
 void BuchAA::mouseMoveEvent(QMouseEvent *e)

@@ -1,6 +1,7 @@
 #include "browser/Browser1B.h"
 
 #include "browser/WebView.h"
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -254,20 +255,10 @@ void Browser1B::resized()
 
 void Browser1B::keyDown(KeyArgs &k)
 {
+    // F3 stops the hub's speech page; the browser's own reading has its own stop.
+    if (common::RunFunctionKey(k, {.escape = [this] { CloseBrowser(); }}))
+        return;
     switch (k.key) {
-    case Qt::Key_Escape:
-        CloseBrowser();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        // The hub's speech page; the browser's own reading has its own stop.
-        common::StopSpeechPage();
-        break;
     case Qt::Key_F7:
         zwisch->press();
         break;

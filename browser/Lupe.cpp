@@ -1,6 +1,7 @@
 #include "browser/Lupe.h"
 
 #include "browser/LupeSquare.h"
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/SpeechPage.h"
 #include "desktop/Screen.h"
@@ -86,14 +87,8 @@ void Lupe::load()
 
 void Lupe::keyDown(KeyArgs &k)
 {
-    if (k.key == Qt::Key_Escape) {
-        k.swallow = true;
-        unload();
-        return;
-    }
-    // F1 and F2; F3 is no key of this window.
-    if (k.key != Qt::Key_F3 && common::HandleHelpKey(k.key))
-        k.swallow = true;
+    // F3 is no key of this window.
+    common::RunFunctionKey(k, {.escape = [this] { unload(); }, .f3 = nullptr, .swallow = true});
 }
 
 bool Lupe::eventFilter(QObject *watched, QEvent *e)

@@ -2,6 +2,7 @@
 
 #include "clock/Clock.h"
 #include "common/ClipboardHook.h"
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -105,23 +106,9 @@ void Zwischablage::mouseMoveEvent(QMouseEvent *e)
 
 void Zwischablage::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        Command1->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        Command4->press();
-        break;
-    default:
-        return;
-    }
-    k.swallow = true;
+    common::RunFunctionKey(k, {.escape = [this] { Command1->press(); },
+                               .f3 = [this] { Command4->press(); },
+                               .swallow = true});
 }
 
 // Writes hilfe.txt and has the program's speech page speak it. When the file cannot be

@@ -1,5 +1,6 @@
 #include "browser/mauszeiger.h"
 
+#include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "desktop/PointerText.h"
@@ -15,7 +16,6 @@ const QString mauszeiger::kNoX11Session = QStringLiteral("Maus-Text-Leser: keine
 const QString mauszeiger::kNoAccessibilityBus = QStringLiteral("Maus-Text-Leser: kein Barrierefreiheits-Bus!");
 
 namespace {
-constexpr QRgb kBlue = bgr(0x00FF0000);
 
 // Why other programs cannot be read; empty while they can be (or it is not known yet).
 QString unavailable(desktop::PointerText::State state)
@@ -39,18 +39,18 @@ mauszeiger::mauszeiger()
     setPlace({0, 0, 9015, 510});
     setCenteredOnFirstShow(true);
     setKeyPreview(true);
-    setBackColor(this, kBlue);
+    setBackColor(this, colors::Blue);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 0, 8775, 495});
     Label1->setFont(windowFont(QStringLiteral("Tahoma"), 18, true));
-    setBackColor(Label1, kBlue);
+    setBackColor(Label1, colors::Blue);
     setForeColor(Label1, colors::White);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setTextFormat(Qt::PlainText);
     // Only its box lies inside the bar.
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Immer im Vordergrund"), {8790, 0, 2415, 255});
-    setBackColor(Check1, kBlue);
+    setBackColor(Check1, colors::Blue);
     setForeColor(Check1, colors::White);
     // The small close button shows a mark it has room for; its name, read aloud where the
     // pointer rests on it, says what it does.
@@ -140,20 +140,10 @@ void mauszeiger::speak()
 
 void mauszeiger::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        Command3->press();
-        break;
-    case Qt::Key_F2:
-        Command1->press();
-        break;
-    case Qt::Key_F3:
-        common::StopSpeechPage();
-        break;
-    default:
-        return;
-    }
-    k.swallow = true;
+    common::RunFunctionKey(k, {.escape = [this] { Command3->press(); },
+                               .f1 = nullptr,
+                               .f2 = [this] { Command1->press(); },
+                               .swallow = true});
 }
 
 } // namespace talvek::browser

@@ -3,6 +3,7 @@
 // window, dragging, minimising and closing.
 #include "browser/tast.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -52,10 +53,9 @@ void tast::wireWindow()
 
 void tast::keyDown(KeyArgs &k)
 {
+    if (common::RunFunctionKey(k, {.escape = [this] { closeFreeingPointer(); }}))
+        return;
     switch (k.key) {
-    case Qt::Key_Escape:
-        closeFreeingPointer();
-        break;
     case Qt::Key_F7:
         editTypedText(pages::FieldEdit::Paste);
         break;
@@ -69,7 +69,7 @@ void tast::keyDown(KeyArgs &k)
         common::ConfineCursor(Picture5M);
         break;
     default:
-        common::HandleHelpKey(k.key);
+        break;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/ProgramEnd.h"
 #include "common/SpeechPage.h"
@@ -48,21 +49,31 @@ void ClickSpeechPageElement(const QString &element) { ClickPageElement(SpeechPag
 
 void StopSpeechPage() { ClickSpeechPageElement(QStringLiteral("stop")); }
 
-bool HandleHelpKey(int key)
+bool RunFunctionKey(forms::KeyArgs &k, const FunctionKeys &keys)
 {
-    switch (key) {
+    const std::function<void()> *action = nullptr;
+    switch (k.key) {
+    case Qt::Key_Escape:
+        action = &keys.escape;
+        break;
     case Qt::Key_F1:
-        ShowHelpWindow();
-        return true;
+        action = &keys.f1;
+        break;
     case Qt::Key_F2:
-        SpeakHelpText();
-        return true;
+        action = &keys.f2;
+        break;
     case Qt::Key_F3:
-        StopSpeechPage();
-        return true;
+        action = &keys.f3;
+        break;
     default:
         return false;
     }
+    if (!*action)
+        return false;
+    if (keys.swallow)
+        k.swallow = true;
+    (*action)();
+    return true;
 }
 
 ProgramEnd &ProgramEnd::real()

@@ -30,8 +30,4 @@ void ClickSpeechPageElement(const QString &element);
 // Stops the program's speech page (clicks its element "stop").
 void StopSpeechPage();
 
-// The help keys of the unit windows: F1 shows the help window, F2 speaks the current help
-// sentence, F3 clicks the speech page's `stop`. True when key was one of them.
-bool HandleHelpKey(int key);
-
 } // namespace talvek::common

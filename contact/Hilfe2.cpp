@@ -1,5 +1,6 @@
 #include "contact/Hilfe2.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/SpeechPage.h"
 #include "desktop/WindowOps.h"
@@ -186,22 +187,19 @@ void Hilfe2::placeAbove(QWidget *home, QWidget *field)
 
 void Hilfe2::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        unload();
-        break;
-    case Qt::Key_F1:
+    // F1 brings the contact window up.
+    const auto showHome = [] {
         if (QWidget *home = g_home) {
             home->window()->show();
             step([&] { desktop::windowOps().activate(home->window()); });
         }
-        break;
-    case Qt::Key_F2:
-        Play->press();
-        break;
-    case Qt::Key_F3:
-        common::ClickSpeechPageElement(QStringLiteral("Stop"));
-        break;
+    };
+    if (common::RunFunctionKey(k, {.escape = [this] { unload(); },
+                                   .f1 = showHome,
+                                   .f2 = [this] { Play->press(); },
+                                   .f3 = [] { common::ClickSpeechPageElement(QStringLiteral("Stop")); }}))
+        return;
+    switch (k.key) {
     case Qt::Key_F7:
         Check1->setValue(1);
         break;

@@ -1,6 +1,7 @@
 #include "contact/Klingel2.h"
 
 #include "clock/Clock.h"
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -251,26 +252,10 @@ void Klingel2::lightButton(CommandButton *lit)
 
 void Klingel2::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        k.swallow = true;
-        unload();
-        break;
-    case Qt::Key_F1:
-        k.swallow = true;
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        k.swallow = true;
-        readChosen();
-        break;
-    case Qt::Key_F3:
-        k.swallow = true;
-        common::ClickSpeechPageElement(QStringLiteral("Stop"));
-        break;
-    default:
-        break;
-    }
+    common::RunFunctionKey(k, {.escape = [this] { unload(); },
+                               .f2 = [this] { readChosen(); },
+                               .f3 = [] { common::ClickSpeechPageElement(QStringLiteral("Stop")); },
+                               .swallow = true});
 }
 
 void Klingel2::mouseMoveEvent(QMouseEvent *e)

@@ -21,6 +21,19 @@ constexpr QRgb Green = bgr(0x0000FF00);
 constexpr QRgb Yellow = bgr(0x0000FFFF);
 constexpr QRgb LightYellow = bgr(0x0080FFFF);
 constexpr QRgb LightBlue = bgr(0x00FFC0C0);
+constexpr QRgb Blue = bgr(0x00FF0000);
+constexpr QRgb DarkBlue = bgr(0x00C00000);
+constexpr QRgb Navy = bgr(0x00800000);
+constexpr QRgb Cyan = bgr(0x00FFFF00);
+constexpr QRgb Orange = bgr(0x000080FF);
+constexpr QRgb Peach = bgr(0x0080C0FF);
+constexpr QRgb PalePeach = bgr(0x00C0E0FF);
+constexpr QRgb LightRed = bgr(0x008080FF);
+constexpr QRgb Pink = bgr(0x00C0C0FF);
+constexpr QRgb LightGreen = bgr(0x0080FF80);
+constexpr QRgb PaleGreen = bgr(0x00C0FFC0);
+constexpr QRgb PaleYellow = bgr(0x00C0FFFF);
+constexpr QRgb Grey = bgr(0x00C0C0C0);
 } // namespace colors
 
 inline void setForeColor(QWidget *w, QRgb c)

@@ -21,10 +21,6 @@ constexpr int kChromeWidth = 165;
 // Hidden buttons lie to the right of the window, panels not in use below it.
 constexpr int kOutside = 10200;
 
-constexpr QRgb kRedKeyField = bgr(0x008080FF);
-constexpr QRgb kKeypadField = bgr(0x00C0FFFF);
-constexpr QRgb kOrange = bgr(0x000080FF);
-constexpr QRgb kHelpOptions = bgr(0x0080C0FF);
 constexpr QRgb kDarkRed = bgr(0x00000080);
 
 QScrollBar *slider(int min, int max, int value)
@@ -45,32 +41,54 @@ struct ButtonRow {
     Place at;
 };
 
+// A block of buttons in one container, with consecutive tab indices from firstTab.
+void addButtons(Form &w, std::initializer_list<ButtonRow> rows, int firstTab, QWidget *in)
+{
+    int tab = firstTab;
+    for (const ButtonRow &b : rows)
+        *b.member = w.addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.at, {.tab = tab++, .in = in});
+}
+
+// The big Morse fields are designed in "MS Sans Serif" bold; the installed face of that
+// name has its 8-point size only and would show them as small as a caption. They use
+// Tahoma, the scalable face of the same design, at the designed sizes.
+QFont bigMorseFont() { return windowFont(QStringLiteral("Tahoma"), 18, true); }
+
 } // namespace
 
 morse::morse()
 {
-    // A block of buttons in one container, with consecutive tab indices from firstTab.
-    const auto addButtons = [this](std::initializer_list<ButtonRow> rows, int firstTab, QWidget *in) {
-        int tab = firstTab;
-        for (const ButtonRow &b : rows)
-            *b.member = addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.at,
-                                  {.tab = tab++, .in = in});
-    };
-
     setCaption(QString()); // the title bar carries no caption text
     setKeyPreview(true);
     setPlace({0, 0, kClientWidth, kClientHeight});
     setCenteredOnFirstShow(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    // The big Morse fields are designed in "MS Sans Serif" bold; the installed face of that
-    // name has its 8-point size only and would show them as small as a caption. They use
-    // Tahoma, the scalable face of the same design, at the designed sizes.
-    const QFont bold18 = windowFont(QStringLiteral("Tahoma"), 18, true);
+    makeKeyArea();
+    makeOptions();
+    makeCommandRow();
+    makeKeyPanels();
+    makeBottomRow();
+    makeBrowserMenu();
+    makeAddressPanel();
+    makeLetterArea();
+    makeHiddenControls();
+    wireEntry();
+    wireWindow();
+    wireHelp();
+    wireCollect();
+    wireLetter();
+    wireCommands();
+    wireAddresses();
+    wireBrowserMenu();
+    wireScanning();
+}
 
+void morse::makeKeyArea()
+{
     // The Morse field across the top, the contact labels beside it.
     Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral(" .... .- .-.. .-.. --- "), {120, 120, 6375, 495});
-    Text1->setFont(bold18);
+    Text1->setFont(bigMorseFont());
     setBackColor(Text1, colors::LightYellow);
     Label3 = addLabel(QStringLiteral("Label3"), QString(), {6600, 120, 3045, 225});
     mail = addLabel(QStringLiteral("mail"), QString(), {6600, 390, 3045, 225});
@@ -97,7 +115,7 @@ morse::morse()
     Label11->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     eintasteAUS = addButton(QStringLiteral("eintasteAUS"), QStringLiteral("Strich [ - ]"), {3360, 720, 1335, 495},
                             {.tab = 6});
-    setBackColor(eintasteAUS, kOrange);
+    setBackColor(eintasteAUS, colors::Orange);
     eintaste = addButton(QStringLiteral("eintaste"), QStringLiteral("1-Taste [ . ]"), {3360, 720, 1335, 495},
                          {.tab = 5});
     setBackColor(eintaste, colors::White);
@@ -122,7 +140,10 @@ morse::morse()
     druckL1 = addButton(QStringLiteral("druckL1"), QStringLiteral("A-Druck"), {5775, 1800, 720, 255}, {.tab = 71});
     adressenfenster = addButton(QStringLiteral("adressenfenster"), QStringLiteral("Adress"), {5775, 2100, 720, 255},
                                 {.tab = 110});
+}
 
+void morse::makeOptions()
+{
     // The options frame: sliders, beeps and the close button.
     Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Option"), {6600, 720, 3060, 2520});
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Leerzeichen Geschwindigkeit:"), {120, 180, 2655, 195},
@@ -163,7 +184,10 @@ morse::morse()
     fensterschlissen = addButton(QStringLiteral("fensterschlissen"), QStringLiteral("X"), {2750, 1850, 255, 255},
                                  {.tab = 19, .in = Frame1});
     setBackColor(fensterschlissen, colors::Red);
+}
 
+void morse::makeCommandRow()
+{
     // The command field and the reading mode.
     Text1Be = addTextBox(QStringLiteral("Text1Be"), QStringLiteral("Befehle"), {0, 2520, 1935, 315}, {.tab = 20});
     for (int i = 0; i < 2; ++i)
@@ -188,7 +212,10 @@ morse::morse()
     Label4 = addLabel(QStringLiteral("Label4"), QString(), {60, 2880, 1875, 810});
     Label4->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setForeColor(Label4, kDarkRed);
+}
 
+void morse::makeKeyPanels()
+{
     // The numeric-keypad panel; its opener lies in it, on the bottom row of the window.
     Frame2 = addFrame(QStringLiteral("Frame2"),
                       QStringLiteral("Eingabe über Numerische Tastatur:  Strich = [Einfg], Punkt = [Entf],  "
@@ -199,11 +226,11 @@ morse::morse()
                         {.tab = 23, .in = Frame2});
     zu1 = addButton(QStringLiteral("zu1"), QStringLiteral("zu"), {480, 360, 1335, 255}, {.tab = 24, .in = Frame2});
     TextM = addTextBox(QStringLiteral("TextM"), QString(), {480, 780, 375, 375}, {.tab = 25, .in = Frame2});
-    setBackColor(TextM, kRedKeyField);
+    setBackColor(TextM, colors::LightRed);
     TextMM = addTextBox(QStringLiteral("TextMM"), QStringLiteral(" "), {960, 720, 5175, 615}, {.tab = 26, .in = Frame2});
     TextMM->setFont(windowFont(QStringLiteral("Tahoma"), 24, true));
     TextMM->setFrame(false);
-    setBackColor(TextMM, kKeypadField);
+    setBackColor(TextMM, colors::PaleYellow);
     eintasteLeer = addButton(QStringLiteral("eintasteLeer"), QStringLiteral("leer"), {6240, 780, 735, 375},
                              {.tab = 27, .in = Frame2});
 
@@ -220,7 +247,7 @@ morse::morse()
     setBackColor(dreitastmaus, colors::White);
     Shape5 = addPictureBox(QStringLiteral("Shape5"), {570, 420, 195, 195}, {.tabStop = false, .in = Picture1M});
     Text6 = addTextBox(QStringLiteral("Text6"), QString(), {1560, 720, 3735, 495}, {.tab = 29, .in = Frame3});
-    Text6->setFont(bold18);
+    Text6->setFont(bigMorseFont());
     setBackColor(Text6, colors::LightYellow);
     Text9 = addTextBox(QStringLiteral("Text9"), QString(), {5400, 780, 2535, 375},
                        {.tab = 30, .tip = QStringLiteral("xdruck Brief ausdrucken!"), .in = Frame3});
@@ -237,10 +264,13 @@ morse::morse()
     dreimauszu = addButton(QStringLiteral("dreimauszu"), QStringLiteral("dreimauszu"), {kOutside, 3600, 1215, 255},
                            {.tab = 33});
     Label8 = addLabel(QStringLiteral("Label8"), QString(), {kOutside, 960, 1215, 195}, {.visible = false});
+}
 
+void morse::makeBottomRow()
+{
     // The bottom row.
     hilfe2 = addButton(QStringLiteral("hilfe2"), QStringLiteral("Hilfe"), {0, 4080, 495, 255}, {.tab = 34});
-    setBackColor(hilfe2, kHelpOptions);
+    setBackColor(hilfe2, colors::Peach);
     hilfe2->setCursor(Qt::WhatsThisCursor);
     // Its box to the right of its text, where the design has it; four pixels wider to the
     // left than designed, so that the caption fits in every stand-in font as well.
@@ -251,7 +281,7 @@ morse::morse()
 
     // The help options, below the visible area until "Hilfe" brings them up.
     FrameH = addFrame(QStringLiteral("FrameH"), QStringLiteral("Hilfe Option:"), {0, 8280, 2655, 855});
-    setAreaColor(FrameH, kHelpOptions);
+    setAreaColor(FrameH, colors::Peach);
     for (int i = 0; i < 2; ++i)
         Option5 << addOptionButton(QStringLiteral("Option5"),
                                    i ? QStringLiteral("Hilfe automatisch lesen !") : QStringLiteral("Hilfe nicht lesen !"),
@@ -261,8 +291,11 @@ morse::morse()
     Label9 = addLabel(QStringLiteral("Label9"), QStringLiteral("[F4]"), {2160, 420, 435, 225}, {.in = FrameH});
     hilfeoptionfensterzu = addButton(QStringLiteral("hilfeoptionfensterzu"), QStringLiteral("zu"),
                                      {2160, 630, 435, 195}, {.tab = 38, .in = FrameH});
-    setBackColor(hilfeoptionfensterzu, kOrange);
+    setBackColor(hilfeoptionfensterzu, colors::Orange);
+}
 
+void morse::makeBrowserMenu()
+{
     // The browser-menu panel (parked below the window; its places: morseBrowserMenu.cpp).
     Frame5B = addFrame(QStringLiteral("Frame5B"), QStringLiteral("WB-browser"), {0, 9120, 4935, 1215});
     Frame5B->setBorder(false);
@@ -294,14 +327,14 @@ morse::morse()
             {&azu, "azu", "A-zu", {3480, 720, 615, 255}},
             {&menuezu, "menuezu", "zu", {4440, 0, 495, 255}},
         };
-        addButtons(buttons, 40, Frame5B);
+        addButtons(*this, buttons, 40, Frame5B);
         for (const ButtonRow &b : buttons)
             (*b.member)->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, false));
         for (CommandButton *bold : {tabFormWB, azu})
             bold->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
         Command12->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
         setBackColor(Command12, colors::White);
-        setBackColor(menuezu, kOrange);
+        setBackColor(menuezu, colors::Orange);
     }
     tabhilfe1 = addButton(QStringLiteral("tabhilfe1"), QStringLiteral("tabhilfe1"), {0, 1320, 1215, 255},
                           {.tab = 130, .in = Frame5B});
@@ -320,7 +353,10 @@ morse::morse()
     Alphabet = addButton(QStringLiteral("Alphabet"), QStringLiteral("Morse-Alphabet"), {4740, 4080, 1335, 255},
                          {.tab = 118});
     Shape3 = addPictureBox(QStringLiteral("Shape3"), {600, 60, 195, 195}, {.tabStop = false, .in = Command12});
+}
 
+void morse::makeAddressPanel()
+{
     // The address panel: open at top 530 over the right part of the collected list, closed
     // below the window. Its caption is bold; its controls keep the window's plain font.
     const QFont plain = font();
@@ -349,7 +385,7 @@ morse::morse()
     {
         // Rows of large buttons left of "Auf" and "Ab": channels and photo, reading the
         // channels, the send roles and the favourites, the panel's "zu" beside "Auswahl 4".
-        addButtons({
+        addButtons(*this, {
             {&kanal1, "kanal1", "Kanal1", {60, 600, 690, 255}},
             {&kanal2, "kanal2", "Kanal2", {750, 600, 690, 255}},
             {&sendekanal, "sendekanal", "Sende-Adresse", {1440, 600, 1200, 255}},
@@ -385,7 +421,10 @@ morse::morse()
     for (QWidget *w : Frame7->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w != Combo1 && w != auswahl4)
             w->setFont(plain);
+}
 
+void morse::makeLetterArea()
+{
     // The translator frame (parked below the window) and its direction.
     Frame5 = addFrame(QStringLiteral("Frame5"), QString(), {0, 8880, 9765, 735});
     for (int i = 0; i < 3; ++i)
@@ -405,7 +444,7 @@ morse::morse()
     Text7->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setBackColor(Text7, colors::White);
     {
-        addButtons({
+        addButtons(*this, {
             {&kopf, "kopf", "Kopfzeile", {60, 1785, 960, 255}},
             {&textuebertragen, "textuebertragen", "Liste übertragen", {1050, 1785, 1590, 255}},
             {&brieflesen, "brieflesen", "lesen", {2670, 1785, 600, 255}},
@@ -455,7 +494,10 @@ morse::morse()
                          {.tab = 106, .in = Frame6});
     tabformhilfe = addButton(QStringLiteral("tabformhilfe"), QStringLiteral("tabformhilfe"), {kOutside, 3000, 1215, 255},
                              {.tab = 66});
+}
 
+void morse::makeHiddenControls()
+{
     // Hidden buttons pressed by code.
     auto hidden = [this](const char *name, const char *caption, int top) {
         return addButton(QString::fromUtf8(name), QString::fromUtf8(caption), {kOutside, top, 1215, 255},
@@ -501,16 +543,6 @@ morse::morse()
         marker->setLineWidth(1);
         setForeColor(marker, marker == Shape5 ? buttonFace() : colors::Black);
     }
-
-    wireEntry();
-    wireWindow();
-    wireHelp();
-    wireCollect();
-    wireLetter();
-    wireCommands();
-    wireAddresses();
-    wireBrowserMenu();
-    wireScanning();
 }
 
 void morse::load()

@@ -224,7 +224,39 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
-    void wireEntry();  // morseEntry.cpp
+    // The Morse field, the key, the symbol buttons and the collected list with its column.
+    void makeKeyArea();
+    // The options frame: sliders, beeps and the close button.
+    void makeOptions();
+    // The command field, the reading mode, the openers below it and the collected text.
+    void makeCommandRow();
+    // The numeric-keypad panel and the three-button panel in its place.
+    void makeKeyPanels();
+    // The bottom row and the help options below the window.
+    void makeBottomRow();
+    // The browser-menu panel and the help pages' buttons.
+    void makeBrowserMenu();
+    // The address panel with the channels, send roles and favourites.
+    void makeAddressPanel();
+    // The translator frame, the letter area and the letterhead.
+    void makeLetterArea();
+    // The hidden buttons, the timers and the key markers.
+    void makeHiddenControls();
+    void wireEntry(); // morseEntry.cpp, with its parts:
+    // The Morse field, decoding and the word end.
+    void wireDecoding();
+    // The Morse key and the symbol buttons.
+    void wireMorseKey();
+    // The beeps.
+    void wireBeeps();
+    // The delay sliders.
+    void wireSliders();
+    // The one-key mode.
+    void wireOneKey();
+    // The three-button panel.
+    void wireThreeButtonPanel();
+    // The numeric-keypad panel.
+    void wireKeypadPanel();
     void wireWindow(); // morseWindow.cpp
     void wireHelp();   // morseHelp.cpp
     void wireCollect(); // morseCollect.cpp
@@ -232,7 +264,12 @@ private:
     void wireCommands(); // morseCommands.cpp
     void wireAddresses(); // morseAddresses.cpp
     void wireBrowserMenu(); // morseBrowserMenu.cpp
+    // The menu's buttons that press the browser's controls, its favourites, copy and paste,
+    // the mouse key, the red strip and the letter's line buttons.
+    void wireBrowserButtons();
     void wireScanning(); // morseScanning.cpp
+    // The markers, their hidden buttons and the tab order that the scanning follows.
+    void wireMarkersAndTabOrder();
     void dispatchCommand(); // the change of Text1Be
 
     // entry state

@@ -35,9 +35,6 @@ const QString kFavouritesFile = QStringLiteral("favo.txt");
 const QString kPanelAddress = addresses::defaultAddress(addresses::defaults::morsePanel);
 constexpr int kOpenTop = 530;
 constexpr int kClosedTop = 9000;
-constexpr QRgb kOrange = bgr(0x0080C0FF);
-constexpr QRgb kPressedRed = bgr(0x000000FF);
-
 
 // One key handed to the box once the running handler has returned, when the box holds the
 // keyboard focus then (in a hidden window it cannot take it, and the key goes nowhere).
@@ -121,7 +118,7 @@ void morse::wireAddresses()
             });
             Option4[r.option]->setValue(true);
             for (CommandButton *b : {alsg, alsu1, alsu2})
-                setBackColor(b, b == r.button ? kOrange : buttonFace());
+                setBackColor(b, b == r.button ? colors::Peach : buttonFace());
         });
 
     // --- the favourites ---
@@ -180,10 +177,10 @@ void morse::wireAddresses()
         SpeakHelpIfAuto();
         setBackColor(Combo1, colors::LightYellow);
     });
-    on(Combo1, &ComboBox::LostFocus, [this] { setBackColor(Combo1, kOrange); });
+    on(Combo1, &ComboBox::LostFocus, [this] { setBackColor(Combo1, colors::Peach); });
     // "Sende-Adresse" turns red under a pressed mouse button until it loses the focus.
     on(sendekanal, &CommandButton::MouseDown,
-       [this](Qt::MouseButton) { setBackColor(sendekanal, kPressedRed); });
+       [this](Qt::MouseButton) { setBackColor(sendekanal, colors::Red); });
 }
 
 } // namespace talvek::morse

@@ -99,6 +99,11 @@ void morse::wireBrowserMenu()
         step([&] { mauswahl3->press(); });
     });
 
+    wireBrowserButtons();
+}
+
+void morse::wireBrowserButtons()
+{
     // --- buttons that press the browser's controls ---
     on(webbrowser, &CommandButton::Click, [] { showBrowser(); });
     on(browserZu, &CommandButton::Click, [] { browser().PopZu->press(); });

@@ -34,6 +34,17 @@ const QString kHandOff = QStringLiteral("Hilfe.txt");
 
 void morse::wireEntry()
 {
+    wireDecoding();
+    wireMorseKey();
+    wireBeeps();
+    wireSliders();
+    wireOneKey();
+    wireThreeButtonPanel();
+    wireKeypadPanel();
+}
+
+void morse::wireDecoding()
+{
     // --- the Morse field, decoding and the word end ---
     on(Text1, &TextBox::Change, [this] {
         m_sampleShown = false;
@@ -81,7 +92,10 @@ void morse::wireEntry()
     on(Command3, &CommandButton::Click, [this] { List1->clear(); });
     // A word still waiting in the Morse field is not collected while the list has the focus.
     on(List1, &ListBox::GotFocus, [this] { Timer2->setEnabled(false); });
+}
 
+void morse::wireMorseKey()
+{
     // --- the Morse key and the symbol buttons ---
     on(mausLR, &CommandButton::MouseDown, [this](Qt::MouseButton b) {
         switch (b) {
@@ -104,7 +118,10 @@ void morse::wireEntry()
     on(strich, &CommandButton::Click, [this] { strich_Click(); });
     on(rueck, &CommandButton::Click, [this] { rueck_Click(); });
     on(leer, &CommandButton::Click, [this] { leer_Click(); });
+}
 
+void morse::wireBeeps()
+{
     // --- beeps ---
     on(Check1, &CheckBox::Click, [this] {
         beepAction(Check1, QStringLiteral("pipPunkt"), QStringLiteral("Punkt Piepton Ein !"),
@@ -130,7 +147,10 @@ void morse::wireEntry()
         tonan->show();
         Tonaus->hide();
     });
+}
 
+void morse::wireSliders()
+{
     // --- the delay sliders ---
     on(HScroll1, &QScrollBar::valueChanged, [this](int v) {
         SpeedLabel->setCaption(QStringLiteral("Speed: %1 Millisekunden").arg(v));
@@ -156,7 +176,10 @@ void morse::wireEntry()
         HScroll2->setValue(1500);
     });
     on(Label5, &Label::Click, [this] { HScroll3->setValue(1000); });
+}
 
+void morse::wireOneKey()
+{
     // --- one-key mode ---
     on(eintaste, &CommandButton::GotFocus, [this] { arm(Timer28, 1000); });
     on(eintaste, &CommandButton::Click, [this] {
@@ -202,7 +225,10 @@ void morse::wireEntry()
         TextMM->setFocus();
         TextMM->insert(QStringLiteral("-"));
     });
+}
 
+void morse::wireThreeButtonPanel()
+{
     // --- three-button panel ---
     on(Command5, &CommandButton::Click, [this] {
         Command6->show();
@@ -268,7 +294,10 @@ void morse::wireEntry()
     });
     on(Text9, &TextBox::KeyDown, [this] { Text6->setText(toMorse(Text9->text())); });
     on(Text9, &TextBox::Change, [this] { Text1Be->setText(Text9->text()); });
+}
 
+void morse::wireKeypadPanel()
+{
     // --- numeric-keypad panel ---
     on(TextM, &TextBox::KeyDown, [this](KeyArgs &k) { keypadKey(k); });
     on(TextM, &TextBox::Change, [this] {

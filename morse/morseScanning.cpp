@@ -25,8 +25,6 @@ namespace {
 
 const char *const kMarkersProperty = "talvekMarkers";
 
-constexpr QRgb kGrey = bgr(0x00C0C0C0);
-
 // Where a marker lies: on which control (or marker widget), with the panel that holds it
 // at which place (a panel of another layout: the marker stays where it was put).
 struct MarkerRow {
@@ -185,53 +183,7 @@ void markerStep(morse &m, int n)
 
 void morse::wireScanning()
 {
-    // The markers, fixed where the control table puts their controls in their layouts.
-    QList<QRect> rects;
-    for (const MarkerRow &row : kMarkers)
-        rects << markerRect(*this, row);
-    setProperty(kMarkersProperty, QVariant::fromValue(rects));
-
-    // The hidden buttons that put the pointer on a marker.
-    const std::pair<CommandButton *, int> markerButtons[] = {
-        {CommandMaus2, 2}, {CommandMausWBT, 3}, {mausauswahl, 4}, {mausFAdressen, 6},
-        {mausauswahl2, 7}, {mauswahl3, 8},      {mausauswahl1, 9},
-    };
-    for (auto [button, n] : markerButtons)
-        on(button, &CommandButton::Click, [this, n] { markerStep(*this, n); });
-
-    // The tab order, as a table. The controls it does not name keep their order among
-    // themselves behind the groups, where no scan reaches them.
-    const QStringList named = tabOrder();
-    applyTabOrder();
-    QList<QWidget *> others;
-    for (QWidget *w = clientArea()->nextInFocusChain(); w && w != clientArea(); w = w->nextInFocusChain()) {
-        if (w->window() != this || others.contains(w))
-            break;
-        if (!named.contains(w->objectName()))
-            others << w;
-    }
-    int tab = 0;
-    for (QWidget *w : others)
-        setTabIndex(w, 1000 + tab++);
-    tab = 0;
-    for (const QString &name : named) {
-        if (name == QLatin1String("Option1") || name == QLatin1String("Option3")) {
-            for (OptionButton *o : name == QLatin1String("Option1") ? Option1 : Option3)
-                setTabIndex(o, tab++);
-            continue;
-        }
-        if (QWidget *w = control(name))
-            setTabIndex(w, tab++);
-    }
-
-    // Of an option group TAB visits the chosen button only: the others take the focus by a
-    // click, not by TAB.
-    for (const QList<OptionButton *> *group : {&Option1, &Option2, &Option3, &Option4, &Option5})
-        for (OptionButton *o : *group) {
-            const auto follow = [o](bool chosen) { o->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); };
-            follow(o->isChecked());
-            QObject::connect(o, &QAbstractButton::toggled, o, follow);
-        }
+    wireMarkersAndTabOrder();
 
     // The scanning step: one TAB per tick to the focused control of the active window.
     on(Timer20, &talvek::Timer::timeout, [] { postKey(Qt::Key_Tab); });
@@ -276,7 +228,7 @@ void morse::wireScanning()
         SpeakHelpIfAuto();
         setBackColor(briefauswahl2, colors::LightYellow);
     });
-    on(briefauswahl2, &CommandButton::LostFocus, [this] { setBackColor(briefauswahl2, kGrey); });
+    on(briefauswahl2, &CommandButton::LostFocus, [this] { setBackColor(briefauswahl2, colors::Grey); });
     on(briefauswahl2, &CommandButton::KeyDown, [=, this](KeyArgs &) { startScan(); });
     on(briefauswahl2, &CommandButton::MouseDown, [=](Qt::MouseButton b) {
         startScan();
@@ -356,6 +308,57 @@ void morse::wireScanning()
         step([&] { forms::setPlace(Frame5, Place{placeOf(Frame5).left, 8880, placeOf(Frame5).width, placeOf(Frame5).height}); });
         step([] { shell::hub::closeTranslator(); });
     });
+}
+
+void morse::wireMarkersAndTabOrder()
+{
+    // The markers, fixed where the control table puts their controls in their layouts.
+    QList<QRect> rects;
+    for (const MarkerRow &row : kMarkers)
+        rects << markerRect(*this, row);
+    setProperty(kMarkersProperty, QVariant::fromValue(rects));
+
+    // The hidden buttons that put the pointer on a marker.
+    const std::pair<CommandButton *, int> markerButtons[] = {
+        {CommandMaus2, 2}, {CommandMausWBT, 3}, {mausauswahl, 4}, {mausFAdressen, 6},
+        {mausauswahl2, 7}, {mauswahl3, 8},      {mausauswahl1, 9},
+    };
+    for (auto [button, n] : markerButtons)
+        on(button, &CommandButton::Click, [this, n] { markerStep(*this, n); });
+
+    // The tab order, as a table. The controls it does not name keep their order among
+    // themselves behind the groups, where no scan reaches them.
+    const QStringList named = tabOrder();
+    applyTabOrder();
+    QList<QWidget *> others;
+    for (QWidget *w = clientArea()->nextInFocusChain(); w && w != clientArea(); w = w->nextInFocusChain()) {
+        if (w->window() != this || others.contains(w))
+            break;
+        if (!named.contains(w->objectName()))
+            others << w;
+    }
+    int tab = 0;
+    for (QWidget *w : others)
+        setTabIndex(w, 1000 + tab++);
+    tab = 0;
+    for (const QString &name : named) {
+        if (name == QLatin1String("Option1") || name == QLatin1String("Option3")) {
+            for (OptionButton *o : name == QLatin1String("Option1") ? Option1 : Option3)
+                setTabIndex(o, tab++);
+            continue;
+        }
+        if (QWidget *w = control(name))
+            setTabIndex(w, tab++);
+    }
+
+    // Of an option group TAB visits the chosen button only: the others take the focus by a
+    // click, not by TAB.
+    for (const QList<OptionButton *> *group : {&Option1, &Option2, &Option3, &Option4, &Option5})
+        for (OptionButton *o : *group) {
+            const auto follow = [o](bool chosen) { o->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); };
+            follow(o->isChecked());
+            QObject::connect(o, &QAbstractButton::toggled, o, follow);
+        }
 }
 
 } // namespace talvek::morse

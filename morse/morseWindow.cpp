@@ -3,6 +3,7 @@
 
 #include "morse/morse.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -116,23 +117,9 @@ void morse::showContactLabels()
 
 void morse::keyDown(KeyArgs &k)
 {
+    if (common::RunFunctionKey(k, {.escape = [this] { unload(); }, .f1 = [this] { helpKey(0); }, .swallow = true}))
+        return;
     switch (k.key) {
-    case Qt::Key_Escape:
-        k.swallow = true;
-        unload();
-        break;
-    case Qt::Key_F1:
-        k.swallow = true;
-        helpKey(0);
-        break;
-    case Qt::Key_F2:
-        k.swallow = true;
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        k.swallow = true;
-        common::StopSpeechPage();
-        break;
     case Qt::Key_F4:
         k.swallow = true;
         helpKey(1);

@@ -33,15 +33,6 @@ const QString vergleich::kBanner = QStringLiteral("Adresse ist nicht gültig!");
 
 namespace {
 
-
-constexpr QRgb kComboBack = bgr(0x0080C0FF);
-constexpr QRgb kRoleGreen = bgr(0x0080FF80);
-constexpr QRgb kOrange = bgr(0x000080FF);
-constexpr QRgb kMarkerYellow = bgr(0x0000FFFF);
-constexpr QRgb kRunningGreen = bgr(0x0000FF00);
-constexpr QRgb kCyan = bgr(0x00FFFF00);
-constexpr QRgb kStripBlue = bgr(0x00800000);
-
 const QString kHelpPhotoFocus = QStringLiteral("Setze Focus auf Foto Adressenfeld.");
 const QString kHelpMinimise = QStringLiteral("Das Fenster minimieren und  auf den Desktop links unten ablegen!");
 const QString kZentrale = QStringLiteral("Sie befinden sich in der Zentrale!");
@@ -116,13 +107,33 @@ vergleich::vergleich()
     setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setMouseTracking(true);
 
+    makeTitle();
+    makeChannelRows();
+    makePhotoRow();
+    makeLaunchers();
+    makeBottomBar();
+    makeHiddenRows();
+    lookButtons();
+    makeChannels();
+    wireChannels();
+    wireLaunchers();
+    wirePanel();
+    wirePhoto();
+    wireTextWindows();
+    wireEnd();
+    wireHelp();
+    on(comb, &CommandButton::Click, [this] { applyDropHeight(); });
+}
+
+void vergleich::makeTitle()
+{
     // ---- background picture, beneath all other controls ----
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {240, 0, 7935, 5775}, {.tabStop = false});
     forms::setAreaColor(Picture1M, forms::colors::Black);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral(" Fotoadresse"), {6480, 1670, 1335, 255},
                       {.help = kHelpPhotoFocus, .in = Picture1M});
     Label1->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
-    forms::setForeColor(Label1, kOrange);
+    forms::setForeColor(Label1, colors::Orange);
 
     // ---- title picture: drag handle ----
     Picture10 = addPictureBox(QStringLiteral("Picture10"), {0, 0, 8415, 615},
@@ -140,7 +151,7 @@ vergleich::vergleich()
     for (Label *l : {Label4x, Label5, Label6})
         forms::setForeColor(l, forms::colors::White);
     for (Label *l : {Label9, Label10, Label11}) {
-        forms::setForeColor(l, kRoleGreen);
+        forms::setForeColor(l, colors::LightGreen);
         forms::setBackColor(l, forms::colors::Black); // covers the white label beneath
     }
     LabelStop = addLabel(QStringLiteral("LabelStop"), QStringLiteral("Stop 1+2"), {6960, 45, 1095, 255}, {.in = Picture10});
@@ -158,7 +169,10 @@ vergleich::vergleich()
     LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), kBanner, {120, 0, 4695, 255}, {.in = Picture28});
     LabelAdresse->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     forms::setForeColor(LabelAdresse, forms::colors::White);
+}
 
+void vergleich::makeChannelRows()
+{
     // ---- channel rows ----
     Picture11 = addPictureBox(QStringLiteral("Picture11"), {0, 600, 1755, 855}, {.tabStop = false});
     forms::setAreaColor(Picture11, forms::colors::Black);
@@ -174,7 +188,7 @@ vergleich::vergleich()
     LabelFF = addLabel(QStringLiteral("LabelFF"), QStringLiteral(" Foto >"), {960, 360, 855, 255},
                        {.help = kHelpPhotoFocus, .in = Picture17});
     LabelFF->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
-    forms::setForeColor(LabelFF, kOrange);
+    forms::setForeColor(LabelFF, colors::Orange);
 
     const QString pad(27, QLatin1Char(' '));
     Combo1 = addComboBox(QStringLiteral("Combo1"), {1800, 600, 4935, 390}, {.tab = 1});
@@ -182,7 +196,7 @@ vergleich::vergleich()
     ComboG = addComboBox(QStringLiteral("ComboG"), {1800, 1080, 4935, 390}, {.tab = 2});
     ComboG->setEditText(pad + QStringLiteral("Kanal 2:  Auswahl > > >"));
     for (ComboBox *c : {Combo1, ComboG}) {
-        forms::setBackColor(c, kComboBack);
+        forms::setBackColor(c, colors::Peach);
         c->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     }
     start1 = addButton(QStringLiteral("start1"), QStringLiteral("Lese Kanal &1"), {6840, 720, 1335, 300},
@@ -202,20 +216,23 @@ vergleich::vergleich()
     link2oe->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     Label2A = addLabel(QStringLiteral("Label2A"), QStringLiteral("Lese K2 als ...."), {6840, 1430, 1455, 255});
     Label2A->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
-    forms::setForeColor(Label2A, kOrange);
+    forms::setForeColor(Label2A, colors::Orange);
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {6720, 720, 105, 300}, {.tabStop = false, .visible = false});
     Picture4 = addPictureBox(QStringLiteral("Picture4"), {6720, 1080, 105, 300}, {.tabStop = false, .visible = false});
     Picture8 = addPictureBox(QStringLiteral("Picture8"), {6720, 600, 105, 120}, {.tabStop = false, .visible = false});
     Picture7 = addPictureBox(QStringLiteral("Picture7"), {6720, 1080, 105, 120}, {.tabStop = false, .visible = false});
     for (PictureBox *p : {Picture3, Picture4})
-        forms::setBackColor(p, kRunningGreen);
+        forms::setBackColor(p, colors::Green);
     for (PictureBox *p : {Picture8, Picture7})
-        forms::setBackColor(p, kMarkerYellow);
+        forms::setBackColor(p, colors::Yellow);
     Picture19 = addPictureBox(QStringLiteral("Picture19"), {8175, 720, 240, 300}, {.tabStop = false});
     Picture19R = addPictureBox(QStringLiteral("Picture19R"), {8175, 720, 240, 300}, {.tabStop = false});
     Picture20 = addPictureBox(QStringLiteral("Picture20"), {8175, 1080, 240, 300}, {.tabStop = false});
     Picture20R = addPictureBox(QStringLiteral("Picture20R"), {8175, 1080, 240, 300}, {.tabStop = false});
+}
 
+void vergleich::makePhotoRow()
+{
     // ---- photo address row ----
     Text9 = addTextBox(QStringLiteral("Text9"), QStringLiteral("Foto-Adresse eingeben"), {1800, 1560, 4815, 360}, {.tab = 10});
     Text9->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
@@ -225,7 +242,7 @@ vergleich::vergleich()
 
     // ---- strip "Zentrale:" ----
     Picture12 = addPictureBox(QStringLiteral("Picture12"), {285, 2040, 8055, 375}, {.tabStop = false});
-    forms::setAreaColor(Picture12, kStripBlue);
+    forms::setAreaColor(Picture12, colors::Navy);
     Label2Z = addLabel(QStringLiteral("Label2Z"), QStringLiteral("Zentrale:"), {6360, 75, 1575, 255},
                        {.help = kZentrale, .in = Picture12});
     Label2Z->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
@@ -238,7 +255,10 @@ vergleich::vergleich()
                       {.tab = 35, .tip = QStringLiteral("Bildschirmfoto"), .help = QStringLiteral("Gemachtes Bildschirmfoto anschauen.")});
     BildLoesch2 = addButton(QStringLiteral("BildLoesch2"), QStringLiteral("&ZU"), {1920, 4800, 375, 255},
                             {.tab = 36, .tip = QStringLiteral("ZU"), .help = QStringLiteral("Bildschirmfoto Ansicht schließen.")});
+}
 
+void vergleich::makeLaunchers()
+{
     // ---- left launcher column, covered by the speaker panel while it is open ----
     const auto launcher = [this](const char *name, const char *caption, int left, int top, int tab, const char *tip,
                                  const char *help) {
@@ -303,7 +323,10 @@ vergleich::vergleich()
     Picture6 = addPictureBox(QStringLiteral("Picture6"), {6360, 2400, 1815, 2295},
                              {.tabStop = false, .help = QStringLiteral("Anzeigefeld für das gemachte Gast-Bildschirmfoto."), .visible = false});
     forms::setAreaColor(Picture6, forms::colors::Black);
+}
 
+void vergleich::makeBottomBar()
+{
     // ---- strip "verstecken" and the bottom bar ----
     Picture13 = addPictureBox(QStringLiteral("Picture13"), {286, 5030, 7935, 375}, {.tabStop = false});
     forms::setAreaColor(Picture13, forms::colors::Black);
@@ -315,7 +338,7 @@ vergleich::vergleich()
     forms::setAreaColor(Picture15, forms::colors::Black);
     LabelFoto = addLabel(QStringLiteral("LabelFoto"), QStringLiteral("Bildschirmfoto - Ap&parat  "), {1200, 90, 3135, 255},
                          {.help = QStringLiteral("Bildschirmfoto-Apparat öffnen."), .in = Picture15});
-    forms::setForeColor(LabelFoto, kCyan);
+    forms::setForeColor(LabelFoto, colors::Cyan);
     HI = addLabel(QStringLiteral("HI"), QStringLiteral("H I L F E ?"), {4440, 90, 1215, 255},
                   {.help = QStringLiteral("Hilfefenster öffnen."), .in = Picture15});
     Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("[ F1 ]"), {5760, 90, 855, 255},
@@ -339,7 +362,10 @@ vergleich::vergleich()
     foto = addButton(QStringLiteral("foto"), QStringLiteral("Bildschirmfoto - Ap&parat  "), {8640, 4800, 2895, 295},
                      {.tab = 40, .help = QStringLiteral("Bildschirmfoto - Apparat öffnen.")});
     Text7 = addTextBox(QStringLiteral("Text7"), QStringLiteral("Gast.bmp"), {8640, 3480, 1815, 315}, {.tabStop = false});
+}
 
+void vergleich::makeHiddenRows()
+{
     // ---- below the window ----
     zeitalle = addButton(QStringLiteral("zeitalle"), QStringLiteral("Lese   1 &+ 2"), {7680, kRowA, 1335, 300},
                          {.tab = 0, .tip = QStringLiteral("Lese Kanal 1+2"), .help = QStringLiteral("Lese  Kanal 1 und 2.")});
@@ -388,16 +414,19 @@ vergleich::vergleich()
     Textoeffne = addButton(QStringLiteral("Textoeffne"), QStringLiteral("Textanzeig&*"), {4200, 8160, 1095, 295}, {.tabStop = false});
     for (Label *l : {guu, comb1})
         l->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+}
 
+void vergleich::lookButtons()
+{
     // The buttons' colours (each takes light yellow while it has the focus).
     for (CommandButton *b : {V, mitmausschreiben, lupe1})
         focusColour(b, bgr(0x00C0E0FF));
     for (CommandButton *b : {Gast1L, auswahl1, morsen1, uebersetzer2, buchZ, bild})
-        focusColour(b, kComboBack);
+        focusColour(b, colors::Peach);
     for (CommandButton *b : {Browser2, zwischen1, textF1})
         focusColour(b, bgr(0x00009FFF));
     for (CommandButton *b : {buch, uebersetzer1, textF2, eigen, GastHTML})
-        focusColour(b, kOrange);
+        focusColour(b, colors::Orange);
     focusColour(link2oe, bgr(0x000040C0));
     focusColour(Frem2, bgr(0x00C0E0FF));
     for (CommandButton *b : {Frem1, BildLoesch1, BildLoesch2, BildLoesch3})
@@ -415,7 +444,10 @@ vergleich::vergleich()
     for (CommandButton *b : {Frem2, Frem1, eigen, GastHTML, aktualB1, BildLoesch3, auf, BildLoesch1, bild2, LADE1,
                              BildLoesch2, Command11, beende3, schliessen, foto, zeitalle, zeitstopalle, Command6})
         b->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
+}
 
+void vergleich::makeChannels()
+{
     // ---- the channels (their timers are created here, in this order) ----
     channel1 = new Channel(channelSpec(1), this);
     channel2 = new Channel(channelSpec(2), this);
@@ -432,15 +464,6 @@ vergleich::vergleich()
     Timer7 = addTimer(QStringLiteral("Timer7"), 0, false);
     Timer8 = addTimer(QStringLiteral("Timer8"), 0, false);
     Timer13 = addTimer(QStringLiteral("Timer13"), 0, false);
-
-    wireChannels();
-    wireLaunchers();
-    wirePanel();
-    wirePhoto();
-    wireTextWindows();
-    wireEnd();
-    wireHelp();
-    on(comb, &CommandButton::Click, [this] { applyDropHeight(); });
 }
 
 void vergleich::wireChannels()

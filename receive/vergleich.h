@@ -206,6 +206,22 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    // The background and the title picture with the role labels.
+    void makeTitle();
+    // The two channel rows: their pictures, choices, buttons and markers.
+    void makeChannelRows();
+    // The photo address row, the strip "Zentrale:" and the own screen photo.
+    void makePhotoRow();
+    // The three launcher columns and the panes that cover them.
+    void makeLaunchers();
+    // The strip "verstecken", the bottom bar and the buttons right of the design width.
+    void makeBottomBar();
+    // The rows below the window that the channels and code use.
+    void makeHiddenRows();
+    // The buttons' colours and fonts.
+    void lookButtons();
+    // The channels, the doorbell and the window's timers.
+    void makeChannels();
     // The handlers of each concern, wired once by the constructor.
     void wireChannels();
     void wireLaunchers();

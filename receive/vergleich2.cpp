@@ -22,11 +22,6 @@ const QString vergleich2::kPlayElement = QStringLiteral("aufnahme");
 const QString vergleich2::kPlayFile = QStringLiteral("Aufnahme.txt");
 
 namespace {
-constexpr QRgb kComboBack = bgr(0x0080C0FF);
-constexpr QRgb kRoleGreen = bgr(0x0080FF80);
-constexpr QRgb kRunningGreen = bgr(0x0000FF00);
-constexpr QRgb kYellow = bgr(0x0000FFFF);
-constexpr QRgb kStrip = bgr(0x00800000);
 // Below the tall layout: the hidden machinery of the two channels and the store.
 constexpr int kRowA = 8400;
 constexpr int kRowB = 8760;
@@ -42,6 +37,9 @@ void frameCaptionWhite(QWidget *frame)
     frame->setPalette(p);
 }
 
+// The window's small bold type.
+QFont smallFont() { return windowFont(QStringLiteral("Tahoma"), 8.25, true); }
+
 } // namespace
 
 vergleich2::vergleich2()
@@ -54,12 +52,23 @@ vergleich2::vergleich2()
     forms::setBackColor(this, forms::colors::Black);
     setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     setMouseTracking(true);
-    const QFont small = windowFont(QStringLiteral("Tahoma"), 8.25, true);
 
+    makeTitle();
+    makeChannelStrip();
+    makeRecordingsBrowser();
+    makeHiddenRows();
+    makeChannels();
+    wireChannels();
+    wireRecordings();
+    wireKeys();
+}
+
+void vergleich2::makeTitle()
+{
     // ---- title strip ----
     Picture6 = addPictureBox(QStringLiteral("Picture6"), {0, 0, 10335, 375},
                              {.tabStop = false, .help = QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !")});
-    forms::setAreaColor(Picture6, kStrip);
+    forms::setAreaColor(Picture6, colors::Navy);
     Picture6->setCursor(Qt::SizeAllCursor);
     Label16 = addLabel(QStringLiteral("Label16"), QStringLiteral("Aufnahme-Einheit:"), {360, 15, 1935, 255}, {.in = Picture6});
     Label16->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
@@ -73,9 +82,12 @@ vergleich2::vergleich2()
     forms::setBackColor(Picture28, forms::colors::Red);
     LabelAdresse = addLabel(QStringLiteral("LabelAdresse"), QStringLiteral("Adresse ist nicht gültig!"), {120, 0, 5055, 255},
                             {.in = Picture28});
-    LabelAdresse->setFont(small);
+    LabelAdresse->setFont(smallFont());
     forms::setForeColor(LabelAdresse, forms::colors::White);
+}
 
+void vergleich2::makeChannelStrip()
+{
     // ---- channel strip ----
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral(" Aufzeichnungs Adr.>"), {120, 480, 1995, 255},
                       {.help = QStringLiteral("Aufzeichnungs Adresse Kanal 3:")});
@@ -84,13 +96,13 @@ vergleich2::vergleich2()
     Combo3 = addComboBox(QStringLiteral("Combo3"), {2160, 420, 3615, 315}, {.tab = 0});
     Combo4 = addComboBox(QStringLiteral("Combo4"), {2160, 810, 3615, 315}, {.tab = 3});
     for (ComboBox *c : {Combo3, Combo4}) {
-        forms::setBackColor(c, kComboBack);
+        forms::setBackColor(c, colors::Peach);
         c->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     }
     Picture3 = addPictureBox(QStringLiteral("Picture3"), {5800, 420, 105, 315}, {.tabStop = false, .visible = false});
     Picture4 = addPictureBox(QStringLiteral("Picture4"), {5800, 810, 105, 315}, {.tabStop = false, .visible = false});
     for (PictureBox *p : {Picture3, Picture4})
-        forms::setBackColor(p, kRunningGreen);
+        forms::setBackColor(p, colors::Green);
     Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("< Gast."), {5940, 480, 855, 255},
                       {.help = QStringLiteral("Als Gast Lesen von Kanal 3.")});
     Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral(" User1"), {6840, 480, 795, 255},
@@ -106,18 +118,18 @@ vergleich2::vergleich2()
     Label13 = addLabel(QStringLiteral("Label13"), QStringLiteral("< User1"), {5940, 870, 1095, 255});
     Label12 = addLabel(QStringLiteral("Label12"), QStringLiteral("Kanal 3"), {120, 1260, 855, 255});
     for (Label *l : {Label7, Label8, Label4, Label5, Label6, Label13, Label12}) {
-        l->setFont(small);
+        l->setFont(smallFont());
         forms::setForeColor(l, forms::colors::White);
     }
     for (Label *l : {Label9, Label10, Label11}) {
-        l->setFont(small);
-        forms::setForeColor(l, kRoleGreen);
+        l->setFont(smallFont());
+        forms::setForeColor(l, colors::LightGreen);
         forms::setBackColor(l, forms::colors::Black); // covers the clickable label beneath
     }
-    const auto button = [this, &small](const char *name, const char *caption, const Place &p, int tab, const char *help) {
+    const auto button = [this](const char *name, const char *caption, const Place &p, int tab, const char *help) {
         CommandButton *b = addButton(QString::fromUtf8(name), QString::fromUtf8(caption), p,
                                      {.tab = tab, .help = QString::fromUtf8(help)});
-        b->setFont(small);
+        b->setFont(smallFont());
         forms::setBackColor(b, forms::colors::White);
         return b;
     };
@@ -136,14 +148,14 @@ vergleich2::vergleich2()
     P = button("P", "&Zentrale ", {1800, 1680, 1695, 295}, 8, "Zentrale-Empfangseinheit.");
     P->setToolTip(QStringLiteral("Privates Lese Fenster öffnen:"));
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Aufzeichnung Möglichkeit"), {3600, 1695, 2535, 285});
-    forms::setForeColor(Label1, kYellow);
+    forms::setForeColor(Label1, colors::Yellow);
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral(" Aufzeichnung bereit..."), {3600, 1680, 2535, 285},
                       {.help = QStringLiteral("Aufzeichnungs bereit."), .visible = false});
     // White on a red a shade darker than pure red: 4.6:1, where pure red gives 4.0:1.
     forms::setForeColor(Label3, forms::colors::White);
     forms::setBackColor(Label3, forms::bgr(0x000000EB));
     for (Label *l : {Label1, Label3})
-        l->setFont(small);
+        l->setFont(smallFont());
     mini = button("mini", "Fenster Mini", {6360, 1680, 1335, 315}, 10, "Fenster wieder minimieren.");
     mini->hide();
     Aufzeichenung = button("Aufzeichenung", "Aufzeichnung", {6240, 1680, 1575, 295}, 9, "Aufzeichnung Fenster öffnen.");
@@ -152,19 +164,22 @@ vergleich2::vergleich2()
     beenden = button("beenden", "&X", {9960, 1680, 275, 295}, 12, "Schließe Fenster.");
     beenden->setToolTip(QStringLiteral("Beenden"));
     forms::setBackColor(beenden, forms::colors::Red);
+}
 
+void vergleich2::makeRecordingsBrowser()
+{
     // ---- the recordings browser (tall layout) ----
     Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {120, 2040, 10095, 5775},
                       {.tabStop = false, .help = QStringLiteral("Aufzeichnungsbereich von Kanal 3.")});
     forms::setAreaColor(Frame1, forms::colors::Black);
-    Frame1->setFont(small);
+    Frame1->setFont(smallFont());
     frameCaptionWhite(Frame1);
     // (the places below are in window coordinates; the frame starts at 120, 2040)
     const auto inFrame = [](int left, int top, int w, int h) { return Place{left - 120, top - 2040, w, h}; };
     Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Text-Aufname von Kanal 3 !"), inFrame(240, 2040 + 180, 3375, 255),
                       {.help = QStringLiteral("Aufzeichnungsbereich Kanal 3:"), .in = Frame1});
-    forms::setForeColor(Label2, kYellow);
-    Label2->setFont(small);
+    forms::setForeColor(Label2, colors::Yellow);
+    Label2->setFont(smallFont());
     Text6 = addMultiLineTextBox(QStringLiteral("Text6"), QString(), inFrame(240, 2460, 7455, 3315),
                                 {.tab = 13, .help = QStringLiteral("Mit Doppelklick Text lesen!"), .in = Frame1});
     List2A = addListBox(QStringLiteral("List2A"), inFrame(240, 5880, 7455, 1200),
@@ -180,16 +195,16 @@ vergleich2::vergleich2()
                               {.tab = 16, .help = QStringLiteral("Aufnahme Stop."), .in = Frame1, .index = 1,
                                .group = QStringLiteral("rec")});
     for (OptionButton *o : {Option2, Option1}) {
-        o->setFont(small);
+        o->setFont(smallFont());
         forms::setForeColor(o, forms::colors::White);
         forms::setBackColor(o, forms::colors::Black);
     }
     Option1->setValue(true);
-    const auto frameButton = [this, &small](const char *name, const char *caption, const Place &p, int tab, const char *tip,
+    const auto frameButton = [this](const char *name, const char *caption, const Place &p, int tab, const char *tip,
                                             const char *help) {
         CommandButton *b = addButton(QString::fromUtf8(name), QString::fromUtf8(caption), p,
                                      {.tab = tab, .tip = QString::fromUtf8(tip), .help = QString::fromUtf8(help), .in = Frame1});
-        b->setFont(small);
+        b->setFont(smallFont());
         forms::setBackColor(b, forms::colors::White);
         return b;
     };
@@ -206,9 +221,9 @@ vergleich2::vergleich2()
                         .help = QStringLiteral("Anzeigefeld der aufgenommenen Textmitteilungen. Gespeichert nach Datum und Uhrzeit. "
                                                "Mit Doppelklick lesen.Inhalt Ordnername Kasten"),
                         .in = Frame1});
-    File1->setFont(small);
+    File1->setFont(smallFont());
     Text23 = addTextBox(QStringLiteral("Text23"), QString(), inFrame(7800, 6720, 1935, 285), {.tab = 23, .in = Frame1});
-    Text23->setFont(small);
+    Text23->setFont(smallFont());
     // The fields and lists keep the desktop's field colours: the window's black would reach
     // them too and leave their text black on black.
     for (QWidget *w : std::initializer_list<QWidget *>{Text6, List2A, File1, Text23})
@@ -220,14 +235,17 @@ vergleich2::vergleich2()
     aktu = frameButton("aktu", "^ Aktualisieren ^", inFrame(7800, 7440, 2295, 255), 22, "",
                        "Aktualisieren: Ordner [Kasten] neu einlesen.");
     Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Ihr Briefkasten"), {10440, 2160, 7695, 4935}, {.tabStop = false});
-    Frame2->setFont(small);
+    Frame2->setFont(smallFont());
     frameCaptionWhite(Frame2);
     folderModel = new QFileSystemModel(this);
     folderModel->setReadOnly(true);
     WebBrowser1 = add(new QListView(), QStringLiteral("WebBrowser1"), {120, 240, 7455, 4695}, {.tabStop = false, .in = Frame2});
     WebBrowser1->setModel(folderModel);
     WebBrowser1->setViewMode(QListView::ListMode);
+}
 
+void vergleich2::makeHiddenRows()
+{
     // ---- outside the visible area ----
     Browser = add(new pages::PageHost(), QStringLiteral("Browser"), {13320, 6360, 1200, 1200}, {.tabStop = false});
     const auto hiddenBox = [this](const char *name, const QString &text, int left, int top) {
@@ -287,7 +305,10 @@ vergleich2::vergleich2()
     hinz = hidden("hinz", QStringLiteral("hinz"), 2400, rowG);
     SD = hidden("SD", QStringLiteral("Speicher-mit-datum"), 3540, rowG);
     loeles = hidden("loeles", QStringLiteral("losch+les"), 4680, rowG);
+}
 
+void vergleich2::makeChannels()
+{
     // ---- the channels (their timers are created here, in this order) ----
     channel3 = new Channel(channelSpec(3), this);
     channel4 = new Channel(channelSpec(4), this);
@@ -299,10 +320,6 @@ vergleich2::vergleich2()
     Timer6 = channel4->speakTimer();
     Timer9 = addTimer(QStringLiteral("Timer9"), 0, false);
     Timer9->setObjectName(QStringLiteral("Timer9"));
-
-    wireChannels();
-    wireRecordings();
-    wireKeys();
 }
 
 QString vergleich2::recordingsFolder() const { return RecordingStore().folder(); }

@@ -114,6 +114,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    // The title strip.
+    void makeTitle();
+    // The channel strip and the window buttons.
+    void makeChannelStrip();
+    // The recordings browser of the tall layout.
+    void makeRecordingsBrowser();
+    // The rows outside the visible area.
+    void makeHiddenRows();
+    // The channels and the window's timers.
+    void makeChannels();
     void wireChannels();
     void wireRecordings();
     void wireKeys();

@@ -4,6 +4,7 @@
 #include "receive/vergleich2.h"
 
 #include "browser/Browser1B.h"
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -17,25 +18,11 @@ using common::ShowHelpText;
 
 void vergleich2::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        beenden->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        stopSpeech();
-        break;
-    case Qt::Key_F7:
+    if (common::RunFunctionKey(k, {.escape = [this] { beenden->press(); },
+                                   .f3 = [this] { stopSpeech(); }}))
+        return;
+    if (k.key == Qt::Key_F7)
         step([] { form<browser::Browser1B>().zwisch->press(); });
-        break;
-    default:
-        break;
-    }
 }
 
 bool vergleich2::queryUnload(UnloadReason reason)

@@ -20,7 +20,6 @@ using common::ShowHelpText;
 namespace {
 
 constexpr QRgb kPlainArrow = bgr(0x00808080);
-constexpr QRgb kHighArrow = bgr(0x0000FFFF);
 constexpr QRgb kLinkDesign = bgr(0x000040C0);
 
 // An arrow filling size, pointing right (or left) at the control beside it.
@@ -73,7 +72,7 @@ void vergleich::wireHelp()
     for (const auto &a : arrows) {
         if (a.plain)
             a.plain->setPicture(arrowPicture(a.plain->size(), kPlainArrow, a.pointsLeft));
-        a.high->setPicture(arrowPicture(a.high->size(), kHighArrow, a.pointsLeft));
+        a.high->setPicture(arrowPicture(a.high->size(), colors::Yellow, a.pointsLeft));
     }
     const auto highlight = [this](QWidget *control, PictureBox *plain, PictureBox *high) {
         const auto show = [plain, high] {

@@ -6,6 +6,7 @@
 #include "receive/vergleich.h"
 
 #include "browser/Browser1B.h"
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -16,19 +17,9 @@ using namespace talvek::forms;
 
 void vergleich::keyDown(KeyArgs &k)
 {
+    if (common::RunFunctionKey(k, {.escape = [this] { schliessen->press(); }}))
+        return;
     switch (k.key) {
-    case Qt::Key_Escape:
-        schliessen->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        common::StopSpeechPage();
-        break;
     case Qt::Key_F7:
         step([] { form<browser::Browser1B>().zwisch->press(); });
         break;

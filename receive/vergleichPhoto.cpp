@@ -27,8 +27,6 @@ using common::ShowHelpText;
 namespace {
 
 constexpr int kReloadMs = 1000;
-constexpr QRgb kOrange = bgr(0x000080FF);
-constexpr QRgb kCyan = bgr(0x00FFFF00);
 const QString kPhotoFile = QStringLiteral("Foto.bmp");
 const QString kGuestFile = QStringLiteral("Gast.bmp");
 
@@ -98,8 +96,8 @@ void vergleich::wirePhoto()
     on(Text9, &TextBox::Click, [this] { ShowHelpText(Text9->text()); });
     on(Text9, &TextBox::MouseMove, [this] { ShowHelpText(Text9->text()); });
     on(Text9, &TextBox::GotFocus, [this] { forms::setBackColor(Text9, colors::LightYellow); });
-    on(Text9, &TextBox::LostFocus, [this] { forms::setBackColor(Text9, kOrange); });
-    forms::setBackColor(Text9, kOrange);
+    on(Text9, &TextBox::LostFocus, [this] { forms::setBackColor(Text9, colors::Orange); });
+    forms::setBackColor(Text9, colors::Orange);
     on(Text8, &TextBox::KeyDown, [this](KeyArgs &k) {
         if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
             return;
@@ -172,7 +170,7 @@ void vergleich::wirePhoto()
     on(LabelFoto, &Label::Click, showCamera);
     on(foto, &CommandButton::Click, showCamera);
     on(foto, &CommandButton::GotFocus, [this] { forms::setForeColor(LabelFoto, colors::LightYellow); });
-    on(foto, &CommandButton::LostFocus, [this] { forms::setForeColor(LabelFoto, kCyan); });
+    on(foto, &CommandButton::LostFocus, [this] { forms::setForeColor(LabelFoto, colors::Cyan); });
     on(LabelFF, &Label::Click, [this] { Text9->setFocus(Qt::OtherFocusReason); });
     on(Label1, &Label::Click, [this] { Text9->setFocus(Qt::OtherFocusReason); });
 

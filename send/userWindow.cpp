@@ -3,6 +3,7 @@
 
 #include "send/user.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "forms/Look.h"
 #include "send/NetworkWalk.h"
@@ -34,22 +35,20 @@ void user::mouseMoveEvent(QMouseEvent *e)
 
 void user::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
+    const auto close = [&] {
         k.swallow = true;
         unload();
-        break;
-    case Qt::Key_F1:
+    };
+    // Both help keys leave the window's own sentence in the help.
+    const auto showHelpWindow = [] {
         common::ShowHelpWindow();
         common::ShowHelpText(kNoHelp);
-        break;
-    case Qt::Key_F2:
+    };
+    const auto speakHelp = [] {
         common::ShowHelpText(kNoHelp);
         common::SpeakHelpText();
-        break;
-    default:
-        break;
-    }
+    };
+    common::RunFunctionKey(k, {.escape = close, .f1 = showHelpWindow, .f2 = speakHelp, .f3 = nullptr});
 }
 
 void user::resized()

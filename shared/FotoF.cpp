@@ -2,6 +2,7 @@
 
 #include "clock/Clock.h"
 #include "clock/Timer.h"
+#include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "common/HelpSink.h"
 #include "common/PhotoActions.h"
@@ -25,7 +26,6 @@ namespace {
 const QString kReady = QStringLiteral("Bildschirmfoto= OK");
 const QString kTaken = QStringLiteral("OK Fotografie");
 const QString kWaiting = QStringLiteral("Fotografiere");
-constexpr QRgb kBlue = bgr(0x00FF0000);
 CameraLook g_look;
 } // namespace
 
@@ -44,7 +44,7 @@ FotoF::FotoF()
 
     lblDrag = addLabel(QStringLiteral("lblDrag"), kReady, {0, 0, look.windowPlace.width, 240}, {.help = look.dragHint});
     setForeColor(lblDrag, colors::White);
-    setBackColor(lblDrag, kBlue);
+    setBackColor(lblDrag, colors::Blue);
     lblDrag->setFont(windowFont(QStringLiteral("Times New Roman"), 9, false));
     lblDrag->setCursor(Qt::SizeAllCursor);
     // "&X" and "Gast" end at the window's right edge (1800 twips; placed at 1560 and 1320
@@ -131,24 +131,15 @@ void FotoF::resized()
 
 void FotoF::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        k.swallow = true;
-        ok->press();
-        break;
-    case Qt::Key_Escape:
+    const auto close = [&] {
         k.swallow = true;
         Zu->press();
-        break;
-    case Qt::Key_F1:
-        common::ShowHelpWindow();
-        break;
-    case Qt::Key_F2:
-        common::SpeakHelpText();
-        break;
-    default:
-        break;
+    };
+    if (common::RunFunctionKey(k, {.escape = close, .f3 = nullptr}))
+        return;
+    if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+        k.swallow = true;
+        ok->press();
     }
 }
 

@@ -50,6 +50,32 @@ Form3::Form3()
     setBackgroundPicture(g_hubPicture);
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
 
+    makePanel();
+    makeSpeechControls();
+    makeOptionsFrame();
+    makeLaunchers();
+    makeCodeButtons();
+    // The word translator and its country frame (Form3Translator.cpp, Form3Languages.cpp).
+    buildTranslator();
+    buildLanguages();
+    makeAddressAndVolume();
+
+    wireSpeech();
+    wireClipboard();
+    wireLaunchers();
+    wireEnd();
+    wireDesktopIcons();
+    wireStartOption();
+    wireHelp();
+    wireAddress();
+    wireVolume();
+    wireClock();
+    wireTranslator();
+    wireLanguages();
+}
+
+void Form3::makePanel()
+{
     // Behind the picture: the area F12 keeps the pointer in.
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 0, 8385, 4995}, {.tabStop = false});
     Picture1 = addPictureBox(QStringLiteral("Picture1"), {0, 0, 8415, 5055}, {.tabStop = false});
@@ -88,7 +114,10 @@ Form3::Form3()
                        {.in = Picture1});
     Label32->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Label32, bgr(0x0080FF80));
+}
 
+void Form3::makeSpeechControls()
+{
     // The speech page: only its upper left part shows through Picture11.
     Picture11 = addPictureBox(QStringLiteral("Picture11"), {6770, 1440, 1575, 1900}, {.tabStop = false, .in = Picture1});
     Frame1D = addFrame(QStringLiteral("Frame1D"), QString(), {0, 0, 2175, 2655}, {.tabStop = false, .in = Picture11});
@@ -127,7 +156,10 @@ Form3::Form3()
     Check1->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     setForeColor(Check1, colors::White);
     setBackColor(Check1, bgr(0x000040C0));
+}
 
+void Form3::makeOptionsFrame()
+{
     // The options frame lies below the visible area until it is opened.
     Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("[ Option :]"), {120, 8475, 6000, 2400},
                       {.tabStop = false, .help = QStringLiteral("o")});
@@ -160,7 +192,10 @@ Form3::Form3()
                          {.tab = 15, .tip = QStringLiteral("Mit Favorit Lese Kanal 1."), .in = Picture1});
     focusletzte = addButton(QStringLiteral("focusletzte"), QStringLiteral("focusletzte"), {7920, 5400, 1215, 375},
                             {.tab = 16});
+}
 
+void Form3::makeLaunchers()
+{
     // --- The launchers (their handlers, texts and marks: Form3Launchers.cpp) ---
     {
         const QFont launcherFont = windowFont(QStringLiteral("Tahoma"), 8.25, true);
@@ -254,7 +289,10 @@ Form3::Form3()
             }
         }
     }
+}
 
+void Form3::makeCodeButtons()
+{
     // Buttons only code presses.
     const auto codeButton = [this](const char *name, const char *caption, int left, int top) {
         return addButton(QString::fromUtf8(name), QString::fromUtf8(caption), {left, top, 1200, 375}, {.tabStop = false});
@@ -281,11 +319,10 @@ Form3::Form3()
     Timer2 = addTimer(QStringLiteral("Timer2"), 0, false);
     Timer3 = addTimer(QStringLiteral("Timer3"), 0, false);
     Timer7 = addTimer(QStringLiteral("Timer7"), 0, false);
+}
 
-    // The word translator and its country frame (Form3Translator.cpp, Form3Languages.cpp).
-    buildTranslator();
-    buildLanguages();
-
+void Form3::makeAddressAndVolume()
+{
     // The address box, the favourites, the volume sliders and the clock.
     Combo1->setEditText(addresses::defaultAddress(addresses::defaults::hubChannel1));
     setBackColor(Combo1, bgr(0x0080C0FF));
@@ -330,19 +367,6 @@ Form3::Form3()
                        {.tabStop = false, .help = QStringLiteral("Adressen-Favorit speichern !"), .in = Frame1});
     favori = addButton(QStringLiteral("favori"), QStringLiteral("&öffne"), {4560, 1800, 1320, 375},
                        {.tabStop = false, .help = QStringLiteral("Adressen-Favorit öffnen!"), .in = Frame1});
-
-    wireSpeech();
-    wireClipboard();
-    wireLaunchers();
-    wireEnd();
-    wireDesktopIcons();
-    wireStartOption();
-    wireHelp();
-    wireAddress();
-    wireVolume();
-    wireClock();
-    wireTranslator();
-    wireLanguages();
 }
 
 void Form3::load()

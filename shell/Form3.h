@@ -181,6 +181,18 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The panel picture, the middle text and the labels around it.
+    void makePanel();
+    // The speech page, its pictures and the desktop-icon switch.
+    void makeSpeechControls();
+    // The options frame and the keyboard row's hidden buttons of this window.
+    void makeOptionsFrame();
+    // The launchers' labels, markers and buttons.
+    void makeLaunchers();
+    // The buttons only code presses and the lists and timers right of the window.
+    void makeCodeButtons();
+    // The address box, the favourites, the volume sliders and the clock.
+    void makeAddressAndVolume();
     // The handlers of each concern, wired once by the constructor.
     void wireSpeech();
     void wireClipboard();
@@ -194,6 +206,14 @@ private:
     void wireClock();
     void buildTranslator();
     void wireTranslator();
+    // Opening, closing and widening the translator.
+    void wireTranslatorOpening();
+    // The typed query fields.
+    void wireTranslatorQueries();
+    // The dictation fields and modes, the readers and the result labels.
+    void wireTranslatorDictation();
+    // Help sentences and colours on hover and focus.
+    void wireTranslatorLooks();
     void buildLanguages();
     void wireLanguages();
 

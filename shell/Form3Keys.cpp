@@ -4,6 +4,7 @@
 
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "pages/PageHost.h"
 #include "shell/Program.h"
@@ -16,23 +17,18 @@ using namespace talvek::forms;
 
 void Form3::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
-        endProcedure();
-        break;
-    case Qt::Key_F1:
+    const auto showHelpWindow = [] {
         step([] {
             hilfe1 &h = forms::show<hilfe1>();
             h.Timer1->setInterval(500);
             h.Timer1->setEnabled(true);
         });
-        break;
-    case Qt::Key_F2:
-        SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        ClickPageElement(Browser, QStringLiteral("stop"));
-        break;
+    };
+    if (common::RunFunctionKey(k, {.escape = [this] { endProcedure(); },
+                                   .f1 = showHelpWindow,
+                                   .f3 = [this] { ClickPageElement(Browser, QStringLiteral("stop")); }}))
+        return;
+    switch (k.key) {
     case Qt::Key_F4:
         forms::show<browser::Lupe>();
         break;

@@ -275,6 +275,14 @@ void Form3::wireTranslator()
     Text2->hide();
     Text3->hide();
 
+    wireTranslatorOpening();
+    wireTranslatorQueries();
+    wireTranslatorDictation();
+    wireTranslatorLooks();
+}
+
+void Form3::wireTranslatorOpening()
+{
     // --- opening, closing, widening ---
     on(TRANS, &CommandButton::Click, [this] { openTranslator(); });
     if (auto *l17 = control<Label>(QStringLiteral("Label17")))
@@ -295,7 +303,10 @@ void Form3::wireTranslator()
     });
     on(textueber1, &CommandButton::Click, [] { openWindow<translate::TextUeberA>(); });
     on(uebersetzerT, &CommandButton::Click, [] { openWindow<translate::uebersetzer>(); });
+}
 
+void Form3::wireTranslatorQueries()
+{
     // --- the typed query fields ---
     for (TextBox *t : {TextD, TextEng, Text2, Text3}) {
         on(t, &TextBox::Change, [t] {
@@ -323,7 +334,10 @@ void Form3::wireTranslator()
     on(englisch, &CommandButton::Click, [this] { LookupForeign(TextEng); });
     on(Picture1U1, &PictureBox::Click, [this] { TextD->clear(); });
     on(Picture13G, &PictureBox::Click, [this] { TextEng->clear(); });
+}
 
+void Form3::wireTranslatorDictation()
+{
     // --- the dictation fields: a pause, or a blank with the box ticked, looks the word up ---
     const auto restart = [this](talvek::Timer *timer) {
         timer->setInterval(HScroll3->value());
@@ -398,7 +412,10 @@ void Form3::wireTranslator()
         ShowHelpText(tipSentence());
         step([] { form<hilfe1>().pla->press(); });
     });
+}
 
+void Form3::wireTranslatorLooks()
+{
     // --- hover and focus: help sentences and colours ---
     const auto yellow = [this](std::initializer_list<Label *> labels) {
         for (Label *l : labels)

@@ -19,9 +19,6 @@ const QString Logox4::kListFile = QStringLiteral("stimm.txt");
 
 namespace {
 
-constexpr QRgb kWindowBlue = bgr(0x00C00000);
-constexpr QRgb kFrameBlue = bgr(0x00FF0000);
-
 // A slider's range, start value and steps.
 struct SliderDesign {
     const char *name, *valueName, *captionName, *caption, *tagName;
@@ -46,11 +43,11 @@ Logox4::Logox4()
     setPlace({0, 0, 6435, 4680});
     setFixedSize(size());
     setCenteredOnFirstShow(true);
-    setAreaColor(this, kWindowBlue);
+    setAreaColor(this, colors::DarkBlue);
 
     // ---- the frame with the standard voice tested last and the six sliders
     Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Stimm Muster einstellen:"), {120, 0, 6255, 3495});
-    setAreaColor(Frame2, kFrameBlue);
+    setAreaColor(Frame2, colors::Blue);
     setForeColor(Frame2, colors::White);
     Sp1 = addLabel(QStringLiteral("Sp1"), QStringLiteral("# Standard Sprecher #"), {1080, 200, 3135, 255}, {.in = Frame2});
     QScrollBar **sliders[] = {&PitchScroll, &SpeedScroll, &IntonationScroll, &RoughnessScroll, &VolumeScroll, &EchoScroll};

@@ -1,5 +1,6 @@
 #include "shell/hilfe1.h"
 
+#include "common/FunctionKeys.h"
 #include "desktop/WindowOps.h"
 
 #include "browser/Browser1B.h"
@@ -225,16 +226,12 @@ void hilfe1::normalView()
 
 void hilfe1::keyDown(KeyArgs &k)
 {
+    if (common::RunFunctionKey(k, {.escape = [this] { unload(); },
+                                   .f1 = nullptr,
+                                   .f2 = [this] { Picture1S->Click(); },
+                                   .f3 = [this] { Image1->Click(); }}))
+        return;
     switch (k.key) {
-    case Qt::Key_Escape:
-        unload();
-        break;
-    case Qt::Key_F2:
-        Picture1S->Click();
-        break;
-    case Qt::Key_F3:
-        Image1->Click();
-        break;
     case Qt::Key_F4:
         Image3->Click();
         break;

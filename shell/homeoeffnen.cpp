@@ -1,6 +1,7 @@
 #include "shell/homeoeffnen.h"
 
 #include "browser/Zwischablage.h"
+#include "common/FunctionKeys.h"
 #include "common/SpeechPage.h"
 #include "desktop/Shell.h"
 #include "forms/Dialogs.h"
@@ -99,11 +100,13 @@ void homeoeffnen::load()
 
 void homeoeffnen::keyDown(KeyArgs &k)
 {
-    switch (k.key) {
-    case Qt::Key_Escape:
+    const auto close = [&] {
         k.swallow = true;
         unload();
-        break;
+    };
+    if (common::RunFunctionKey(k, {.escape = close, .f1 = [] { forms::show<hilfe1>(); }}))
+        return;
+    switch (k.key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // The start is the default button: Enter presses it (when it is enabled) unless
@@ -112,15 +115,6 @@ void homeoeffnen::keyDown(KeyArgs &k)
             break;
         k.swallow = true;
         Command1->press();
-        break;
-    case Qt::Key_F1:
-        forms::show<hilfe1>();
-        break;
-    case Qt::Key_F2:
-        SpeakHelpText();
-        break;
-    case Qt::Key_F3:
-        common::StopSpeechPage();
         break;
     case Qt::Key_F9:
         forms::show<browser::Zwischablage>();

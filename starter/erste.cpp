@@ -42,9 +42,6 @@ const QString kText6 = QStringLiteral("Systemtest Programm sucht nach fehlende O
 const QString kText7 = QStringLiteral("Bei Fehler suche mit Beispiele! ");
 const QString kHomeText = QStringLiteral("Mit Doppelklick zur Homepage: ");
 
-constexpr QRgb kMiniOver = bgr(0x008080FF);
-constexpr QRgb kMiniDown = bgr(0x00C0E0FF);
-
 void hand(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
 void arrow(QWidget *w) { w->setCursor(Qt::ArrowCursor); }
 
@@ -66,6 +63,15 @@ erste::erste()
     setCursor(Qt::SizeAllCursor);
     m_home = files::readProgramSetting(QStringLiteral("MakerHomepage"));
 
+    makePicture();
+    makeButtonColumn();
+    wireLaunches();
+    wireWindowCommands();
+    wireExplanations();
+}
+
+void erste::makePicture()
+{
     const QFont f1125 = windowFont(QStringLiteral("Tahoma"), 11.25, true);
     const QFont f12 = windowFont(QStringLiteral("Tahoma"), 12, true);
     auto captionLabel = [&](Label *l, const QFont &f) {
@@ -143,7 +149,11 @@ erste::erste()
     Image7 = emb("Image7", {4872, 4145, 750, 780}, QColor(100, 100, 100), QStringLiteral("X"));
     Image8 = emb("Image8", {3050, 3830, 1290, 1035}, QColor(40, 80, 200), QStringLiteral("www"), m_home);
     Label13->raise();
+}
 
+void erste::makeButtonColumn()
+{
+    const QFont f1125 = windowFont(QStringLiteral("Tahoma"), 11.25, true);
     Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {7440, 240, 3015, 6015});
     Frame1->setBorder(false);
     setAreaColor(Frame1, colors::Black);
@@ -173,7 +183,7 @@ erste::erste()
     Label2->setFont(windowFont(QStringLiteral("Tahoma"), 15.75, false));
     Command4 = btn("Command4", QStringLiteral("&EXIT"), {120, 5400, 2775, 495}, 7, kText4);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("mini __"), {2280, 120, 735, 255}, {.in = Frame1});
-    setForeColor(Label1, kMiniOver);
+    setForeColor(Label1, colors::LightRed);
     hand(Label1);
 
     // "<<" in Tahoma 11.25 bold needs 465 x 300 twips: the button grows to the left from its
@@ -188,7 +198,10 @@ erste::erste()
     setForeColor(Label12, colors::White);
     Label12->setFont(f1125);
     hand(Label12);
+}
 
+void erste::wireLaunches()
+{
     // Launches: every emblem and caption label runs its button's click.
     struct Row { CommandButton *b; Image *img; Label *cap; QString target; };
     const QList<Row> rows = {{Command1, Image2, Label14, QStringLiteral("talvek.exe")},
@@ -209,7 +222,10 @@ erste::erste()
     on(Image8, &Image::Click, [this] { start(m_home); });
     on(Label2, &Label::Click, [this] { start(QString()); });
     on(Label11, &Label::Click, [this] { start(QString()); });
+}
 
+void erste::wireWindowCommands()
+{
     // Window commands.
     on(Command4, &CommandButton::Click, [this] { unload(); });
     on(Image7, &Image::Click, [this] { unload(); });
@@ -219,8 +235,8 @@ erste::erste()
     on(Command8, &CommandButton::Click, [this] { setOuterSize(kNarrow); });
     on(Label12, &Label::Click, [this] { setOuterSize(kNarrow); });
     on(Label1, &Label::Click, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
-    on(Label1, &Label::MouseMove, [this] { setForeColor(Label1, kMiniOver); });
-    on(Label1, &Label::MouseDown, [this] { setForeColor(Label1, kMiniDown); });
+    on(Label1, &Label::MouseMove, [this] { setForeColor(Label1, colors::LightRed); });
+    on(Label1, &Label::MouseDown, [this] { setForeColor(Label1, colors::PalePeach); });
     auto drag = [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
             common::MoveWindow(this);
@@ -228,7 +244,10 @@ erste::erste()
     on(Frame1, &Frame::MouseDown, drag);
     on(Picture2, &PictureBox::MouseDown, drag);
     on(Label23, &Label::MouseDown, drag);
+}
 
+void erste::wireExplanations()
+{
     // Explanations: pointer over a button or focus on it.
     const QList<QPair<CommandButton *, Image *>> expl = {{Command1, Image2}, {Command2, Image3},
                                                          {Command3, Image1}, {Command4, Image7},

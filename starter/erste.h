@@ -44,6 +44,16 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    // The background picture with its hover areas, caption labels and emblems.
+    void makePicture();
+    // The column of buttons right of the picture and the narrowing button.
+    void makeButtonColumn();
+    // Every button, emblem and caption label starts its program or page.
+    void wireLaunches();
+    // Closing, widening, narrowing, minimising and dragging.
+    void wireWindowCommands();
+    // The explanations and emblems shown on hover and focus.
+    void wireExplanations();
     void start(const QString &target);
     void highlight(forms::CommandButton *b, forms::Image *emblem, bool byPointer);
     void allFacesWhite();

@@ -95,6 +95,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    // The first panel: the Qt libraries, the system line and the package list.
+    void makeLibraryPanel();
+    // The notes between the panels and the second panel: speech, talvek and the browser.
+    void makeProgramPanel();
+    // The top and the bottom row of buttons.
+    void makeButtonRows();
+    // The result boxes and the hidden controls below the window.
+    void makeResultBoxes();
+    // The start frame over the top row and both panels.
+    void makeStartFrame();
     enum class Run { Whole, DriveC, DriveD };
 
     void wireSearch();

@@ -10,8 +10,6 @@ namespace talvek::systemtest {
 using namespace forms;
 
 namespace {
-constexpr QRgb kRemedy = bgr(0x008080FF);
-constexpr QRgb kPaleGreen = bgr(0x00C0FFC0);
 // The desktop's window background (the windows' &H80000005&).
 constexpr QRgb kWindowBackground = colors::White;
 } // namespace
@@ -39,7 +37,7 @@ void Form1::wireHints()
     on(Command7, &CommandButton::MouseMove, [this] {
         Label25->setCaption(Command7->toolTip());
         setBackColor(Picture3, kWindowBackground);
-        setBackColor(Command12, kRemedy);
+        setBackColor(Command12, colors::LightRed);
         setBackColor(Command14, colors::LightYellow);
     });
     for (Label *l : {Label1, Label2})
@@ -50,15 +48,15 @@ void Form1::wireHints()
     on(Frame1, &Frame::MouseMove, [this] {
         Label25->setCaption(QString());
         setBackColor(Picture3, kWindowBackground);
-        setBackColor(Command12, kRemedy);
+        setBackColor(Command12, colors::LightRed);
     });
     for (Label *l : {Label14, LabelWin})
         on(l, &Label::MouseMove, [this] { Label25->setCaption(QString()); });
     on(Label25, &Label::MouseMove, [this] { setBackColor(Command14, colors::LightYellow); });
     for (CommandButton *b : {Command2, Command4})
         on(b, &CommandButton::MouseMove, [b] { setBackColor(b, colors::Red); });
-    on(Command6, &CommandButton::MouseMove, [this] { setBackColor(Command6, kPaleGreen); });
-    on(Command8, &CommandButton::MouseMove, [this] { setBackColor(Command8, kRemedy); });
+    on(Command6, &CommandButton::MouseMove, [this] { setBackColor(Command6, colors::PaleGreen); });
+    on(Command8, &CommandButton::MouseMove, [this] { setBackColor(Command8, colors::LightRed); });
 
     // A row label's tooltip is what its result box holds now.
     const QList<std::pair<Label *, TextBox *>> rows = {{Label15, Text1}, {Label16, Text2}, {Label17, Text3},
@@ -86,7 +84,7 @@ void Form1::wireHints()
 void Form1::bareWindowColours()
 {
     for (CommandButton *b : {Command2, Command4})
-        setBackColor(b, kRemedy);
+        setBackColor(b, colors::LightRed);
     setBackColor(Command6, colors::Green);
     for (CommandButton *b : {Command1, Command8, Command5, Command10})
         setBackColor(b, colors::White);

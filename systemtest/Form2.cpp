@@ -14,11 +14,6 @@ namespace talvek::systemtest {
 using namespace forms;
 
 namespace {
-constexpr QRgb kBlue = bgr(0x00C00000);
-constexpr QRgb kTextYellow = bgr(0x00C0FFFF);
-constexpr QRgb kCheckOver = bgr(0x0080FFFF);
-constexpr QRgb kCancelOver = bgr(0x008080FF);
-constexpr QRgb kUnticked = bgr(0x0080FFFF);
 // The desktop's window colour (&H80000005): white.
 constexpr QRgb kWindowColour = colors::White;
 
@@ -65,7 +60,7 @@ Form2::Form2()
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setCenteredOnFirstShow(true);
     setPlace({0, 0, 5955, 1995});
-    setAreaColor(this, kBlue);
+    setAreaColor(this, colors::DarkBlue);
     setAutoFillBackground(true);
     setMouseTracking(true);
 
@@ -84,7 +79,7 @@ Form2::Form2()
     hand(Command7);
     Text1 = addTextBox(QStringLiteral("Text1"), files::programFolderPath(), {120, 720, 4935, 375}, {.tab = 2});
     Text1->setFont(f975);
-    setBackColor(Text1, kTextYellow);
+    setBackColor(Text1, colors::PaleYellow);
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("..."), {5160, 720, 495, 375},
                          {.tab = 3, .tip = QStringLiteral("Pfad öffnen")});
     Command1->setFont(windowFont(QStringLiteral("MS Sans Serif"), 13.5, true));
@@ -100,7 +95,7 @@ Form2::Form2()
                       {.tip = QStringLiteral("mehr Infos")});
     Label6->setFont(f975);
     setForeColor(Label6, colors::White);
-    setBackColor(Label6, kBlue);
+    setBackColor(Label6, colors::DarkBlue);
     Label6->setCursor(Qt::SizeVerCursor);
 
     // --- in view after "mehr.." ---
@@ -111,17 +106,17 @@ Form2::Form2()
                       {120, 2040, 5415, 615});
     Label8->setWordWrap(true);
     setForeColor(Label8, colors::White);
-    setBackColor(Label8, kBlue);
+    setBackColor(Label8, colors::DarkBlue);
     Label7 = addLabel(QStringLiteral("Label7"), QStringLiteral("Kopiere:>"), {120, 2760, 1335, 255});
     Label7->setFont(f975);
     setForeColor(Label7, colors::White);
-    setBackColor(Label7, kBlue);
+    setBackColor(Label7, colors::DarkBlue);
     Check2 = addCheckBox(QStringLiteral("Check2"), QStringLiteral("&HTML-Dateien"), {1560, 2760, 1815, 255}, {.tab = 6});
     Check4 = addCheckBox(QStringLiteral("Check4"), QStringLiteral("Alle &Dateien"), {3600, 2760, 2175, 255}, {.tab = 7});
     for (CheckBox *c : {Check2, Check4}) {
         c->setFont(f975);
         setForeColor(c, colors::White);
-        setBackColor(c, kBlue);
+        setBackColor(c, colors::DarkBlue);
     }
 
     // --- below the window at every size ---
@@ -154,8 +149,8 @@ Form2::Form2()
         const Place p = place();
         setPlace({p.left, p.top, p.width, kEnlargedOuterHeight - kBorderHeight});
     });
-    on(Check, &CommandButton::MouseMove, [this] { setBackColor(Check, kCheckOver); });
-    on(Command7, &CommandButton::MouseMove, [this] { setBackColor(Command7, kCancelOver); });
+    on(Check, &CommandButton::MouseMove, [this] { setBackColor(Check, colors::LightYellow); });
+    on(Command7, &CommandButton::MouseMove, [this] { setBackColor(Command7, colors::LightRed); });
 }
 
 void Form2::mouseMoveEvent(QMouseEvent *e)
@@ -179,8 +174,8 @@ void Form2::copyTicked()
     const bool all = Check4->value() == 1;
     const QString target = Text1->text();
     const bool subFolders = Check1->value() == 1;
-    setForeColor(Check2, pages ? colors::White : kUnticked);
-    setForeColor(Check4, all ? colors::White : kUnticked);
+    setForeColor(Check2, pages ? colors::White : colors::LightYellow);
+    setForeColor(Check4, all ? colors::White : colors::LightYellow);
     QPointer<Form2> self(this);
     if (pages)
         copyStep(self, CopyWhat::Pages, target, subFolders);

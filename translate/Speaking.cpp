@@ -1,5 +1,6 @@
 #include "translate/Speaking.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -33,8 +34,6 @@ const QString kHelpVScroll1 = QStringLiteral(" Übersetzer Geschwindigkeit Schie
 
 constexpr int kDefaultPace = 700;
 constexpr int kTakeMs = 100;
-constexpr QRgb kPink = bgr(0x00C0C0FF);
-constexpr QRgb kLabelColor = bgr(0x008080FF);
 
 QString joined(const QString &a, const QString &b)
 {
@@ -69,7 +68,7 @@ Speaking::Speaking()
     Check1 = addCheckBox(QStringLiteral("Check1"), QString(), {1905, 420, 255, 255}, {.tab = 2, .help = kHelpCheck1});
     Check1->setValue(1);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("700 ms"), {1215, 420, 660, 255});
-    setForeColor(Label1, kLabelColor);
+    setForeColor(Label1, colors::LightRed);
     Textempfan = addTextBox(QStringLiteral("Textempfan"), QString(), {60, 675, 2100, 375}, {.tab = 3});
     Textempfan->setFrame(false);
     Textempfan->setAlignment(Qt::AlignCenter);
@@ -85,7 +84,7 @@ Speaking::Speaking()
     setBackColor(Command4, colors::White);
     Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("^x^"), {780, 2535, 660, 375},
                          {.tab = 6, .help = kHelpClear});
-    setBackColor(Command5, kPink);
+    setBackColor(Command5, colors::Pink);
     zu1 = addButton(QStringLiteral("zu1"), QStringLiteral("&Zu"), {1500, 2535, 660, 375},
                     {.tab = 7, .help = kHelpClose});
     setBackColor(zu1, colors::Red);
@@ -152,7 +151,7 @@ Speaking::Speaking()
     on(Command4, &CommandButton::MouseMove, [this] {
         ShowHelpText(kHelpStop);
         setBackColor(Command4, colors::LightYellow);
-        setBackColor(Command5, kPink);
+        setBackColor(Command5, colors::Pink);
     });
     on(Command5, &CommandButton::MouseMove, [this] {
         ShowHelpText(kHelpClear);
@@ -163,7 +162,7 @@ Speaking::Speaking()
     on(zu1, &CommandButton::MouseMove, [this] {
         ShowHelpText(kHelpClose);
         setBackColor(zu1, colors::Yellow);
-        setBackColor(Command5, kPink);
+        setBackColor(Command5, colors::Pink);
     });
     on(Check1, &CheckBox::MouseMove, [] { ShowHelpText(kHelpCheck1); });
     on(Label1, &Label::MouseMove, [this] {
@@ -173,7 +172,7 @@ Speaking::Speaking()
     on(List1D8, &ListBox::MouseMove, [this] {
         ShowHelpText(kHelpList);
         setBackColor(Command4, colors::White);
-        setBackColor(Command5, kPink);
+        setBackColor(Command5, colors::Pink);
         setBackColor(zu1, colors::Red);
     });
     on(TextD8, &MultiLineTextBox::MouseMove, [] { ShowHelpText(kHelpTextD8); });
@@ -190,7 +189,7 @@ void Speaking::mouseMoveEvent(QMouseEvent *e)
 {
     guarded([&] {
         setBackColor(Command4, colors::White);
-        setBackColor(Command5, kPink);
+        setBackColor(Command5, colors::Pink);
         setBackColor(zu1, colors::Red);
     });
     Form::mouseMoveEvent(e);
@@ -198,13 +197,7 @@ void Speaking::mouseMoveEvent(QMouseEvent *e)
 
 void Speaking::keyDown(KeyArgs &k)
 {
-    if (k.key == Qt::Key_Escape) {
-        k.swallow = true;
-        zu1->press();
-        return;
-    }
-    if (common::HandleHelpKey(k.key))
-        k.swallow = true;
+    common::RunFunctionKey(k, {.escape = [this] { zu1->press(); }, .swallow = true});
 }
 
 void Speaking::unloadStep()

@@ -48,6 +48,28 @@ TextUeberA::TextUeberA()
     setKeyPreview(true);
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
+    makeSources();
+    makeBottomRow();
+    makeResultPanel();
+    makeHiddenParts();
+    makeCountryFrame();
+    Timer1D = addTimer(QStringLiteral("Timer1D"));
+    Timer1DE = addTimer(QStringLiteral("Timer1DE"));
+    Timer1 = addTimer(QStringLiteral("Timer1"));
+    Timer1E = addTimer(QStringLiteral("Timer1E"));
+    Timer2 = addTimer(QStringLiteral("Timer2"));
+    Timer2E = addTimer(QStringLiteral("Timer2E"));
+    sprich1 = addTimer(QStringLiteral("sprich1"));
+    sprich1E = addTimer(QStringLiteral("sprich1E"));
+    wireWindow();
+    wireYellow();
+    wireLanguages();
+    wirePasses();
+    wireSpeech();
+}
+
+void TextUeberA::makeSources()
+{
     const QFont tahoma9Bold = windowFont(QStringLiteral("Tahoma"), 9, true);
 
     // ---- German source (left, top)
@@ -114,7 +136,10 @@ TextUeberA::TextUeberA()
     Option1E_3 = addOptionButton(QStringLiteral("Option1E"), QStringLiteral("Anschließend vorlesen!"), {120, 1290, 3015, 255},
                                  {.help = kHelpReadAfter, .in = Frame6, .index = 3});
     Option1E_3->setValue(true);
+}
 
+void TextUeberA::makeBottomRow()
+{
     // ---- bottom row of the left side: speech buttons, hiding, closing, the speed slider
     PauseButton = addButton(QStringLiteral("PauseButton"), QStringLiteral("&Pause"), {60, 7620, 1035, 375},
                             {.tip = QStringLiteral("Pause the output"), .help = QStringLiteral("  Pause: Beim vorlesen machen! ")});
@@ -135,7 +160,10 @@ TextUeberA::TextUeberA()
                       {60, 8400, 3255, 195});
     stopteim = addButton(QStringLiteral("stopteim"), QStringLiteral("Stop"), {3360, 8055, 1035, 435},
                          {.help = QStringLiteral("  Stop: Stoppt das Übersetzen! ")});
+}
 
+void TextUeberA::makeResultPanel()
+{
     // ---- result panel (right; borderless, reaching above the window's top edge so that its
     // close button "X" lies inside the window)
     Frame2 = addFrame(QStringLiteral("Frame2"), QString(), {kFrame2WideLeft, kFrame2Top, 4455, 8835});
@@ -225,7 +253,10 @@ TextUeberA::TextUeberA()
     Picture8->setPicture(symbol(QStyle::SP_ArrowRight, 315));
     for (PictureBox *p : {Picture1, Picture2, Picture10, Picture6, Picture5, Picture9, Picture7, Picture8})
         p->setCursor(Qt::PointingHandCursor);
+}
 
+void TextUeberA::makeHiddenParts()
+{
     // ---- outside the visible area: the dictionary page, the scratch page, the working
     // frames of the word split, the voice-tag labels and the buttons pressed by code
     Frame4_1 = addFrame(QStringLiteral("Frame4"), QString(), {9600, 0, 4000, 3000}, {.index = 1});
@@ -262,7 +293,10 @@ TextUeberA::TextUeberA()
     // Below the visible area: the compact layout, pressed by nobody but code.
     fensterklein = addButton(QStringLiteral("fensterklein"), QStringLiteral("fensterklein"), {7080, 8880, 1575, 375},
                              {.tabStop = false});
+}
 
+void TextUeberA::makeCountryFrame()
+{
     // ---- the country frame, over the result panel (hidden by the load)
     const QFont bold975 = windowFont(QStringLiteral("Tahoma"), 9.75, true);
     Frame4_0 = addFrame(QStringLiteral("Frame4"), QStringLiteral("[ Länder Auswahl ]"), {4440, 3530, 4455, 2775}, {.index = 0});
@@ -301,20 +335,6 @@ TextUeberA::TextUeberA()
     landzu = addButton(QStringLiteral("landzu"), QStringLiteral("X"), {3120, 0, 1335, 225},
                        {.help = QStringLiteral("Schließe Länder Auswahl!"), .in = Frame4_0});
     setBackColor(landzu, bgr(0x008080FF));
-
-    Timer1D = addTimer(QStringLiteral("Timer1D"));
-    Timer1DE = addTimer(QStringLiteral("Timer1DE"));
-    Timer1 = addTimer(QStringLiteral("Timer1"));
-    Timer1E = addTimer(QStringLiteral("Timer1E"));
-    Timer2 = addTimer(QStringLiteral("Timer2"));
-    Timer2E = addTimer(QStringLiteral("Timer2E"));
-    sprich1 = addTimer(QStringLiteral("sprich1"));
-    sprich1E = addTimer(QStringLiteral("sprich1E"));
-    wireWindow();
-    wireYellow();
-    wireLanguages();
-    wirePasses();
-    wireSpeech();
 }
 
 TextUeberA::~TextUeberA() = default;

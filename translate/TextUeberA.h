@@ -83,10 +83,26 @@ protected:
     void keyDown(forms::KeyArgs &k) override; // TextUeberAWindow.cpp
 
 private:
+    // The German and the foreign source frames.
+    void makeSources();
+    // The bottom row of the left side: speech buttons, hiding, closing, the speed slider.
+    void makeBottomRow();
+    // The result panel on the right.
+    void makeResultPanel();
+    // The parts outside the visible area.
+    void makeHiddenParts();
+    // The country frame over the result panel.
+    void makeCountryFrame();
     void wireWindow();    // TextUeberAWindow.cpp
     void wireYellow();    // TextUeberAYellow.cpp
     void wireLanguages(); // TextUeberALanguages.cpp
     void wirePasses();    // TextUeberAPass.cpp
+    // Text preparation, the word split and stepping through the words.
+    void wireWordSplit();
+    // The single-word fields, their lookups and the reading after a pass.
+    void wireLookups();
+    // The pace, "Stop", the voice-tag head lines and the result lists.
+    void wirePaceAndResults();
     void wireSpeech();    // TextUeberASpeech.cpp
 
     // TextUeberAWindow.cpp: "&Beenden" (speech control closed, window unloaded), and the

@@ -58,6 +58,13 @@ void TextUeberA::wirePasses()
     Option1_1->setValue(true);
     Option1E_3->setValue(true);
 
+    wireWordSplit();
+    wireLookups();
+    wirePaceAndResults();
+}
+
+void TextUeberA::wireWordSplit()
+{
     // --- text preparation and word split ---
     on(Text, &MultiLineTextBox::Change, [this] { setWorkingCopy(true, Text->text()); });
     on(TextE, &MultiLineTextBox::Change, [this] { setWorkingCopy(false, TextE->text()); });
@@ -98,7 +105,10 @@ void TextUeberA::wirePasses()
         stepDown(List1DE);
         switchOff(Timer1DE);
     });
+}
 
+void TextUeberA::wireLookups()
+{
     // --- single-word fields and lookups ---
     on(Text1, &TextBox::Change, [this] { singleWordChanged(true); });
     on(Text1E, &TextBox::Change, [this] { singleWordChanged(false); });
@@ -162,7 +172,10 @@ void TextUeberA::wirePasses()
         step([&] { readAloud(List2); });
         switchOff(sprich1E);
     });
+}
 
+void TextUeberA::wirePaceAndResults()
+{
     // --- pace and "Stop" ---
     connect(HScroll1, &QScrollBar::valueChanged, this, safe([this](int value) {
         SpeedLabel->setCaption(QStringLiteral("Speed: ") + QString::number(value) + QStringLiteral(" Millisekunden"));

@@ -6,6 +6,7 @@
 
 #include "translate/TextUeberA.h"
 
+#include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
@@ -57,10 +58,7 @@ void TextUeberA::wireWindow()
 
 void TextUeberA::keyDown(KeyArgs &k)
 {
-    if (k.key == Qt::Key_Escape)
-        CloseButton->press();
-    else
-        common::HandleHelpKey(k.key);
+    common::RunFunctionKey(k, {.escape = [this] { CloseButton->press(); }});
 }
 
 void TextUeberA::closeWindow()

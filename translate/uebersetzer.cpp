@@ -16,7 +16,6 @@ namespace {
 
 const QString kHelpSearch = QStringLiteral("Suchen:Übersetzt den geschriebenen Text.");
 const QString kHelpEnglishVoice = QStringLiteral("Mit englischer Stimme sprechen !");
-constexpr QRgb kOrange = bgr(0x000080FF);
 
 } // namespace
 
@@ -28,9 +27,22 @@ uebersetzer::uebersetzer()
     setKeyPreview(true);
     setPlace({1605, 150, kWideWidth, kHeight});
     setAreaColor(this, colors::Black);
-    // Input fields and lists.
-    const QFont entryFont = windowFont(QStringLiteral("Tahoma"), 12, true);
 
+    makeTopRows();
+    makeListsAndStrips();
+    makeRoleFrames();
+    makeBottomRow();
+    makeHiddenButtons();
+    Logox4 = new speech::SpeechControl(this);
+
+    wireWindow();
+    wireVoice();
+    wireLookup();
+    wireSend();
+}
+
+void uebersetzer::makeTopRows()
+{
     // ---- title strip
     Picture9 = addPictureBox(QStringLiteral("Picture9"), {0, 0, 10335, 495},
                              {.tabStop = false,
@@ -51,7 +63,7 @@ uebersetzer::uebersetzer()
     setBackColor(hilfeL1, colors::Yellow);
     Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("F1"), {4455, 720, 255, 255});
     Label5 = addLabel(QStringLiteral("Label5"), QString(), {4440, 960, 255, 4500});
-    setBackColor(Label5, kOrange);
+    setBackColor(Label5, colors::Orange);
     uebernehmeStmm = addButton(QStringLiteral("uebernehmeStmm"), QStringLiteral("Übernehme >"), {4680, 360, 1335, 375},
                                {.help = QStringLiteral("Übernehme von Sprecher bezeichnungsfeld.")});
     TextStmmEN = addTextBox(QStringLiteral("TextStmmEN"), QString(), {6000, 360, 2505, 360},
@@ -62,7 +74,10 @@ uebersetzer::uebersetzer()
     // The voice-tag field lies over the font list, which shows only its drop-down arrow
     // beyond the field's right end: a font chosen there writes its tag into the field.
     TextStmmEN->raise();
+}
 
+void uebersetzer::makeListsAndStrips()
+{
     // ---- the lists
     ListT = addListBox(QStringLiteral("ListT"), {360, 720, 4095, 4620},
                        {.help = QStringLiteral("Sendeliste. Mit Doppelklick Eintrag entfernen.")});
@@ -104,7 +119,10 @@ uebersetzer::uebersetzer()
                              {.tabStop = false, .help = QStringLiteral("Fenster größer machen.")});
     Picture6 = addPictureBox(QStringLiteral("Picture6"), {4080, 5880, 435, 1260},
                              {.tabStop = false, .help = QStringLiteral("Fenster kleiner machen.")});
+}
 
+void uebersetzer::makeRoleFrames()
+{
     // ---- role frames: the input field, its clearing picture, its search and send buttons
     // and its voice button
     struct RoleFrame {
@@ -164,7 +182,10 @@ uebersetzer::uebersetzer()
                            .in = Frame2});
     deutsch = addButton(QStringLiteral("deutsch"), QStringLiteral("Mit  deutscher Stimme sprechen !"), {120, 1080, 3735, 375},
                         {.help = QStringLiteral("Mit deutscher Stimme sprechen !"), .in = Frame2});
+}
 
+void uebersetzer::makeBottomRow()
+{
     // ---- dictionary view (below the window's lower edge until shown)
     Frame3 = addFrame(QStringLiteral("Frame3"), QString(20, QLatin1Char(' ')) + QStringLiteral("Im Wörterbuch vorhanden]"),
                       {4680, 7920, 4053, 3135}, {.help = QStringLiteral("Im Wörterbuch vorhanden :")});
@@ -203,9 +224,14 @@ uebersetzer::uebersetzer()
             setForeColor(inside, colors::Black);
     }
 
+    // Input fields and lists.
+    const QFont entryFont = windowFont(QStringLiteral("Tahoma"), 12, true);
     for (QWidget *entry : std::initializer_list<QWidget *>{TextStmmEN, ListT, ListT2, txtName, TextU1, TextU2, TextEng})
         entry->setFont(entryFont);
+}
 
+void uebersetzer::makeHiddenButtons()
+{
     // ---- right of the window's edge: the file writers and the empty tests
     const struct {
         CommandButton **button;
@@ -230,13 +256,6 @@ uebersetzer::uebersetzer()
     Timer2 = addTimer(QStringLiteral("Timer2"), 500, false);
     Timer3 = addTimer(QStringLiteral("Timer3"), 100, false);
     Timer1 = addTimer(QStringLiteral("Timer1"), 0, false);
-
-    Logox4 = new speech::SpeechControl(this);
-
-    wireWindow();
-    wireVoice();
-    wireLookup();
-    wireSend();
 }
 
 uebersetzer::~uebersetzer() = default;

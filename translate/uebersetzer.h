@@ -126,6 +126,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override; // uebersetzerWindow.cpp: the background's sentence
 
 private:
+    // The title strip and the top row.
+    void makeTopRows();
+    // The lists, the strips and the results with their pictures.
+    void makeListsAndStrips();
+    // The role frames: input field, clearing picture, search, send and voice buttons.
+    void makeRoleFrames();
+    // The dictionary view, the bottom row and the captions' and fields' looks.
+    void makeBottomRow();
+    // The file writers and empty tests right of the window's edge, and the timers.
+    void makeHiddenButtons();
     void wireWindow(); // uebersetzerWindow.cpp
     void wireVoice();  // uebersetzerVoice.cpp
     void wireLookup(); // uebersetzerLookup.cpp

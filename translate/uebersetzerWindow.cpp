@@ -2,6 +2,7 @@
 // none), help sentences, the wide and narrow layouts, the dictionary view, minimising and
 // showing again, dragging, the word-list editor, "Translator" and closing.
 #include "translate/uebersetzer.h"
+#include "common/FunctionKeys.h"
 #include "dictionary/WordLists.h"
 
 #include "common/HelpSink.h"
@@ -81,10 +82,9 @@ void uebersetzer::wireWindow()
 
 void uebersetzer::keyDown(KeyArgs &k)
 {
+    if (common::RunFunctionKey(k, {.escape = [this] { beende3->press(); }}))
+        return;
     switch (k.key) {
-    case Qt::Key_Escape:
-        beende3->press();
-        break;
     case Qt::Key_F5:
         appendUntranslatedGerman();
         break;
@@ -95,7 +95,7 @@ void uebersetzer::keyDown(KeyArgs &k)
         readSendList();
         break;
     default:
-        common::HandleHelpKey(k.key);
+        break;
     }
 }
 
