@@ -1,10 +1,10 @@
 #pragma once
 // The base of a test of the windows that show a web view, with the scripted one: each
-// test function runs with the window test's installation, a configuration folder of its
-// own (WithOwnConfig: the browser's settings land there) and a FakeWebViewGuard in m_web
-// (WithFakeViews; a test that installs a web view factory of its own leaves it out).
+// test function runs with the window test's installation, a FakeWebViewGuard in m_web,
+// and a configuration folder of its own (WithOwnConfig: the browser's settings land
+// there).
 //
-//   void init() { startBrowserTest(); }              // WithOwnConfig | WithFakeViews
+//   void init() { startBrowserTest(); }              // WithOwnConfig
 //   void cleanup() { endBrowserTest(); }
 
 #include "tests/support/WindowTest.h"
@@ -19,17 +19,16 @@ protected:
     std::unique_ptr<OwnConfigHome> m_config;
     std::unique_ptr<browser::FakeWebViewGuard> m_web;
 
-    enum Option { WithOwnConfig = 1, WithFakeViews = 2 };
+    enum Config { WithOwnConfig, WithSharedConfig };
 
     // False (the test failed, saying why) when the installation cannot be made.
-    bool startBrowserTest(int options = WithOwnConfig | WithFakeViews)
+    bool startBrowserTest(Config config = WithOwnConfig)
     {
-        if (options & WithOwnConfig)
+        if (config == WithOwnConfig)
             m_config = std::make_unique<OwnConfigHome>();
         if (!startWindowTest())
             return false;
-        if (options & WithFakeViews)
-            m_web = std::make_unique<browser::FakeWebViewGuard>();
+        m_web = std::make_unique<browser::FakeWebViewGuard>();
         return true;
     }
 

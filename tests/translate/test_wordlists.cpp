@@ -2,6 +2,7 @@
 // (dictd index and dictzip data as FreeDict ships them, ding's "German :: English" list),
 // written by the test, and once from the real dictionaries in /usr/share.
 
+#include "tests/support/FileBytes.h"
 #include "translate/Dictionary.h"
 #include "translate/WordLists.h"
 #include "files/ProgramFolder.h"
@@ -21,11 +22,7 @@ using namespace talvek::test;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readFile(const QString &path) { return talvek::test::readBytes(path); }
 
 // The entries of a list, comments left out.
 QStringList entryLines(const QString &path)
