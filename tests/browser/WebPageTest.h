@@ -1,24 +1,32 @@
 #pragma once
-// The start of every test of the real web view on the shared X server: skipped without an
-// X server, failed without the local message server (it serves the pages), then a window
-// test environment in env.
+// The base of every test of the real web view on the shared X server: skipped without an
+// X server, failed without the local message server (it serves the pages), then one
+// window test installation for the whole test.
 //
-//   LocalServer server;
-//   std::unique_ptr<test::WindowTestEnv> m_env;
-//   void initTestCase() { TALVEK_START_WEB_PAGE_TEST(server, m_env); ... }
+//   void initTestCase() { startWebPageTest(); }
+//   void cleanupTestCase() { endWindowTest(); }
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ServerWindowTest.h"
 
-#include <QGuiApplication>
-#include <QtTest>
-#include <memory>
+#include <QString>
+#include <QTest>
 
-#define TALVEK_START_WEB_PAGE_TEST(server, env)                                                                     \
-    do {                                                                                                           \
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))                                               \
-            QSKIP("needs an X server");                                                                            \
-        QString startError;                                                                                        \
-        QVERIFY2((server).ensure(&startError), qPrintable(startError));                                            \
-        (env) = std::make_unique<talvek::test::WindowTestEnv>();                                                   \
-        QCOMPARE((env)->error(), QString());                                                                       \
-    } while (false)
+namespace talvek::test {
+
+class WebPageTest : public ServerWindowTest {
+protected:
+    // False when the test was skipped or failed (saying why).
+    bool startWebPageTest()
+    {
+        if (!onXServerOnly())
+            return false;
+        QString error;
+        if (!server.ensure(&error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return false;
+        }
+        return startWindowTest();
+    }
+};
+
+} // namespace talvek::test

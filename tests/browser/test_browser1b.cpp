@@ -1,8 +1,9 @@
 // The talking browser window: start, address bar, caption, progress, keys, closing,
 // pop-ups, the offline switch, open dialog, saving as text and printing, on the offscreen
 // platform with the virtual clock and a web view double that records what it is asked.
+#include "tests/support/MouseMoves.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
@@ -101,16 +102,14 @@ void showActive(QWidget &w)
 
 } // namespace
 
-class TestBrowser1B : public QObject {
+class TestBrowser1B : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        m_config = std::make_unique<test::OwnConfigHome>();
+        if (!startWindowTest())
+            return;
         m_views = std::make_unique<SeamInstall<browser::WebViewFactory>>(&m_factory);
         Browser1B::setCommandLine(QString());
         Browser1B::setPageLayout(QPageLayout());
@@ -118,12 +117,12 @@ private slots:
     }
     void cleanup()
     {
-        m_env.reset();
+        closeWindows();
         m_views.reset();
+        endWindowTest();
+        m_config.reset();
         m_factory.made.clear();
         net::setOffline(false);
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        m_config.reset();
     }
 
     // The first load of an installation shows the start page and ignores the command
@@ -457,9 +456,7 @@ private slots:
             {b.Image12, QStringLiteral("Seite ausdrucken:")},
         };
         for (const auto &[w, sentence] : table) {
-            QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
+            test::moveOver(w);
             QCOMPARE(helpSentence(), sentence);
         }
         b.hilfeL1->press();
@@ -500,11 +497,11 @@ private slots:
             v->loads.clear();
             b.mnuDatum->press();
             QCOMPARE(v->loads, QList<QUrl>{QUrl::fromLocalFile(files::programFile(QStringLiteral("zeit.htm")))});
-            m_env->clock.clock.advance(1999);
+            clock().advance(1999);
             QCOMPARE(plays, use - 1);
-            m_env->clock.clock.advance(1);
+            clock().advance(1);
             QCOMPARE(plays, use);
-            m_env->clock.clock.advance(5000);
+            clock().advance(5000);
             QCOMPARE(plays, use);
         }
     }
@@ -584,7 +581,7 @@ private slots:
 
         // Closing a pop-up leaves the others and the first window.
         pop->close();
-        m_env->clock.clock.yieldEvents();
+        clock().yieldEvents();
         QCOMPARE(Browser1B::popups().size(), Browser1B::kMaxPopups - 1);
         QVERIFY(isLoaded<Browser1B>());
         emit viewOf(b)->newWindowRequested(new FakeView(nullptr));
@@ -759,9 +756,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    QByteArray m_oldConfig;
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<test::OwnConfigHome> m_config;
     FakeViews m_factory;
     std::unique_ptr<SeamInstall<browser::WebViewFactory>> m_views;
 };

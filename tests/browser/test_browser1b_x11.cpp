@@ -16,23 +16,13 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
-using talvek::testing::LocalServer;
 
-class TestBrowser1BX11 : public QObject {
+class TestBrowser1BX11 : public test::WebPageTest {
     Q_OBJECT
-    LocalServer server;
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
-    void initTestCase()
-    {
-        TALVEK_START_WEB_PAGE_TEST(server, m_env);
-    }
-    void cleanupTestCase()
-    {
-        destroyAllForms();
-        m_env.reset();
-    }
+    void initTestCase() { startWebPageTest(); }
+    void cleanupTestCase() { endWindowTest(); }
 
     void pageOpenedAndReadAloud()
     {
@@ -57,9 +47,7 @@ private slots:
         const QString spoken = m_env->speech.service.texts().last();
         QVERIFY2(spoken.contains(QStringLiteral("Heute scheint die Sonne.")), qPrintable(spoken));
 
-        const QImage picture = test::pictureOfWindow(&b);
-        QVERIFY2(!picture.isNull(), "the window was never exposed");
-        QVERIFY(!test::keepPicture(picture, QStringLiteral("Browser1B-page")).isEmpty());
+        QVERIFY(!test::keptPictureOf(&b, QStringLiteral("Browser1B-page")).isNull());
     }
 
     // In every size the window takes (its own, and the three presets), as the X server
@@ -87,10 +75,9 @@ private slots:
         else if (preset == 3)
             emit b.Picture1->Click();
         QTest::qWait(300);
-        const QImage picture = test::pictureOfWindow(&b);
-        QVERIFY2(!picture.isNull(), "the window was never exposed");
         QString name = QStringLiteral("Browser1B-layout-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(!test::keepPicture(picture, name.replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
+        const QImage picture = test::keptPictureOf(&b, name.replace(QLatin1Char(' '), QLatin1Char('-')));
+        QVERIFY(!picture.isNull());
         const auto inWindow = [&b](QWidget *w) { return QRect(w->mapTo(&b, QPoint(0, 0)), w->size()); };
         const QRect view = inWindow(b.BrowserW->widget());
         for (QWidget *w : {static_cast<QWidget *>(b.Text1), static_cast<QWidget *>(b.Go)}) {
@@ -136,9 +123,7 @@ private slots:
         b.WebTranslator->press();
         QTRY_VERIFY_WITH_TIMEOUT(onTop(b.Frame2), 20000);
         QTest::qWait(500);
-        const QImage picture = test::pictureOfWindow(&b);
-        QVERIFY2(!picture.isNull(), "the window was never exposed");
-        QVERIFY(!test::keepPicture(picture, QStringLiteral("Browser1B-frames")).isEmpty());
+        QVERIFY(!test::keptPictureOf(&b, QStringLiteral("Browser1B-frames")).isNull());
     }
 };
 

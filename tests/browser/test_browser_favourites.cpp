@@ -3,7 +3,7 @@
 // and replacing through the input boxes, deleting, names that cannot name a file in the
 // folder, unusual folders; the volume sliders and the shared volume pair; the Morse
 // window's "Favoritn" and "FX".
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -51,15 +51,10 @@ struct FavCase {
 };
 Q_DECLARE_METATYPE(FavCase)
 
-class TestBrowserFavourites : public QObject {
+class TestBrowserFavourites : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_config;
-    QByteArray m_oldConfig;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_web;
     QString m_folder;
 
-    browser::FakeWebView *view() { return m_web->factory.last(); }
     QStringList opened() const
     {
         QStringList out;
@@ -86,12 +81,8 @@ class TestBrowserFavourites : public QObject {
 private slots:
     void init()
     {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        m_web = std::make_unique<browser::FakeWebViewGuard>();
+        if (!startBrowserTest())
+            return;
         // The Favorites folder beside the program folder, inside the test's own folder.
         m_folder = QDir(m_env->outside()).filePath(QStringLiteral("Favs"));
         QVERIFY(QDir().mkpath(m_folder));
@@ -99,12 +90,9 @@ private slots:
     }
     void cleanup()
     {
-        forms::destroyAllForms();
-        m_web.reset();
+        closeWindows();
         QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env.reset();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        m_config.reset();
+        endBrowserTest();
     }
 
     void favourites_data()
@@ -405,7 +393,7 @@ private slots:
         QCOMPARE(b.HScroll2->value(), 100);
         QCOMPARE(b.HScroll1->value(), 0);
         QCOMPARE(b.volumeWord(), quint32((32767u << 16) + 32667u));
-        m_env->clock.clock.advance(1000);
+        clock().advance(1000);
         QVERIFY(speech.isEmpty());
         QVERIFY(cues.isEmpty());
 
@@ -413,14 +401,14 @@ private slots:
         b.HScroll1->setValue(32767);
         QCOMPARE(b.volumeWord(), quint32(0x00007FFF));
         QVERIFY(speech.isEmpty()); // not before the tick
-        m_env->clock.clock.advance(100);
+        clock().advance(100);
         QCOMPARE(speech.size(), 1);
         QCOMPARE(speech.last(), std::make_pair(1.0, 0.0));
-        m_env->clock.clock.advance(1000);
+        clock().advance(1000);
         QCOMPARE(speech.size(), 1);
 
         b.HScroll1->setValue(16384);
-        m_env->clock.clock.advance(100);
+        clock().advance(100);
         QCOMPARE(b.volumeWord() >> 16, 16383u);
         QCOMPARE(speech.size(), 2);
         QCOMPARE(speech.last(), std::make_pair(1.0, 16383.0 / 32767));

@@ -3,7 +3,7 @@
 // the program while the browser is hidden; Enter without a page to take it raises the
 // Morse window's red strip; the history, start-page, print, full-screen and close buttons.
 #include "tests/support/KeyLog.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -20,27 +20,13 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
 
-class TestBrowserKeys : public QObject {
+class TestBrowserKeys : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_web;
 
-    browser::FakeWebView *view() { return m_web->factory.last(); }
-    QStringList cues() const { return m_env->sound.player.cues(); }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        m_web = std::make_unique<browser::FakeWebViewGuard>();
-    }
-    void cleanup()
-    {
-        forms::destroyAllForms();
-        m_web.reset();
-        m_env.reset();
-    }
+    void init() { startBrowserTest(WithSharedConfig); }
+    void cleanup() { endBrowserTest(); }
 
     void keyButtons_data()
     {

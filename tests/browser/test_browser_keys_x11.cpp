@@ -12,23 +12,13 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
-using talvek::testing::LocalServer;
 
-class TestBrowserKeysX11 : public QObject {
+class TestBrowserKeysX11 : public test::WebPageTest {
     Q_OBJECT
-    LocalServer server;
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
-    void initTestCase()
-    {
-        TALVEK_START_WEB_PAGE_TEST(server, m_env);
-    }
-    void cleanupTestCase()
-    {
-        destroyAllForms();
-        m_env.reset();
-    }
+    void initTestCase() { startWebPageTest(); }
+    void cleanupTestCase() { endWindowTest(); }
 
     void tabulatorThenEnterFollowsTheLink()
     {

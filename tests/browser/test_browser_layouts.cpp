@@ -1,9 +1,10 @@
 // The talking browser's size presets, full screen, pointer regions, focus keys, the
 // closing strip, the sound strip, the web links and the print keys, with the fake web view
 // on the offscreen platform and the virtual clock.
+#include "tests/support/MouseMoves.h"
 #include "tests/support/KeyLog.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -34,13 +35,6 @@ Place inPixels(const Place &p) { return Place::fromPixels(p.toPixels()); }
 // The client rectangle of a box on the screen, as a confinement takes it.
 QRect screenRectOf(const QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
 
-void mouseMoveOver(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 void mouseLeave(QWidget *w)
 {
     QEvent e(QEvent::Leave);
@@ -49,15 +43,9 @@ void mouseLeave(QWidget *w)
 
 } // namespace
 
-class TestBrowserLayouts : public QObject {
+class TestBrowserLayouts : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_config;
-    QByteArray m_oldConfig;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_web;
 
-    browser::FakeWebView *view() { return m_web->factory.last(); }
-    QStringList cues() const { return m_env->sound.player.cues(); }
     desktop::TestPointer &pointer() { return m_env->pointer.pointer; }
     QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 
@@ -69,23 +57,8 @@ class TestBrowserLayouts : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        m_web = std::make_unique<browser::FakeWebViewGuard>();
-    }
-    void cleanup()
-    {
-        forms::destroyAllForms();
-        m_web.reset();
-        m_env.reset();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        m_config.reset();
-    }
+    void init() { startBrowserTest(); }
+    void cleanup() { endBrowserTest(); }
 
     void presets_data()
     {
@@ -132,11 +105,11 @@ private slots:
         Browser1B &b = form<Browser1B>();
         QCOMPARE(b.Picture2->toolTip(), QStringLiteral("Fenster Minimieren"));
         QCOMPARE(b.Picture1->toolTip(), QStringLiteral("Fenster größer"));
-        mouseMoveOver(b.Picture1);
+        test::moveOver(b.Picture1, QPoint(2, 2));
         QCOMPARE(helpSentence(), QStringLiteral("Fenster auf Größe Ca. 800 mal 600 Pixel setzen:"));
-        mouseMoveOver(b.Picture2);
+        test::moveOver(b.Picture2, QPoint(2, 2));
         QCOMPARE(helpSentence(), QStringLiteral("Fenster verkleinern:"));
-        mouseMoveOver(b.Label1);
+        test::moveOver(b.Label1, QPoint(2, 2));
         QCOMPARE(helpSentence(), QStringLiteral("Fenster verkleinern:"));
     }
 
@@ -270,7 +243,7 @@ private slots:
         QTest::keyClick(&b, Qt::Key_6, Qt::AltModifier);
         QVERIFY(!pointer().clip.isNull());
         b.close();
-        m_env->clock.clock.yieldEvents();
+        clock().yieldEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!isLoaded<Browser1B>());
         QVERIFY(pointer().clip.isNull());
@@ -311,7 +284,7 @@ private slots:
         QVERIFY(view()->loading());
         QPointer<browser::FakeWebView> v = view();
         m_env->sound.player.played.clear();
-        mouseMoveOver(b.popZu2Maus);
+        test::moveOver(b.popZu2Maus, QPoint(2, 2));
         QVERIFY(!isLoaded<Browser1B>());
         QVERIFY(!v || v->stopCount == 1);
         QVERIFY(cues().isEmpty());
@@ -325,11 +298,11 @@ private slots:
         QCOMPARE(b.wav->geometry(), (Place{5040, 570, 5415, 165}).toPixels());
         QCOMPARE(backColor(b.wav), colors::Black);
         m_env->sound.player.played.clear();
-        mouseMoveOver(b.wav);
-        mouseMoveOver(b.wav);
+        test::moveOver(b.wav, QPoint(2, 2));
+        test::moveOver(b.wav, QPoint(2, 2));
         QCOMPARE(cues(), QStringList{"adress"});
         mouseLeave(b.wav);
-        mouseMoveOver(b.wav);
+        test::moveOver(b.wav, QPoint(2, 2));
         QCOMPARE(cues(), (QStringList{"adress", "adress"}));
     }
 
@@ -405,7 +378,7 @@ private slots:
         QCOMPARE(cues(), QStringList{"ausdrucken"});
         QCOMPARE(QApplication::focusWidget(), b.BrowserW->widget());
         b.Text1->setFocus();
-        m_env->clock.clock.advance(2500);
+        clock().advance(2500);
         QCoreApplication::sendPostedEvents();
         QVERIFY(page.keys.isEmpty());
         QVERIFY(field.keys.isEmpty());
@@ -422,9 +395,9 @@ private slots:
         QVERIFY(!form<Browser1B>().isVisible());
         morse::morse &m = form<morse::morse>();
         QVERIFY(!m.Picture1->isHidden());
-        m_env->clock.clock.advance(4999);
+        clock().advance(4999);
         QVERIFY(!m.Picture1->isHidden());
-        m_env->clock.clock.advance(1);
+        clock().advance(1);
         QVERIFY(m.Picture1->isHidden());
     }
 };

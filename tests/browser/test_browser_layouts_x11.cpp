@@ -2,7 +2,6 @@
 // Alt+5, typed on the X server's keyboard, keeps the real pointer inside the middle-left
 // region under the page against a device's motion; Alt+3 frees it; hiding the window frees
 // it too.
-#include "tests/support/WindowTestEnv.h"
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
 #include "common/Helpers.h"
@@ -16,7 +15,7 @@
 #include <memory>
 
 // Xlib last: its macros would stand for names of Qt.
-#include "tests/support/XDevices.h"
+#include "tests/support/RealPointerTest.h"
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -27,19 +26,8 @@ QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().t
 QString text(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
 } // namespace
 
-class TestBrowserLayoutsX11 : public QObject {
+class TestBrowserLayoutsX11 : public test::RealPointerTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> env;
-    std::unique_ptr<SeamInstall<desktop::Pointer>> realPointer;
-    test::XDevices x;
-
-    // Moves the pointer as a device does and says where it ended up.
-    QPoint deviceMotion(QPoint to)
-    {
-        XTestFakeMotionEvent(x.d, -1, to.x(), to.y(), CurrentTime);
-        XSync(x.d, False);
-        return QCursor::pos();
-    }
 
     Browser1B &shownBrowser()
     {
@@ -53,24 +41,12 @@ class TestBrowserLayoutsX11 : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QVERIFY(x.hasXTest());
-    }
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-        realPointer = std::make_unique<SeamInstall<desktop::Pointer>>(&desktop::Pointer::real());
-    }
+    void initTestCase() { startOnXServerWithDevices(); }
+    void init() { startRealPointerTest(); }
     void cleanup()
     {
         common::ReleaseCursor();
-        destroyAllForms();
-        env.reset();
-        realPointer.reset();
+        endRealPointerTest();
     }
 
     void altFiveKeepsThePointerInTheMiddleLeftAltThreeFreesIt()

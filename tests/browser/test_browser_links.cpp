@@ -3,7 +3,8 @@
 // refused schemes, the missing file), the link under the pointer into Link.txt (spoken,
 // opened two seconds later, opened from the file), and the form field under the pointer
 // into Text2M/Text6M/Text4M/Text9M and Button.txt (a password's value never).
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowTest.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -25,36 +26,28 @@ namespace {
 
 QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray readBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+bool writeBytes(const QString &path, const QByteArray &bytes) { return test::writeRaw(path, bytes); }
 
 QString here(const QString &name) { return QDir::current().filePath(name); }
 
 } // namespace
 
-class TestBrowserLinks : public QObject {
+class TestBrowserLinks : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startWindowTest())
+            return;
         m_fake = std::make_unique<browser::FakeWebViewGuard>();
         Browser1B::setCommandLine(QString());
         m_clicks.clear();
     }
     void cleanup()
     {
-        m_env.reset();
+        endWindowTest();
         m_fake.reset();
     }
 
@@ -295,7 +288,7 @@ private:
         return b;
     }
     static FakeWebView *view() { return static_cast<FakeWebView *>(form<Browser1B>().BrowserW); }
-    void advance(int ms) { m_env->clock.clock.advance(ms); }
+    void advance(int ms) { clock().advance(ms); }
     static void showActive(QWidget &w)
     {
         w.show();
@@ -308,7 +301,6 @@ private:
         QTest::keyClick(target, key, Qt::AltModifier);
     }
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<browser::FakeWebViewGuard> m_fake;
     QStringList m_clicks;
 };

@@ -3,18 +3,11 @@
 // server as a Gast message, the central unit's channel 1 receives it into K1.txt, and the
 // browser's "Link einlesen Kanal &1" opens the page.
 #include "tests/support/FetchSettling.h"
-#include "tests/support/SendWindow.h"
-#include "tests/support/WindowTestEnv.h"
-#include "LocalServer.h"
+#include "tests/support/SendWindowTest.h"
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
-#include "files/ProgramFolder.h"
 #include "receive/vergleich.h"
-#include "send/FtpSession.h"
-#include "send/Gast1.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace talvek;
@@ -22,39 +15,18 @@ using namespace talvek::forms;
 using talvek::browser::Browser1B;
 using talvek::receive::vergleich;
 using talvek::send::Gast1;
-using talvek::testing::LocalServer;
+using talvek::test::readBytes;
 
-namespace {
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
-
-class TestBrowserLinksE2E : public QObject {
+class TestBrowserLinksE2E : public test::SendWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-        test::answerEachTick(env->clock.clock);
+        if (onXServerOnly() && startServer() && startWindowTest())
+            test::answerEachTick(clock());
     }
-    void cleanupTestCase()
-    {
-        destroyAllForms();
-        env.reset();
-    }
+    void cleanupTestCase() { endWindowTest(); }
 
     void sentReceivedOpened()
     {
@@ -78,7 +50,7 @@ private slots:
         z.start1->press();
         const QString k1 = files::programFile(QStringLiteral("K1.txt"));
         for (int i = 0; i < 5 && !readBytes(k1).contains(page.toLatin1()); ++i)
-            env->clock.clock.advance(3000);
+            clock().advance(3000);
         QVERIFY2(readBytes(k1).contains(page.toLatin1()), readBytes(k1).constData());
 
         // The browser opens it.
@@ -90,7 +62,7 @@ private slots:
         QCOMPARE(b.Text1->text(), page);
         QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Gesendet"), 60000);
         QCOMPARE(b.BrowserW->url(), QUrl(page));
-        QVERIFY(env->sound.player.cues().contains(QStringLiteral("Kanal1")));
+        QVERIFY(m_env->sound.player.cues().contains(QStringLiteral("Kanal1")));
     }
 };
 

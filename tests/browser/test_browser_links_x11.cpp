@@ -16,20 +16,16 @@
 #include <QtTest>
 
 // Xlib last: its macros would stand for names of Qt.
+#include "tests/support/FileBytes.h"
 #include "tests/support/XDevices.h"
 
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
-using talvek::testing::LocalServer;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray readBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
 
 // Boxes at fixed places of the page (CSS pixels, the view's pixels at zoom 1).
 const char kFormPage[] = R"(<html><head><meta charset="utf-8"><title>Formular</title>
@@ -57,26 +53,21 @@ window.addEventListener('load', function () {
 
 } // namespace
 
-class TestBrowserLinksX11 : public QObject {
+class TestBrowserLinksX11 : public test::WebPageTest {
     Q_OBJECT
-    LocalServer server;
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QString m_dir;
 
 private slots:
     void initTestCase()
     {
-        TALVEK_START_WEB_PAGE_TEST(server, m_env);
+        if (!startWebPageTest())
+            return;
         m_dir = QStringLiteral("z/browserlinks-%1/").arg(QCoreApplication::applicationPid());
         QVERIFY(server.put(m_dir + "form.htm", kFormPage));
         QVERIFY(server.put(m_dir + "flut.htm", kFloodPage));
         QVERIFY(server.put(m_dir + "ziel.htm", "<html><head><title>Ziel</title></head><body>Da.</body></html>"));
     }
-    void cleanupTestCase()
-    {
-        destroyAllForms();
-        m_env.reset();
-    }
+    void cleanupTestCase() { endWindowTest(); }
 
     void fieldsAndLinkUnderThePointer()
     {

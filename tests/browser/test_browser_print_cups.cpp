@@ -4,7 +4,7 @@
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/WhenModal.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -24,7 +24,7 @@ using namespace talvek;
 using namespace talvek::forms;
 using browser::Browser1B;
 
-class TestBrowserPrintCups : public QObject {
+class TestBrowserPrintCups : public test::BrowserTest {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -38,22 +38,10 @@ private slots:
     }
     void init()
     {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        m_web = std::make_unique<browser::FakeWebViewGuard>();
-        Browser1B::setPageLayout(QPageLayout());
+        if (startBrowserTest())
+            Browser1B::setPageLayout(QPageLayout());
     }
-    void cleanup()
-    {
-        forms::destroyAllForms();
-        m_web.reset();
-        m_env.reset();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        m_config.reset();
-    }
+    void cleanup() { endBrowserTest(); }
 
     // Before a choice the printer prints on its own pages; after one, on the chosen paper
     // and orientation, the text inside the chosen margins. No message box comes up.
@@ -95,7 +83,7 @@ private slots:
         SeamInstall<Printer> realPrinter(&Printer::real());
         SeamInstall<Dialogs> realDialogs(&Dialogs::real());
         Browser1B &b = form<Browser1B>();
-        m_web->factory.last()->setPageHtml(QStringLiteral("<html><body><p>Mit dem Dialog</p></body></html>"));
+        view()->setPageHtml(QStringLiteral("<html><body><p>Mit dem Dialog</p></body></html>"));
         const qsizetype before = m_cups.spooledDocuments().size();
 
         bool chose = false;
@@ -125,10 +113,6 @@ private slots:
 
 private:
     test::CupsServer m_cups;
-    std::unique_ptr<QTemporaryDir> m_config;
-    QByteArray m_oldConfig;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_web;
 };
 
 QTEST_MAIN(TestBrowserPrintCups)

@@ -2,7 +2,8 @@
 // screen each tick copies, how it fills the window, how typed sizes count, the window as
 // it loads, hidden and closed, its keys and help sentences, and the units that open it.
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/support/WindowTest.h"
 
 #include "browser/Lupe.h"
 #include "receive/vergleich.h"
@@ -39,13 +40,6 @@ QPoint placeOf(QRgb c)
     return QPoint(qRed(c) | ((qBlue(c) >> 4) << 8), qGreen(c) | ((qBlue(c) & 0xF) << 8));
 }
 
-void hover(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 void settleUnloads() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 } // namespace
@@ -53,24 +47,23 @@ void settleUnloads() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defer
 using Opener = std::function<void()>;
 Q_DECLARE_METATYPE(Opener)
 
-class TestLupe : public QObject {
+class TestLupe : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QImage m_screen = codedScreen();
 
     desktop::TestScreen &screen() { return m_env->screen.screen; }
-    void tick(int ticks = 1) { m_env->clock.clock.advance(qint64(kTick) * ticks); }
+    void tick(int ticks = 1) { clock().advance(qint64(kTick) * ticks); }
     static QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startWindowTest())
+            return;
         screen().picture = m_screen;
         screen().pointer = QPoint(100, 100);
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Opening shows the window at the top left with N = 64 while the slider and the field
     // still show 50; the timer runs from the load on.
@@ -91,7 +84,7 @@ private slots:
         QCOMPARE(w.Label2->caption(), QStringLiteral("-"));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w.Timer1->interval(), kTick);
-        QVERIFY(m_env->clock.clock.isArmed(w.Timer1));
+        QVERIFY(clock().isArmed(w.Timer1));
         QVERIFY(w.notice().isEmpty());
 
         tick();
@@ -328,9 +321,9 @@ private slots:
     void helpAndKeys()
     {
         Lupe &w = test::showActive<Lupe>();
-        hover(&w);
+        test::moveOver(&w);
         QCOMPARE(helpSentence(), QStringLiteral("Bildschirm-Lupe vergrößert den Mausbereich."));
-        hover(w.Text1);
+        test::moveOver(w.Text1);
         QCOMPARE(helpSentence(), QStringLiteral("Manuelle Vergrößerungseinstellung  über Zalen-Eingabe :"));
         common::ShowHelpText(QStringLiteral("vorher"));
         w.HScroll1->setFocus();

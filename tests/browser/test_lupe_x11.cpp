@@ -4,7 +4,7 @@
 // (tests/support/WindowPictures.h).
 
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "browser/Lupe.h"
 #include "desktop/Screen.h"
@@ -45,25 +45,20 @@ protected:
 
 } // namespace
 
-class TestLupeX11 : public QObject {
+class TestLupeX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     test::XDevices x;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
+        if (!onXServerOnly())
+            return;
         if (!x.hasXTest())
             QSKIP("the X server has no test devices");
     }
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void patternUnderPointerEnlarged()
     {
@@ -84,7 +79,7 @@ private slots:
         QVERIFY(w.notice().isEmpty());
         constexpr int n = 32; // 4 x 4 cells
         w.Text1->setText(QString::number(n));
-        m_env->clock.clock.advance(300);
+        clock().advance(300);
 
         const QImage &s = w.surface();
         const int cells = n / kCell;
@@ -97,9 +92,8 @@ private slots:
             }
 
         // The X server shows what the magnifier painted.
-        const QImage picture = test::pictureOfWindow(&w);
-        QVERIFY2(!picture.isNull(), "the magnifier was never exposed");
-        QVERIFY(!test::keepPicture(picture, QStringLiteral("Lupe")).isEmpty());
+        const QImage picture = test::keptPictureOf(&w, QStringLiteral("Lupe"));
+        QVERIFY(!picture.isNull());
         const QRegion image(QRect(0, w.HScroll1->height(), w.width(), w.height() - w.HScroll1->height()));
         QVERIFY(test::shownAsPainted(&w, picture, image) > 0.99);
     }

@@ -6,7 +6,7 @@
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +16,19 @@ using namespace talvek;
 using namespace talvek::browser;
 using namespace talvek::forms;
 
-class TestMauszeiger : public QObject {
+class TestMauszeiger : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         m_hubClicks.clear();
         pages::PageHost *hub = common::SpeechPage::current().host();
         QVERIFY(hub);
         connect(hub, &pages::PageHost::elementClicked, this, [this](const QString &n) { m_hubClicks << n; });
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Passing over three captions within 500 ms speaks only the third, 500 ms after the
     // pointer reached it; resting speaks nothing more; away and back speaks it again.
@@ -105,7 +105,7 @@ private slots:
         at("Zuletzt", 600);
         m_env->pointerText.source.text.reset();
         const int before = m_env->pointerText.source.passes;
-        m_env->clock.clock.advance(2000);
+        clock().advance(2000);
         QCOMPARE(m_env->pointerText.source.passes, before + 40);
         QCOMPARE(m.Label1->caption(), QStringLiteral("Zuletzt"));
         QCOMPARE(spoken(), QStringList{"Zuletzt"});
@@ -137,7 +137,7 @@ private slots:
         m_env->pointerText.source.available = false;
         m_env->pointerText.source.x11 = x11;
         mauszeiger &m = open();
-        m_env->clock.clock.advance(1000);
+        clock().advance(1000);
         QCOMPARE(m.Label1->caption(), shown);
         QCOMPARE(m_env->pointerText.source.passes, 0);
         QCOMPARE(spoken(), QStringList{shown});
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(m_env->pointerText.source.closes, 1);
         QVERIFY(!m_env->pointerText.source.isOpen);
         const int passes = m_env->pointerText.source.passes;
-        m_env->clock.clock.advance(1000);
+        clock().advance(1000);
         QCOMPARE(m_env->pointerText.source.passes, passes);
         QVERIFY(m_hubClicks.isEmpty());
 
@@ -224,16 +224,14 @@ private:
     void at(const QString &text, int ms)
     {
         m_env->pointerText.source.text = text;
-        m_env->clock.clock.advance(ms);
+        clock().advance(ms);
     }
-    QStringList spoken() const { return m_env->speech.service.texts(); }
     static QByteArray handOff()
     {
         QFile f(files::programFile(QString::fromLatin1(mauszeiger::kHandOffFile)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_hubClicks;
 };
 

@@ -8,7 +8,7 @@
 #include "desktop/PointerText.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,7 +24,7 @@ using namespace talvek;
 using namespace talvek::browser;
 using namespace talvek::forms;
 
-class TestMauszeigerX11 : public QObject {
+class TestMauszeigerX11 : public test::WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -45,8 +45,8 @@ private slots:
         // What the desktop's accessibility is before this test's reader opens (cleanup
         // waits for the reader to leave it so).
         m_enabledBefore = accessibilityEnabled();
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         m_real = std::make_unique<SeamInstall<desktop::PointerText>>(&desktop::PointerText::real());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -72,7 +72,7 @@ private slots:
             m_probe.kill();
             m_probe.waitForFinished(5000);
         }
-        m_env.reset();
+        endWindowTest();
         m_real.reset();
         // The closed reader switches the accessibility back on its own thread: each test
         // ends once it has, so that the next one finds the desktop as the first did.
@@ -90,17 +90,16 @@ private slots:
 
         m_x.move(m_places.value("button"));
         QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral("Knopf Eins"), 20000);
-        m_env->clock.clock.advance(500);
+        clock().advance(500);
         QCOMPARE(lastSpoken(), QStringLiteral("Knopf Eins"));
         // The bar as the X server shows it, with the caption in its large letters.
-        const QImage bar = test::pictureOfWindow(&m);
+        const QImage bar = test::keptPictureOf(&m, QStringLiteral("mauszeiger"));
         QVERIFY(!bar.isNull());
-        QVERIFY(!test::keepPicture(bar, QStringLiteral("mauszeiger")).isEmpty());
         QVERIFY(test::shownAsPainted(&m, bar) > 0.98);
 
         m_x.move(m_places.value("label"));
         QTRY_COMPARE_WITH_TIMEOUT(pass(m), QStringLiteral("Beschriftung Zwei"), 20000);
-        m_env->clock.clock.advance(500);
+        clock().advance(500);
         QCOMPARE(lastSpoken(), QStringLiteral("Beschriftung Zwei"));
 
         m_x.move(m_places.value("field"));
@@ -185,7 +184,7 @@ private:
     // One pass of the reader on the virtual clock; what the bar shows after it.
     QString pass(mauszeiger &m)
     {
-        m_env->clock.clock.advance(mauszeiger::kPassMs);
+        clock().advance(mauszeiger::kPassMs);
         return m.Label1->caption();
     }
     bool readProbe()
@@ -199,7 +198,6 @@ private:
         }
         return false;
     }
-    QStringList spoken() const { return m_env->speech.service.texts(); }
     QString lastSpoken() const { return spoken().isEmpty() ? QString() : spoken().last(); }
 
     QString m_bus;
@@ -207,7 +205,6 @@ private:
     test::XDevices m_x;
     QProcess m_probe;
     QMap<QString, QPoint> m_places;
-    std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<SeamInstall<desktop::PointerText>> m_real;
 };
 

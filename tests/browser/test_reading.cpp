@@ -6,7 +6,7 @@
 #include "pages/PageHost.h"
 #include "shell/hilfe1.h"
 #include "tests/browser/FakeReadingView.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,13 +18,13 @@ using namespace talvek;
 using namespace talvek::browser;
 using namespace talvek::forms;
 
-class TestReading : public QObject {
+class TestReading : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         m_view = new test::FakeReadingView; // the window that shows it takes it
         m_view->page = QStringLiteral("Die ganze Seite.");
         m_factory = std::make_unique<test::FakeReadingViewFactory>(m_view.data());
@@ -36,7 +36,7 @@ private slots:
     {
         destroyAllForms();
         m_install.reset();
-        m_env.reset();
+        endWindowTest();
         m_factory.reset();
         delete m_view; // where no window took it
     }
@@ -243,15 +243,13 @@ private:
         }
         return b;
     }
-    void advance(int ms) { m_env->clock.clock.advance(ms); }
-    QStringList spoken() const { return m_env->speech.service.texts(); }
+    void advance(int ms) { clock().advance(ms); }
     static QString datei1()
     {
         QFile f(QDir::current().filePath(QStringLiteral("Datei1")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<none>");
     }
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QPointer<test::FakeReadingView> m_view;
     std::unique_ptr<test::FakeReadingViewFactory> m_factory;
     std::unique_ptr<SeamInstall<WebViewFactory>> m_install;

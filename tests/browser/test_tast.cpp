@@ -4,7 +4,8 @@
 // page's field, reading aloud, the help sentences, the keys and the pointer kept inside the
 // window; inputs that must not crash it.
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/browser/BrowserTest.h"
 #include "tests/translate/SmallWordLists.h"
 
 #include "addresses/Adressen.h"
@@ -88,13 +89,6 @@ QStringList shownWindows()
     return out;
 }
 
-void hover(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 
 QLineEdit *textfeld(tast &w) { return w.WebBrowser1->liveField(0, tast::kField); }
@@ -103,12 +97,10 @@ CommandButton *targetButton(tast &w, const QString &name) { return w.findChild<C
 
 } // namespace
 
-class TestTast : public QObject {
+class TestTast : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> env;
-    std::unique_ptr<browser::FakeWebViewGuard> views;
 
-    void yield() { env->clock.clock.yieldEvents(); }
+    void yield() { clock().yieldEvents(); }
     QString programFileText(const QString &name) const
     {
         QFile f(files::programFile(name));
@@ -118,17 +110,10 @@ class TestTast : public QObject {
 private slots:
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-        QVERIFY(test::writeSmallWordLists()); // the dictionary pages' lists, small and at hand
-        views = std::make_unique<browser::FakeWebViewGuard>();
+        if (startBrowserTest(WithSharedConfig))
+            QVERIFY(test::writeSmallWordLists()); // the dictionary pages' lists, small and at hand
     }
-    void cleanup()
-    {
-        forms::destroyAllForms();
-        views.reset();
-        env.reset();
-    }
+    void cleanup() { endBrowserTest(); }
 
     // The load shows the keyboard page live: Textfeld is a line edit, empty; the keys lie
     // inside the part of the view the frame lets be seen and under no target button.
@@ -373,14 +358,14 @@ private slots:
         QFETCH(bool, byKey);
         tast &w = test::showActive<tast>();
         w.WebBrowser1->setField(0, tast::kField, QStringLiteral("Guten Tag"));
-        const int before = env->speech.service.records.size();
+        const int before = m_env->speech.service.records.size();
         if (byKey)
             QTest::keyClick(&w, Qt::Key_F8);
         else
             QVERIFY(w.sprech->press());
         QCOMPARE(helpSentence(), QStringLiteral("Guten Tag"));
-        QTRY_VERIFY(env->speech.service.records.size() > before);
-        QVERIFY(env->speech.service.records.last().text.contains(QStringLiteral("Guten Tag")));
+        QTRY_VERIFY(m_env->speech.service.records.size() > before);
+        QVERIFY(m_env->speech.service.records.last().text.contains(QStringLiteral("Guten Tag")));
     }
 
     // Help sentences on mouse moves: each control's own, the background and the page's
@@ -413,7 +398,7 @@ private slots:
         w.WebBrowser1->setField(0, tast::kField, QStringLiteral("getippt"));
         QWidget *c = control == QLatin1String("tast") ? &w : w.findChild<QWidget *>(control);
         QVERIFY(c);
-        hover(c);
+        test::moveOver(c);
         QCOMPARE(helpSentence(), sentence);
     }
 
@@ -458,7 +443,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F12);
         const QRect panel(w.Picture5M->mapToGlobal(w.Picture5M->contentsRect().topLeft()),
                           w.Picture5M->contentsRect().size());
-        QCOMPARE(env->pointer.pointer.clip, panel);
+        QCOMPARE(m_env->pointer.pointer.clip, panel);
         if (end == QLatin1String("F10"))
             QTest::keyClick(&w, Qt::Key_F10);
         else if (end == QLatin1String("Esc"))
@@ -470,7 +455,7 @@ private slots:
         else
             QTest::mouseClick(w.findChild<QWidget *>(end), Qt::LeftButton);
         yield();
-        QCOMPARE(env->pointer.pointer.clip, QRect());
+        QCOMPARE(m_env->pointer.pointer.clip, QRect());
         QCOMPARE(isLoaded<tast>(), !closed);
     }
 
@@ -486,9 +471,9 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F1);
         QVERIFY(form<shell::hilfe1>().isVisible());
         common::ShowHelpText(QStringLiteral("Hallo Hilfe"));
-        const int before = env->speech.service.records.size();
+        const int before = m_env->speech.service.records.size();
         QTest::keyClick(&w, Qt::Key_F2);
-        QTRY_VERIFY(env->speech.service.records.size() > before);
+        QTRY_VERIFY(m_env->speech.service.records.size() > before);
     }
 
     // Closing unloads; the next opening loads the page afresh: the text starts empty.
@@ -519,7 +504,7 @@ private slots:
         QVERIFY(w.WebBrowser1->setField(0, tast::kField, text));
         for (CommandButton *b : w.targets) {
             QVERIFY(b->press());
-            env->clock.clock.advance(1000);
+            clock().advance(1000);
         }
         QCOMPARE(w.typedText(), text);
         QVERIFY2(shownWindows().isEmpty(), qPrintable(shownWindows().join(", ")));
@@ -544,9 +529,9 @@ private slots:
         QWidget *c = control == QLatin1String("tast") ? &w : w.findChild<QWidget *>(control);
         QVERIFY(c);
         QTest::mousePress(c, left ? Qt::LeftButton : Qt::RightButton, {}, QPoint(2, 2));
-        QCOMPARE(env->windowOps.ops.moves.size(), left ? 1 : 0);
+        QCOMPARE(m_env->windowOps.ops.moves.size(), left ? 1 : 0);
         if (left)
-            QCOMPARE(env->windowOps.ops.moves.first().data(), static_cast<QWidget *>(&w));
+            QCOMPARE(m_env->windowOps.ops.moves.first().data(), static_cast<QWidget *>(&w));
     }
 
     // F12, then Esc: the pointer is free and the window gone.
@@ -557,7 +542,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_Escape);
         yield();
         QVERIFY(!isLoaded<tast>());
-        QCOMPARE(env->pointer.pointer.clip, QRect());
+        QCOMPARE(m_env->pointer.pointer.clip, QRect());
     }
 };
 

@@ -3,46 +3,24 @@
 // with ".." is sent by the send field's own change step, and "senden" does not follow
 // with an empty message over it.
 
-#include "tests/support/SendWindow.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
-#include "LocalServer.h"
+#include "tests/support/SendWindowTest.h"
 #include "browser/tast.h"
-#include "files/ProgramFolder.h"
-#include "net/ServerSettings.h"
 #include "pages/PageHost.h"
-#include "send/FtpSession.h"
-#include "send/Gast1.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::tast;
 using talvek::send::Gast1;
-using talvek::testing::LocalServer;
 
-class TestTastSend : public QObject {
+class TestTastSend : public test::SendWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-    }
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-    }
-    void cleanup() { env.reset(); }
+    void initTestCase() { startServer(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void sendsTheTypedTextOnce_data()
     {
@@ -57,24 +35,23 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, lastLine);
         const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("senden"));
-        Gast1 &g = test::connectedSendWindow(address);
-        QTRY_VERIFY(g.session().isOpen());
+        Gast1 *g = sendWindowAt(address);
+        QVERIFY(g);
 
         tast &w = form<tast>();
         QVERIFY(w.WebBrowser1->setField(0, tast::kField, typed));
         QVERIFY(w.targets.at(0)->press());
-        QTRY_VERIFY(!g.session().isBusy());
-        const QByteArray local = test::readBytes(files::programFile(QStringLiteral("Gast.txt")));
-        const QByteArray remote = test::readBytes(server.onServer(address, QStringLiteral("Gast.txt")));
-        QCOMPARE(remote, LocalServer::storedAsText(local));
-        const QList<QByteArray> lines = local.split('\n');
+        QTRY_VERIFY(!g->session().isBusy());
+        const std::optional<QByteArray> local = sentMessage(address, QStringLiteral("Gast.txt"));
+        QVERIFY(local);
+        const QList<QByteArray> lines = local->split('\n');
         // The voice-tag line, then the text (none for the empty field), then the end.
         QCOMPARE(lines.size(), typed.isEmpty() ? 2 : 3);
         if (!typed.isEmpty())
             QCOMPARE(QString::fromLatin1(lines.at(1)).trimmed(), lastLine);
-        QCOMPARE(g.TextS->text(), QString());
+        QCOMPARE(g->TextS->text(), QString());
         QCOMPARE(w.typedText(), typed);
-        QVERIFY(!g.isVisible());
+        QVERIFY(!g->isVisible());
     }
 };
 

@@ -5,59 +5,41 @@
 // server's "Gast.txt" holds the text. A picture of the window is kept.
 
 #include "tests/support/Contrast.h"
-#include "tests/support/SendWindow.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/SendWindowTest.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
 #include "tests/support/XDevices.h"
-#include "LocalServer.h"
 #include "browser/tast.h"
-#include "net/ServerSettings.h"
 #include "pages/PageHost.h"
-#include "send/FtpSession.h"
-#include "send/Gast1.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::tast;
 using talvek::send::Gast1;
-using talvek::testing::LocalServer;
 
 namespace {
 QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
 } // namespace
 
-class TestTastX11 : public QObject {
+class TestTastX11 : public test::SendWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QApplication::setCursorFlashTime(0);
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
+        if (!onXServerOnly())
+            return;
+        steadyCaret();
+        startServer();
     }
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-    }
-    void cleanup() { env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void typedByClicksAndSent()
     {
@@ -80,8 +62,8 @@ private slots:
 
         // The send unit connected to the local server, hidden, as the user left it.
         const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("x11"));
-        Gast1 &g = test::connectedSendWindow(address);
-        QTRY_VERIFY(g.session().isOpen());
+        Gast1 *g = sendWindowAt(address);
+        QVERIFY(g);
         w.raise();
         w.activateWindow();
         QTRY_VERIFY(QApplication::activeWindow() == &w);
@@ -104,10 +86,10 @@ private slots:
         test::keepPicture(test::pictureOfWindow(&w), QStringLiteral("tast"));
 
         x.click(centreOf(w.targets.at(0)));
-        QTRY_VERIFY(g.TextS->text().isEmpty() && !g.session().isBusy());
+        QTRY_VERIFY(g->TextS->text().isEmpty() && !g->session().isBusy());
         const QString onServer = server.onServer(address, QStringLiteral("Gast.txt"));
         QTRY_VERIFY(test::readBytes(onServer).contains(typed.toLatin1()));
-        QVERIFY(!g.isVisible());
+        QVERIFY(!g->isVisible());
     }
 
     // Every key that types a character shows it, as the X server draws the window: the
@@ -118,9 +100,8 @@ private slots:
         tast &w = form<tast>();
         w.show();
         w.raise();
-        const QImage picture = test::pictureOfWindow(&w);
-        QVERIFY2(!picture.isNull(), "the window was never exposed");
-        test::keepPicture(picture, QStringLiteral("tast-keys"));
+        const QImage picture = test::keptPictureOf(&w, QStringLiteral("tast-keys"));
+        QVERIFY(!picture.isNull());
         const QList<QAbstractButton *> keys = w.WebBrowser1->keys();
         QVERIFY(keys.size() > 40);
         QStringList blank;

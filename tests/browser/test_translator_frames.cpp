@@ -3,8 +3,9 @@
 // field 500 ms after the copy, nothing taken when nothing was marked, transED's failure,
 // the translator's two layouts, Frame2's places and heights, "lese Text", the web
 // translator's window and address, the menus and help sentences.
+#include "tests/support/FileBytes.h"
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
 #include "tests/translate/SmallWordLists.h"
 
 #include "browser/Browser1B.h"
@@ -33,11 +34,7 @@ namespace {
 
 void runPosted() { QCoreApplication::sendPostedEvents(); }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray fileBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
 
 // The pixel a place in twips lands on (what placeOf() gives back).
 int px(int twipsValue) { return forms::twips(twipsValue); }
@@ -46,15 +43,10 @@ bool armed(const talvek::Timer *t) { return t->isEnabled() && t->interval() > 0;
 
 } // namespace
 
-class TestTranslatorFrames : public QObject {
+class TestTranslatorFrames : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_config;
-    QByteArray m_oldConfig;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_views;
 
-    void advance(int ms) { m_env->clock.clock.advance(ms); }
-    FakeWebView *view() { return m_views->factory.last(); }
+    void advance(int ms) { clock().advance(ms); }
 
     // The browser shown with a page; the translator's lists on small fixtures.
     Browser1B &shownBrowser()
@@ -68,23 +60,13 @@ class TestTranslatorFrames : public QObject {
 private slots:
     void init()
     {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startBrowserTest())
+            return;
         QVERIFY(test::writeSmallWordLists());
-        m_views = std::make_unique<browser::FakeWebViewGuard>();
         QGuiApplication::clipboard()->setText(QStringLiteral("Alter Inhalt"));
         runPosted();
     }
-    void cleanup()
-    {
-        m_env.reset();
-        m_views.reset();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        m_config.reset();
-    }
+    void cleanup() { endBrowserTest(); }
 
     // A marked text reaches the field 500 ms after the copy, not before; its change hands
     // it to the translator (the field of the run's side, both lists emptied, the run
@@ -202,7 +184,7 @@ private slots:
     void transEDFailsWithoutPage()
     {
         QFETCH(bool, noView);
-        m_views->factory.refuse = noView;
+        m_web->factory.refuse = noView;
         Browser1B &b = noView ? shownBrowser() : form<Browser1B>();
         b.transED->press();
         QCOMPARE(m_env->dialogs.d.boxes.size(), 1);

@@ -4,17 +4,10 @@
 // the send button does not follow with an empty message over it. A send window that does
 // not exist yet is created (its load runs) before the send.
 
-#include "tests/support/FileBytes.h"
-#include "tests/support/SendWindow.h"
-#include "tests/support/WindowTestEnv.h"
-#include "LocalServer.h"
+#include "tests/support/SendWindowTest.h"
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
-#include "files/ProgramFolder.h"
-#include "send/FtpSession.h"
-#include "send/Gast1.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -22,31 +15,21 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
 using talvek::send::Gast1;
-using talvek::testing::LocalServer;
 
-class TestTranslatorSend : public QObject {
+class TestTranslatorSend : public test::SendWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
     std::unique_ptr<browser::FakeWebViewGuard> views;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-    }
+    void initTestCase() { startServer(); }
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-        views = std::make_unique<browser::FakeWebViewGuard>();
+        if (startWindowTest())
+            views = std::make_unique<browser::FakeWebViewGuard>();
     }
     void cleanup()
     {
-        env.reset();
+        endWindowTest();
         views.reset();
     }
 
@@ -67,22 +50,21 @@ private slots:
         QFETCH(QString, roleFile);
         QFETCH(QString, text);
         const QString address = server.freshAddress(QStringLiteral("test-translator"), QStringLiteral("senden"));
-        Gast1 &g = test::connectedSendWindow(address);
-        QTRY_VERIFY(g.session().isOpen());
+        Gast1 *g = sendWindowAt(address);
+        QVERIFY(g);
 
         Browser1B &b = form<Browser1B>();
         b.Text2->setText(text);
         QVERIFY(b.control<CommandButton>(button)->press());
-        QTRY_VERIFY(!g.session().isBusy());
-        const QByteArray local = test::readBytes(files::programFile(roleFile));
-        const QByteArray remote = test::readBytes(server.onServer(address, roleFile));
-        QCOMPARE(remote, LocalServer::storedAsText(local));
+        QTRY_VERIFY(!g->session().isBusy());
+        const std::optional<QByteArray> local = sentMessage(address, roleFile);
+        QVERIFY(local);
         // The voice-tag line, then the text, then the end: the text is in the last message.
-        const QList<QByteArray> lines = local.split('\n');
+        const QList<QByteArray> lines = local->split('\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(QString::fromLatin1(lines.at(1)).trimmed(), text);
         QCOMPARE(b.Text2->text(), text); // the yellow field keeps it
-        QCOMPARE(env->dialogs.d.boxes.size(), 0);
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 0);
     }
 
     // The send window is created by the press, its load runs, and the text goes into the

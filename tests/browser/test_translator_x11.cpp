@@ -15,7 +15,6 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
-using talvek::testing::LocalServer;
 
 namespace {
 
@@ -30,22 +29,17 @@ QString pageText(browser::WebView *view)
 
 } // namespace
 
-class TestTranslatorX11 : public QObject {
+class TestTranslatorX11 : public test::WebPageTest {
     Q_OBJECT
-    LocalServer server;
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
     void initTestCase()
     {
-        TALVEK_START_WEB_PAGE_TEST(server, m_env);
+        if (!startWebPageTest())
+            return;
         QVERIFY(test::writeSmallWordLists());
     }
-    void cleanupTestCase()
-    {
-        destroyAllForms();
-        m_env.reset();
-    }
+    void cleanupTestCase() { endWindowTest(); }
 
     void markedSentenceIntoTheTranslator()
     {
@@ -66,9 +60,9 @@ private slots:
         b.transDE->press();
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Das Haus ist rot."),
                                   10000);
-        m_env->clock.clock.advance(499);
+        clock().advance(499);
         QCOMPARE(b.TextDE->toPlainText(), QString());
-        m_env->clock.clock.advance(1);
+        clock().advance(1);
         translate::TextUeberA &t = form<translate::TextUeberA>();
         QCOMPARE(t.Text->text().trimmed(), QStringLiteral("Das Haus ist rot."));
         QCOMPARE(b.TextDE->text().trimmed(), QStringLiteral("Das Haus ist rot."));

@@ -6,7 +6,7 @@
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,20 +19,20 @@ using namespace talvek;
 using namespace talvek::browser;
 using namespace talvek::forms;
 
-class TestZwischablage : public QObject {
+class TestZwischablage : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         QGuiApplication::clipboard()->clear();
         m_hubClicks.clear();
         pages::PageHost *hub = common::SpeechPage::current().host();
         QVERIFY(hub);
         connect(hub, &pages::PageHost::elementClicked, this, [this](const QString &n) { m_hubClicks << n; });
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Opening reads the text already there; every later change is read, also while the bar
     // is hidden and also the same text copied again; 40000 characters arrive as 32767.
@@ -100,7 +100,7 @@ private slots:
         QImage img(7, 3, QImage::Format_RGB32);
         img.fill(Qt::yellow);
         QGuiApplication::clipboard()->setImage(img);
-        m_env->clock.clock.setLocalDateTime(QDateTime(QDate(2024, 1, 31), QTime(14, 23, 5)));
+        clock().setLocalDateTime(QDateTime(QDate(2024, 1, 31), QTime(14, 23, 5)));
         const QStringList before = QDir::current().entryList(QDir::Files);
         z.bildspeichern->press(); // cancelled
         QCOMPARE(m_env->dialogs.d.fileDialogs.size(), 1);
@@ -144,14 +144,12 @@ private slots:
     }
 
 private:
-    QStringList spoken() const { return m_env->speech.service.texts(); }
     static QString handOff()
     {
         QFile f(files::resolveIn(QDir::currentPath(), QStringLiteral("hilfe.txt")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<none>");
     }
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_hubClicks;
 };
 

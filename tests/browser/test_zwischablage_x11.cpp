@@ -2,7 +2,7 @@
 // clipboard monitor and is read aloud.
 
 #include "browser/Zwischablage.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QClipboard>
 #include <QProcess>
@@ -13,17 +13,13 @@ using namespace talvek;
 using namespace talvek::browser;
 using namespace talvek::forms;
 
-class TestZwischablageX11 : public QObject {
+class TestZwischablageX11 : public test::WindowTest {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
+    void init() { startWindowTest(); }
     void cleanup()
     {
-        m_env.reset();
+        endWindowTest();
         // Take the selection back, so that the xclip left serving it ends.
         QGuiApplication::clipboard()->setText(QString());
     }
@@ -49,7 +45,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::WindowTestEnv> m_env;
 };
 
 QTEST_MAIN(TestZwischablageX11)

@@ -3,6 +3,7 @@
 // the sink plays from its monitor. A cue is heard whole unless the next one cuts it on
 // purpose, nothing of a cut cue follows, and no stream is left on the server.
 #include "desktop/Sound.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MonitorRecorder.h"
 #include "tests/support/SoundServer.h"
 
@@ -109,11 +110,7 @@ QByteArray toneWav(int ms)
     return h + pcm;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+bool writeFile(const QString &path, const QByteArray &bytes) { return talvek::test::writeRaw(path, bytes); }
 
 double ms(qint64 frames) { return frames * 1000.0 / kRate; }
 

@@ -9,7 +9,7 @@
 // A new window joins by one line in kWindows. Registered twice: with the window fonts of
 // fonts-wine, and with TALVEK_WINDOW_FONTS on an empty folder (the narrow stand-ins).
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "tests/forms/WindowCatalog.h"
 
@@ -219,6 +219,86 @@ QList<Misfit> measureWindow(const QString &name, QWidget &window, int &measured)
     return misfits;
 }
 
+// The shown captions of the controls below part, in its window (that window's known
+// exceptions left out); measured counts them.
+QList<Misfit> measureCaptionsBelow(QWidget *part, QWidget &window, const QString &exceptions, int &measured)
+{
+    QList<Misfit> misfits;
+    for (QWidget *c : part->findChildren<QWidget *>()) {
+        if (!isShown(c, &window) || !captionPlaceOf(c))
+            continue;
+        ++measured;
+        if (const std::optional<Misfit> m = measureCaption(c, &window); m && !exceptionFor(exceptions, m->control))
+            misfits << *m;
+    }
+    return misfits;
+}
+
+// A layout state beyond the loaded window, opened: the window, the part whose controls are
+// measured (none: the whole window) and whether the part's own caption counts too, the
+// controls it brings into view, and those it shows at their whole height.
+struct OpenedState {
+    QWidget *window;
+    QWidget *part;
+    bool partToo;
+    QList<QWidget *> shown;
+    QList<QWidget *> shownWhole;
+};
+
+struct LayoutState {
+    const char *table;      // the window and its state, as the misfit table names them
+    const char *exceptions; // the window whose known exceptions apply
+    int atLeast;            // captions measured at the least
+    OpenedState (*open)();
+};
+
+const LayoutState kLayoutStates[] = {
+    // The hub's options frame lies below the window until it is opened (at top 65 px):
+    // opened, its favourites buttons, volume sliders and their labels fit as well.
+    {"Form3 (options open)", "Form3", 8,
+     [] {
+         auto &hub = openHubOptions();
+         QList<QWidget *> shown;
+         for (const char *name : {"spVavo", "favori", "Label21T", "Label22T", "Label23T", "HScroll1", "HScroll2"})
+             shown << hub.Frame1->findChild<QWidget *>(QString::fromLatin1(name));
+         return OpenedState{&hub, hub.Frame1, false, shown, {hub.Frame1}};
+     }},
+    // The whole-text translator's country frame is hidden after the load; "Land?" opens it
+    // over the result panel: its language buttons, " Buch" labels and "X" fit as well.
+    {"TextUeberA (country frame open)", "TextUeberA", 11,
+     [] {
+         auto &w = openTextTranslatorCountryFrame();
+         return OpenedState{&w, w.Frame4_0, true, {w.Frame4_0}, {}};
+     }},
+    // The recording unit's browser shows only in its tall layout: there, with recording
+    // switched on (the red label over the yellow one) and the folder view open, its
+    // captions fit as well.
+    {"vergleich2 (tall)", "vergleich2", 30,
+     [] {
+         auto &w = openRecordingUnitTall();
+         return OpenedState{
+             &w, nullptr, false, {w.Play, w.loeschtxt, w.Option2, w.Option1, w.aktu, w.KASTENZU, w.Label3, w.Frame2}, {}};
+     }},
+    // The Morse window's letter area shows only when the window is 8235 twips high, and
+    // the letterhead frame only after "Kopfzeile" brought it up above the letter.
+    {"morse (letter and letterhead)", "morse", 30,
+     [] {
+         auto &w = openMorseLetter();
+         return OpenedState{&w,
+                            nullptr,
+                            false,
+                            {w.Frame5Brief, w.kopf, w.textuebertragen, w.textausdruck, w.endetexBrie, w.Frame6,
+                             w.kopfeinlesen, w.CmdSpeichern, w.AUSBRIF, w.kopfzu},
+                            {}};
+     }},
+    // The copy window's instruction and its two boxes show only after "mehr..".
+    {"Form2 (mehr..)", "Form2", 11,
+     [] {
+         auto &w = openCopyWindowEnlarged();
+         return OpenedState{&w, nullptr, false, {w.Label8, w.Label7, w.Check2, w.Check4}, {}};
+     }},
+};
+
 QString table(const QString &window, const QList<Misfit> &rows)
 {
     QString out = QStringLiteral("\n%1 | %2 | %3 | %4 | %5\n")
@@ -232,7 +312,7 @@ QString table(const QString &window, const QList<Misfit> &rows)
 
 } // namespace
 
-class TestFit : public QObject {
+class TestFit : public test::WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -245,18 +325,12 @@ private slots:
     void talvekOtWindowsFit_data();
     void talvekOtWindowsFit();
     void knownExceptionsNameRealControls();
-    void hubOptionsFrameOpenFits();
-    void textTranslatorCountryFrameFits();
-    void recordingUnitTallFits();
-    void copyWindowEnlargedFits();
-    void morseLetterOpenFits();
+    void layoutStatesFit_data();
+    void layoutStatesFit();
     void systemtestReportsFit_data();
     void systemtestReportsFit();
     void speakOnlyContactWindowFits_data();
     void speakOnlyContactWindowFits();
-
-private:
-    std::unique_ptr<test::WindowTestEnv> m_env;
 };
 
 void TestFit::initTestCase()
@@ -266,13 +340,12 @@ void TestFit::initTestCase()
 
 void TestFit::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    startWindowTest();
 }
 
 void TestFit::cleanup()
 {
-    m_env.reset();
+    endWindowTest();
 }
 
 void TestFit::everyWindowClassIsListed()
@@ -394,114 +467,34 @@ void TestFit::knownExceptionsNameRealControls()
     }
 }
 
-void TestFit::hubOptionsFrameOpenFits()
+void TestFit::layoutStatesFit_data()
 {
-    // The hub's options frame lies below the window until it is opened (at top 65 px):
-    // opened, its favourites buttons, volume sliders and their labels fit as well.
-    auto &hub = openHubOptions();
-    QList<Misfit> misfits;
-    int measured = 0;
-    for (QWidget *w : hub.Frame1->findChildren<QWidget *>()) {
-        if (!isShown(w, &hub) || !captionPlaceOf(w))
-            continue;
-        ++measured;
-        if (const std::optional<Misfit> m = measureCaption(w, &hub))
-            misfits << *m;
-    }
-    QVERIFY(shownPart(hub.Frame1, &hub).height() == hub.Frame1->height());
-    QVERIFY2(measured >= 8, qPrintable(QString::number(measured)));
-    for (const char *name : {"spVavo", "favori", "Label21T", "Label22T", "Label23T", "HScroll1", "HScroll2"})
-        QVERIFY2(isShown(hub.Frame1->findChild<QWidget *>(QString::fromLatin1(name)), &hub), name);
-    if (!misfits.isEmpty())
-        QFAIL(qPrintable(table(QStringLiteral("Form3 (options open)"), misfits)));
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kLayoutStates)); ++i)
+        QTest::newRow(kLayoutStates[i].table) << i;
 }
 
-void TestFit::textTranslatorCountryFrameFits()
+void TestFit::layoutStatesFit()
 {
-    // The whole-text translator's country frame is hidden after the load; "Land?" opens it
-    // over the result panel: its language buttons, " Buch" labels and "X" fit as well.
-    auto &w = openTextTranslatorCountryFrame();
-    QVERIFY(isShown(w.Frame4_0, &w));
-    QList<Misfit> misfits;
-    int measured = 0;
-    for (QWidget *c : w.Frame4_0->findChildren<QWidget *>()) {
-        if (!isShown(c, &w) || !captionPlaceOf(c))
-            continue;
-        ++measured;
-        if (const std::optional<Misfit> m = measureCaption(c, &w))
-            misfits << *m;
-    }
-    if (const std::optional<Misfit> m = measureCaption(w.Frame4_0, &w))
-        misfits << *m;
-    QVERIFY2(measured >= 11, qPrintable(QString::number(measured)));
-    if (!misfits.isEmpty())
-        QFAIL(qPrintable(table(QStringLiteral("TextUeberA (country frame open)"), misfits)));
-}
-
-void TestFit::recordingUnitTallFits()
-{
-    // The recording unit's browser shows only in its tall layout: there, with recording
-    // switched on (the red label over the yellow one) and the folder view open, its
-    // captions fit as well.
-    auto &w = openRecordingUnitTall();
-    QList<Misfit> misfits;
-    int measured = 0;
-    for (QWidget *c : w.findChildren<QWidget *>()) {
-        if (!isShown(c, &w) || !captionPlaceOf(c))
-            continue;
-        ++measured;
-        if (const std::optional<Misfit> m = measureCaption(c, &w))
-            misfits << *m;
-    }
-    QVERIFY2(measured >= 30, qPrintable(QString::number(measured)));
-    for (QWidget *c : std::initializer_list<QWidget *>{w.Play, w.loeschtxt, w.Option2, w.Option1, w.aktu, w.KASTENZU,
-                                                        w.Label3, w.Frame2})
+    // A layout state that the loaded window does not show: the controls it brings into view
+    // are there, and every caption in it (in its part, where the state opens one) fits.
+    QFETCH(int, index);
+    const LayoutState &state = kLayoutStates[index];
+    const OpenedState opened = state.open();
+    QWidget &w = *opened.window;
+    for (QWidget *c : opened.shown)
         QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
-    if (!misfits.isEmpty())
-        QFAIL(qPrintable(table(QStringLiteral("vergleich2 (tall)"), misfits)));
-}
-
-void TestFit::morseLetterOpenFits()
-{
-    // The Morse window's letter area shows only when the window is 8235 twips high, and
-    // the letterhead frame only after "Kopfzeile" brought it up above the letter.
-    auto &w = openMorseLetter();
-    QList<Misfit> misfits;
+    for (QWidget *c : opened.shownWhole)
+        QVERIFY2(shownPart(c, &w).height() == c->height(), qPrintable(c->objectName()));
     int measured = 0;
-    for (QWidget *c : w.findChildren<QWidget *>()) {
-        if (!isShown(c, &w) || !captionPlaceOf(c))
-            continue;
-        ++measured;
-        if (const std::optional<Misfit> m = measureCaption(c, &w))
+    QList<Misfit> misfits =
+        measureCaptionsBelow(opened.part ? opened.part : &w, w, QString::fromLatin1(state.exceptions), measured);
+    if (opened.partToo)
+        if (const std::optional<Misfit> m = measureCaption(opened.part, &w))
             misfits << *m;
-    }
-    QVERIFY2(measured >= 30, qPrintable(QString::number(measured)));
-    for (QWidget *c : std::initializer_list<QWidget *>{w.Frame5Brief, w.kopf, w.textuebertragen, w.textausdruck,
-                                                        w.endetexBrie, w.Frame6, w.kopfeinlesen, w.CmdSpeichern,
-                                                        w.AUSBRIF, w.kopfzu})
-        QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
+    QVERIFY2(measured >= state.atLeast, qPrintable(QString::number(measured)));
     if (!misfits.isEmpty())
-        QFAIL(qPrintable(table(QStringLiteral("morse (letter and letterhead)"), misfits)));
-}
-
-void TestFit::copyWindowEnlargedFits()
-{
-    // The copy window's instruction and its two boxes show only after "mehr..".
-    auto &w = openCopyWindowEnlarged();
-    QList<Misfit> misfits;
-    int measured = 0;
-    for (QWidget *c : w.findChildren<QWidget *>()) {
-        if (!isShown(c, &w) || !captionPlaceOf(c))
-            continue;
-        ++measured;
-        if (const std::optional<Misfit> m = measureCaption(c, &w); m && !exceptionFor(QStringLiteral("Form2"), m->control))
-            misfits << *m;
-    }
-    for (QWidget *c : std::initializer_list<QWidget *>{w.Label8, w.Label7, w.Check2, w.Check4})
-        QVERIFY2(isShown(c, &w), qPrintable(c->objectName()));
-    QVERIFY2(measured >= 11, qPrintable(QString::number(measured)));
-    if (!misfits.isEmpty())
-        QFAIL(qPrintable(table(QStringLiteral("Form2 (mehr..)"), misfits)));
+        QFAIL(qPrintable(table(QString::fromLatin1(state.table), misfits)));
 }
 
 void TestFit::systemtestReportsFit_data()
@@ -526,16 +519,12 @@ void TestFit::systemtestReportsFit()
     // each caption and box text fits.
     QFETCH(QStringList, missing);
     auto &w = openSystemtestReport(missing);
-    QList<Misfit> misfits;
     int measured = 0;
+    QList<Misfit> misfits = measureCaptionsBelow(&w, w, QStringLiteral("Form1"), measured);
     for (QWidget *c : w.findChildren<QWidget *>()) {
-        if (!isShown(c, &w))
+        if (!isShown(c, &w) || captionPlaceOf(c))
             continue;
-        if (captionPlaceOf(c)) {
-            ++measured;
-            if (const std::optional<Misfit> m = measureCaption(c, &w); m && !exceptionFor("Form1", m->control))
-                misfits << *m;
-        } else if (auto *box = qobject_cast<QLineEdit *>(c)) {
+        if (auto *box = qobject_cast<QLineEdit *>(c)) {
             // A result box shows its whole text.
             ++measured;
             const int needed = box->fontMetrics().horizontalAdvance(box->text()) + 8;

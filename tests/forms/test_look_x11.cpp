@@ -23,7 +23,7 @@
 #include "tests/forms/WindowCatalog.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "forms/Captions.h"
 #include "forms/Look.h"
@@ -549,7 +549,7 @@ public:
 
 } // namespace
 
-class TestLookX11 : public QObject {
+class TestLookX11 : public test::WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -563,7 +563,6 @@ private slots:
     void lookExceptionsNameRealControls();
 
 private:
-    std::unique_ptr<test::WindowTestEnv> m_env;
 };
 
 void TestLookX11::initTestCase()
@@ -574,13 +573,12 @@ void TestLookX11::initTestCase()
 
 void TestLookX11::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    startWindowTest();
 }
 
 void TestLookX11::cleanup()
 {
-    m_env.reset();
+    endWindowTest();
 }
 
 void TestLookX11::checksTellFaultsFromSoundControls_data()

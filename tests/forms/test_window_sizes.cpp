@@ -13,7 +13,7 @@
 // TALVEK_EXPECT_DPR names the device pixel ratio the run's screen must have, so that a
 // run that lost its environment cannot pass as the plain one.
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "forms/Look.h"
 #include "receive/vergleich.h"
 #include "send/Gast1.h"
@@ -92,9 +92,8 @@ qreal expectedDpr()
 
 } // namespace
 
-class TestWindowSizes : public QObject {
+class TestWindowSizes : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
     void initTestCase()
@@ -109,16 +108,9 @@ private slots:
         QCOMPARE(s->devicePixelRatio(), expectedDpr());
     }
 
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
+    void init() { startWindowTest(); }
 
-    void cleanup()
-    {
-        m_env.reset();
-    }
+    void cleanup() { endWindowTest(); }
 
     // Each row: a window's own size or one of its controls, its place in twips as designed,
     // and the font it was designed with (a window that names none has MS Sans Serif 8.25).

@@ -5,7 +5,7 @@
 // sends a collected text through the real local message server.
 #include "tests/support/FileBytes.h"
 #include "tests/support/SendWindow.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "LocalServer.h"
 #include "common/HelpSink.h"
 #include "files/Favourites.h"
@@ -55,9 +55,8 @@ QString colourName(QWidget *w) { return QColor(backColor(w)).name(); }
 
 } // namespace
 
-class TestMorseAddresses : public QObject {
+class TestMorseAddresses : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> env;
     LocalServer server;
     QTemporaryDir config;
     bool serverUp = false;
@@ -76,12 +75,8 @@ private slots:
         QVERIFY(config.isValid());
         serverUp = server.serveThePrograms(config.path(), &serverError);
     }
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-    }
-    void cleanup() { env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     // ---- opening and closing
 
@@ -102,13 +97,13 @@ private slots:
         // "zu": the panel below the window, the scan stopped, the pointer on the Morse key.
         m.Timer20->setInterval(1000);
         m.Timer20->setEnabled(true);
-        const qsizetype places = env->pointer.pointer.places.size();
+        const qsizetype places = m_env->pointer.pointer.places.size();
         m.adressenzu->press();
         QCOMPARE(placeOf(m.Frame7).top, 9000);
         QVERIFY(!m.Timer20->isEnabled());
-        QCOMPARE(env->pointer.pointer.places.size(), places + 1);
+        QCOMPARE(m_env->pointer.pointer.places.size(), places + 1);
         const QPoint key = m.Shape1->mapToGlobal(m.Shape1->rect().center());
-        QVERIFY((env->pointer.pointer.places.last() - key).manhattanLength() <= 2);
+        QVERIFY((m_env->pointer.pointer.places.last() - key).manhattanLength() <= 2);
     }
 
     // ---- the box's address into the other units, the channel and photo buttons
@@ -196,8 +191,8 @@ private slots:
         for (CommandButton *b : {m.kanal1, m.kanal2, m.sendekanal, m.leseK1, m.leseK2, m.foto1, m.fotozu,
                                  m.leseK1Stop, m.leseK2Stop, m.adresspeicher})
             b->press();
-        env->clock.clock.advance(10000);
-        QCOMPARE(QDir(env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"prog"});
+        clock().advance(10000);
+        QCOMPARE(QDir(m_env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"prog"});
         QCOMPARE(form<vergleich>().Combo1->text(), address);
     }
 
@@ -303,7 +298,7 @@ private slots:
         m.adresspeicher->press();
         const QStringList boxes = [&] {
             QStringList t;
-            for (const auto &b : env->dialogs.d.boxes)
+            for (const auto &b : m_env->dialogs.d.boxes)
                 t << b.text;
             return t;
         }();
@@ -328,13 +323,13 @@ private slots:
         QCOMPARE(test::readBytes(favoPath()), QByteArray("soz/suche/arbeit\r\nhub/neu\r\nmorse/neu\r\n"));
         QCOMPARE(m.List2->items(), (QStringList{"soz/suche/arbeit", "hub/neu", "morse/neu"}));
         QCOMPARE(m.Combo1->items(), (QStringList{"soz/suche/arbeit"} + kFixed + QStringList{"hub/neu", "morse/neu"}));
-        QVERIFY(env->dialogs.d.boxes.isEmpty());
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
 
         // The hub's address is known to the panel now.
         m.Combo1->setText(QStringLiteral("HUB/neu"));
         m.adresspeicher->press();
-        QCOMPARE(env->dialogs.d.boxes.size(), 1);
-        QCOMPARE(env->dialogs.d.boxes.last().text, QStringLiteral("Bereits da!"));
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 1);
+        QCOMPARE(m_env->dialogs.d.boxes.last().text, QStringLiteral("Bereits da!"));
     }
 
     void anUnwritableFileKeepsTheAddressForThisRun()
@@ -347,7 +342,7 @@ private slots:
             QSKIP("running as a user who writes read-only files");
         m.Combo1->setText(QStringLiteral("b"));
         m.adresspeicher->press();
-        QVERIFY(env->dialogs.d.boxes.isEmpty()); // nothing reported
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty()); // nothing reported
         QCOMPARE(test::readBytes(favoPath()), QByteArray("a\r\n"));
         QCOMPARE(m.List2->items(), (QStringList{"a", "b"}));
         QCOMPARE(m.Combo1->items().last(), QStringLiteral("b"));
@@ -403,7 +398,7 @@ private slots:
         QFile::remove(favoPath());
         MorseWindow &m = form<MorseWindow>();
         m.oeffneadress->press();
-        const auto &starts = env->shellOpen.shell.starts;
+        const auto &starts = m_env->shellOpen.shell.starts;
         QCOMPARE(starts.size(), 1);
         QCOMPARE(starts.last().arguments, QStringList{favoPath()});
         QVERIFY(QFile::exists(favoPath())); // the editor opens an empty file, not a missing one
@@ -448,7 +443,7 @@ private slots:
         m.Option1[1]->setValue(true); // "Nicht vorlesen: Sammeln für Brief:"
         for (const QString &w : {QStringLiteral("hallo"), QStringLiteral("welt..")}) {
             m.Text1->setText(morse::encode(w));
-            env->clock.clock.advance(m.HScroll1->value());
+            clock().advance(m.HScroll1->value());
         }
         QCOMPARE(m.List1->items(), (QStringList{"hallo", "welt.."}));
         m.alsg->press();

@@ -4,8 +4,10 @@
 // second failure, Enter on a pointer move), the 200 ms wait of "Kopieren" and "Einfügen",
 // the menu's places, the translator direction looking every word up in the hub's
 // dictionary, and the "Maus" key.
+#include "tests/support/MouseMoves.h"
 #include "tests/support/KeyLog.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
+#include "tests/morse/MorseTests.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -42,18 +44,13 @@ bool near(int twips, int expected) { return qAbs(twips - expected) < 15; }
 
 } // namespace
 
-class TestMorseBrowserMenu : public QObject {
+class TestMorseBrowserMenu : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_web;
 
-    void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
+    void advance(qint64 ms) { clock().advance(ms); }
     MorseWindow &ready()
     {
-        MorseWindow &m = test::showActive<MorseWindow>();
-        m.leer_Click();
-        m.Timer2->setEnabled(false);
-        return m;
+        return test::readyMorseWindow();
     }
     // The browser open and shown with its page.
     Browser1B &openBrowser()
@@ -62,7 +59,6 @@ class TestMorseBrowserMenu : public QObject {
         b.BrowserW->widget()->show();
         return b;
     }
-    browser::FakeWebView *view() { return m_web->factory.last(); }
     void keyWord(MorseWindow &m, const QString &word)
     {
         m.Text1->setText(morse::encode(word));
@@ -70,18 +66,8 @@ class TestMorseBrowserMenu : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        m_web = std::make_unique<browser::FakeWebViewGuard>();
-    }
-    void cleanup()
-    {
-        forms::destroyAllForms();
-        m_web.reset();
-        m_env.reset();
-    }
+    void init() { startBrowserTest(WithSharedConfig); }
+    void cleanup() { endBrowserTest(); }
 
     // Each button (and each command word) that sends a key sends exactly that key into the
     // page of the open browser, after its delay.
@@ -183,9 +169,7 @@ private slots:
         m.Text1Be->setFocus();
         QCoreApplication::sendPostedEvents();
         test::KeyLog field(m.Text1Be);
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), m.Picture1->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m.Picture1, &move);
+        test::moveOver(m.Picture1, QPoint(5, 5));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(field.keys, QList<QKeyCombination>{QKeyCombination(Qt::Key_Return)});
     }

@@ -3,7 +3,7 @@
 // double click), the list's focus against a waiting word end, the letter choice and the
 // text it hands to the letter, the read-or-letter help after a change of the collected
 // text, the focus help of the list's controls, and large and odd collected texts.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "tests/morse/MorseTests.h"
 
 #include "common/HelpSink.h"
@@ -36,15 +36,13 @@ QString colourName(QWidget *w) { return QColor(backColor(w)).name(); }
 
 } // namespace
 
-class TestMorseCollect : public QObject {
+class TestMorseCollect : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_hubClicks; // elements clicked on the program's speech page
     QStringList m_helps;     // every help sentence written, in order
 
     MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
-    QStringList spoken() const { return m_env->speech.service.texts(); }
+    void advance(qint64 ms) { clock().advance(ms); }
     QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
     QByteArray handOff() const { return test::handOffBytes(); }
 
@@ -52,12 +50,7 @@ class TestMorseCollect : public QObject {
     // empty and no hand-off file yet.
     MorseWindow &ready()
     {
-        MorseWindow &m = show<MorseWindow>();
-        QApplication::setActiveWindow(&m);
-        if (!QTest::qWaitForWindowActive(&m))
-            qWarning("morse window not active");
-        m.leer_Click();
-        m.Timer2->setEnabled(false);
+        MorseWindow &m = test::readyMorseWindow();
         shell::Form3 &hub = form<shell::Form3>();
         connect(hub.Browser, &pages::PageHost::elementClicked, this, [this](const QString &e) { m_hubClicks << e; });
         connect(form<shell::hilfe1>().HLabel1, &Label::Change, this,
@@ -92,14 +85,10 @@ class TestMorseCollect : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
+    void init() { startWindowTest(); }
     void cleanup()
     {
-        m_env.reset();
+        endWindowTest();
         m_hubClicks.clear();
         m_helps.clear();
     }

@@ -4,7 +4,7 @@
 // the reading modes and with a translator direction; the browser timers' delays; words
 // typed letter by letter, in capitals, with blanks, and the help spellings that are no
 // commands.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/browser/BrowserTest.h"
 #include "tests/morse/MorseTests.h"
 #include "tests/support/PdfText.h"
 
@@ -61,23 +61,17 @@ bool near(int twips, int expected) { return qAbs(twips - expected) < 15; }
 
 } // namespace
 
-class TestMorseCommands : public QObject {
+class TestMorseCommands : public test::BrowserTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<browser::FakeWebViewGuard> m_web;
 
     MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
-    QStringList cues() const { return m_env->sound.player.cues(); }
+    void advance(qint64 ms) { clock().advance(ms); }
     QByteArray handOff() const { return test::handOffBytes(); }
 
     // The Morse window shown, nothing pending, the hub's speech page ready; no other unit.
     MorseWindow &ready()
     {
-        MorseWindow &m = test::showActive<MorseWindow>();
-        m.leer_Click();
-        m.Timer2->setEnabled(false);
-        return m;
+        return test::readyMorseWindow();
     }
     // One word keyed as Morse, then the translation delay: the word end hands it on.
     void keyWord(const QString &word)
@@ -97,18 +91,8 @@ class TestMorseCommands : public QObject {
     std::map<QString, Row> rows();
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        m_web = std::make_unique<browser::FakeWebViewGuard>();
-    }
-    void cleanup()
-    {
-        forms::destroyAllForms();
-        m_web.reset();
-        m_env.reset();
-    }
+    void init() { startBrowserTest(WithSharedConfig); }
+    void cleanup() { endBrowserTest(); }
 
     void wordsActOnTheirTargets_data();
     void wordsActOnTheirTargets();

@@ -2,7 +2,8 @@
 // the word end and what it hands on, the delay sliders and their check, the beeps, the
 // three-button, keypad and one-key ways of keying, bad input, and one word keyed from the
 // hub's launcher to the speech service.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/support/WindowTest.h"
 #include "tests/morse/MorseTests.h"
 
 #include "files/ProgramFolder.h"
@@ -32,42 +33,21 @@ const QString kTranslationMessage =
 const QString kNumLockMessage =
     QStringLiteral("Achtung: klicken Sie zuerst auf die Taste-[Num] rechts auf ihrer Tastatur!");
 
-void click(QWidget *w, Qt::MouseButton b)
-{
-    QTest::mousePress(w, b, Qt::NoModifier, w->rect().center());
-    QTest::mouseRelease(w, b, Qt::NoModifier, w->rect().center());
-}
-
 } // namespace
 
-class TestMorseEntry : public QObject {
+class TestMorseEntry : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
     MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
-    QStringList spoken() const { return m_env->speech.service.texts(); }
-    QStringList cues() const { return m_env->sound.player.cues(); }
+    void advance(qint64 ms) { clock().advance(ms); }
     QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
     QByteArray handOff() const { return test::handOffBytes(); }
 
     // The window shown and active, its field a single blank and nothing pending; the
     // records of speech, cues and boxes start empty.
     MorseWindow &ready()
     {
-        MorseWindow &m = show<MorseWindow>();
-        QApplication::setActiveWindow(&m);
-        if (!QTest::qWaitForWindowActive(&m))
-            qWarning("morse window not active");
-        m.leer_Click();
-        m.Timer2->setEnabled(false);
+        MorseWindow &m = test::readyMorseWindow();
         // The hub with its speech page is there before anything is spoken.
         form<shell::Form3>();
         m_env->speech.service.records.clear();
@@ -84,18 +64,14 @@ class TestMorseEntry : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void oneDotWithTheDefaultDelays()
     {
         MorseWindow &m = ready();
         QDir::setCurrent(m_env->outside());
-        click(m.mausLR, Qt::LeftButton);
+        test::clickCentre(m.mausLR, Qt::LeftButton);
         advance(9);
         QCOMPARE(m.Text1->text(), QStringLiteral(" "));
         advance(1);
@@ -157,7 +133,7 @@ private slots:
         for (int i = 0; i < at.size(); ++i) {
             advance(at[i] - now);
             now = at[i];
-            click(m.mausLR, Qt::MouseButton(buttons[i]));
+            test::clickCentre(m.mausLR, Qt::MouseButton(buttons[i]));
         }
         advance(1500); // the last gap
         QCOMPARE(m.Text1->text(), field);
@@ -170,7 +146,7 @@ private slots:
     void rightButtonEntersOneDashMiddleButtonUndoes()
     {
         MorseWindow &m = ready();
-        click(m.mausLR, Qt::RightButton);
+        test::clickCentre(m.mausLR, Qt::RightButton);
         QCOMPARE(cues(), (QStringList{"pipPunkt", "pipStrich"})); // the dash cue cuts the dot's off
         advance(10);
         QCOMPARE(m.Text1->text(), QStringLiteral(" -"));
@@ -183,7 +159,7 @@ private slots:
         m.Text1->setText(QStringLiteral(" .-"));
         m.Text1->end(false);
         m_env->sound.player.played.clear();
-        click(m.mausLR, Qt::MiddleButton);
+        test::clickCentre(m.mausLR, Qt::MiddleButton);
         QCOMPARE(m.Text1->text(), QStringLiteral(" ."));
         advance(100);
         QCOMPARE(m.Text1->text(), QStringLiteral(" ."));
@@ -436,14 +412,14 @@ private slots:
     {
         MorseWindow &m = ready();
         m.Command5->press();
-        click(m.dreitastmaus, Qt::LeftButton);
-        click(m.dreitastmaus, Qt::RightButton);
+        test::clickCentre(m.dreitastmaus, Qt::LeftButton);
+        test::clickCentre(m.dreitastmaus, Qt::RightButton);
         QCOMPARE(m.Text6->text(), QStringLiteral(".-"));
         QCOMPARE(m.Text9->text(), talvek::morse::toText(QStringLiteral(".")));
         QCOMPARE(cues(), (QStringList{"pipPunkt", "pipStrich"}));
         // The hand-off file goes into the program folder, wherever the current folder is.
         QDir::setCurrent(m_env->outside());
-        click(m.dreitastmaus, Qt::MiddleButton);
+        test::clickCentre(m.dreitastmaus, Qt::MiddleButton);
         QCOMPARE(m.Text6->text(), QStringLiteral(".- "));
         const QString reading = talvek::morse::toText(QStringLiteral(".-"));
         QCOMPARE(m.Text9->text(), reading);
@@ -465,10 +441,10 @@ private slots:
     {
         MorseWindow &m = ready();
         m.Command5->press();
-        click(m.dreitastmaus, Qt::LeftButton);
-        click(m.dreitastmaus, Qt::RightButton);
+        test::clickCentre(m.dreitastmaus, Qt::LeftButton);
+        test::clickCentre(m.dreitastmaus, Qt::RightButton);
         QCOMPARE(m.Text9->text(), QStringLiteral("e"));
-        click(m.dreitastmaus, Qt::MiddleButton);
+        test::clickCentre(m.dreitastmaus, Qt::MiddleButton);
         QCOMPARE(m.Text9->text(), QStringLiteral("a"));
         advance(2000);
         QCOMPARE(spoken(), QStringList{"a"});
@@ -484,10 +460,10 @@ private slots:
     {
         MorseWindow &m = ready();
         m.Command5->press();
-        click(m.dreitastmaus, Qt::LeftButton);
-        click(m.dreitastmaus, Qt::MiddleButton);
+        test::clickCentre(m.dreitastmaus, Qt::LeftButton);
+        test::clickCentre(m.dreitastmaus, Qt::MiddleButton);
         advance(1000);
-        click(m.dreitastmaus, Qt::LeftButton); // within the 2000 ms: no word end
+        test::clickCentre(m.dreitastmaus, Qt::LeftButton); // within the 2000 ms: no word end
         advance(5000);
         QVERIFY(spoken().isEmpty());
         QCOMPARE(m.Text6->text(), QStringLiteral(". ."));
@@ -658,7 +634,7 @@ private slots:
         QCOMPARE(m.HScroll2->value(), 1000);
 
         unload<MorseWindow>();
-        m_env->clock.clock.yieldEvents();
+        clock().yieldEvents();
         MorseWindow &again = ready();
         QCOMPARE(again.HScroll1->value(), 3000);
         again.eintaste->press();
@@ -673,9 +649,9 @@ private slots:
         QClipboard *cb = QGuiApplication::clipboard();
         cb->setText(QStringLiteral("Brief an Oma"));
         MorseWindow &m = ready();
-        click(m.mausLR, Qt::LeftButton);
+        test::clickCentre(m.mausLR, Qt::LeftButton);
         advance(20);
-        click(m.mausLR, Qt::RightButton);
+        test::clickCentre(m.mausLR, Qt::RightButton);
         advance(20);
         m.eintaste->press();
         advance(20);
@@ -721,9 +697,9 @@ private slots:
         m.Command5->press();
         m.TextM->setFocus();
         for (int i = 0; i < 20; ++i) {
-            click(m.mausLR, i % 2 ? Qt::RightButton : Qt::LeftButton);
+            test::clickCentre(m.mausLR, i % 2 ? Qt::RightButton : Qt::LeftButton);
             QTest::keyClick(m.TextM, i % 3 ? Qt::Key_Delete : Qt::Key_PageDown, Qt::KeypadModifier);
-            click(m.dreitastmaus, i % 4 ? Qt::LeftButton : Qt::MiddleButton);
+            test::clickCentre(m.dreitastmaus, i % 4 ? Qt::LeftButton : Qt::MiddleButton);
             m.eintaste->press();
             m.eintasteAUS->press();
             advance(i * 97 % 700);
@@ -744,7 +720,7 @@ private slots:
         QVERIFY(m.isVisible());
         QApplication::setActiveWindow(&m);
         QVERIFY(QTest::qWaitForWindowActive(&m));
-        click(m.mausLR, Qt::LeftButton);
+        test::clickCentre(m.mausLR, Qt::LeftButton);
         advance(4499);
         QVERIFY(!spoken().contains(QStringLiteral("e")));
         advance(1);

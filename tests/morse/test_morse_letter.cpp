@@ -2,9 +2,10 @@
 // words inserted from the collected text, reading the letter aloud, the letterhead file,
 // and the printed page (the test printer prints to PDF, read back with pdftotext; one
 // print goes through the real printer seam against a CUPS server of the test's own).
+#include "tests/support/FileBytes.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
@@ -31,17 +32,9 @@ namespace {
 
 const QString kNoLetterhead = QStringLiteral("Sie müssen zuerst Ihren Briefkopf abspeichern!");
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray fileBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+bool writeFile(const QString &path, const QByteArray &bytes) { return test::writeRaw(path, bytes); }
 
 void setCaret(QPlainTextEdit *t, int pos)
 {
@@ -54,20 +47,11 @@ QString bgrName(QRgb c) { return QColor(c).name(); }
 
 } // namespace
 
-class TestMorseLetter : public QObject {
+class TestMorseLetter : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
     MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { m_env->clock.clock.advance(ms); }
-    QStringList cues() const { return m_env->sound.player.cues(); }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
+    void advance(qint64 ms) { clock().advance(ms); }
     TestPrinter &printer() { return m_env->printer.printer; }
     QString letterheadFile() const { return files::programFile(QStringLiteral("briefkopf1.txt")); }
 
@@ -83,12 +67,8 @@ class TestMorseLetter : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void openAndCloseTheLetter()
     {

@@ -3,7 +3,7 @@
 // control in its layout, each group's order and wrap, the slider read at a start only, a
 // right press activating the lit control, "Auswahl &2" handing on its focus, and a hidden
 // window that stops the scan.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "forms/Look.h"
 #include "morse/Markers.h"
@@ -29,9 +29,8 @@ QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 
 } // namespace
 
-class TestMorseScanning : public QObject {
+class TestMorseScanning : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
     MorseWindow &ready()
     {
@@ -42,7 +41,7 @@ class TestMorseScanning : public QObject {
     // The scan's keys are posted: they act once the loop runs.
     void tick(MorseWindow &m)
     {
-        m_env->clock.clock.advance(m.Timer20->interval());
+        clock().advance(m.Timer20->interval());
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -55,15 +54,11 @@ class TestMorseScanning : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
+    void init() { startWindowTest(); }
     void cleanup()
     {
         forms::destroyAllForms();
-        m_env.reset();
+        endWindowTest();
     }
 
     // Centre in twips rounded halves to even, then pixels rounded the same way.

@@ -2,53 +2,31 @@
 // message server through the send window's own session: "hallo" and "welt" collected, then
 // "xu1" keyed, upload one User 1 message holding both words, each on its line, and not the
 // command word.
-#include "tests/support/FileBytes.h"
-#include "tests/support/SendWindow.h"
-#include "tests/support/WindowTestEnv.h"
-#include "LocalServer.h"
-#include "files/ProgramFolder.h"
+#include "tests/support/SendWindowTest.h"
 #include "morse/MorseCode.h"
 #include "morse/morse.h"
-#include "net/ServerSettings.h"
-#include "send/FtpSession.h"
-#include "send/Gast1.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 using namespace talvek;
 using namespace talvek::forms;
 using MorseWindow = talvek::morse::morse;
 using talvek::send::Gast1;
 using talvek::send::SenderRole;
-using talvek::testing::LocalServer;
 
-class TestMorseSend : public QObject {
+class TestMorseSend : public test::SendWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
 
     void keyWord(MorseWindow &m, const QString &word)
     {
         m.Text1->setText(morse::encode(word));
-        env->clock.clock.advance(m.HScroll1->value());
+        clock().advance(m.HScroll1->value());
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-    }
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-    }
-    void cleanup() { env.reset(); }
+    void initTestCase() { startServer(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void collectedWordsGoAsOneUser1Message_data()
     {
@@ -63,8 +41,8 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(QStringList, lines);
         const QString address = server.freshAddress(QStringLiteral("test-morse"), QStringLiteral("xu1"));
-        Gast1 &g = test::connectedSendWindow(address);
-        QTRY_VERIFY(g.session().isOpen());
+        Gast1 *g = sendWindowAt(address);
+        QVERIFY(g);
 
         MorseWindow &m = test::showActive<MorseWindow>();
         m.leer_Click();
@@ -75,19 +53,18 @@ private slots:
         const QString onServer = server.onServer(address, roleFile);
         QVERIFY(!QFile::exists(onServer));
         keyWord(m, QStringLiteral("xu1"));
-        QTRY_VERIFY(!g.session().isBusy());
+        QTRY_VERIFY(!g->session().isBusy());
         QTRY_VERIFY(QFile::exists(onServer));
 
-        const QByteArray local = test::readBytes(files::programFile(roleFile));
-        const QByteArray remote = test::readBytes(onServer);
-        QCOMPARE(remote, LocalServer::storedAsText(local));
+        const std::optional<QByteArray> local = sentMessage(address, roleFile);
+        QVERIFY(local);
         // The voice-pattern line, then the two words on lines of their own.
-        QStringList sent = QString::fromLatin1(local).split(QStringLiteral("\r\n"));
-        QVERIFY2(sent.size() > lines.size(), local.constData());
+        QStringList sent = QString::fromLatin1(*local).split(QStringLiteral("\r\n"));
+        QVERIFY2(sent.size() > lines.size(), local->constData());
         sent.removeFirst(); // the voice pattern
         QCOMPARE(sent.mid(0, lines.size()), lines);
-        QVERIFY(!local.contains("xu1"));
-        QVERIFY(!g.isVisible());
+        QVERIFY(!local->contains("xu1"));
+        QVERIFY(!g->isVisible());
         // The word is collected after its command ran: the list holds it now.
         QCOMPARE(m.List1->items(), words + QStringList{"xu1"});
     }

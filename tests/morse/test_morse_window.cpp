@@ -2,7 +2,9 @@
 // pointer goes (only when the window is shown), the key table, the help window and its
 // options, the focus help of every control, always on top, the layout switches, the
 // pointer confinement's end, the contact labels and the ways other units open and close it.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/support/WindowTest.h"
 
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
@@ -40,21 +42,16 @@ QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().t
 // A place in twips as the window can hold it (whole pixels).
 int rounded(int tw) { return toTwips(twips(tw)); }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+bool writeFile(const QString &path, const QByteArray &bytes) { return test::writeRaw(path, bytes); }
 
 } // namespace
 
-class TestMorseWindow : public QObject {
+class TestMorseWindow : public test::WindowTest {
     Q_OBJECT
     QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
     QStringList hubClicks; // elements clicked on the program's speech page
 
-    desktop::TestPointer &pointer() { return env->pointer.pointer; }
+    desktop::TestPointer &pointer() { return m_env->pointer.pointer; }
 
     void watchSpeechPage()
     {
@@ -80,13 +77,13 @@ private slots:
 
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         QVERIFY(files::ProgramSettings().save(files::settingsFilePath()));
         hubClicks.clear();
         watchSpeechPage();
     }
-    void cleanup() { env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // ---- load and the pointer
 
@@ -102,7 +99,7 @@ private slots:
     {
         QFETCH(QByteArray, favourites);
         QFETCH(QStringList, list);
-        const QString favo = env->folder() + QStringLiteral("/favo.txt");
+        const QString favo = m_env->folder() + QStringLiteral("/favo.txt");
         QFile::remove(favo);
         if (!favourites.isEmpty())
             QVERIFY(writeFile(favo, favourites));
@@ -141,7 +138,7 @@ private slots:
         QCOMPARE(pointer().places.size(), 1);
 
         w.unload();
-        env->clock.clock.yieldEvents();
+        clock().yieldEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form<MorseWindow>();
         QCOMPARE(pointer().places.size(), 1);
@@ -194,7 +191,7 @@ private slots:
         QTest::mouseClick(ende, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
         QVERIFY(!isLoaded<MorseWindow>());
         QVERIFY(pointer().places.isEmpty());
-        QCOMPARE(env->end.ends, 1);
+        QCOMPARE(m_env->end.ends, 1);
     }
 
     // ---- keys
@@ -296,15 +293,15 @@ private slots:
 
         // A second later this window comes back in front of the help window.
         QVERIFY(w.Timer25->isEnabled());
-        env->windowOps.ops.activations.clear();
-        env->clock.clock.advance(999);
-        QVERIFY(env->windowOps.ops.activations.isEmpty());
-        env->clock.clock.advance(1);
-        QCOMPARE(env->windowOps.ops.activations.size(), 1);
-        QCOMPARE(env->windowOps.ops.activations.first(), &w);
+        m_env->windowOps.ops.activations.clear();
+        clock().advance(999);
+        QVERIFY(m_env->windowOps.ops.activations.isEmpty());
+        clock().advance(1);
+        QCOMPARE(m_env->windowOps.ops.activations.size(), 1);
+        QCOMPARE(m_env->windowOps.ops.activations.first(), &w);
         QVERIFY(!w.Timer25->isEnabled());
-        env->clock.clock.advance(5000);
-        QCOMPARE(env->windowOps.ops.activations.size(), 1);
+        clock().advance(5000);
+        QCOMPARE(m_env->windowOps.ops.activations.size(), 1);
 
         w.hilfeoptionfensterzu->press();
         QCOMPARE(placeOf(w.FrameH).top, 8880);
@@ -348,9 +345,7 @@ private slots:
         // "[F4]": moving over it writes the sentence only; a click does what F4 does.
         common::ShowHelpText(QStringLiteral("vorher"));
         QTest::mouseMove(w.Label9, QPoint(2, 2));
-        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w.Label9->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w.Label9, &move);
+        test::moveOver(w.Label9, QPoint(2, 2));
         QCOMPARE(helpSentence(), kAutoHelp);
         QCOMPARE(spoken(), 3);
         form<shell::hilfe1>().hide();
@@ -519,7 +514,7 @@ private slots:
     void alwaysOnTopFollowsTheBoxAndKeepsThePlace()
     {
         MorseWindow &w = shown();
-        const auto &calls = env->windowOps.ops.topmostCalls;
+        const auto &calls = m_env->windowOps.ops.topmostCalls;
         QTRY_VERIFY(!calls.isEmpty());
         QCOMPARE(calls.last().state, -1);
         QCOMPARE(calls.last().window, &w);

@@ -4,8 +4,6 @@
 // against a device's motion and freed by F12; real presses of the mouse buttons keyed at
 // a person's pace, fast enough that the X server's clock makes double clicks of them.
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
-#include "tests/support/XDevices.h"
 
 #include "common/Helpers.h"
 #include "desktop/Keys.h"
@@ -24,6 +22,7 @@
 #include <cmath>
 #include <memory>
 
+#include "tests/support/RealPointerTest.h"
 #include "tests/support/XWindows.h"
 
 using namespace talvek;
@@ -67,19 +66,8 @@ double contrast(QColor a, QColor b)
 
 } // namespace
 
-class TestMorseX11 : public QObject {
+class TestMorseX11 : public test::RealPointerTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> env;
-    std::unique_ptr<SeamInstall<desktop::Pointer>> realPointer;
-    test::XDevices x;
-
-    // Moves the pointer as a device does and says where it ended up.
-    QPoint deviceMotion(QPoint to)
-    {
-        XTestFakeMotionEvent(x.d, -1, to.x(), to.y(), CurrentTime);
-        XSync(x.d, False);
-        return QCursor::pos();
-    }
 
     // A press and release of a mouse button where the pointer is, as the device sends it.
     void button(unsigned int b)
@@ -100,7 +88,7 @@ class TestMorseX11 : public QObject {
             QTest::qWait(int(qMin<qint64>(5, ms - done)));
             const qint64 now = qMin<qint64>(t.elapsed(), ms);
             if (now > done) {
-                env->clock.clock.advance(now - done);
+                clock().advance(now - done);
                 done = now;
             }
         }
@@ -141,30 +129,16 @@ class TestMorseX11 : public QObject {
     void keep(MorseWindow &w, const char *name)
     {
         w.raise();
-        const QImage picture = test::pictureOfWindow(&w);
-        QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size(), w.frameGeometry().size());
-        QVERIFY(!test::keepPicture(picture, QString::fromLatin1(name)).isEmpty());
+        QVERIFY(!test::keptPictureOf(&w, QString::fromLatin1(name), w.frameGeometry().size()).isNull());
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QVERIFY(x.hasXTest());
-    }
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
-        realPointer = std::make_unique<SeamInstall<desktop::Pointer>>(&desktop::Pointer::real());
-    }
+    void initTestCase() { startOnXServerWithDevices(); }
+    void init() { startRealPointerTest(); }
     void cleanup()
     {
         common::ReleaseCursor();
-        env.reset();
-        realPointer.reset();
+        endRealPointerTest();
     }
 
     void showingPutsThePointerOnTheMorseKey()
@@ -182,7 +156,7 @@ private slots:
         // "Hilfe": the help window above, the help options in the window's lower left corner;
         // a second later the Morse window is back in front.
         w.hilfe2->press();
-        env->clock.clock.advance(1000);
+        clock().advance(1000);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         keep(w, "morse-help-options");
 
@@ -209,20 +183,20 @@ private slots:
         QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
         button(1);
         QTRY_VERIFY(w.Timer1->isEnabled() && w.Timer1->interval() == 10);
-        env->clock.clock.advance(10);
+        clock().advance(10);
         QCOMPARE(w.Text1->text(), QStringLiteral(" ."));
         button(3);
         QTRY_VERIFY(w.Timer1->isEnabled());
-        env->clock.clock.advance(10);
+        clock().advance(10);
         QCOMPARE(w.Text1->text(), QStringLiteral(" .-"));
         button(2); // the middle button takes the dash back
         QTRY_COMPARE(w.Text1->text(), QStringLiteral(" ."));
         button(3);
         QTRY_VERIFY(w.Timer1->isEnabled());
-        env->clock.clock.advance(10);
+        clock().advance(10);
         QCOMPARE(w.Text1->text(), QStringLiteral(" .-"));
-        env->clock.clock.advance(1500 + 3000);
-        QCOMPARE(env->speech.service.texts(), QStringList{QStringLiteral("a")});
+        clock().advance(1500 + 3000);
+        QCOMPARE(m_env->speech.service.texts(), QStringList{QStringLiteral("a")});
         QCOMPARE(w.Text1->text(), QStringLiteral(" "));
     }
 
@@ -265,7 +239,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), nullptr);
 
         QByteArray seen;
-        env->clock.clock.advance(w.Timer20->interval());
+        clock().advance(w.Timer20->interval());
         QTRY_VERIFY((seen += xev.readAllStandardOutput()).contains("KeyRelease"));
         QCOMPARE(seen.count("KeyPress event"), 1);
         QVERIFY(seen.contains("Tab)"));
@@ -329,7 +303,7 @@ private slots:
             keyCode(QString::fromLatin1(word.code), 250);
             pace(1500 + 3000 + 20); // letter gap and word end
             spoken << QString::fromLatin1(word.word);
-            QCOMPARE(env->speech.service.texts(), spoken);
+            QCOMPARE(m_env->speech.service.texts(), spoken);
             QCOMPARE(w.Text1->text(), QStringLiteral(" "));
         }
         QVERIFY(doubles.count >= 3);
@@ -411,7 +385,7 @@ private slots:
         QVERIFY(!w.Timer24->isEnabled());
         if (threeButtonKey) {
             const QString held = field->text();
-            env->clock.clock.advance(10000); // three undo steps, were the key still held
+            clock().advance(10000); // three undo steps, were the key still held
             QCOMPARE(field->text(), held);
         }
 
@@ -432,7 +406,7 @@ private slots:
         QStringList words;
         const auto collect = [&](const char *code, const char *word) {
             w.Text1->setText(QString::fromLatin1(code));
-            env->clock.clock.advance(3000);
+            clock().advance(3000);
             words << QString::fromLatin1(word);
         };
         collect(" --. ..- - ", "gut");

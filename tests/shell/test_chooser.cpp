@@ -2,7 +2,7 @@
 // its notice line, starting through the shell's "Open" (recorded), its messages for names
 // that start nothing, and its ways to close. The programs it finds are fake files that the
 // tests make, never the suite's programs.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "browser/Zwischablage.h"
 #include "desktop/Shell.h"
 #include "forms/Look.h"
@@ -66,7 +66,7 @@ void closeAsUser(QWidget *w)
 
 } // namespace
 
-class TestChooser : public QObject {
+class TestChooser : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -111,20 +111,19 @@ private:
         w.File1->setListIndex(i);
     }
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
 };
 
 void TestChooser::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    if (!startWindowTest())
+        return;
     QVERIFY(QDir().mkpath(installed()));
     m_env->shellOpen.shell.installed = installed();
 }
 
 void TestChooser::cleanup()
 {
-    m_env.reset();
+    endWindowTest();
 }
 
 void TestChooser::windowAsDesigned()

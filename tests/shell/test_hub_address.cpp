@@ -1,7 +1,8 @@
 // The hub's address box, favourites, volume sliders, clock, one-shot clipboard read and
 // drag bar, on the offscreen platform with the virtual clock.
+#include "tests/support/MouseMoves.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "files/Ansi.h"
 #include "files/Favourites.h"
 #include "files/ProgramFolder.h"
@@ -42,18 +43,11 @@ QString favo() { return files::programFile(QStringLiteral("favo.txt")); }
 
 QByteArray ansi(const char *latin1) { return QByteArray(latin1); }
 
-void moveOver(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 QString helpSentence() { return form<hilfe1>().HLabel1->caption(); }
 
 } // namespace
 
-class TestHubAddress : public QObject {
+class TestHubAddress : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -82,20 +76,17 @@ private:
     Form3 &hub() { return form<Form3>(); }
     // The hub made anew, as at the next start of the program.
     Form3 &restartHub();
-    QStringList spoken() const { return m_env->speech.service.texts(); }
-    std::unique_ptr<test::WindowTestEnv> m_env;
 };
 
 void TestHubAddress::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    startWindowTest();
 }
 
 void TestHubAddress::cleanup()
 {
     QFile::setPermissions(favo(), QFile::ReadOwner | QFile::WriteOwner);
-    m_env.reset();
+    endWindowTest();
 }
 
 Form3 &TestHubAddress::restartHub()
@@ -444,9 +435,9 @@ void TestHubAddress::openFavouritesInTheEditor()
     QCOMPARE(QFileInfo(m_env->shellOpen.shell.calls[0].target).canonicalFilePath(), QFileInfo(favo()).canonicalFilePath());
     QCOMPARE(readBytes(favo(), "missing"), QByteArray());
     // help sentences on hover
-    moveOver(h.spVavo);
+    test::moveOver(h.spVavo);
     QCOMPARE(helpSentence(), QStringLiteral("Adressen-Favorit speichern !"));
-    moveOver(h.favori);
+    test::moveOver(h.favori);
     QCOMPARE(helpSentence(), QStringLiteral("Adressen-Favorit öffnen!"));
 }
 
@@ -481,7 +472,7 @@ void TestHubAddress::slidersSetTheGainOnlyWhenMoved()
     QCOMPARE(cueGains, speechGains);
 
     // no timer sets it again: another program's volume is never overridden
-    m_env->clock.clock.advance(5000);
+    clock().advance(5000);
     QCOMPARE(speechGains.size(), 1);
 
     h.HScroll2->setValue(left);
@@ -492,14 +483,14 @@ void TestHubAddress::slidersSetTheGainOnlyWhenMoved()
     QCOMPARE(speechGains.last().second, rightGain);
     QCOMPARE(cueGains, speechGains);
     const qsizetype set = speechGains.size();
-    m_env->clock.clock.advance(1000);
+    clock().advance(1000);
     h.HScroll2->setValue(left);
     QCOMPARE(speechGains.size(), set);
 }
 
 void TestHubAddress::clockAndDate()
 {
-    auto &clock = m_env->clock.clock;
+    auto &clock = this->clock();
     clock.setLocalDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 850)));
     Form3 &h = hub();
     QCOMPARE(h.uhr1->caption(), QStringLiteral("Uhr"));
@@ -520,10 +511,10 @@ void TestHubAddress::clockAndDate()
     QCOMPARE(h.Label1->caption(), QStringLiteral("14:05:09"));
     QTest::mouseClick(h.datum1, Qt::LeftButton);
     QCOMPARE(spoken().mid(before), (QStringList{QStringLiteral("14:05:09"), QStringLiteral("07.03.2024")}));
-    moveOver(h.uhr1);
+    test::moveOver(h.uhr1);
     QCOMPARE(helpSentence(), QStringLiteral("Mit Klick lese Ich die Uhrzeit!........14:05:09"));
     QCOMPARE(h.Label1->caption(), QStringLiteral(" Mit Klick lese Ich die Uhrzeit!"));
-    moveOver(h.datum1);
+    test::moveOver(h.datum1);
     QCOMPARE(helpSentence(), QStringLiteral("Mit Klick lese Ich das Datum!......07.03.2024"));
     QCOMPARE(h.Label1->caption(), QStringLiteral(" Mit Klick lese Ich das Datum! "));
 }
@@ -532,7 +523,7 @@ void TestHubAddress::uhrdatumSpeaksWhileHidden()
 {
     Form3 &h = hub();
     QVERIFY(!h.isVisible());
-    m_env->clock.clock.advance(100);
+    clock().advance(100);
     QVERIFY(h.uhrdatum->press());
     QCOMPARE(h.Label1->caption(), QStringLiteral("14:05:09Uhr.    07.03.2024"));
     QCOMPARE(spoken().last(), QStringLiteral("14:05:09Uhr.    07.03.2024"));
@@ -583,19 +574,19 @@ void TestHubAddress::smallLabels()
     QTest::mouseRelease(h.lblDrag, Qt::LeftButton);
     QCOMPARE(m_env->windowOps.ops.moves.size(), 1);
     QCOMPARE(m_env->windowOps.ops.moves[0].data(), static_cast<QWidget *>(&h));
-    moveOver(h.lblDrag);
+    test::moveOver(h.lblDrag);
     QCOMPARE(helpSentence(), QStringLiteral("Mit gedrückter linkem-Maus kann das Fenster verschoben werden !"));
 
     // "K1>" hands the focus to the address box
     h.Hilfe->setFocus();
-    moveOver(h.Label26);
+    test::moveOver(h.Label26);
     QCOMPARE(h.Label1->caption(), QStringLiteral("Lese denn Adressenfavorit  von Kanal 1. Standardmäßig als Gast."));
     QCOMPARE(helpSentence(), h.Label1->caption());
     QTest::mouseClick(h.Label26, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h.Combo1));
 
     // "Tipps:" shows its tip and reads the middle text
-    moveOver(h.Label19);
+    test::moveOver(h.Label19);
     QVERIFY(h.Label1->caption().startsWith(QStringLiteral("In diesem Fenster kann der Mausbereich mit der F12 Taste")));
     QVERIFY(h.Label1->caption().contains(QStringLiteral("Und im  Maus-Tastatur Fenster!")));
     QCOMPARE(helpSentence(), h.Label1->caption());
@@ -603,7 +594,7 @@ void TestHubAddress::smallLabels()
     QCOMPARE(spoken().last(), h.Label1->caption());
 
     // the sliders' help sentences
-    moveOver(h.Label21T);
+    test::moveOver(h.Label21T);
     QCOMPARE(helpSentence(), QStringLiteral("Lautstärke einstellen:"));
     h.HScroll2->setFocus();
     QCOMPARE(helpSentence(), QStringLiteral("Lautstärke einstellen Links:"));

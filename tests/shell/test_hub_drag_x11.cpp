@@ -2,7 +2,7 @@
 // server's fake devices press on the selected part of the address and move at a person's
 // pace into a text box of another window, where the text arrives; let go over the address
 // box itself, the drag changes nothing there.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "desktop/WindowOps.h"
 #include "forms/DragOut.h"
@@ -165,9 +165,8 @@ private:
 
 } // namespace
 
-class TestHubDragX11 : public QObject {
+class TestHubDragX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     WatchedDrag m_drag;
     std::unique_ptr<SeamInstall<DragStarter>> m_watched;
     std::unique_ptr<SeamInstall<desktop::WindowOps>> m_windows;
@@ -175,16 +174,16 @@ class TestHubDragX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
+        if (!onXServerOnly())
+            return;
         test::XDevices x;
         if (!x.d || !x.hasXTest())
             QSKIP("the X server has no fake devices (XTest)");
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         m_drag.reset();
         m_watched = std::make_unique<SeamInstall<DragStarter>>(&m_drag);
         // the window system's own activation, not the recording double
@@ -194,7 +193,7 @@ private slots:
     {
         m_windows.reset();
         m_watched.reset();
-        m_env.reset();
+        endWindowTest();
     }
 
     // Press on the selected "test" of "talvek/test", move away and on into another window's

@@ -1,7 +1,7 @@
 // The help window hands the keyboard back to the hub, on a real X server: after F1 (or the
 // hub's help button) the help window is placed above the hub and the hub becomes the
 // active window again, its address box holding the keyboard focus.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "desktop/WindowOps.h"
 #include "shell/Form3.h"
@@ -16,22 +16,13 @@ using namespace talvek;
 using namespace talvek::forms;
 using namespace talvek::shell;
 
-class TestHubFocusX11 : public QObject {
+class TestHubFocusX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-    }
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void initTestCase() { onXServerOnly(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void helpWindowGivesTheKeyboardBack_data()
     {
@@ -57,7 +48,7 @@ private slots:
         help.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&help));
 
-        m_env->clock.clock.advance(500);
+        clock().advance(500);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&hub));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(hub.Combo1));
         QVERIFY(help.isVisible());

@@ -1,8 +1,9 @@
 // The hub's launchers on the offscreen platform: what each opens, the keyboard row, the
 // hover and focus marks and texts, the options frame, the pointer confinement's end, and
 // the whole program driven by keys alone on a desktop without a notification area.
+#include "tests/support/MouseMoves.h"
 #include "tests/support/Contrast.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "browser/Browser1B.h"
 #include "shell/Form3Texts.h"
@@ -38,23 +39,6 @@ using namespace talvek::forms;
 using namespace talvek::shell;
 
 namespace {
-
-void moveOver(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// A click where the user clicks: on whatever control lies under the middle of `w` now.
-void clickAt(Form3 &hub, QWidget *w)
-{
-    QWidget *parent = w->parentWidget();
-    QWidget *under = parent->childAt(w->geometry().center());
-    QVERIFY2(under, qPrintable(w->objectName()));
-    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->rect().center());
-    Q_UNUSED(hub);
-}
 
 QString helpSentence() { return form<hilfe1>().HLabel1->caption(); }
 
@@ -98,9 +82,8 @@ QStringList outcome(Form3 &hub)
 
 } // namespace
 
-class TestHubLaunchers : public QObject {
+class TestHubLaunchers : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
     Form3 &activeHub()
     {
@@ -112,12 +95,8 @@ class TestHubLaunchers : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     // "E N D E" can be read on the hub's picture at rest, on hover, with the focus on
     // "&ENDE" and after it (as drawn over the picture, not as set).
@@ -172,7 +151,7 @@ private slots:
         QFETCH(bool, optionsOpen);
         Form3 &h = activeHub();
         if (optionsOpen)
-            clickAt(h, h.control("Label11"));
+            QVERIFY(test::clickWhatLiesOver(h.control("Label11")));
         QCOMPARE(h.Frame1->y(), optionsOpen ? 65 : 565);
         // The stops of the keyboard row: hidden buttons that light their launcher, and the
         // controls the user sees.
@@ -221,14 +200,14 @@ private slots:
             QTest::keyClick(b, Qt::Key_Return);
             byKey = outcome(h);
         }
-        m_env.reset();
-        m_env = std::make_unique<test::WindowTestEnv>();
+        endWindowTest();
+        QVERIFY(startWindowTest());
         {
             Form3 &h = activeHub();
             form<receive::vergleich>().Combo1->setText(QStringLiteral("hubtest/k1"));
             QWidget *l = h.control(label);
-            moveOver(l);
-            clickAt(h, l);
+            test::moveOver(l, QPoint(2, 2));
+            QVERIFY(test::clickWhatLiesOver(l));
             byMouse = outcome(h);
         }
         QVERIFY(byKey != before);
@@ -263,15 +242,15 @@ private slots:
         QFETCH(bool, hubStays);
         Form3 &h = activeHub();
         if (control == "Label40")
-            clickAt(h, h.control("Label11")); // it lies in the options frame
+            QVERIFY(test::clickWhatLiesOver(h.control("Label11"))); // it lies in the options frame
         QWidget *c = h.control(control);
         QVERIFY(c);
-        moveOver(c);
+        test::moveOver(c, QPoint(2, 2));
         if (!marker.isEmpty()) {
             QVERIFY(h.control(marker)->isVisible());
             QVERIFY(!h.control(marker.chopped(1))->isVisible());
         }
-        clickAt(h, c);
+        QVERIFY(test::clickWhatLiesOver(c));
         QWidget *w = units()[unit]();
         QVERIFY2(w && w->isVisible(), qPrintable(unit));
         QCOMPARE(h.isVisible(), hubStays);
@@ -391,7 +370,7 @@ private slots:
             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
             QApplication::sendEvent(c, &in);
         } else {
-            moveOver(c);
+            test::moveOver(c, QPoint(2, 2));
         }
         QCOMPARE(h.Label1->caption(), label1.isNull() ? QStringLiteral("vorher") : label1);
         QCOMPARE(helpSentence(), help);
@@ -402,12 +381,12 @@ private slots:
         Form3 &h = activeHub();
         for (const char *c : {"Label10", "Label16", "Label9", "Label8", "Label12", "Label11", "hilfeL1", "Label30",
                               "Label31", "Label34", "Label6", "Label14", "Label41", "Label42", "Label43"})
-            moveOver(h.control(QString::fromLatin1(c)));
+            test::moveOver(h.control(QString::fromLatin1(c)), QPoint(2, 2));
         h.control("les")->setFocus(Qt::TabFocusReason);
         QCOMPARE(fore(h, "Label12"), colors::Red);
         QVERIFY(h.control("Picture7R")->isVisible());
 
-        moveOver(h.Picture1);
+        test::moveOver(h.Picture1, QPoint(2, 2));
         for (const char *m : {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9",
                               "Picture10"}) {
             QVERIFY2(h.control(QString::fromLatin1(m))->isVisible(), m);
@@ -458,11 +437,11 @@ private slots:
         // The channel-1 marker, as a start shows it beside "Lese Kana l 1"; the translator's
         // coloured twin, which replaces its white one under the pointer.
         h.Label18->show();
-        moveOver(h.control("Label31"));
+        test::moveOver(h.control("Label31"), QPoint(2, 2));
         QVERIFY(h.Label32->isVisible());
         QCOMPARE(overlaps(h.Picture1), QStringList());
         // The options frame, opened: whole inside the window, its controls apart.
-        clickAt(h, h.control("Label11"));
+        QVERIFY(test::clickWhatLiesOver(h.control("Label11")));
         QVERIFY(h.rect().contains(h.Frame1->geometry()));
         QCOMPARE(overlaps(h.Frame1), QStringList());
     }
@@ -472,11 +451,11 @@ private slots:
         Form3 &h = activeHub();
         const int left = h.Frame1->x();
         QCOMPARE(h.Frame1->y(), 565);
-        clickAt(h, h.control("Label11"));
+        QVERIFY(test::clickWhatLiesOver(h.control("Label11")));
         QCOMPARE(h.Frame1->pos(), QPoint(left, 65));
         QVERIFY(h.Frame1->isVisible());
-        moveOver(h.control("Label13"));
-        clickAt(h, h.control("Label13"));
+        test::moveOver(h.control("Label13"), QPoint(2, 2));
+        QVERIFY(test::clickWhatLiesOver(h.control("Label13")));
         QCOMPARE(h.Frame1->pos(), QPoint(left, 565));
         QVERIFY(h.Frame1->isVisible());
         h.control<CommandButton>("op")->press();
@@ -487,14 +466,14 @@ private slots:
     {
         Form3 &h = activeHub();
         // Without an address in the central unit channel 1 cannot start: no marker.
-        clickAt(h, h.control("Label12"));
+        QVERIFY(test::clickWhatLiesOver(h.control("Label12")));
         QVERIFY(!form<receive::vergleich>().channel1->isRunning());
         QVERIFY(!h.Label18->isVisible());
         form<receive::vergleich>().Combo1->setText(QStringLiteral("hubtest/k1"));
-        clickAt(h, h.control("Label12"));
+        QVERIFY(test::clickWhatLiesOver(h.control("Label12")));
         QVERIFY(h.Label18->isVisible());
         QVERIFY(form<receive::vergleich>().channel1->isRunning());
-        clickAt(h, h.Label6);
+        QVERIFY(test::clickWhatLiesOver(h.Label6));
         QVERIFY(!h.Label18->isVisible());
         QVERIFY(!form<receive::vergleich>().channel1->isRunning());
         // Starting channel 1 inside the central unit does not touch the hub's marker.

@@ -4,8 +4,9 @@
 // widening and closing, the language choice, a user's own page and the word lists opened
 // in the text editor.
 
+#include "tests/support/MouseMoves.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "browser/Browser1B.h"
 #include "clock/TestClock.h"
 #include "desktop/Shell.h"
@@ -63,19 +64,10 @@ const QString kMinimalPage = QStringLiteral(
 
 } // namespace
 
-class TestHubTranslator : public QObject {
+class TestHubTranslator : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
-    QStringList spoken() const { return m_env->speech.service.texts(); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : m_env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
-    void advance(int ms) { m_env->clock.clock.advance(ms); }
+    void advance(int ms) { clock().advance(ms); }
     // The clicks of the speech page's element "erkennung".
     static int recognitionClicks(const QSignalSpy &spy)
     {
@@ -93,12 +85,8 @@ class TestHubTranslator : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void lookupShowsAndSpeaksTheOtherLanguage_data()
     {
@@ -544,11 +532,7 @@ private slots:
     void hoverAndFocusTexts()
     {
         Form3 &h = show<Form3>();
-        const auto moveOver = [](QWidget *w) {
-            QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
-        };
+        const auto moveOver = [](QWidget *w) { test::moveOver(w, QPoint(2, 2)); };
         moveOver(h.control("Label17"));
         QCOMPARE(helpSentence(), QStringLiteral("Sprechendes Translator-Wörterbuch  deutsch-englisch! "));
         QVERIFY(h.control("Picture8R")->isVisibleTo(&h) && !h.control("Picture8")->isVisibleTo(&h));

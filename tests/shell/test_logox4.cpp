@@ -3,7 +3,7 @@
 // list, the adoption that reads the pattern back at 600 ms and hands it to the send unit at
 // 900 ms without touching the clipboard, the files that cannot be written or read, the
 // pattern-list buttons, the tab cycle and the access keys, and the send unit's menu item.
-#include "../support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "speech/VoiceTags.h"
 
 #include "pages/PageHost.h"
@@ -50,12 +50,10 @@ QByteArray crlfLines(const QStringList &lines)
 
 Q_DECLARE_METATYPE(QList<talvek::speech::VoiceInfo>)
 
-class TestLogox4 : public QObject {
+class TestLogox4 : public test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
-    TestClock &clock() { return m_env->clock.clock; }
     void advance(qint64 ms)
     {
         clock().advance(ms);
@@ -66,13 +64,6 @@ class TestLogox4 : public QObject {
     {
         QFile f(file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
     }
     QString stimme() { return form<send::Gast1>().Stimme->text(); }
     speech::TestSpeechService &speech() { return m_env->speech.service; }
@@ -92,15 +83,11 @@ class TestLogox4 : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-    }
+    void init() { startWindowTest(); }
     void cleanup()
     {
         QFile::setPermissions(file(Logox4::kPatternFile), QFile::ReadOwner | QFile::WriteOwner);
-        m_env.reset();
+        endWindowTest();
     }
 
     // Created: caption, settings unset, the German voice chosen from the engine's list

@@ -7,7 +7,7 @@
 #include "addresses/BuchAA.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "desktop/DesktopIcons.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
@@ -74,30 +74,17 @@ QRegion serverShape(QWidget *w)
 
 Q_DECLARE_METATYPE(MainWindow)
 
-class TestPicturesX11 : public QObject {
+class TestPicturesX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        // A caret that does not blink: the X server's picture and the window's own grab,
-        // taken a moment apart, show it alike.
-        QApplication::setCursorFlashTime(0);
+        if (onXServerOnly())
+            steadyCaret();
     }
-
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-
-    void cleanup()
-    {
-        m_env.reset();
-    }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void mainWindowAsShownAfterTheStart_data()
     {
@@ -242,9 +229,8 @@ private slots:
     {
         auto &help = form<shell::hilfe1>();
         help.show();
-        const QImage taken = test::pictureOfWindow(&help);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
-        test::keepPicture(taken, QStringLiteral("hilfe1-labels"));
+        const QImage taken = test::keptPictureOf(&help, QStringLiteral("hilfe1-labels"));
+        QVERIFY(!taken.isNull());
         // The lowest row of a picture's part that differs from the window's black.
         const auto lowestInk = [](const QImage &img, const QRect &r) {
             for (int y = r.bottom(); y >= r.top(); --y)
@@ -268,9 +254,8 @@ private slots:
     {
         auto &editor = form<shell::Logox4>();
         editor.show();
-        const QImage taken = test::pictureOfWindow(&editor);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
-        test::keepPicture(taken, QStringLiteral("Logox4"));
+        const QImage taken = test::keptPictureOf(&editor, QStringLiteral("Logox4"));
+        QVERIFY(!taken.isNull());
         QStringList blank;
         for (QScrollBar *slider : {editor.PitchScroll, editor.SpeedScroll, editor.IntonationScroll,
                                    editor.RoughnessScroll, editor.VolumeScroll, editor.EchoScroll}) {
@@ -320,7 +305,7 @@ private slots:
         hub.TextD->selectAll(); // over the design text "hallo"
         QTest::keyClicks(hub.TextD, QStringLiteral("haus"));
         QTest::keyClick(hub.TextD, Qt::Key_Return);
-        m_env->clock.clock.advance(500);
+        clock().advance(500);
         QCOMPARE(hub.lblText->caption(), QStringLiteral("house"));
         QCOMPARE(hub.Label21G->caption(), QStringLiteral("Haus"));
         QCOMPARE(hub.Label21->caption(), QStringLiteral("sächlich"));

@@ -1,6 +1,7 @@
 // The hub window, the tray window and the help window on the offscreen platform.
+#include "tests/support/MouseMoves.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "addresses/Adressen.h"
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
@@ -72,17 +73,9 @@ void closeAsUser(QWidget *w)
     QApplication::instance()->notify(w, &e);
 }
 
-void moveOver(QWidget *w)
-{
-    // The controls' MouseMove is what the windows' hover handlers listen to.
-    QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 } // namespace
 
-class TestShell : public QObject {
+class TestShell : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -127,31 +120,22 @@ private slots:
 
 private:
     Form3 &hub() { return form<Form3>(); }
-    QStringList spoken() const { return m_env->speech.service.texts(); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : m_env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
     void openUnits();
     QString reg2() const { return files::programFile(QStringLiteral("reg2.txt")); }
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_unloads;
 };
 
 void TestShell::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    if (!startWindowTest())
+        return;
     m_unloads.clear();
 }
 
 void TestShell::cleanup()
 {
-    m_env.reset();
+    endWindowTest();
 }
 
 void TestShell::openUnits()
@@ -247,10 +231,10 @@ void TestShell::startOption()
     Form3 &h = show<Form3>();
     QCOMPARE(h.Option1[0]->value(), option0);
     QCOMPARE(h.Option1[1]->value(), option1);
-    m_env->clock.clock.advance(699);
+    clock().advance(699);
     QVERIFY(!isLoaded<browser::Browser1B>());
     QVERIFY(h.isVisible());
-    m_env->clock.clock.advance(1);
+    clock().advance(1);
     QCOMPARE(isLoaded<browser::Browser1B>() && form<browser::Browser1B>().isVisible(), browserStart);
     QCOMPARE(h.isVisible(), !browserStart);
     QVERIFY(!h.Timer2->isEnabled());
@@ -266,7 +250,7 @@ void TestShell::optionClickRewritesTheFileOnly()
     QTest::mouseClick(h.Option1[0], Qt::LeftButton);
     QCOMPARE(readBytes(reg2()), QByteArray("True\r\nFalse\r\n"));
     QVERIFY(!h.Timer2->isEnabled());
-    m_env->clock.clock.advance(1000);
+    clock().advance(1000);
     QVERIFY(h.isVisible());
     QVERIFY(!isLoaded<browser::Browser1B>());
     h.Option1[1]->setValue(true);
@@ -281,7 +265,7 @@ void TestShell::withoutTrayTheHubStaysReachable()
     // The icon is put up all the same: it shows once a notification area appears.
     QCOMPARE(m_env->tray.tray.log, QStringList{"add"});
     Form3 &h = show<Form3>();
-    m_env->clock.clock.advance(700);
+    clock().advance(700);
     QVERIFY(form<browser::Browser1B>().isVisible());
     QVERIFY(h.isVisible());
     h.verstecken->press();
@@ -606,7 +590,7 @@ void TestShell::helpSentences()
     m_env->sound.player.played.clear();
 
     if (event == "move") {
-        moveOver(c);
+        test::moveOver(c);
     } else {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(c, &in);
@@ -719,7 +703,7 @@ void TestShell::helpSentenceIsTheAccessibleDescription()
         if (!control || control->help().isEmpty())
             continue;
         ShowHelpText(before);
-        moveOver(c);
+        test::moveOver(c);
         if (form<hilfe1>().HLabel1->caption() == before) {
             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
             QApplication::sendEvent(c, &in);
@@ -760,7 +744,7 @@ void TestShell::sendUnitHelpSentences()
     QFETCH(QString, sentence);
     QWidget *c = form<send::Gast1>().control(control);
     QVERIFY2(c, qPrintable(control));
-    moveOver(c);
+    test::moveOver(c);
     QCOMPARE(form<hilfe1>().HLabel1->caption(), sentence);
 }
 
@@ -775,7 +759,7 @@ void TestShell::sendUnitFieldAndAddressSentences()
     QCOMPARE(form<hilfe1>().HLabel1->caption(), QString());
     QTest::keyClick(g.TextS, Qt::Key_I);
     QCOMPARE(form<hilfe1>().HLabel1->caption(), QStringLiteral("h"));
-    moveOver(g.TextS);
+    test::moveOver(g.TextS);
     QCOMPARE(form<hilfe1>().HLabel1->caption(), QStringLiteral("hi"));
     // Choosing an address from the list.
     g.Combo2->setListIndex(1);
@@ -809,7 +793,7 @@ void TestShell::autoReadingSpeaksAChangedSentenceOnce()
     // Moving about in one control speaks it once.
     QWidget *label7 = hub().Label7;
     for (int i = 0; i < 4; ++i)
-        moveOver(label7);
+        test::moveOver(label7);
     QCOMPARE(spoken().mid(2), QStringList{"Alle Fenster schließen. Programm Ende."});
     QCOMPARE(readBytes(files::programFile(QStringLiteral("hilfe.txt"))),
              QByteArray("Alle Fenster schlie\xdf" "en. Programm Ende.\r\n"));
@@ -939,16 +923,16 @@ void TestShell::placementAboveTheHub()
     QTest::keyClick(h.Hilfe, Qt::Key_F1);
     hilfe1 &w = form<hilfe1>();
     QVERIFY(w.isVisible());
-    m_env->clock.clock.advance(499);
+    clock().advance(499);
     QCOMPARE(w.place().top, 435);
-    m_env->clock.clock.advance(1);
+    clock().advance(1);
     QVERIFY(!w.Timer1->isEnabled());
     // Within the pixel the twips round to.
     QVERIFY2(qAbs(w.place().top - (hubTop - 2600)) < TwipsPerPixel, qPrintable(QString::number(w.place().top)));
     QCOMPARE(w.place().left, hubLeft);
     QCOMPARE(h.focusWidget(), static_cast<QWidget *>(h.Combo1));
     const int placed = w.place().top;
-    m_env->clock.clock.advance(5000);
+    clock().advance(5000);
     QCOMPARE(w.place().top, placed);
 }
 

@@ -1,6 +1,7 @@
 // The starter window on the offscreen platform: every control's target through the
 // shell's "Open" (recorded), the highlight rules, the three sizes and the keys.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/support/WindowTest.h"
 #include "desktop/Shell.h"
 #include "files/Settings.h"
 #include "forms/Captions.h"
@@ -16,19 +17,10 @@ using namespace talvek::forms;
 using talvek::starter::erste;
 
 namespace {
-// The pointer moving over w at at (the middle when not given), as the window system reports it.
-void moveOver(QWidget *w, QPoint at = {-1, -1})
-{
-    if (at.x() < 0)
-        at = w->rect().center();
-    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 QRgb face(QWidget *b) { return backColor(b); }
 } // namespace
 
-class TestErste : public QObject {
+class TestErste : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -49,14 +41,13 @@ private slots:
 private:
     erste &shown() { return test::showActive<erste>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QByteArray m_oldConfig;
 };
 
 void TestErste::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    if (!startWindowTest())
+        return;
     // The settings file of this test alone ([Program] MakerHomepage).
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", (m_env->outside() + QStringLiteral("/config")).toUtf8());
@@ -64,7 +55,7 @@ void TestErste::init()
 
 void TestErste::cleanup()
 {
-    m_env.reset();
+    endWindowTest();
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
 }
 
@@ -176,23 +167,23 @@ void TestErste::pointerRules()
     erste &w = shown();
     w.setOuterSize(erste::kWide);
     // Rule 1: the button lights, its text and emblem come; the next one lights too.
-    moveOver(w.Command2);
+    test::moveOverCentre(w.Command2);
     QCOMPARE(face(w.Command2), colors::LightYellow);
     QCOMPARE(w.Label23->caption(), w.Command2->help());
     QVERIFY(w.Image3->visibleFlag());
-    moveOver(w.Command3);
+    test::moveOverCentre(w.Command3);
     QCOMPARE(face(w.Command3), colors::LightYellow);
     QCOMPARE(face(w.Command2), colors::LightYellow);
     // "mini __" turns white only over Command1.
-    moveOver(w.Label1);
+    test::moveOverCentre(w.Label1);
     QCOMPARE(foreColor(w.Label1), bgr(0x008080FF));
     QTest::mousePress(w.Label1, Qt::LeftButton);
     QCOMPARE(foreColor(w.Label1), bgr(0x00C0E0FF));
     QTest::mouseRelease(w.Label1, Qt::RightButton); // no click: the window stays
-    moveOver(w.Command1);
+    test::moveOverCentre(w.Command1);
     QCOMPARE(foreColor(w.Label1), colors::White);
     // Rule 4: the frame between the buttons clears everything but the other caption labels.
-    moveOver(w.Frame1, QPoint(5, 5));
+    test::moveOver(w.Frame1, QPoint(5, 5));
     for (CommandButton *b : w.buttons())
         QCOMPARE(face(b), colors::White);
     QCOMPARE(w.Label23->caption(), QString());
@@ -200,24 +191,24 @@ void TestErste::pointerRules()
         QVERIFY(!i->visibleFlag());
     QVERIFY(w.Label15->visibleFlag());
     // Rule 5: the bare window whitens the faces and leaves text and emblems.
-    moveOver(w.Command5);
-    moveOver(&w, QPoint(w.width() - 3, w.height() - 3));
+    test::moveOverCentre(w.Command5);
+    test::moveOver(&w, QPoint(w.width() - 3, w.height() - 3));
     QCOMPARE(face(w.Command5), colors::White);
     QCOMPARE(w.Label23->caption(), w.Command5->help());
     QVERIFY(w.Image5->visibleFlag());
     // Rule 6: the bare background hides emblems and caption labels, not the text.
-    moveOver(w.Picture2, QPoint(7335 / 15 - 5, 300 / 15));
+    test::moveOver(w.Picture2, QPoint(7335 / 15 - 5, 300 / 15));
     for (Image *i : w.emblems())
         QVERIFY(!i->visibleFlag());
     for (Label *l : w.captionLabels())
         QVERIFY2(!l->visibleFlag(), qPrintable(l->objectName()));
     QCOMPARE(w.Label23->caption(), w.Command5->help());
     // Rule 7: hover areas show their emblem and caption label.
-    moveOver(w.Label9);
+    test::moveOverCentre(w.Label9);
     QVERIFY(w.Image3->visibleFlag() && w.Label16->visibleFlag());
-    moveOver(w.Label11);
+    test::moveOverCentre(w.Label11);
     QVERIFY(w.Label22->visibleFlag());
-    moveOver(w.Image1, QPoint(2, 2));
+    test::moveOver(w.Image1, QPoint(2, 2));
     QVERIFY(w.Label15->visibleFlag());
     // Rule 8: a click on "mini __" minimises.
     QTest::mouseClick(w.Label1, Qt::LeftButton);

@@ -65,23 +65,7 @@ qint64 pidOfWindow(Display *dpy, Window w)
 // shared server may show a window of the same name), or 0.
 Window findWindowOf(Display *dpy, Window root, const QByteArray &name, qint64 pid)
 {
-    char *wmName = nullptr;
-    if (XFetchName(dpy, root, &wmName) && wmName) {
-        const bool match = name == wmName;
-        XFree(wmName);
-        if (match && pidOfWindow(dpy, root) == pid)
-            return root;
-    }
-    Window rootOut, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-        found = findWindowOf(dpy, children[i], name, pid);
-    if (children)
-        XFree(children);
-    return found;
+    return talvek::test::findWindow(dpy, root, name, [&](Window w) { return pidOfWindow(dpy, w) == pid; });
 }
 
 // Whether process pid has ended (gone, or a zombie that nobody has reaped yet).

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
@@ -66,6 +67,47 @@ inline QString keepPicture(const QImage &picture, const QString &name)
 {
     const QString path = QDir(picturesFolder()).filePath(name + QStringLiteral(".png"));
     return picture.save(path, "PNG") ? path : QString();
+}
+
+// The X server's picture of w (pictureOfWindow), kept as name (the log says where); with
+// size valid, the picture is that size (no window manager runs on the test's X server: the
+// frame is the client area). A null image, the test failed saying why, when the window was
+// never exposed, is of another size or its picture could not be kept.
+inline QImage keptPictureOf(QWidget *w, const QString &name, QSize size = QSize())
+{
+    const QImage taken = pictureOfWindow(w);
+    if (taken.isNull()) {
+        QTest::qFail("the window was never exposed", __FILE__, __LINE__);
+        return QImage();
+    }
+    if (size.isValid() && !QTest::qCompare(taken.size(), size, "picture", "size", __FILE__, __LINE__))
+        return QImage();
+    const QString kept = keepPicture(taken, name);
+    if (kept.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("the picture could not be kept in ") + picturesFolder()), __FILE__,
+                     __LINE__);
+        return QImage();
+    }
+    qInfo("picture of %s: %s", qPrintable(name), qPrintable(kept));
+    return taken;
+}
+
+// The colours of a picture (alpha left out), and how many of its pixels have colour c.
+inline QSet<QRgb> coloursOf(const QImage &picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y) | 0xFF000000u);
+    return colours;
+}
+inline qint64 pixelsOf(const QImage &picture, QRgb c)
+{
+    qint64 count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += (picture.pixel(x, y) | 0xFF000000u) == (c | 0xFF000000u);
+    return count;
 }
 
 // The share of the pixels inside shape (the whole picture when shape is empty) that are

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,13 +17,14 @@ namespace detail {
 // error about a window that just went away ends nothing.
 inline int ignoreXError(Display *, XErrorEvent *) { return 0; }
 
-inline Window findWindowBelow(Display *dpy, Window root, const QByteArray &name)
+inline Window findWindowBelow(Display *dpy, Window root, const QByteArray &name,
+                              const std::function<bool(Window)> &accept)
 {
     char *wmName = nullptr;
     if (XFetchName(dpy, root, &wmName) && wmName) {
         const bool match = name == wmName;
         XFree(wmName);
-        if (match)
+        if (match && (!accept || accept(root)))
             return root;
     }
     Window rootOut, parent, *children = nullptr;
@@ -30,7 +33,7 @@ inline Window findWindowBelow(Display *dpy, Window root, const QByteArray &name)
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = findWindowBelow(dpy, children[i], name);
+        found = findWindowBelow(dpy, children[i], name, accept);
     if (children)
         XFree(children);
     return found;
@@ -38,12 +41,14 @@ inline Window findWindowBelow(Display *dpy, Window root, const QByteArray &name)
 
 } // namespace detail
 
-// The first window below root whose name is name (depth first), or 0.
-inline Window findWindow(Display *dpy, Window root, const QByteArray &name)
+// The first window below root whose name is name (depth first) and that accept takes
+// (every one when not given), or 0.
+inline Window findWindow(Display *dpy, Window root, const QByteArray &name,
+                         const std::function<bool(Window)> &accept = {})
 {
     XSync(dpy, False);
     XErrorHandler previous = XSetErrorHandler(detail::ignoreXError);
-    const Window found = detail::findWindowBelow(dpy, root, name);
+    const Window found = detail::findWindowBelow(dpy, root, name, accept);
     XSync(dpy, False);
     XSetErrorHandler(previous);
     return found;

@@ -2,7 +2,8 @@
 // findings, the start screen and Timer3 on the virtual clock, real search runs on a
 // fixture root, the remedies through the shell seam, installing through a recording
 // stand-in for pkexec, the copy window and the end.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/support/WindowTest.h"
 #include "desktop/Shell.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
@@ -113,15 +114,6 @@ QStringList visibleOf(const Form1 &w)
     return out;
 }
 
-void moveOver(QWidget *w, QPoint at = {-1, -1})
-{
-    if (at.x() < 0)
-        at = w->rect().center();
-    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 // The control's click (or double click), as the user's.
 void clickOf(QWidget *c, const char *event = "Click")
 {
@@ -195,7 +187,7 @@ bool reachable(QWidget *window, QWidget *c)
 
 } // namespace
 
-class TestForm1 : public QObject {
+class TestForm1 : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -225,18 +217,16 @@ private slots:
 private:
     Form1 &shown() { return test::showActive<Form1>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
-    std::unique_ptr<test::WindowTestEnv> m_env;
 };
 
 void TestForm1::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
-    QCOMPARE(m_env->error(), QString());
+    startWindowTest();
 }
 
 void TestForm1::cleanup()
 {
-    m_env.reset();
+    endWindowTest();
 }
 
 void TestForm1::windowAsDesigned()
@@ -254,12 +244,12 @@ void TestForm1::windowAsDesigned()
     QCOMPARE(w.childAt(w.Command8->geometry().center()), w.Command8);
     QVERIFY(w.Command18->hasFocus());
     QVERIFY(!w.Picture1->visibleFlag());
-    QVERIFY(!m_env->clock.clock.isArmed(w.Timer3));
+    QVERIFY(!clock().isArmed(w.Timer3));
     // The marker shows at the start button under the pointer, and goes over the bare frame.
-    moveOver(w.Command18);
+    test::moveOverCentre(w.Command18);
     QVERIFY(w.Picture1->visibleFlag());
     QCOMPARE(w.Frame3->childAt(w.Picture1->geometry().center()), w.Picture1);
-    moveOver(w.Frame3, QPoint(5, w.Frame3->height() - 5));
+    test::moveOver(w.Frame3, QPoint(5, w.Frame3->height() - 5));
     QVERIFY(!w.Picture1->visibleFlag());
     for (Label *m : w.marks())
         QVERIFY2(!m->visibleFlag(), qPrintable(m->objectName()));
@@ -516,24 +506,24 @@ void TestForm1::timer3()
     QVERIFY(b->press());
     // While the search runs the frame stays, whatever the time.
     QVERIFY(w.searchRunning());
-    QVERIFY(!m_env->clock.clock.isArmed(w.Timer3));
+    QVERIFY(!clock().isArmed(w.Timer3));
     QVERIFY(w.Picture1->visibleFlag() == (button != QLatin1String("Command18")));
     QTRY_VERIFY(!w.searchRunning());
     QVERIFY(w.Picture1->visibleFlag());
     if (button == QLatin1String("Command20"))
         QCOMPARE(w.Picture1->y(), twips(2880));
-    QVERIFY(m_env->clock.clock.isArmed(w.Timer3));
+    QVERIFY(clock().isArmed(w.Timer3));
     QCOMPARE(w.Timer3->interval(), wait);
-    m_env->clock.clock.advance(wait - 1);
+    clock().advance(wait - 1);
     QVERIFY(w.Frame3->visibleFlag());
-    m_env->clock.clock.advance(1);
+    clock().advance(1);
     QVERIFY(!w.Frame3->visibleFlag());
     QVERIFY(!w.Timer3->isEnabled());
     // The report is in view; the frame never comes back, not even with a new run.
     QCOMPARE(w.childAt(w.Command1->geometry().center()), w.Command1);
     QVERIFY(w.Command1->press());
     QTRY_VERIFY(!w.searchRunning());
-    m_env->clock.clock.advance(10000);
+    clock().advance(10000);
     QVERIFY(!w.Frame3->visibleFlag());
     QCOMPARE(w.searchRuns(), 2);
 }
@@ -636,7 +626,7 @@ void TestForm1::reportThroughTheWindow()
     QTest::mouseClick(w.Command18, Qt::LeftButton);
     QVERIFY(w.searchRunning());
     QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 20000);
-    m_env->clock.clock.advance(2000);
+    clock().advance(2000);
     QVERIFY(!w.Frame3->visibleFlag());
 
     if (summary == QLatin1String("-")) {
@@ -727,7 +717,7 @@ void TestForm1::windowAnswersDuringARun()
     QVERIFY(runningThen);
     // Events are handled while the search runs: the pointer's hint, the larger window, a
     // second start that is no second run.
-    moveOver(w.Command18);
+    test::moveOverCentre(w.Command18);
     QVERIFY(w.Picture1->visibleFlag());
     QTest::mouseClick(w.Label27, Qt::LeftButton);
     QCOMPARE(w.height(), twips(Form1::kEnlargedHeight));
@@ -820,41 +810,41 @@ void TestForm1::hintsAndColours()
     w.Frame3->setVisible(false);
     w.applyFindings(findingsWith({"Text1", "Text4", "Text3", "Text15"}, {"Seiten"}));
     const QString lib = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
-    moveOver(w.Command12);
+    test::moveOverCentre(w.Command12);
     QCOMPARE(w.Label25->caption(), QStringLiteral("Pakete.txt mit dem Befehl, der [libQt6Multimedia.so.6]+"
                                                   "[libQt6PrintSupport.so.6] in den Ordner ( ")
                                        + lib + QStringLiteral(" ) Installiert!"));
     QCOMPARE(backColor(w.Command12), colors::Red);
     QCOMPARE(backColor(w.Picture3), colors::Red);
-    moveOver(w.Command14);
+    test::moveOverCentre(w.Command14);
     QCOMPARE(w.Label25->caption(), QStringLiteral("Kopier Hilfe Fenster öffnen"));
     QCOMPARE(backColor(w.Command14), colors::White);
-    moveOver(w.Label25);
+    test::moveOverCentre(w.Label25);
     QCOMPARE(backColor(w.Command14), colors::LightYellow);
-    moveOver(w.Command7);
+    test::moveOverCentre(w.Command7);
     QCOMPARE(w.Label25->caption(), QStringLiteral("Möglicherweise Debian Runtime-Dateien Installieren!"));
     QCOMPARE(backColor(w.Command12), bgr(0x008080FF));
-    moveOver(w.Label5);
+    test::moveOverCentre(w.Label5);
     QCOMPARE(w.Label25->caption(), lib + QStringLiteral("/ öffnen [libQt6Multimedia.so.6]-Einfügen !"));
-    moveOver(w.Picture2);
+    test::moveOverCentre(w.Picture2);
     QCOMPARE(w.Label25->caption(), QStringLiteral("Installation: Talvek-Ordner öffnen ! [Pakete.txt]+[mehr.htm]-Lesen"));
-    moveOver(w.LabelWin);
+    test::moveOverCentre(w.LabelWin);
     QCOMPARE(w.Label25->caption(), QString());
-    moveOver(w.Command2);
+    test::moveOverCentre(w.Command2);
     QCOMPARE(backColor(w.Command2), colors::Red);
-    moveOver(w.Command1);
+    test::moveOverCentre(w.Command1);
     QCOMPARE(backColor(w.Command1), colors::Green);
-    moveOver(w.Command8);
+    test::moveOverCentre(w.Command8);
     QCOMPARE(backColor(w.Command8), bgr(0x008080FF));
     // The bare window gives the faces back.
-    moveOver(&w, QPoint(w.width() - 2, twips(4900)));
+    test::moveOver(&w, QPoint(w.width() - 2, twips(4900)));
     QCOMPARE(backColor(w.Command1), colors::White);
     QCOMPARE(backColor(w.Command2), bgr(0x008080FF));
     QCOMPARE(backColor(w.Command8), colors::White);
     // A row label's tooltip is its result box's text.
-    moveOver(w.Label15);
+    test::moveOverCentre(w.Label15);
     QCOMPARE(w.Label15->toolTip(), w.Text1->text());
-    moveOver(w.Label18);
+    test::moveOverCentre(w.Label18);
     QCOMPARE(w.Label18->toolTip(), QStringLiteral("hauptprogramm [talvek] wurde nicht gefunden !"));
 }
 

@@ -1,6 +1,7 @@
 // The copy window offscreen and its copy engine on real folders: the two boxes and their
 // messages, the question before a file is replaced, targets that cannot be written, and
 // nothing written outside the target (links in the target, odd names).
+#include "tests/support/FileBytes.h"
 #include "clock/TestClock.h"
 #include "desktop/Shell.h"
 #include "files/ProgramFolder.h"
@@ -44,11 +45,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray readFile(const QString &path) { return test::readBytes(path, "<missing>"); }
 
 // Every file and link below dir, relative, sorted (links not followed).
 QStringList tree(const QString &dir)

@@ -3,7 +3,7 @@
 // report after a search run (enlarged by "Pfad u mehr.."), a report with everything found,
 // and the copy window shown by "Kopier Hilfe Fenster öffnen".
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
 #include "systemtest/Form1.h"
@@ -43,23 +43,17 @@ QList<Finding> allFound()
 
 Q_DECLARE_METATYPE(Shot)
 
-class TestSystemtestX11 : public QObject {
+class TestSystemtestX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QApplication::setCursorFlashTime(0);
+        if (onXServerOnly())
+            steadyCaret();
     }
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     void windowAsShown_data()
     {
@@ -90,7 +84,7 @@ private slots:
             w.LabelPfad->setCaption(root.path());
             QVERIFY(w.Command18->press());
             QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 15000);
-            m_env->clock.clock.advance(2000);
+            clock().advance(2000);
             QVERIFY(!w.Frame3->visibleFlag());
             QTest::mouseClick(w.Label27, Qt::LeftButton);
             break;
@@ -99,7 +93,7 @@ private slots:
             // the shared X server answers.
             QVERIFY(w.Command18->press());
             QTRY_VERIFY_WITH_TIMEOUT(!w.searchRunning(), 15000);
-            m_env->clock.clock.advance(2000);
+            clock().advance(2000);
             QVERIFY(!w.Frame3->visibleFlag());
             QVERIFY(w.Label1->visibleFlag());
             QVERIFY(w.Text1->text().contains(QStringLiteral("libqt6multimedia.so.6")));
@@ -110,7 +104,7 @@ private slots:
             w.applyFindings(allFound());
             w.Timer3->setEnabled(true);
             w.Timer3->setInterval(2000);
-            m_env->clock.clock.advance(2000);
+            clock().advance(2000);
             break;
         case Shot::CopyWindow:
             w.applyFindings(allFound());
@@ -125,24 +119,13 @@ private slots:
         pictured->raise();
         pictured->activateWindow();
 
-        const QImage taken = test::pictureOfWindow(pictured);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
-        QCOMPARE(taken.size(), size); // no window manager: the frame is the client area
-        const QString kept = test::keepPicture(taken, file);
-        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
-        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+        const QImage taken = test::keptPictureOf(pictured, file, size);
+        QVERIFY(!taken.isNull());
 
         // Not blank: the dark blue of the windows behind the controls covers a good part,
         // the controls and captions bring many more colours.
-        const QRgb blue = bgr(0x00C00000);
-        QSet<QRgb> colours;
-        qint64 back = 0;
-        for (int y = 0; y < taken.height(); ++y)
-            for (int x = 0; x < taken.width(); ++x) {
-                const QRgb c = taken.pixel(x, y) | 0xFF000000u;
-                colours.insert(c);
-                back += c == (blue | 0xFF000000u);
-            }
+        const QSet<QRgb> colours = test::coloursOf(taken);
+        const qint64 back = test::pixelsOf(taken, bgr(0x00C00000));
         QVERIFY2(back * 5 >= qint64(taken.width()) * taken.height(), qPrintable(QString::number(back)));
         QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
         // What the X server shows is what the window paints now.

@@ -1,7 +1,7 @@
 // The dictation window on the virtual clock: dictated text split into words and fed one by
 // one into the hub's dictation field, parking text that arrives during a run, the end of a
 // run, the pace, closing, and the hub's buttons that show and close the window.
-#include "../support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "shell/Form3.h"
 #include "translate/Speaking.h"
@@ -22,14 +22,12 @@ struct Fed {
 
 } // namespace
 
-class TestSpeaking : public QObject {
+class TestSpeaking : public test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QList<Fed> m_fed;   // every non-empty text the hub's dictation field was given
     int m_emptied = 0;  // times it was emptied
 
-    TestClock &clock() { return m_env->clock.clock; }
 
     // The window, with the hub's dictation field watched.
     Speaking &window()
@@ -68,12 +66,12 @@ class TestSpeaking : public QObject {
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startWindowTest())
+            return;
         m_fed.clear();
         m_emptied = 0;
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     void designState()
     {

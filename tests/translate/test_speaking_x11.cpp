@@ -1,7 +1,7 @@
 // The dictation window on the shared X server: another program types a sentence key by key
 // into the window through the X server's fake keyboard, as a desktop dictation program
 // does, and its words reach the hub's dictation field in order.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "shell/Form3.h"
 #include "translate/Speaking.h"
@@ -18,23 +18,14 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::translate::Speaking;
 
-class TestSpeakingX11 : public QObject {
+class TestSpeakingX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     test::XDevices x;
 
 private slots:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-    }
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-    }
-    void cleanup() { m_env.reset(); }
+    void initTestCase() { onXServerOnly(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     // Who types: a program of its own with its own X connection, whose keys arrive one by
     // one while the window handles the ones before; or this test's connection, whose keys
@@ -98,7 +89,7 @@ private slots:
         }
         QTRY_COMPARE(w.Text3->text(), QStringLiteral("das haus ist rot"));
         for (int i = 0; i < 60; ++i) {
-            m_env->clock.clock.advance(100);
+            clock().advance(100);
             QCoreApplication::processEvents();
         }
         QCOMPARE(fed, (QStringList{"das", "haus", "ist", "rot"}));

@@ -2,7 +2,7 @@
 // through the word list, the lookups on the dictionary page in wbrWebBrowser (the installed
 // T2 page on a small fixture word list, or on the real German-English list), the result
 // lists, read-after, "Stop", the yellow-field fill and closing mid-pass.
-#include "../support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include "pages/PageHost.h"
 #include "translate/TextUeberA.h"
@@ -42,12 +42,10 @@ void runPosted() { QCoreApplication::sendPostedEvents(); }
 
 } // namespace
 
-class TestTextueberPass : public QObject {
+class TestTextueberPass : public test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
-    TestClock &clock() { return m_env->clock.clock; }
 
     // The window with the German-English page on the fixture list; read-after off.
     TextUeberA &window(bool readAfter = false)
@@ -61,12 +59,8 @@ class TestTextueberPass : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     // One German pass of two words: the lookup 40 ms after the word, the answers 100 ms
     // later, the next word after the slider's 260 ms; the stepping ends at the last word.

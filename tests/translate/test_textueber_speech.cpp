@@ -5,7 +5,7 @@
 // One test reads a list on the real thing: espeak-ng through the hub's page into a
 // PulseAudio null sink of the test's own.
 #include "tests/support/SoundServer.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "tests/translate/SmallWordLists.h"
 
 #include "files/ProgramFolder.h"
@@ -58,9 +58,8 @@ Marked marked(MultiLineTextBox *field)
 
 } // namespace
 
-class TestTextueberSpeech : public QObject {
+class TestTextueberSpeech : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     test::SoundServer m_sound;
     QString m_soundError;
 
@@ -106,11 +105,11 @@ private slots:
     void cleanupTestCase() { m_sound.stop(); }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         QVERIFY(test::writeSmallWordLists());
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // "Speech:" reads List1, "Sprich:" List2: every entry a line of Hilfe.txt (CR LF,
     // Windows-1252; UTF-8 with a byte-order mark where that cannot hold the text), then the
@@ -495,7 +494,7 @@ private slots:
         w.CloseSpeechEngine();
         w.CloseSpeechEngine();
         QVERIFY(unload<TextUeberA>());
-        m_env->clock.clock.yieldEvents();
+        clock().yieldEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!isLoaded<TextUeberA>());
         QVERIFY(hubPlayer()->isSpeaking());
@@ -556,7 +555,7 @@ private slots:
         const int stoppedFrom = listener.blocks();
         QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > stoppedFrom + 25, 10000);
         QCOMPARE(listener.loudSince(stoppedFrom), 0);
-        m_env.reset(); // the hub's player goes before the service
+        endWindowTest(); // the hub's player goes before the service
     }
 };
 

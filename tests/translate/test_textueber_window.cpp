@@ -2,9 +2,10 @@
 // layouts, the yellow field (copy, print, save, hand-over to the send unit, the latter
 // against the local message server), and the language choice with the word lists.
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/SendWindow.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "tests/translate/SmallWordLists.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
@@ -49,11 +50,7 @@ void closeAsUser(QWidget *w)
     QApplication::instance()->notify(w, &e);
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray fileBytes(const QString &path) { return test::readBytes(path); }
 
 // Every file below folder with its bytes.
 QMap<QString, QByteArray> filesBelow(const QString &folder)
@@ -72,27 +69,12 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(talvek::forms::PrintOutcome)
 
-class TestTextueberWindow : public QObject {
+class TestTextueberWindow : public test::WindowTest {
     Q_OBJECT
     QTemporaryDir config;
     LocalServer server;
     QString serverError;
-    std::unique_ptr<test::WindowTestEnv> env;
 
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
     static QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
     // The window's outer size in twips.
     static QSize outer(const TextUeberA &w) { return QSize(w.outerWidth(), w.outerHeight()); }
@@ -107,13 +89,13 @@ private slots:
     }
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         // Small word lists in place of the ones a first use builds from the installed
         // dictionaries.
         QVERIFY(test::writeSmallWordLists());
     }
-    void cleanup() { env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // The load: page T2 in the dictionary browser and the scratch page in the other, the
     // wide and tall layout with its pictures, "Go" and the country frame hidden, the
@@ -184,10 +166,10 @@ private slots:
         QVERIFY(form<shell::hilfe1>().isVisible());
 
         common::ShowHelpText(QStringLiteral("Hallo Hilfe"));
-        const int before = env->speech.service.records.size();
+        const int before = m_env->speech.service.records.size();
         key(Qt::Key_F2);
-        QTRY_VERIFY(env->speech.service.records.size() > before);
-        QVERIFY(env->speech.service.records.last().text.contains(QStringLiteral("Hallo Hilfe")));
+        QTRY_VERIFY(m_env->speech.service.records.size() > before);
+        QVERIFY(m_env->speech.service.records.last().text.contains(QStringLiteral("Hallo Hilfe")));
 
         key(Qt::Key_Escape);
         QVERIFY(!isLoaded<TextUeberA>());
@@ -224,16 +206,16 @@ private slots:
             t->setInterval(100);
             t->setEnabled(true);
         }
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
 
         close(w);
         QVERIFY(!isLoaded<TextUeberA>());
         if (control)
             QVERIFY(!control->isOpen());
         QCOMPARE(cues().contains(QStringLiteral("Tschuess")), goodbye);
-        env->clock.clock.advance(5000);
+        clock().advance(5000);
         QCOMPARE(ticks, 0);
-        env->clock.clock.yieldEvents();
+        clock().yieldEvents();
 
         TextUeberA &again = form<TextUeberA>();
         QCOMPARE(again.Text->text(), QString());
@@ -254,7 +236,7 @@ private slots:
         QPointer<speech::SpeechControl> control = w.Logox4;
         QVERIFY(control && control->isOpen());
         const bool wasOpen = control && control->isOpen();
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
 
         w.verstecken->press();
         QVERIFY(!w.isVisible());
@@ -347,7 +329,7 @@ private slots:
         QCOMPARE(form<browser::Browser1B>().transED->caption(), QStringLiteral("Spanisch-Deutsch"));
 
         w.CloseButton->press();
-        env->clock.clock.yieldEvents();
+        clock().yieldEvents();
         TextUeberA &again = form<TextUeberA>();
         QCOMPARE(again.wbrWebBrowser->pageName().toUpper(), QStringLiteral("T2"));
         QCOMPARE(again.Frame3->caption(), QStringLiteral(" Englisch-Deutsch"));
@@ -369,15 +351,15 @@ private slots:
         TextUeberA &w = form<TextUeberA>();
         w.DeSp->press();
         emit w.Label38->Click();
-        QCOMPARE(env->shellOpen.shell.starts.size(), 1);
-        const auto &start = env->shellOpen.shell.starts.last();
+        QCOMPARE(m_env->shellOpen.shell.starts.size(), 1);
+        const auto &start = m_env->shellOpen.shell.starts.last();
         QCOMPARE(start.program, files::ProgramSettings::load().textEditor);
         QCOMPARE(start.arguments,
-                 QStringList{QDir(env->folder()).filePath(QStringLiteral("TranslateDeGb/DeGr.txt"))});
+                 QStringList{QDir(m_env->folder()).filePath(QStringLiteral("TranslateDeGb/DeGr.txt"))});
         // An editor that does not start changes nothing.
-        env->shellOpen.shell.startResult = false;
+        m_env->shellOpen.shell.startResult = false;
         emit w.Label35->Click();
-        QCOMPARE(env->shellOpen.shell.starts.last().arguments.value(0).section(QLatin1Char('/'), -1),
+        QCOMPARE(m_env->shellOpen.shell.starts.last().arguments.value(0).section(QLatin1Char('/'), -1),
                  QStringLiteral("DeEn.txt"));
         QVERIFY(isLoaded<TextUeberA>());
         QCOMPARE(boxes(), QStringList());
@@ -508,10 +490,10 @@ private slots:
         }
         TextUeberA &w = form<TextUeberA>();
         w.Text2->setText(QStringLiteral("neu"));
-        const auto before = filesBelow(env->outside());
+        const auto before = filesBelow(m_env->outside());
         w.speicherngast->press();
         QCOMPARE(boxes(), QStringList{QStringLiteral("Achtung : Schreibschutz entfernen [Gast.txt]!")});
-        QCOMPARE(filesBelow(env->outside()), before);
+        QCOMPARE(filesBelow(m_env->outside()), before);
         QCOMPARE(QFileInfo(gast).isDir(), folder);
         QFile(gast).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -534,15 +516,15 @@ private slots:
         QFETCH(PrintOutcome, outcome);
         QFETCH(QStringList, messages);
         QFETCH(bool, cue);
-        env->printer.printer.outcome = outcome;
+        m_env->printer.printer.outcome = outcome;
         TextUeberA &w = form<TextUeberA>();
         w.Text2->setText(QStringLiteral("Tom & Jerry <b>"));
         emit w.Picture6->Click();
         QCOMPARE(boxes(), messages);
         QCOMPARE(cues().contains(QStringLiteral("ausdrucken")), cue);
-        QCOMPARE(env->printer.printer.jobs.size(), cue ? 1 : 0);
+        QCOMPARE(m_env->printer.printer.jobs.size(), cue ? 1 : 0);
         if (cue) {
-            const QString printed = test::pdfText(env->printer.printer.jobs[0].pdf);
+            const QString printed = test::pdfText(m_env->printer.printer.jobs[0].pdf);
             QVERIFY2(!printed.isNull(), "pdftotext is missing (poppler-utils)");
             QVERIFY(printed.contains(QStringLiteral("Tom & Jerry <b>")));
         }
@@ -557,8 +539,8 @@ private slots:
             lines << QStringLiteral("Zeile%1 Wort%1a").arg(i, 3, 10, QLatin1Char('0'));
         w.Text2->setText(lines.join(QStringLiteral("\r\n")));
         emit w.Picture6->Click();
-        QCOMPARE(env->printer.printer.jobs.size(), 1);
-        const QString printed = test::pdfText(env->printer.printer.jobs[0].pdf);
+        QCOMPARE(m_env->printer.printer.jobs.size(), 1);
+        const QString printed = test::pdfText(m_env->printer.printer.jobs[0].pdf);
         QVERIFY2(!printed.isNull(), "pdftotext is missing (poppler-utils)");
         QCOMPARE(printed.count(QLatin1Char('\f')), 3);
         for (const QString &line : lines)

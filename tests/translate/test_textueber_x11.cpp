@@ -6,7 +6,7 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "tests/translate/SmallWordLists.h"
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
@@ -24,24 +24,21 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::translate::TextUeberA;
 
-class TestTextueberX11 : public QObject {
+class TestTextueberX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QApplication::setCursorFlashTime(0);
+        if (onXServerOnly())
+            steadyCaret();
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        QVERIFY(test::writeSmallWordLists());
+        if (startWindowTest())
+            QVERIFY(test::writeSmallWordLists());
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     void layoutPictures_data()
     {
@@ -77,24 +74,13 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.size(), size);
 
-        const QImage taken = test::pictureOfWindow(&w);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
-        // No window manager runs on the test's X server: the frame is the client area.
-        QCOMPARE(taken.size(), size);
-        const QString kept = test::keepPicture(taken, file);
-        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
-        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+        const QImage taken = test::keptPictureOf(&w, file, size);
+        QVERIFY(!taken.isNull());
 
         // Many colours (controls, captions, pictures); the yellow field shows where it is
         // in view (not in the short layout, whose strip ends above it).
-        QSet<QRgb> colours;
-        qint64 yellow = 0;
-        for (int y = 0; y < taken.height(); ++y)
-            for (int x = 0; x < taken.width(); ++x) {
-                const QRgb c = taken.pixel(x, y) | 0xFF000000u;
-                colours.insert(c);
-                yellow += c == (bgr(0x00C0FFFF) | 0xFF000000u);
-            }
+        const QSet<QRgb> colours = test::coloursOf(taken);
+        const qint64 yellow = test::pixelsOf(taken, bgr(0x00C0FFFF));
         QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
         const QRect field(w.Text2->mapTo(&w, QPoint(0, 0)), w.Text2->size());
         if (QRect(QPoint(0, 0), size).contains(field))
@@ -113,9 +99,8 @@ private slots:
     void pasteButtonsInsideTheirFrames()
     {
         TextUeberA &w = show<TextUeberA>();
-        const QImage taken = test::pictureOfWindow(&w);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
-        test::keepPicture(taken, QStringLiteral("TextUeberA-paste"));
+        const QImage taken = test::keptPictureOf(&w, QStringLiteral("TextUeberA-paste"));
+        QVERIFY(!taken.isNull());
         for (const auto &[frame, button] : {std::pair{w.Frame7, w.einfDE}, std::pair{w.Frame6, w.einfGB}}) {
             QCOMPARE(test::frameLineMisses(taken, &w, frame), 0);
             const double shown = test::shownShare(taken, &w, button);

@@ -2,9 +2,7 @@
 // dictionary page T2 on the virtual clock, and messages uploaded through the send window's
 // session to the local message server.
 
-#include "tests/support/SendWindow.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/SendWindowTest.h"
 #include "tests/translate/SmallWordLists.h"
 #include "LocalServer.h"
 #include "files/ProgramFolder.h"
@@ -57,13 +55,10 @@ QByteArray lines(const QStringList &entries)
 
 } // namespace
 
-class TestUebersetzerSend : public QObject {
+class TestUebersetzerSend : public test::SendWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
 
-    void advance(int ms) { env->clock.clock.advance(ms); }
+    void advance(int ms) { clock().advance(ms); }
     QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-uebersetzer"), stem); }
     QByteArray onServer(const QString &address, const QString &name) const
     {
@@ -74,13 +69,6 @@ class TestUebersetzerSend : public QObject {
         return QFileInfo::exists(server.onServer(address, name));
     }
     Gast1 &connected(const QString &address) { return test::connectedSendWindow(address); }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
     // Types a word into a field and looks it up with Space; the answer is in 500 ms later.
     void lookUpBySpace(TextBox *f, const QString &word)
     {
@@ -90,19 +78,14 @@ class TestUebersetzerSend : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-    }
+    void initTestCase() { startServer(); }
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         QVERIFY(test::writeSmallWordLists());
     }
-    void cleanup() { env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Typing is lower-cased with the caret at the end; Space looks the word up, empties
     // the field and keeps the blank out; the answer pair arrives 500 ms later, the
@@ -458,7 +441,7 @@ private slots:
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
         w.txtName->setText(QStringLiteral("haus"));
         QTest::keyClick(w.txtName, Qt::Key_Space); // its answer arrives after the send
-        env->dialogs.d.boxes.clear();
+        m_env->dialogs.d.boxes.clear();
         QTest::keyClick(w.txtName, Qt::Key_Return);
         // With no session the upload button is off and the translator says it once; a
         // session whose folder cannot be entered says it for the upload and for its listing.
@@ -469,7 +452,7 @@ private slots:
         QCOMPARE(w.ListT2->items(), (QStringList{kTag, QStringLiteral("hallo"), QStringLiteral("Haus")}));
         QVERIFY(!onServerExists(address, QStringLiteral("Gast.txt")));
         // Nothing was written beside the program folder.
-        QCOMPARE(QDir(env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(m_env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("prog")});
 
         if (how == "none")
@@ -497,7 +480,7 @@ private slots:
         Gast1 &g = connected(reachable ? address : address + QStringLiteral("/gibt-es-nicht"));
         uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("hallo"));
-        env->dialogs.d.boxes.clear();
+        m_env->dialogs.d.boxes.clear();
         QList<bool> reports;
         connect(&g.session(), &send::FtpSession::uploadFinished, this, [&](bool ok) { reports << ok; });
         bool again = false;
@@ -571,7 +554,7 @@ private slots:
         QFETCH(bool, sendList);
         uebersetzer &w = translator();
         lookUpBySpace(w.txtName, QStringLiteral("haus"));
-        const int before = env->speech.service.records.size();
+        const int before = m_env->speech.service.records.size();
         if (trigger == "F7")
             w.readSendList();
         else if (trigger == "Label6")
@@ -580,8 +563,8 @@ private slots:
             emit w.findChild<PictureBox *>(trigger)->Click();
         const QString word = sendList ? QStringLiteral("house") : QStringLiteral("Haus"); // as the list has it
         QCOMPARE(test::readBytes(files::programFile(QStringLiteral("hilfe.txt"))), lines({kTag, word}));
-        QTRY_VERIFY(env->speech.service.records.size() > before);
-        QVERIFY(env->speech.service.records.last().text.contains(word));
+        QTRY_VERIFY(m_env->speech.service.records.size() > before);
+        QVERIFY(m_env->speech.service.records.last().text.contains(word));
     }
 };
 

@@ -3,7 +3,8 @@
 // keys, closing, the wide and narrow layouts with the dictionary view, minimising and the
 // openers' show, the word-list editor, "Translator", dragging and the help sentences.
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/MouseMoves.h"
+#include "tests/support/WindowTest.h"
 #include "tests/translate/SmallWordLists.h"
 
 #include "clock/Seam.h"
@@ -53,16 +54,6 @@ const QList<speech::VoiceInfo> kSuiteVoices = {
 
 using Action = std::function<void(uebersetzer &)>;
 
-// A mouse move over w, as the window system delivers it (a list's to its viewport).
-void hover(QWidget *w)
-{
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
-        w = area->viewport();
-    QMouseEvent e(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 // Whether any of w lies inside its window's client area.
 bool inSight(const QWidget *w, const QWidget *window)
 {
@@ -76,19 +67,11 @@ bool inSight(const QWidget *w, const QWidget *window)
 
 Q_DECLARE_METATYPE(Action)
 
-class TestUebersetzerWindow : public QObject {
+class TestUebersetzerWindow : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> env;
     std::unique_ptr<VoiceListService> voices;
     std::unique_ptr<SeamInstall<speech::SpeechService>> voicesInstalled;
 
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
     static QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
     static QStringList items(ListBox *list) { return list->items(); }
     void useVoices(const QList<speech::VoiceInfo> &list) { voices->list = list; }
@@ -96,8 +79,8 @@ class TestUebersetzerWindow : public QObject {
 private slots:
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         QVERIFY(test::writeSmallWordLists());
         voices = std::make_unique<VoiceListService>();
         voices->list = kSuiteVoices;
@@ -108,7 +91,7 @@ private slots:
         forms::destroyAllForms();
         voicesInstalled.reset();
         voices.reset();
-        env.reset();
+        endWindowTest();
     }
 
     // The load: the window as designed, page T2 in the view, the English tag at the head of
@@ -249,9 +232,9 @@ private slots:
         key(Qt::Key_F1);
         QVERIFY(form<shell::hilfe1>().isVisible());
         common::ShowHelpText(QStringLiteral("Hallo Hilfe"));
-        const int before = env->speech.service.records.size() + voices->records.size();
+        const int before = m_env->speech.service.records.size() + voices->records.size();
         key(Qt::Key_F2);
-        QTRY_VERIFY(env->speech.service.records.size() + voices->records.size() > before);
+        QTRY_VERIFY(m_env->speech.service.records.size() + voices->records.size() > before);
         QVERIFY(isLoaded<uebersetzer>());
         QVERIFY(!cues().contains(QStringLiteral("Tschuess")));
     }
@@ -274,7 +257,7 @@ private slots:
         QFETCH(Action, close);
         uebersetzer &w = test::showActive<uebersetzer>();
         w.deutsch->press();
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
         close(w);
         QVERIFY(!isLoaded<uebersetzer>());
         QCOMPARE(cues().count(QStringLiteral("Tschuess")), 1);
@@ -303,7 +286,7 @@ private slots:
         QVERIFY(inSight(w.Frame3, &w));
         QVERIFY(!w.Picture3->visibleFlag() && w.Picture4->visibleFlag());
 
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
         emit w.Picture6->Click();
         QCOMPARE(w.place().width, 4680);
         QCOMPARE(w.width(), twips(4680));
@@ -354,13 +337,13 @@ private slots:
     {
         uebersetzer &w = test::showActive<uebersetzer>();
         w.woerterbuch1->press();
-        QCOMPARE(env->shellOpen.shell.starts.size(), 1);
-        QCOMPARE(env->shellOpen.shell.starts[0].arguments,
+        QCOMPARE(m_env->shellOpen.shell.starts.size(), 1);
+        QCOMPARE(m_env->shellOpen.shell.starts[0].arguments,
                  QStringList{files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"))});
-        env->shellOpen.shell.startResult = false;
+        m_env->shellOpen.shell.startResult = false;
         w.woerterbuch1->press();
         QVERIFY(isLoaded<uebersetzer>());
-        QCOMPARE(env->dialogs.d.boxes.size(), 0);
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 0);
 
         shell::Form3 &hub = form<shell::Form3>();
         hub.hide();
@@ -370,11 +353,11 @@ private slots:
         QCOMPARE(trans.count(), 1);
 
         emit w.Picture9->MouseDown(Qt::RightButton, {}, {});
-        QCOMPARE(env->windowOps.ops.moves.size(), 0);
+        QCOMPARE(m_env->windowOps.ops.moves.size(), 0);
         emit w.Picture9->MouseDown(Qt::LeftButton, {}, {});
         emit w.Label8->MouseDown(Qt::LeftButton, {}, {});
-        QCOMPARE(env->windowOps.ops.moves.size(), 2);
-        QCOMPARE(env->windowOps.ops.moves[0].data(), &w);
+        QCOMPARE(m_env->windowOps.ops.moves.size(), 2);
+        QCOMPARE(m_env->windowOps.ops.moves[0].data(), &w);
     }
 
     // The help sentences, word for word, written on mouse moves (and, for "&G", on focus);
@@ -430,7 +413,7 @@ private slots:
             QWidget *c = control.isEmpty() ? static_cast<QWidget *>(&w) : w.control(control);
             QVERIFY2(c, qPrintable(control));
             common::ShowHelpText(QString());
-            hover(c);
+            test::moveOverView(c);
             QVERIFY2(helpSentence() == sentence, qPrintable(control + QStringLiteral(": ") + helpSentence()));
         }
         QCOMPARE(form<shell::Form3>().Label1->caption(), w.Picture27->help());
@@ -445,7 +428,7 @@ private slots:
         for (QWidget *c : std::initializer_list<QWidget *>{w.Command1T, w.Picture1, w.Picture2, w.sendenU1, w.Command2UEN,
                                                            w.Picture8}) {
             common::ShowHelpText(QStringLiteral("vorher"));
-            hover(c);
+            test::moveOverView(c);
             QVERIFY2(helpSentence() == QStringLiteral("vorher"), qPrintable(c->objectName()));
         }
     }

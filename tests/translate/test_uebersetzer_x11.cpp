@@ -5,7 +5,7 @@
 
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "tests/translate/SmallWordLists.h"
 #include "forms/Look.h"
 #include "translate/uebersetzer.h"
@@ -20,24 +20,21 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::translate::uebersetzer;
 
-class TestUebersetzerX11 : public QObject {
+class TestUebersetzerX11 : public test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
-        QApplication::setCursorFlashTime(0);
+        if (onXServerOnly())
+            steadyCaret();
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        QVERIFY(test::writeSmallWordLists());
+        if (startWindowTest())
+            QVERIFY(test::writeSmallWordLists());
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     void layoutPictures_data()
     {
@@ -64,22 +61,12 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.size(), size);
 
-        const QImage taken = test::pictureOfWindow(&w);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
         // Borderless: the picture is the client area.
-        QCOMPARE(taken.size(), size);
-        const QString kept = test::keepPicture(taken, file);
-        QVERIFY2(!kept.isEmpty(), qPrintable(test::picturesFolder()));
-        qInfo("picture of %s: %s", qPrintable(file), qPrintable(kept));
+        const QImage taken = test::keptPictureOf(&w, file, size);
+        QVERIFY(!taken.isNull());
 
-        QSet<QRgb> colours;
-        qint64 yellow = 0;
-        for (int y = 0; y < taken.height(); ++y)
-            for (int x = 0; x < taken.width(); ++x) {
-                const QRgb c = taken.pixel(x, y) | 0xFF000000u;
-                colours.insert(c);
-                yellow += c == (colors::Yellow | 0xFF000000u);
-            }
+        const QSet<QRgb> colours = test::coloursOf(taken);
+        const qint64 yellow = test::pixelsOf(taken, colors::Yellow);
         QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
         // Most of the send list is its yellow.
         QVERIFY2(yellow * 2 >= qint64(w.ListT->width()) * w.ListT->height(), qPrintable(QString::number(yellow)));
@@ -95,9 +82,8 @@ private slots:
     {
         uebersetzer &w = show<uebersetzer>();
         w.TextStmmEN->setText(QStringLiteral("#voice=name:lgx.en.bill#"));
-        const QImage taken = test::pictureOfWindow(&w);
-        QVERIFY2(!taken.isNull(), "the window was never exposed");
-        test::keepPicture(taken, QStringLiteral("uebersetzer-voice-tag"));
+        const QImage taken = test::keptPictureOf(&w, QStringLiteral("uebersetzer-voice-tag"));
+        QVERIFY(!taken.isNull());
         // Whole but for the field's rounded corners, where what lies beneath shows through.
         const double field = test::shownShare(taken, &w, w.TextStmmEN);
         QVERIFY2(field >= 0.995, qPrintable(QString::number(field)));

@@ -4,6 +4,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordLists.h"
+#include "tests/support/FileBytes.h"
 #include "files/ProgramFolder.h"
 #include "DebianFixture.h"
 
@@ -21,11 +22,7 @@ using namespace talvek::test;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readFile(const QString &path) { return talvek::test::readBytes(path); }
 
 // The entries of a list, comments left out.
 QStringList entryLines(const QString &path)
