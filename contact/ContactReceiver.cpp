@@ -3,6 +3,7 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "receive/Channel.h"
 
 namespace talvek::contact {
 
@@ -32,7 +33,7 @@ QStringList scanWords(const QString &text, bool *tooMany)
 
 ContactReceiver::ContactReceiver(QObject *parent)
     : QObject(parent),
-      m_fetcher(receive::defaultFetcher()),
+      m_fetch(this, [this](const receive::MessageAnswer &answer) { answerIn(answer); }),
       // inert until a step gives them an interval
       m_pollTimer(new Timer(this)),
       m_storeTimer(new Timer(this)),
@@ -43,8 +44,8 @@ ContactReceiver::ContactReceiver(QObject *parent)
     connect(m_speakTimer, &Timer::timeout, this, &ContactReceiver::speakTick);
 }
 
-// The transfer is broken off; an answer posted already goes with this object.
-ContactReceiver::~ContactReceiver() { m_pending.cancel(); }
+// The transfer is broken off (m_fetch); an answer posted already goes with this object.
+ContactReceiver::~ContactReceiver() = default;
 
 QString ContactReceiver::url() const { return m_url; }
 void ContactReceiver::setUrl(const QString &url)
@@ -57,12 +58,9 @@ QString ContactReceiver::text() const { return m_text; }
 QStringList ContactReceiver::stored() const { return m_stored; }
 QString ContactReceiver::storeFilePath() const { return files::programFile(kStoreFileName); }
 bool ContactReceiver::isRunning() const { return m_running; }
-bool ContactReceiver::isFetching() const { return m_fetching; }
+bool ContactReceiver::isFetching() const { return m_fetch.isFetching(); }
 
-void ContactReceiver::setFetcher(receive::Fetcher fetcher)
-{
-    m_fetcher = fetcher ? std::move(fetcher) : receive::defaultFetcher();
-}
+void ContactReceiver::setFetcher(receive::Fetcher fetcher) { m_fetch.setFetcher(std::move(fetcher)); }
 
 Timer *ContactReceiver::pollTimer() const { return m_pollTimer; }
 Timer *ContactReceiver::storeTimer() const { return m_storeTimer; }
@@ -103,11 +101,8 @@ void ContactReceiver::stop()
     setIndicator(false);
     m_pollTimer->setEnabled(false);
     disarmRepeats();
-    if (m_fetching) {
+    if (m_fetch.drop()) {
         // The pending answer is dropped: nothing of it is stored, spoken or shown.
-        m_pending.cancel();
-        m_pending = {};
-        m_fetching = false;
         setText(m_textBeforeFetch);
         emit busyChanged(false);
     }
@@ -116,7 +111,7 @@ void ContactReceiver::stop()
 void ContactReceiver::pollTick()
 {
     setIndicator(true);
-    if (m_fetching)
+    if (m_fetch.isFetching())
         return; // the last tick's answer is not in yet: no second fetch
     m_speakTimer->setEnabled(true);
     m_storeTimer->setEnabled(true);
@@ -128,7 +123,7 @@ void ContactReceiver::fetch() { startFetching(AfterFetch::TestOnce); }
 
 void ContactReceiver::startFetching(AfterFetch after)
 {
-    if (m_fetching)
+    if (m_fetch.isFetching())
         return; // one fetch at a time
     if (m_url.isEmpty()) {
         // No address yet: nothing is fetched, and so there is no text.
@@ -136,61 +131,42 @@ void ContactReceiver::startFetching(AfterFetch after)
             disarmRepeats();
         return;
     }
-    m_fetching = true;
+    m_fetch.begin();
     m_after = after;
     m_textBeforeFetch = m_text;
     setText(QString());
     emit busyChanged(true);
-    if (!m_fetching)
-        return; // stopped by what the signals set off
-    net::PendingFetch pending =
-        m_fetcher(m_url, kPollAgent, this, [this](const net::FetchResult &r) { answerIn(r); });
-    if (m_fetching)
-        m_pending = std::move(pending); // (a fetcher may have answered at once)
+    m_fetch.send(m_url, kPollAgent); // (nothing when stopped by what the signals set off)
 }
 
-void ContactReceiver::answerIn(const net::FetchResult &result)
+void ContactReceiver::answerIn(const receive::MessageAnswer &answer)
 {
-    if (!m_fetching)
-        return;
-    m_pending = {};
-    if (result.ok) {
-        QString text = files::fromAnsi(result.body);
+    switch (answer.kind) {
+    case receive::MessageAnswer::Kind::Text: {
+        QString text = files::fromAnsi(answer.body);
         text.replace(QChar(u'\0'), QChar(u' '));
         m_numberMissing = false;
         // A server's page sent as a text is no message either.
         textCame(text.contains(QLatin1String("<?xml")) ? QString() : text);
         return;
     }
-    const QString folder = receive::isMissingAnswer(result) ? receive::folderUrlOf(m_url) : QString();
-    if (folder.isEmpty()) {
-        noTextCame();
-        return;
-    }
-    // No "Gast.txt": is the number folder there? The fetch counts as pending until it is known.
-    net::PendingFetch pending =
-        m_fetcher(folder, kPollAgent, this, [this](const net::FetchResult &r) { folderAnswerIn(r); });
-    if (m_fetching)
-        m_pending = std::move(pending);
-}
-
-void ContactReceiver::folderAnswerIn(const net::FetchResult &result)
-{
-    if (!m_fetching)
-        return;
-    m_pending = {};
-    if (!result.ok && result.status == 0) {
-        noTextCame(); // nothing known about the folder: as a failed fetch
-        return;
-    }
-    if (!receive::isMissingAnswer(result)) {
+    case receive::MessageAnswer::Kind::FolderThere:
         // The number is there and holds no message yet: the empty text.
         m_numberMissing = false;
         textCame(QString());
         return;
+    case receive::MessageAnswer::Kind::FolderMissing:
+        numberMissing();
+        return;
+    case receive::MessageAnswer::Kind::NoText:
+        noTextCame();
+        return;
     }
+}
+
+void ContactReceiver::numberMissing()
+{
     // A number the server does not have.
-    m_fetching = false;
     const bool report = !m_numberMissing;
     m_numberMissing = true;
     setText(QString());
@@ -203,7 +179,6 @@ void ContactReceiver::folderAnswerIn(const net::FetchResult &result)
 void ContactReceiver::noTextCame()
 {
     // No text came: the text stays as it was before the fetch, nothing else happens.
-    m_fetching = false;
     setText(m_textBeforeFetch);
     disarmRepeats();
     emit busyChanged(false);
@@ -211,7 +186,6 @@ void ContactReceiver::noTextCame()
 
 void ContactReceiver::textCame(QString text)
 {
-    m_fetching = false;
     const AfterFetch after = m_after;
     setText(text);
     emit busyChanged(false);
@@ -271,7 +245,7 @@ void ContactReceiver::speak()
 
 void ContactReceiver::storeTick()
 {
-    if (!m_fetching && !m_text.isEmpty()) // Text4 is empty while a fetch runs: nothing to store
+    if (!m_fetch.isFetching() && !m_text.isEmpty()) // Text4 is empty while a fetch runs: nothing to store
         storeStep();
     else
         m_storeTimer->setEnabled(false);
@@ -280,7 +254,7 @@ void ContactReceiver::storeTick()
 void ContactReceiver::speakTick()
 {
     // During a poll's fetch the speak timer waits for the test, which settles it.
-    if (!(m_fetching && m_after == AfterFetch::PollTick))
+    if (!(m_fetch.isFetching() && m_after == AfterFetch::PollTick))
         speak();
 }
 

@@ -20,12 +20,12 @@
 // so the next poll tries again. NUL characters of a fetched text become blanks, so that
 // nothing after them is cut off in the shown, stored or spoken text.
 //
-// Nothing waits for the network on the window thread: the fetch runs off it
-// (net::startFetch), the tick's two tests run when the answer is in, no second fetch starts
+// Nothing waits for the network on the window thread: the fetch runs off it (the channels'
+// fetch step, receive/MessageFetch.h), the tick's two tests run when the answer is in, no second fetch starts
 // while one is pending, and a stop drops a pending answer.
 
 #include "clock/Timer.h"
-#include "receive/Channel.h"
+#include "receive/MessageFetch.h"
 
 #include <QObject>
 #include <QStringList>
@@ -95,9 +95,9 @@ signals:
 private:
     enum class AfterFetch { Nothing, TestOnce, PollTick };
     void startFetching(AfterFetch after);
-    void answerIn(const net::FetchResult &result);
-    void folderAnswerIn(const net::FetchResult &result);
+    void answerIn(const receive::MessageAnswer &answer);
     void noTextCame();
+    void numberMissing();
     void textCame(QString text);
     void setText(const QString &text);
     void setIndicator(bool on);
@@ -112,13 +112,11 @@ private:
     QStringList m_stored;
     bool m_running = false;
     bool m_indicator = false;
-    bool m_fetching = false;
     bool m_storeFailing = false;
     bool m_numberMissing = false; // reported by invalidAddress; said once per streak
     AfterFetch m_after = AfterFetch::Nothing;
     QString m_textBeforeFetch;
-    receive::Fetcher m_fetcher;
-    net::PendingFetch m_pending;
+    receive::MessageFetch m_fetch;
     Timer *m_pollTimer;
     Timer *m_storeTimer;
     Timer *m_speakTimer;

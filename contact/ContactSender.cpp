@@ -4,10 +4,11 @@
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
+#include "send/SendRecipe.h"
 
 namespace talvek::contact {
 
-const QString kWriteProtected = QStringLiteral("Achtung : Schreibschutz entfernen [Gast.txt]!");
+const QString kWriteProtected = send::writeProtectedMessage(QStringLiteral("Gast.txt"));
 const QString kNoAddress = QStringLiteral("Sie haben keine Empfänger Adresse angegeben!");
 
 namespace {
@@ -119,7 +120,7 @@ void ContactSender::upload()
         emit uploadFinished(false);
         return;
     }
-    m_session->uploadMarkedFiles(files::programFolder(), m_marked.isEmpty() ? QStringList() : QStringList{m_marked});
+    m_session->uploadProgramFile(m_marked);
 }
 
 } // namespace talvek::contact

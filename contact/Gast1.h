@@ -164,7 +164,9 @@ private:
     void connectSession();
     void disconnectSession();
     void queueText();
-    bool writeMessage();
+    // The send list into "Gast.txt"; false (the text back in TextS, a message) on failure.
+    bool writeQueued();
+    bool writeMessage(); // writeQueued, then "Sende-Text"
     void sendChain();
     void upload();
     void linkSend();

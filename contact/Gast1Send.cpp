@@ -73,7 +73,7 @@ void Gast1::queueText()
         TextS->setFocus();
 }
 
-bool Gast1::writeMessage()
+bool Gast1::writeQueued()
 {
     QStringList entries;
     for (int i = 0; i < List2->count(); ++i)
@@ -88,6 +88,13 @@ bool Gast1::writeMessage()
         showStatus(kStatusFailed);
         return false;
     }
+    return true;
+}
+
+bool Gast1::writeMessage()
+{
+    if (!writeQueued())
+        return false;
     showStatus(QStringLiteral("Sende-Text"));
     return true;
 }
@@ -112,18 +119,8 @@ void Gast1::linkSend()
     // no "Sende-Text"; a file that cannot be written stops it as any send.
     List2->clear();
     queueText();
-    QStringList entries;
-    for (int i = 0; i < List2->count(); ++i)
-        entries << List2->itemText(i);
-    List2->clear();
-    if (!m_sender->writeMessage(entries)) {
-        if (!entries.isEmpty() && TextS->text().isEmpty())
-            TextS->setText(entries.join(u' '));
-        msgBox(kWriteProtected);
-        showStatus(kStatusFailed);
-        return;
-    }
-    upload();
+    if (writeQueued())
+        upload();
 }
 
 void Gast1::pasteClipboard()

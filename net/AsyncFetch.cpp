@@ -1,12 +1,11 @@
 #include "net/AsyncFetch.h"
+#include "net/AnswerTicket.h"
 #include "net/Offline.h"
 
-#include <QMetaObject>
 #include <QRunnable>
 #include <QThreadPool>
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 namespace talvek::net {
@@ -52,76 +51,13 @@ Workers &workers()
     return w;
 }
 
-} // namespace
+using Ticket = std::shared_ptr<detail::TypedTicket<FetchResult>>;
 
-namespace detail {
+Ticket makeTicket(QObject *context, FetchDone done) { return detail::makeTicket(context, std::move(done), &g_shutDown); }
 
-// What the worker and the starting thread share about one fetch.
-struct FetchTicket {
-    std::mutex mutex;
-    QObject *receiver = nullptr; // on the starting thread; null once it is gone (mutex)
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> done{false};
-    FetchDone callback; // used on the starting thread only
-};
-
-} // namespace detail
-
-namespace {
-
-using Ticket = std::shared_ptr<detail::FetchTicket>;
-
-// Lives on the starting thread, as a child of the context: when the context goes, it goes,
-// and nobody is left to answer. The answers are posted to it.
-class Receiver : public QObject {
-public:
-    Receiver(Ticket ticket, QObject *parent) : QObject(parent), m_ticket(std::move(ticket)) {}
-    ~Receiver() override
-    {
-        std::lock_guard lock(m_ticket->mutex);
-        if (m_ticket->receiver == this)
-            m_ticket->receiver = nullptr;
-    }
-
-private:
-    Ticket m_ticket;
-};
-
-Ticket makeTicket(QObject *context, FetchDone done)
-{
-    auto ticket = std::make_shared<detail::FetchTicket>();
-    ticket->callback = std::move(done);
-    ticket->receiver = new Receiver(ticket, context);
-    return ticket;
-}
-
-// Posts the answer to the ticket's receiver. The ticket's lock is held meanwhile, so the
-// receiver cannot be destroyed half-way (its destructor takes the lock); a call posted to
-// an object that is destroyed later is dropped by Qt with it.
 void post(const Ticket &ticket, FetchResult result, std::shared_ptr<InFlight> inFlight)
 {
-    std::lock_guard lock(ticket->mutex);
-    if (!ticket->receiver || ticket->cancelled || g_shutDown)
-        return;
-    QMetaObject::invokeMethod(
-        ticket->receiver,
-        [ticket, result = std::move(result), inFlight = std::move(inFlight)] {
-            if (ticket->cancelled || g_shutDown || ticket->done.exchange(true))
-                return;
-            FetchDone callback = std::move(ticket->callback);
-            ticket->callback = nullptr;
-            QObject *receiver = nullptr;
-            {
-                std::lock_guard lock(ticket->mutex);
-                receiver = std::exchange(ticket->receiver, nullptr);
-            }
-            // Never deleted at once: this call runs inside the receiver's own event.
-            if (receiver)
-                receiver->deleteLater();
-            if (callback)
-                callback(result);
-        },
-        Qt::QueuedConnection);
+    detail::post(ticket, std::move(result), std::move(inFlight));
 }
 
 class FetchJob : public QRunnable {
@@ -157,29 +93,11 @@ private:
 
 } // namespace
 
-bool PendingFetch::isPending() const
-{
-    if (!m_ticket || m_ticket->done || m_ticket->cancelled || g_shutDown)
-        return false;
-    std::lock_guard lock(m_ticket->mutex);
-    return m_ticket->receiver != nullptr;
-}
+bool PendingFetch::isPending() const { return detail::isTicketPending(m_ticket); }
 
-void PendingFetch::cancel()
-{
-    if (!m_ticket)
-        return;
-    m_ticket->cancelled = true;
-    m_ticket->callback = nullptr; // what the answer would have reached goes now
-    QObject *receiver = nullptr;
-    {
-        std::lock_guard lock(m_ticket->mutex);
-        receiver = std::exchange(m_ticket->receiver, nullptr);
-    }
-    // Later, not now: cancel() may come from within the answer's own call.
-    if (receiver)
-        receiver->deleteLater();
-}
+// The answer's callback goes at once; the receiver later, not now: cancel() may come from
+// within the answer's own call.
+void PendingFetch::cancel() { detail::cancelTicket(m_ticket); }
 
 PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
                         FetchDone done)
@@ -189,18 +107,20 @@ PendingFetch startFetch(const QString &url, const QString &agent, const FetchOpt
         offline.error = QStringLiteral("offline");
         return answerFetch(offline, context, std::move(done));
     }
-    PendingFetch handle;
-    handle.m_ticket = makeTicket(context, std::move(done));
+    const Ticket ticket = makeTicket(context, std::move(done));
     if (!g_shutDown)
-        workers().pool().start(new FetchJob(url, agent, options, handle.m_ticket));
+        workers().pool().start(new FetchJob(url, agent, options, ticket));
+    PendingFetch handle;
+    handle.m_ticket = ticket;
     return handle;
 }
 
 PendingFetch answerFetch(const FetchResult &result, QObject *context, FetchDone done)
 {
+    const Ticket ticket = makeTicket(context, std::move(done));
+    post(ticket, result, std::make_shared<InFlight>());
     PendingFetch handle;
-    handle.m_ticket = makeTicket(context, std::move(done));
-    post(handle.m_ticket, result, std::make_shared<InFlight>());
+    handle.m_ticket = ticket;
     return handle;
 }
 

@@ -22,7 +22,7 @@
 namespace talvek::net {
 
 namespace detail {
-struct FetchTicket;
+struct AnswerTicket;
 }
 
 using FetchDone = std::function<void(const FetchResult &)>;
@@ -41,7 +41,7 @@ public:
 private:
     friend PendingFetch startFetch(const QString &, const QString &, const FetchOptions &, QObject *, FetchDone);
     friend PendingFetch answerFetch(const FetchResult &, QObject *, FetchDone);
-    std::shared_ptr<detail::FetchTicket> m_ticket;
+    std::shared_ptr<detail::AnswerTicket> m_ticket;
 };
 
 // Starts fetching url (the rules of net::fetch) off the calling thread. done runs on the

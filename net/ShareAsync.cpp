@@ -1,14 +1,13 @@
 #include "net/ShareAsync.h"
 
 #include "clock/Clock.h"
+#include "net/AnswerTicket.h"
 #include "net/Offline.h"
 
-#include <QMetaObject>
 #include <QRunnable>
 #include <QThreadPool>
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 namespace talvek::net {
@@ -30,74 +29,13 @@ QThreadPool &pool()
     return *p;
 }
 
-} // namespace
-
-namespace detail {
-
-struct ShareTicket {
-    virtual ~ShareTicket() = default;
-    std::mutex mutex;
-    QObject *receiver = nullptr; // on the starting thread; null once gone or done (mutex)
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> done{false};
-};
-
 template <class R>
-struct TypedTicket : ShareTicket {
-    std::function<void(const R &)> callback; // starting thread only
-};
-
-} // namespace detail
-
-namespace {
-
-class Receiver : public QObject {
-public:
-    Receiver(std::shared_ptr<detail::ShareTicket> ticket, QObject *parent) : QObject(parent), m_ticket(std::move(ticket)) {}
-    ~Receiver() override
-    {
-        std::lock_guard lock(m_ticket->mutex);
-        if (m_ticket->receiver == this)
-            m_ticket->receiver = nullptr;
-    }
-
-private:
-    std::shared_ptr<detail::ShareTicket> m_ticket;
-};
-
-// On the starting thread: hands the result over unless the answer came already.
-template <class R>
-void deliverNow(const std::shared_ptr<detail::TypedTicket<R>> &ticket, const R &result)
-{
-    if (ticket->cancelled || ticket->done.exchange(true))
-        return;
-    auto callback = std::move(ticket->callback);
-    ticket->callback = nullptr;
-    QObject *receiver = nullptr;
-    {
-        std::lock_guard lock(ticket->mutex);
-        receiver = std::exchange(ticket->receiver, nullptr);
-    }
-    if (receiver)
-        receiver->deleteLater();
-    if (callback)
-        callback(result);
-}
-
-template <class R>
-void post(const std::shared_ptr<detail::TypedTicket<R>> &ticket, R result)
-{
-    std::lock_guard lock(ticket->mutex);
-    if (!ticket->receiver || ticket->cancelled || ticket->done)
-        return;
-    QMetaObject::invokeMethod(
-        ticket->receiver, [ticket, result = std::move(result)] { deliverNow(ticket, result); }, Qt::QueuedConnection);
-}
+using Ticket = std::shared_ptr<detail::TypedTicket<R>>;
 
 template <class R>
 class Job : public QRunnable {
 public:
-    Job(std::shared_ptr<detail::TypedTicket<R>> ticket, std::function<R()> work)
+    Job(Ticket<R> ticket, std::function<R()> work)
         : m_ticket(std::move(ticket)), m_work(std::move(work))
     {
     }
@@ -106,12 +44,12 @@ public:
         R result;
         if (!m_ticket->cancelled)
             result = m_work();
-        post(m_ticket, std::move(result));
+        detail::post(m_ticket, std::move(result));
         --g_running;
     }
 
 private:
-    std::shared_ptr<detail::TypedTicket<R>> m_ticket;
+    Ticket<R> m_ticket;
     std::function<R()> m_work;
 };
 
@@ -120,16 +58,14 @@ private:
 template <class R>
 PendingShare runShareJob(QObject *context, std::function<void(const R &)> done, std::function<R()> work)
 {
-    auto ticket = std::make_shared<detail::TypedTicket<R>>();
-    ticket->callback = std::move(done);
-    auto *receiver = new Receiver(ticket, context);
-    ticket->receiver = receiver;
+    const Ticket<R> ticket = detail::makeTicket(context, std::move(done));
+    QObject *receiver = ticket->receiver;
     PendingShare handle;
     handle.m_ticket = ticket;
     if (isOffline()) {
         R offline;
         offline.status = ShareStatus::Offline;
-        post(ticket, offline);
+        detail::post(ticket, offline);
         return handle;
     }
     // The watchdog: the answer comes in time even if the library does not.
@@ -137,34 +73,16 @@ PendingShare runShareJob(QObject *context, std::function<void(const R &)> done, 
         R late;
         late.status = ShareStatus::TimedOut;
         late.detail = QStringLiteral("no answer in time");
-        deliverNow(ticket, late);
+        detail::deliverNow(ticket, late);
     });
     ++g_running;
     pool().start(new Job<R>(ticket, std::move(work)));
     return handle;
 }
 
-bool PendingShare::isPending() const
-{
-    if (!m_ticket || m_ticket->done || m_ticket->cancelled)
-        return false;
-    std::lock_guard lock(m_ticket->mutex);
-    return m_ticket->receiver != nullptr;
-}
+bool PendingShare::isPending() const { return detail::isTicketPending(m_ticket); }
 
-void PendingShare::cancel()
-{
-    if (!m_ticket)
-        return;
-    m_ticket->cancelled = true;
-    QObject *receiver = nullptr;
-    {
-        std::lock_guard lock(m_ticket->mutex);
-        receiver = std::exchange(m_ticket->receiver, nullptr);
-    }
-    if (receiver)
-        receiver->deleteLater();
-}
+void PendingShare::cancel() { detail::cancelTicket(m_ticket); }
 
 int shareTimeoutMs() { return g_timeoutMs.load(); }
 void setShareTimeoutMs(int ms) { g_timeoutMs = qMax(100, ms); }

@@ -28,7 +28,7 @@
 namespace talvek::net {
 
 namespace detail {
-struct ShareTicket;
+struct AnswerTicket;
 }
 
 class PendingShare {
@@ -42,7 +42,7 @@ public:
 private:
     template <class R>
     friend PendingShare runShareJob(QObject *, std::function<void(const R &)>, std::function<R()>);
-    std::shared_ptr<detail::ShareTicket> m_ticket;
+    std::shared_ptr<detail::AnswerTicket> m_ticket;
 };
 
 struct NetworkListResult : ShareResult {

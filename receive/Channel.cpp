@@ -1,11 +1,9 @@
 #include "receive/Channel.h"
 
 #include "clock/Clock.h"
-#include "common/HelpSink.h"
 #include "files/ProgramFolder.h"
 #include "files/Ansi.h"
 #include "files/TextFiles.h"
-#include "net/Fetch.h"
 
 namespace talvek::receive {
 
@@ -21,31 +19,11 @@ namespace {
 bool isTicking(const Timer *timer) { return timer->isEnabled() && timer->interval() > 0; }
 } // namespace
 
-Fetcher defaultFetcher()
-{
-    return [](const QString &url, const QString &agent, QObject *context, net::FetchDone done) {
-        return net::startFetch(url, agent, net::defaultFetchOptions(), context, std::move(done));
-    };
-}
-
-QString folderUrlOf(const QString &url)
-{
-    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        return {};
-    const qsizetype hostEnd = url.indexOf(u'/', 7);
-    const qsizetype slash = url.lastIndexOf(u'/');
-    if (hostEnd < 0 || slash <= hostEnd || slash + 1 == url.size())
-        return {}; // no file below a folder ("http://host/Gast.txt" asks for the root)
-    return url.left(slash + 1);
-}
-
-bool isMissingAnswer(const net::FetchResult &result) { return result.status == 404 || result.status == 410; }
-
 Channel::Channel(const ChannelSpec &spec, QObject *parent)
     : QObject(parent),
       m_spec(spec),
       m_text(spec.designText),
-      m_fetcher(defaultFetcher()),
+      m_fetch(this, [this](const MessageAnswer &answer) { answerIn(answer); }),
       // inert until a step gives them an interval
       m_pollTimer(new Timer(this)),
       m_storeTimer(new Timer(this)),
@@ -58,10 +36,10 @@ Channel::Channel(const ChannelSpec &spec, QObject *parent)
     connect(m_markerTimer, &Timer::timeout, this, &Channel::hideMarker);
 }
 
-// The transfer is broken off; an answer posted already goes with this object's children.
-Channel::~Channel() { m_pending.cancel(); }
+// The transfer is broken off (m_fetch); an answer posted already goes with this object.
+Channel::~Channel() = default;
 
-void Channel::setFetcher(Fetcher fetcher) { m_fetcher = fetcher ? std::move(fetcher) : defaultFetcher(); }
+void Channel::setFetcher(Fetcher fetcher) { m_fetch.setFetcher(std::move(fetcher)); }
 
 QString Channel::storeFilePath() const { return files::programFile(m_spec.storeFile); }
 
@@ -87,11 +65,8 @@ void Channel::stop()
     m_pollTimer->setEnabled(false);
     m_storeTimer->setEnabled(false);
     m_speakTimer->setEnabled(false);
-    if (m_fetching) {
+    if (m_fetch.drop()) {
         // The pending answer is dropped: nothing of it is stored, spoken or shown.
-        m_pending.cancel();
-        m_pending = {};
-        m_fetching = false;
         setText(m_textBeforeFetch);
         emit busyChanged(false);
     }
@@ -103,7 +78,7 @@ void Channel::fetchAndCompare() { startFetching(AfterFetch::Compare); }
 
 void Channel::pollTick()
 {
-    if (m_fetching)
+    if (m_fetch.isFetching())
         return; // the last poll's answer is not in yet: this tick does nothing at all
     m_storeWasRunning = isTicking(m_storeTimer);
     m_speakWasRunning = isTicking(m_speakTimer);
@@ -117,50 +92,34 @@ void Channel::pollTick()
 
 void Channel::startFetching(AfterFetch after)
 {
-    if (m_fetching)
+    if (m_fetch.isFetching())
         return; // one fetch at a time
-    m_fetching = true;
+    m_fetch.begin();
     m_after = after;
     m_textBeforeFetch = m_text;
     setText(QString());
-    if (!m_fetching)
+    if (!m_fetch.isFetching())
         return; // stopped by what the emptied text box set off
     emit busyChanged(true);
-    if (!m_fetching)
-        return;
-    net::PendingFetch pending = m_fetcher(m_url, m_spec.agent, this, [this](const net::FetchResult &r) { answerIn(r); });
-    if (m_fetching)
-        m_pending = std::move(pending); // (a fetcher may have answered at once)
+    m_fetch.send(m_url, m_spec.agent);
 }
 
-void Channel::answerIn(const net::FetchResult &result)
+void Channel::answerIn(const MessageAnswer &answer)
 {
-    if (!m_fetching)
-        return;
-    m_pending = {};
-    if (!result.ok) {
-        const QString folder = isMissingAnswer(result) ? folderUrlOf(m_url) : QString();
-        if (folder.isEmpty()) {
-            noTextCame(result.error);
-            return;
-        }
-        // Is the address there at all? The fetch counts as pending until the answer is in.
-        const QString error = result.error;
-        net::PendingFetch pending = m_fetcher(folder, m_spec.agent, this, [this, error](const net::FetchResult &r) {
-            if (!m_fetching)
-                return;
-            m_pending = {};
-            if (r.ok || r.status != 0)
-                m_addressMissing = isMissingAnswer(r); // the server said something about the folder
-            noTextCame(error);
-        });
-        if (m_fetching)
-            m_pending = std::move(pending);
+    switch (answer.kind) {
+    case MessageAnswer::Kind::Text:
+        break;
+    case MessageAnswer::Kind::FolderThere:
+    case MessageAnswer::Kind::FolderMissing:
+        // the server said something about the address's folder
+        m_addressMissing = answer.kind == MessageAnswer::Kind::FolderMissing;
+        [[fallthrough]];
+    case MessageAnswer::Kind::NoText:
+        noTextCame(answer.error);
         return;
     }
-    m_fetching = false;
     m_addressMissing = false;
-    setText(files::fromAnsi(result.body));
+    setText(files::fromAnsi(answer.body));
     emit busyChanged(false);
     if (m_after != AfterFetch::Nothing)
         compare();
@@ -169,7 +128,6 @@ void Channel::answerIn(const net::FetchResult &result)
 void Channel::noTextCame(const QString &error)
 {
     // No text came: the channel stays as it was before the fetch.
-    m_fetching = false;
     setText(m_textBeforeFetch);
     if (m_after == AfterFetch::PollTick) {
         if (!m_storeWasRunning)
@@ -183,14 +141,14 @@ void Channel::noTextCame(const QString &error)
 
 void Channel::storeTick()
 {
-    if (!m_fetching) // the text box is empty while a fetch runs: nothing to store
+    if (!m_fetch.isFetching()) // the text box is empty while a fetch runs: nothing to store
         storeStep(false);
 }
 
 void Channel::speakTick()
 {
     // During a poll's fetch the speak timer waits for the compare, which settles it.
-    if (!(m_fetching && m_after == AfterFetch::PollTick))
+    if (!(m_fetch.isFetching() && m_after == AfterFetch::PollTick))
         speak();
 }
 
@@ -247,7 +205,7 @@ bool Channel::storeStep(bool newText)
         }
         if (!m_storeFailing) {
             m_storeFailing = true; // said once until a store succeeds again
-            common::ShowHelpText(storeFailedSentence(m_spec));
+            emit storeFailed();
         }
         return false;
     }

@@ -10,10 +10,10 @@
 // stops. A store that fails (full disk, write protected file) speaks nothing, shows no
 // marker, announces no new text (newMessage) and leaves the compare list as it was, so
 // the next poll finds the text new and stores it again; the first failure of a streak
-// says so in the program's help sentence.
+// is reported by storeFailed (the unit's window shows storeFailedSentence as its help).
 //
 // Everything runs on the window thread, and nothing waits there for the network: a fetch
-// runs off it (net::startFetch) and the rest of the poll tick (compare, new or unchanged
+// runs off it (receive/MessageFetch.h) and the rest of the poll tick (compare, new or unchanged
 // step) runs when the answer is in. While a fetch is pending the channel starts no other,
 // a poll tick that falls due does nothing, and the store timer's ticks store nothing (the
 // text box is empty then); neither do the speak timer's ticks during a poll's fetch. A
@@ -29,8 +29,8 @@
 // without a message yet is an address that simply has no message: nothing to show.
 
 #include "clock/Timer.h"
-#include "net/AsyncFetch.h"
 #include "receive/ChannelTable.h"
+#include "receive/MessageFetch.h"
 
 #include <QObject>
 #include <QStringList>
@@ -43,20 +43,6 @@ QString storeFailedSentence(const ChannelSpec &spec);
 
 // True unless an entry of compareList equals the whole text, letter case ignored.
 bool IsNewMessage(const QString &text, const QStringList &compareList);
-
-// Starts reading the text behind a URL; done gets the answer from the event loop of
-// context's thread, unless the fetch is cancelled or context is gone first. The default is
-// net::startFetch with net::defaultFetchOptions().
-using Fetcher = std::function<net::PendingFetch(const QString &url, const QString &agent, QObject *context,
-                                                net::FetchDone done)>;
-Fetcher defaultFetcher();
-
-// The folder URL of a message URL: "http://host/z/a/Gast.txt" gives "http://host/z/a/".
-// Empty for a URL that is not "http://" or names no file below a folder.
-QString folderUrlOf(const QString &url);
-
-// True when a folder's answer says the server does not have it (404 or 410).
-bool isMissingAnswer(const net::FetchResult &result);
 
 class Channel : public QObject {
     Q_OBJECT
@@ -80,7 +66,7 @@ public:
     bool isRunning() const { return m_running; }
     bool isMarkerShown() const { return m_markerShown; }
     // A fetch has been started and its answer is not in yet.
-    bool isFetching() const { return m_fetching; }
+    bool isFetching() const { return m_fetch.isFetching(); }
     // The last poll found neither the message file nor its folder on the server; a text
     // that comes, or a folder found again, clears it. A transport failure leaves it.
     bool addressMissing() const { return m_addressMissing; }
@@ -137,12 +123,14 @@ signals:
     void unchangedMessage();
     // A fetch failed (no connection, time-out, body cut short): nothing else happened.
     void fetchFailed(const QString &error);
+    // The channel text file could not take a new text (once per streak of failures).
+    void storeFailed();
 
 private:
     // What follows when the fetch's answer is in.
     enum class AfterFetch { Nothing, Compare, PollTick };
     void startFetching(AfterFetch after);
-    void answerIn(const net::FetchResult &result);
+    void answerIn(const MessageAnswer &answer);
     void noTextCame(const QString &error);
     void pollTick();
     void storeTick();
@@ -158,11 +146,9 @@ private:
     QStringList m_compare;
     bool m_running = false;
     bool m_markerShown = false;
-    bool m_fetching = false;
     bool m_addressMissing = false;
     bool m_storeFailing = false; // the last store failed; its help sentence was shown
-    Fetcher m_fetcher;
-    net::PendingFetch m_pending;
+    MessageFetch m_fetch;
     AfterFetch m_after = AfterFetch::Nothing;
     QString m_textBeforeFetch;   // the text box goes back to it when the fetch fails
     bool m_storeWasRunning = false; // store and speak timer before the pending poll tick

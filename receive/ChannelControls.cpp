@@ -1,5 +1,6 @@
 #include "receive/ChannelControls.h"
 
+#include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
@@ -22,6 +23,7 @@ void wireOne(Form *w, Channel *ch, const ChannelControls &c)
     if (c.marker)
         w->on(ch, &Channel::markerChanged, [marker = c.marker](bool on) { marker->setVisible(on); });
     w->on(ch, &Channel::stopped, [] { common::PlaySoundFile(QStringLiteral("Pssst")); });
+    w->on(ch, &Channel::storeFailed, [ch] { common::ShowHelpText(storeFailedSentence(ch->spec())); });
 
     w->on(c.fetch, &CommandButton::Click, [ch] { ch->fetch(); });
     w->on(c.compare, &CommandButton::Click, [ch] { ch->compare(); });

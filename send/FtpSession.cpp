@@ -3,6 +3,7 @@
 #include "clock/Clock.h"
 #include "net/Address.h"
 #include "net/Offline.h"
+#include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 
 #include <QBuffer>
@@ -563,6 +564,11 @@ void FtpSession::enterRemoteEntry(int row)
 
 // ---------------------------------------------------------------------------------------
 // Upload
+
+void FtpSession::uploadProgramFile(const QString &markedName)
+{
+    uploadMarkedFiles(files::programFolder(), markedName.isEmpty() ? QStringList() : QStringList{markedName});
+}
 
 void FtpSession::uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames)
 {

@@ -168,6 +168,8 @@ public:
     // keeps the failure's text instead. A folder that cannot be entered is told once for
     // the upload and once more for the listing after it.
     void uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames);
+    // uploadMarkedFiles of one file of the program folder (an empty name marks nothing).
+    void uploadProgramFile(const QString &markedName);
     // Lists the folder of the folder label with the pattern and sorts the list.
     void refreshListing();
     // Downloads the selected rows of the list that are no folders into localFolder;

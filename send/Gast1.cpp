@@ -1,44 +1,33 @@
 #include "send/Gast1.h"
 
 #include "addresses/Adressen.h"
-#include "addresses/DefaultAddresses.h"
 #include "common/HelpSink.h"
-#include "common/ClipboardHook.h"
+#include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
-#include "files/TextFiles.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "net/ServerSettings.h"
-#include "browser/Browser1B.h"
 #include "pages/PageHost.h"
 #include "receive/DropHeight.h"
 #include "receive/vergleich.h"
-#include "shared/FotoF.h"
-#include "shell/Hub.h"
-#include "shell/Logox4.h"
-#include "translate/uebersetzer.h"
 #include "send/FtpSession.h"
+#include "send/Gast1Layout.h"
 
-#include <algorithm>
-#include <optional>
-
-#include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QImageReader>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 
-#include <span>
+// The send window's control table and load step. The wiring lies by concern in files of
+// its own: the session and its panel (Gast1Session.cpp), the sends and roles
+// (Gast1Sends.cpp), the other windows, keys and help sentences (Gast1Launchers.cpp), the
+// network-share mode (Gast1Network.cpp).
 
 namespace talvek::send {
 
 using namespace talvek::forms;
+using namespace talvek::send::gast1;
 
 const QString Gast1::kCaption =
     QStringLiteral("Sende-Einheit:                   Als Gast oder als User1 oder User2 Senden . . .");
@@ -52,114 +41,32 @@ const QString Gast1::kPhotoMissing =
 
 QString Gast1::doorbellCode(const QString &word) { return u'#' + word + u'#'; }
 
+QString Gast1::roleFile(SenderRole role) { return send::roleFile(role); }
+
+QString Gast1::writeProtectedMessage(const QString &fileName) { return send::writeProtectedMessage(fileName); }
+
 namespace {
 
 // Twips of the window's client area below the menu bar.
 constexpr int kClientWidth = 8355;
 constexpr int kClientHeight = 2010;
-// Tops of the role frames: the text slot and the places below the visible area.
-constexpr int kTextSlot = 240;
-constexpr int kBelow1 = 3240;
-constexpr int kBelow2 = 3900;
-constexpr int kBelowUser1Focus = 3250;
 
 // The paste pictures in the role frames (8295 x 735): at the frame's right end, clear of
 // its line and of the role field.
 constexpr Place kPastePlace{7920, 360, 330, 330};
 
-// The colour of "K&ontakt" while it does not have the focus.
-constexpr QRgb kKontaktColour = bgr(0x00C0E0FF);
 // The status line's text and box on the black panel.
 constexpr QRgb kStatusColour = bgr(0x00C0C0C0);
 
-const QString kStatusWritten = QStringLiteral("Sende-Text");
-const QString kStatusFailed = QStringLiteral("Fehler");
-
-bool containsDoubleStop(const QString &text) { return text.contains(QStringLiteral("..")); }
-
-// The window's own surface, where no control lies, has a help sentence as its controls
-// do: the pointer moving over it shows the sentence.
-class SurfaceHelp : public QObject {
-public:
-    SurfaceHelp(QWidget *surface, QString sentence) : QObject(surface), m_sentence(std::move(sentence))
-    {
-        surface->setMouseTracking(true);
-        surface->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        // A move over a control that the control passes on is not one over the surface.
-        if (e->type() == QEvent::MouseMove
-            && !static_cast<QWidget *>(watched)->childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
-            common::ShowHelpText(m_sentence);
-        return false;
-    }
-
-private:
-    QString m_sentence;
-};
-
-
 } // namespace
 
-// The four sends of the window are one path: each is its role and the order of its steps.
-// A step never ends the chain: a role file that could not be written still lets the folder
-// refresh, the choice and the focus run; only its upload turns into putting the taken text
-// back into the field.
-struct SendRecipe {
-    enum class Step {
-        QueueText,     // the role's queue operation: the field's text into the send list
-        WriteRoleFile, // the role's file writer: the send list into the role file
-        ChooseRole,    // the role choice, as its role button does
-        RefreshFolder, // the send folder follows the address box
-        MarkRoleFile,  // the outgoing mark becomes the role file; role, frames and buttons stay
-        Upload,        // the marked file goes out, or the taken text back into its field
-        FocusField,    // the focus into the role's field (while the window is shown)
-    };
-    SenderRole role;
-    std::span<const Step> steps;
-};
-
-namespace {
-
-using Step = SendRecipe::Step;
-
-// Guest send: Enter in TextS, Commandsend, g1S.
-constexpr Step kGuestSteps[] = {Step::QueueText,     Step::ChooseRole, Step::WriteRoleFile,
-                                Step::RefreshFolder, Step::Upload,     Step::FocusField};
-// Guest text send: ".." in TextS, the menu "Gast-&Text-Abschicken".
-constexpr Step kGuestTextSteps[] = {Step::QueueText, Step::WriteRoleFile, Step::RefreshFolder, Step::MarkRoleFile,
-                                    Step::Upload};
-// User send: Enter or ".." in the user's field, alsu1s / alsu2s.
-constexpr Step kUserSteps[] = {Step::QueueText,     Step::WriteRoleFile, Step::ChooseRole,
-                               Step::RefreshFolder, Step::Upload,        Step::FocusField};
-
-constexpr SendRecipe kGuestSend{SenderRole::Gast, kGuestSteps};
-constexpr SendRecipe kGuestTextSend{SenderRole::Gast, kGuestTextSteps};
-constexpr SendRecipe kUser1Send{SenderRole::User1, kUserSteps};
-constexpr SendRecipe kUser2Send{SenderRole::User2, kUserSteps};
-
-constexpr SenderRole kRoles[] = {SenderRole::Gast, SenderRole::User1, SenderRole::User2};
-
-} // namespace
-
-QString Gast1::roleFile(SenderRole role)
-{
-    switch (role) {
-    case SenderRole::User1: return QStringLiteral("user1.txt");
-    case SenderRole::User2: return QStringLiteral("user2.txt");
-    default: return QStringLiteral("Gast.txt");
-    }
-}
-
-QString Gast1::writeProtectedMessage(const QString &fileName)
-{
-    return QStringLiteral("Achtung : Schreibschutz entfernen [") + fileName + QStringLiteral("]!");
-}
-
-Gast1::Gast1() : m_session(new FtpSession(this))
+Gast1::Gast1()
+    : m_session(new FtpSession(this)),
+      m_queue([this] { return m_session->isBusy(); },
+              [this](const SendQueue::Chain &chain) {
+                  const Busy busy(*this);
+                  step(chain);
+              })
 {
     setCaption(kCaption);
     setKeyPreview(true);
@@ -444,261 +351,22 @@ Gast1::Gast1() : m_session(new FtpSession(this))
     Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("-->"), {3900, 7600, 1200, 315},
                          {.tabStop = false, .in = client});
 
-    // ---- the session's reports
-    connect(m_session, &FtpSession::statusChanged, this, [this](const QString &t) { showStatus(t); });
-    connect(m_session, &FtpSession::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
-    connect(m_session, &FtpSession::busyChanged, this, [this](bool busy) {
-        if (busy) {
-            setCursor(Qt::WaitCursor);
-        } else {
-            unsetCursor();
-            if (!m_sending && !m_pending.empty())
-                QMetaObject::invokeMethod(this, [this] { drainPendingSends(); }, Qt::QueuedConnection);
-        }
-    });
-    connect(m_session, &FtpSession::openChanged, this, [this](bool open) {
-        Command1->setEnabled(open);
-        Command2->setEnabled(open);
-        Command4->setEnabled(open);
-        Command5->setEnabled(!open);
-        Check1->setEnabled(!open);
-    });
-    connect(m_session, &FtpSession::listingChanged, this, [this](const QStringList &l) { fillRemoteList(l); });
-    connect(m_session, &FtpSession::localFilesChanged, this, [this] { readLocalFiles(); });
-
-    // ---- sending
-    // Each field sends with Enter and with a ".." in its text.
-    const struct {
-        TextBox *field;
-        const SendRecipe &onEnter, &onDoubleStop;
-    } fieldSends[] = {
-        {TextS, kGuestSend, kGuestTextSend},
-        {Text6, kUser1Send, kUser1Send},
-        {Text7, kUser2Send, kUser2Send},
-    };
-    for (const auto &sends : fieldSends) {
-        TextBox *field = sends.field;
-        on(field, &TextBox::Change, [this, field, recipe = &sends.onDoubleStop] {
-            changeRule(field, [this, recipe] { runRecipe(*recipe); });
-        });
-        on(field, &TextBox::KeyDown, [this, field, recipe = &sends.onEnter](KeyArgs &k) {
-            if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
-                k.swallow = true;
-                runRecipe(*recipe);
-            } else if (field == TextS) {
-                sendFolderRefresh();
-            }
-        });
-    }
-    on(Text6, &TextBox::Click, [this] { sendFolderRefresh(); });
-    on(Text7, &TextBox::Click, [this] { sendFolderRefresh(); });
-    on(Combo2, &ComboBox::KeyDown, [this](KeyArgs &) { sendFolderRefresh(); });
-
-    on(Commandsend, &CommandButton::Click, [this] { runRecipe(kGuestSend); });
-    on(g1S, &CommandButton::Click, [this] { runRecipe(kGuestSend); });
-    on(alsu1s, &CommandButton::Click, [this] { runRecipe(kUser1Send); });
-    on(alsu2s, &CommandButton::Click, [this] { runRecipe(kUser2Send); });
-    on(textabschicken, &QAction::triggered, [this] { runRecipe(kGuestTextSend); });
-    on(KL1, &CommandButton::Click, [this] { doorbellSend(); });
-    on(Klingel1, &QAction::triggered, [this] { doorbellSend(); });
-    on(URLsenden, &QAction::triggered, [this] { linkSend(); });
-    on(Fot1, &CommandButton::Click, [this] { photoSend(); });
-    on(ImageG, &Image::Click, [this] { pasteClipboard(0); });
-    on(Image1, &Image::Click, [this] { pasteClipboard(1); });
-    on(Image2, &Image::Click, [this] { pasteClipboard(2); });
-    on(beende3, &CommandButton::Click, [this] { closeWithCue(); });
-    on(beenden, &QAction::triggered, [this] { closeWithCue(); });
-    on(Check2, &CheckBox::Click, [this] { alwaysOnTopClicked(); });
-    on(Label19, &Label::Click, [this] {
-        Combo2->setText(addresses::defaultAddress(addresses::defaults::sendTip));
-        if (isVisible())
-            Combo2->setFocus();
-    });
-    on(foc1, &CommandButton::Click, [this] { TextS->setFocus(); });
-    on(foc2, &CommandButton::Click, [this] { Combo2->setFocus(); });
-    on(focus2, &QAction::triggered, [this] { foc1->press(); });
-    on(focus1, &QAction::triggered, [this] { foc2->press(); });
-    on(Fotoauf, &CommandButton::Click, [] { step([] { forms::show<send::FotoF>(); }); });
-    on(FO, &QAction::triggered, [] { step([] { forms::show<send::FotoF>(); }); });
-    on(uebersetzen, &CommandButton::Click, [] { step([] { forms::show<translate::uebersetzer>(); }); });
-    on(z, &CommandButton::Click, [] { step([] { forms::show<receive::vergleich>(); }); });
-    on(URLLesen, &QAction::triggered, [] { step([] { forms::show<receive::vergleich>(); }); });
-    on(hilfeL1, &CommandButton::Click, [] { common::ShowHelpWindow(); });
-    on(Command7, &CommandButton::Click, [] { step([] { forms::show<shell::Logox4>(); }); });
-    on(Stimmauswahl, &QAction::triggered, [this] { Command7->press(); });
-    on(Auswahl, &QAction::triggered, [] { step([] { shell::hub::show(); }); });
-    on(br, &QAction::triggered, [] { step([] { forms::show<browser::Browser1B>(); }); });
-    // "&Browser Adresse öffnen:": the browser first, channel 1's address a second later,
-    // when the browser has come up.
-    on(browserG, &QAction::triggered, [this] {
-        step([] { forms::show<browser::Browser1B>(); });
-        Timer2->setEnabled(false);
-        Timer2->setEnabled(true);
-    });
-    on(Timer2, &talvek::Timer::timeout, [this] {
-        Timer2->setEnabled(false);
-        step([] { form<browser::Browser1B>().gastlink1->press(); });
-    });
-    on(text1B, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF1->press(); }); });
-    on(textB2, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF2->press(); }); });
-    // The speech menu clicks an element of the central unit's speaker page.
-    const std::pair<QAction *, const char *> speech[] = {
-        {Play, "user2"}, {Stop, "stop"}, {Pause, "Pause"}, {Weiter, "Weiter"}, {Nochmal, "Nochmal"}};
-    for (const auto &[action, element] : speech) {
-        const QString name = QString::fromLatin1(element);
-        on(action, &QAction::triggered,
-           [name] { step([&] { ClickPageElement(form<receive::vergleich>().Browser, name); }); });
-    }
-    // The photo, camera and translator buttons turn light yellow while they hold the focus.
-    const std::pair<CommandButton *, QRgb> focusColours[] = {
-        {Fot1, bgr(0x000080FF)}, {Fotoauf, bgr(0x00009FFF)}, {uebersetzen, bgr(0x0080C0FF)}};
-    for (const auto &[button, normal] : focusColours) {
-        CommandButton *b = button;
-        const QRgb back = normal;
-        on(b, &CommandButton::GotFocus, [b] { setBackColor(b, bgr(0x0080FFFF)); });
-        on(b, &CommandButton::LostFocus, [b, back] { setBackColor(b, back); });
-    }
-    on(Timer3, &talvek::Timer::timeout, [this] {
-        Timer3->setEnabled(false);
-        chooseRole(SenderRole::Gast);
-        // A photo that did not go out keeps its failure in the status line.
-        if (m_photoUploaded)
-            showStatus(QStringLiteral("OK"));
-    });
-
-    // One queue operation, file writer and role choice for each role.
-    for (const SenderRole role : kRoles) {
-        const RoleControls c = roleControls(role);
-        on(c.queue, &CommandButton::Click, [this, field = c.field] { queueField(field); });
-        on(c.writer, &CommandButton::Click, [this, role] { writeRoleFile(role); });
-        on(c.choose, &CommandButton::Click, [this, role] { chooseRole(role); });
-    }
-    on(QueueNetworkText, &CommandButton::Click, [this] { queueField(Text4); });
-    on(hinzuStim1, &CommandButton::Click, [this] { List2->addItem(Stimme->text()); });
-    on(h3, &CommandButton::Click, [this] { sendFolderRefresh(); });
-    on(Stimme, &TextBox::Change, [this] { reseedSendList(); });
-
-    on(user1, &CommandButton::GotFocus, [this] { userFrameFocus(1); });
-    on(user2, &CommandButton::GotFocus, [this] { userFrameFocus(2); });
-
-    // ---- the session
-    on(kontakt, &CommandButton::Click, [this] {
-        step([&] { openSession(); });
-        step([&] { Timer1->setEnabled(false); Timer1->setEnabled(true); });
-        abbr->show();
-        kontakt->hide();
-    });
-    // "K&ontakt" lights up while it has the focus.
-    setBackColor(kontakt, kKontaktColour);
-    on(kontakt, &CommandButton::GotFocus, [this] { setBackColor(kontakt, colors::LightYellow); });
-    on(kontakt, &CommandButton::LostFocus, [this] { setBackColor(kontakt, kKontaktColour); });
-    on(abbr, &CommandButton::Click, [this] {
-        step([&] { closeSession(); });
-        kontakt->show();
-        abbr->hide();
-        showStatus(ftptext::kClickConnect);
-    });
-    on(herstellen, &QAction::triggered, [this] {
-        step([&] { openSession(); });
-        Timer1->setEnabled(false);
-        Timer1->setEnabled(true);
-    });
-    on(abbrechen, &QAction::triggered, [this] { closeSession(); });
-    on(Timer1, &talvek::Timer::timeout, [this] {
-        Timer1->setEnabled(false);
-        TextS->setFocus();
-    });
-    on(Command5, &CommandButton::Click, [this] { openSession(); });
-    on(Command4, &CommandButton::Click, [this] { closeSession(); });
-    on(Command1, &CommandButton::Click, [this] {
-        const Busy busy(*this);
-        upload();
-    });
-    on(Command2, &CommandButton::Click, [this] {
-        const Busy busy(*this);
-        QList<int> rows;
-        for (QListWidgetItem *item : List1->selectedItems())
-            rows << List1->row(item);
-        std::sort(rows.begin(), rows.end());
-        m_session->downloadSelectedFiles(rows, List1->listIndex(), files::programFolder());
-        readLocalFiles();
-    });
-    on(List1, &ListBox::Click, [this] { showEntryDetails(); });
-    on(List1, &ListBox::DblClick, [this] {
-        const Busy busy(*this);
-        m_session->enterRemoteEntry(List1->listIndex());
-        syncFolderLabel();
-    });
-    on(pfad, &CommandButton::Click, [this] { readLocalFiles(); });
-    on(File1, &ListBox::Click, [this] { Label5->setCaption(files::programFolder() + u'/' + File1->text()); });
-    on(Text1, &TextBox::Change, [this] { m_session->setListingPattern(Text1->text()); });
-    on(Option1[0], &OptionButton::Click, [this] { m_session->setTransferType(TransferType::Ascii); });
-    on(Option1[1], &OptionButton::Click, [this] { m_session->setTransferType(TransferType::Binary); });
-    on(Check1, &CheckBox::Click, [this] { m_session->setPassive(Check1->value() == 1); });
-    const auto baseFolder = [this] {
-        m_session->setFolderLabel(Combo1->text());
-        syncFolderLabel();
-    };
-    on(Combo1, &ComboBox::Change, baseFolder);
-    on(Combo1, &ComboBox::Click, [this, baseFolder] {
-        baseFolder();
-        TextS->setFocus();
-    });
-    on(raumhinzu2, &CommandButton::Click, baseFolder);
-    on(raumhinzu1, &CommandButton::Click, [this] {
-        Combo1->setFocus();
-        if (Combo1->listCount() > 0)
-            Combo1->setListIndex(0);
-    });
-
-    // ---- help sentences
-    const std::pair<Control *, const char *> sentences[] = {
-        {Check2, "Fenster in Vordergrund."},
-        {ImageG, "Zwischenablage in Textfeld einfügen."},
-        {Image1, "Zwischenablage in Textfeld User 1 einfügen."},
-        {Image2, "Zwischenablage in Textfeld User 2 einfügen."},
-        {KL1, "Klingeln als Gast."},
-        {Label16, " Schreiben Sie nun in das [Textfeld] ihre Mitteilung mit Enter kann sie verschickt werden. "
-                  "Wollen Sie ihre Textmitteilung zuvor in eine andere Sprache übersetzen ? Dann ist dies möglich "
-                  "mit Klick auf [Übersetzer] hier im Beispiel Deutsch-Englisch! "},
-    };
-    for (const auto &[control, sentence] : sentences)
-        control->setHelp(QString::fromUtf8(sentence));
-    for (CommandButton *b : {GastM, user1, user2, kontakt, abbr, KL1, uebersetzen, Fotoauf, hilfeL1, z, beende3})
-        common::ShowHelpOnMouseMove(b);
-    for (TextBox *t : {Text6, Text7})
-        common::ShowHelpOnMouseMove(t);
-    for (Image *i : {ImageG, Image1, Image2})
-        common::ShowHelpOnMouseMove(i);
-    for (Label *l : {Label19, Label16})
-        common::ShowHelpOnMouseMove(l);
-    common::ShowHelpOnMouseMove(FrameGA);
-    common::ShowHelpOnMouseMove(Check2);
-    new SurfaceHelp(m_client, QStringLiteral("ss"));
-    on(TextS, &TextBox::MouseMove, [this] { common::ShowHelpText(TextS->text()); });
-
+    wireSession();
+    wireSending();
+    wireLaunchers();
+    wireHelp();
     wireNetwork();
-    // On every key, the field's text as it stands before the key (after an Enter send,
-    // the emptied field).
-    on(TextS, &TextBox::KeyDown, [this](KeyArgs &) { common::ShowHelpText(TextS->text()); });
-    on(Label1, &Label::MouseMove, [this] { common::ShowHelpText(Label1->caption()); });
-    on(Combo2, &ComboBox::Click, [this] { common::ShowHelpText(Combo2->text()); });
 }
 
 Gast1::~Gast1() = default;
 
 void Gast1::keyDown(KeyArgs &k)
 {
-    // F2 speaks the current help sentence; Esc closes as "&X" does.
-    if (k.key == Qt::Key_F2) {
-        common::SpeakHelpText();
-    } else if (k.key == Qt::Key_Escape) {
-        closeWithCue();
-    } else if (k.key == Qt::Key_F1) {
-        common::ShowHelpWindow();
-    } else if (k.key == Qt::Key_F3) {
-        step([] { common::StopSpeechPage(); });
-    } else if (k.key == Qt::Key_F10) {
+    // Esc closes as "&X" does.
+    if (common::RunFunctionKey(k, {.escape = [this] { closeWithCue(); },
+                                   .f3 = [] { step([] { common::StopSpeechPage(); }); }}))
+        return;
+    if (k.key == Qt::Key_F10) {
         common::ReleaseCursor();
     } else if (k.key == Qt::Key_F12) {
         common::ConfineCursor(Picture1M);
@@ -777,7 +445,7 @@ void Gast1::load()
 
 void Gast1::unloadStep()
 {
-    m_pending.clear();
+    m_queue.clear();
     step([&] { m_session->close(); });
 }
 
@@ -787,385 +455,6 @@ void Gast1::showStatus(const QString &text)
 {
     Label9->setCaption(text);
     Label9->repaint();
-}
-
-void Gast1::sendFolderRefresh()
-{
-    m_session->setFolderForAddress(Combo2->text());
-    syncFolderLabel();
-}
-
-void Gast1::syncFolderLabel() { Label1->setCaption(m_session->folderLabel()); }
-
-void Gast1::readLocalFiles()
-{
-    File1->clear();
-    for (const QString &name : localFiles(files::programFolder()))
-        File1->addItem(name);
-    Label5->setCaption(files::programFolder());
-    if (!m_mark.isEmpty())
-        setMark(m_mark);
-}
-
-void Gast1::setMark(const QString &fileName)
-{
-    m_mark = fileName;
-    // The marked entry of the local list; a file written since the last reading is listed.
-    int row = -1;
-    for (int i = 0; i < File1->listCount(); ++i)
-        if (File1->itemText(i).compare(fileName, Qt::CaseInsensitive) == 0)
-            row = i;
-    if (row < 0 && QFileInfo::exists(files::programFile(fileName))) {
-        File1->clear();
-        for (const QString &name : localFiles(files::programFolder()))
-            File1->addItem(name);
-        for (int i = 0; i < File1->listCount(); ++i)
-            if (File1->itemText(i).compare(fileName, Qt::CaseInsensitive) == 0)
-                row = i;
-    }
-    File1->setListIndex(row);
-}
-
-void Gast1::upload()
-{
-    m_session->uploadMarkedFiles(files::programFolder(), m_mark.isEmpty() ? QStringList() : QStringList{m_mark});
-}
-
-// ------------------------------------------------------------------ roles
-
-Gast1::RoleControls Gast1::roleControls(SenderRole role) const
-{
-    switch (role) {
-    case SenderRole::User1: return {user1, Text6, QueueUser1Text, U1S};
-    case SenderRole::User2: return {user2, Text7, QueueUser2Text, U2S};
-    case SenderRole::Gast: return {GastM, TextS, hinzuT, speicher1};
-    default: return {nullptr, TextS, hinzuT, speicher1};
-    }
-}
-
-void Gast1::chooseRole(SenderRole role)
-{
-    // Chosen at its own button (clicked, its access key, Space or Enter on it), the button
-    // has the focus: the role's frame takes the text slot and the focus goes into the
-    // role's field before the button is disabled, so what the user types next is sent as
-    // the chosen role. A press by another unit finds the focus elsewhere: the frame and
-    // the focus stay as they were.
-    const RoleControls controls = roleControls(role);
-    CommandButton *button = controls.choose;
-    const bool atItsButton = button && isVisible() && focusWidget() == button;
-    m_role = role;
-    setMark(roleFile(role));
-    KL1->setVisible(role == SenderRole::Gast);
-    if (role == SenderRole::Gast) {
-        moveTop(FrameGA, kTextSlot);
-        moveTop(Frame1, kBelow1);
-        moveTop(Frame2, kBelow2);
-    } else if (atItsButton) {
-        userFrameFocus(role == SenderRole::User1 ? 1 : 2);
-    }
-    if (atItsButton) {
-        controls.field->setFocus(Qt::OtherFocusReason);
-    } else if (role == SenderRole::Gast && isVisible()) {
-        // A focus left in a user frame that has just left the slot would take typing that
-        // nobody sees: it follows into the guest field.
-        const QWidget *f = focusWidget();
-        if (f && (Frame1->isAncestorOf(f) || Frame2->isAncestorOf(f)))
-            TextS->setFocus(Qt::OtherFocusReason);
-    }
-    GastM->setEnabled(role != SenderRole::Gast);
-    user1->setEnabled(role != SenderRole::User1);
-    user2->setEnabled(role != SenderRole::User2);
-}
-
-void Gast1::userFrameFocus(int which)
-{
-    if (which == 1) {
-        moveTop(Frame1, kTextSlot);
-        moveTop(Frame2, kBelowUser1Focus);
-        moveTop(FrameGA, kBelow2);
-    } else {
-        moveTop(Frame2, kTextSlot);
-        moveTop(Frame1, kBelow1);
-        moveTop(FrameGA, kBelow2);
-    }
-}
-
-// ------------------------------------------------------------------ send list and files
-
-void Gast1::queueField(TextBox *field)
-{
-    const QString text = field->text();
-    if (!text.isEmpty()) {
-        List2->addItem(text);
-        field->setText(QString());
-    }
-    if (isVisible())
-        field->setFocus();
-}
-
-void Gast1::reseedSendList()
-{
-    List2->clear();
-    List2->addItem(Stimme->text());
-}
-
-bool Gast1::writeRoleFile(SenderRole role)
-{
-    const QString name = roleFile(role);
-    const bool ok = files::writeLines(files::programFile(name), List2->items());
-    if (ok) {
-        showStatus(kStatusWritten);
-    } else {
-        step([&] { msgBox(writeProtectedMessage(name)); });
-        showStatus(kStatusFailed);
-    }
-    reseedSendList();
-    return ok;
-}
-
-void Gast1::restoreField(TextBox *field, const QString &text)
-{
-    // The text was not written: it goes back into its field, without sending it again.
-    m_restoring = true;
-    field->setText(text);
-    m_restoring = false;
-}
-
-void Gast1::changeRule(TextBox *field, const std::function<void()> &send)
-{
-    if (m_restoring || !containsDoubleStop(field->text()))
-        return;
-    send();
-}
-
-// ------------------------------------------------------------------ send chains
-
-bool Gast1::sendMustWait() const { return m_sending || m_session->isBusy(); }
-
-void Gast1::drainPendingSends()
-{
-    // Sends asked for while a session step (connecting, a listing, a download) ran: their
-    // turn comes when the session is free.
-    if (sendMustWait() || m_pending.empty())
-        return;
-    auto next = std::move(m_pending.front());
-    m_pending.pop_front();
-    runSend(std::move(next));
-}
-
-void Gast1::runSend(std::function<void()> chain)
-{
-    if (sendMustWait()) {
-        m_pending.push_back(std::move(chain));
-        return;
-    }
-    const Busy busy(*this);
-    m_sending = true;
-    step([&] { chain(); });
-    while (!m_pending.empty()) {
-        auto next = std::move(m_pending.front());
-        m_pending.pop_front();
-        step([&] { next(); });
-    }
-    m_sending = false;
-}
-
-void Gast1::runRecipe(const SendRecipe &recipe)
-{
-    // A send asked for while another one is on its way waits its turn; the text it sends is
-    // the one in the field now, so the field is free for the next message at once and what
-    // is typed meanwhile is neither added to this one nor lost.
-    std::optional<QString> early;
-    if (sendMustWait() && std::find(recipe.steps.begin(), recipe.steps.end(), Step::QueueText) != recipe.steps.end()) {
-        TextBox *field = roleControls(recipe.role).field;
-        early = field->text();
-        restoreField(field, QString());
-    }
-    runSend([this, &recipe, early] {
-        TextBox *field = roleControls(recipe.role).field;
-        QString taken;      // the field's text as the queue operation took it
-        bool written = true; // the role file's writer reported success
-        for (const Step s : recipe.steps) {
-            step([&] {
-                switch (s) {
-                case Step::QueueText:
-                    if (early) {
-                        taken = *early;
-                        if (!taken.isEmpty())
-                            List2->addItem(taken);
-                        if (isVisible())
-                            field->setFocus();
-                        break;
-                    }
-                    taken = field->text();
-                    queueField(field);
-                    break;
-                case Step::WriteRoleFile: written = writeRoleFile(recipe.role); break;
-                case Step::ChooseRole: chooseRole(recipe.role); break;
-                case Step::RefreshFolder: sendFolderRefresh(); break;
-                case Step::MarkRoleFile: setMark(roleFile(recipe.role)); break;
-                case Step::Upload:
-                    // An old role file is never sent in place of the text that was not written.
-                    if (written)
-                        upload();
-                    else
-                        restoreField(field, taken);
-                    break;
-                case Step::FocusField:
-                    if (isVisible())
-                        field->setFocus();
-                    break;
-                }
-            });
-        }
-    });
-}
-
-void Gast1::doorbellSend()
-{
-    runSend([this] {
-        common::PlaySoundFile(QStringLiteral("Klingel1"));
-        List3->clear();
-        const QString code = doorbellCode(Text3->text());
-        Label18->setCaption(code);
-        Text3->setText(code);
-        List3->addItem(code);
-        // The file holds the code line alone: the receivers compare their whole text with it.
-        const QString name = roleFile(SenderRole::Gast);
-        const bool written = files::writeLines(files::programFile(name), List3->items());
-        Text3->setText(kDoorbellWord);
-        if (!written) {
-            // An old "Gast.txt" is never sent in place of the doorbell.
-            step([&] { msgBox(writeProtectedMessage(name)); });
-            showStatus(kStatusFailed);
-            return;
-        }
-        sendFolderRefresh();
-        setMark(name);
-        upload();
-    });
-}
-
-void Gast1::linkSend()
-{
-    runSend([this] {
-        const QString name = roleFile(SenderRole::Gast);
-        const QString taken = TextS->text();
-        List2->clear();
-        queueField(TextS);
-        const bool written = files::writeLines(files::programFile(name), List2->items());
-        reseedSendList();
-        if (!written) {
-            // The old "Gast.txt" is never sent in place of the link; the link stays typed.
-            step([&] { msgBox(writeProtectedMessage(name)); });
-            showStatus(kStatusFailed);
-            restoreField(TextS, taken);
-            return;
-        }
-        sendFolderRefresh();
-        setMark(name);
-        upload();
-    });
-}
-
-namespace {
-
-// A photo worth sending: a non-empty file whose content is a picture.
-bool isSendablePhoto(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0)
-        return false;
-    QImageReader reader(path);
-    return reader.canRead();
-}
-
-} // namespace
-
-void Gast1::photoSend()
-{
-    runSend([this] {
-        const QString name = QStringLiteral("Foto.bmp");
-        Fot1->setCursor(Qt::WaitCursor);
-        readLocalFiles();
-        sendFolderRefresh();
-        if (!isSendablePhoto(files::programFile(name))) {
-            // Nothing goes out: neither a stale mark nor an "OK" that was never true.
-            m_photoUploaded = false;
-            showStatus(QStringLiteral("Kein Foto gesendet"));
-            step([&] { msgBox(kPhotoMissing); });
-            Fot1->unsetCursor();
-            return;
-        }
-        setMark(name);
-        m_photoUploaded = false;
-        QString last;
-        const auto watch = connect(m_session, &FtpSession::statusChanged, this, [&last](const QString &t) { last = t; });
-        upload();
-        disconnect(watch);
-        m_photoUploaded = last == QStringLiteral("OK");
-        if (m_photoUploaded)
-            showStatus(kPhotoSending);
-        Timer3->setEnabled(false);
-        Timer3->setEnabled(true);
-        Fot1->unsetCursor();
-    });
-}
-
-void Gast1::pasteClipboard(int which)
-{
-    TextBox *fields[] = {TextS, Text6, Text7};
-    // Only the clicked picture's field takes the text (and, with "..", sends it), besides the
-    // network field; the other two role fields are emptied first, so a text with ".." is
-    // sent once, in the clicked role.
-    for (int i = 0; i < 3; ++i) {
-        if (i != which)
-            restoreField(fields[i], QString());
-    }
-    TextBox *target = fields[which];
-    common::ClipboardHook::readOnce({.text = {[target](const QString &t) { target->setText(t); },
-                                              [this](const QString &t) { Text4->setText(t); }}});
-}
-
-// ------------------------------------------------------------------ session and panel
-
-void Gast1::openSession()
-{
-    const Busy busy(*this);
-    step([&] { m_session->open(); });
-    // The FTP session and the network-share mode exclude each other.
-    netzwerk->setEnabled(false);
-    syncFolderLabel();
-    // Connecting ends in the Gast role, whether the connection came about or not.
-    chooseRole(SenderRole::Gast);
-}
-
-void Gast1::closeSession()
-{
-    const Busy busy(*this);
-    step([&] { m_session->close(); });
-    netzwerk->setEnabled(true);
-    syncFolderLabel();
-    if (isVisible())
-        TextS->setFocus();
-}
-
-void Gast1::fillRemoteList(const QStringList &lines)
-{
-    List1->clear();
-    for (const QString &line : lines)
-        List1->addItem(line);
-}
-
-void Gast1::showEntryDetails()
-{
-    const int row = List1->listIndex();
-    if (row < 0)
-        return;
-    const EntryDetails d = m_session->entryDetails(row);
-    Label7->setCaption(d.attributes);
-    Label12->setCaption(d.size);
-    Label15->setCaption(d.modified);
 }
 
 } // namespace talvek::send

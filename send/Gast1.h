@@ -19,10 +19,12 @@
 
 #include "forms/Form.h"
 #include "net/ShareAsync.h"
+#include "send/SendQueue.h"
+#include "send/SendRecipe.h"
 
 #include <QStringList>
-#include <deque>
 #include <functional>
+#include <optional>
 
 class QMenuBar;
 class QAction;
@@ -31,12 +33,9 @@ namespace talvek::send {
 
 class FtpSession;
 
-enum class SenderRole { None, Gast, User1, User2 };
-
-// A send as data: the role it sends as and its steps in order (Gast1.cpp holds the four).
-struct SendRecipe;
-
-class Gast1 : public forms::Form {
+// The control table and load step are in Gast1.cpp; the wiring of each concern in a file
+// of its own (Gast1Session.cpp, Gast1Sends.cpp, Gast1Launchers.cpp, Gast1Network.cpp).
+class Gast1 : public forms::Form, private RecipeTarget {
 public:
     Gast1();
     ~Gast1() override;
@@ -57,7 +56,7 @@ public:
     // The file the next upload sends (empty: nothing marked).
     QString outgoingMark() const { return m_mark; }
     // True while a send chain runs.
-    bool isSending() const { return m_sending; }
+    bool isSending() const { return m_queue.isSending(); }
 
     // The doorbell (KL1, menu "&Klingelton  abschicken !"): cue "Klingel1", "Gast.txt" holding
     // the doorbell code line alone, uploaded to the address of Combo2. Role and frames stay.
@@ -190,13 +189,18 @@ private:
         Gast1 &m_w;
     };
 
+    void wireSession();
+    void wireSending();
+    void wireLaunchers();
+    void wireHelp();
+
     void showStatus(const QString &text);
     // "&X", Esc, "B&eenden": the cue "Tschuess", the central unit shown, the window closed.
     void closeWithCue();
     void alwaysOnTopClicked();
     void sendFolderRefresh();
     void syncFolderLabel();
-    void chooseRole(SenderRole role);
+    void chooseRole(SenderRole role) override;
     // The controls of a role: its choice button, its text field, and the hidden buttons of
     // its queue operation and its role-file writer (None: no choice button, the guest's).
     struct RoleControls {
@@ -207,17 +211,21 @@ private:
     RoleControls roleControls(SenderRole role) const;
     void setMark(const QString &fileName);
     void readLocalFiles();
-    void upload();
+    void upload() override;
     // Runs a send chain now, or after the running one (or the running session step).
     void runSend(std::function<void()> chain);
-    bool sendMustWait() const;
-    void drainPendingSends();
     // Runs a recipe's steps in order, each to its end whatever the one before reported.
     void runRecipe(const SendRecipe &recipe);
+    // The recipe steps that need no more than the functions around them.
+    QString queueText(SenderRole role, const std::optional<QString> &early) override;
+    void refreshFolder() override { sendFolderRefresh(); }
+    void markFile(const QString &fileName) override { setMark(fileName); }
+    void restoreText(SenderRole role, const QString &text) override;
+    void focusField(SenderRole role) override;
     // Queue operation of a field: its text into the send list, field emptied, focus there.
     void queueField(forms::TextBox *field);
     // Writes the role file from the send list; false (message, status "Fehler") on failure.
-    bool writeRoleFile(SenderRole role);
+    bool writeRoleFile(SenderRole role) override;
     void reseedSendList();
     // Puts a text that was not written back into its field without sending it again.
     void restoreField(forms::TextBox *field, const QString &text);
@@ -244,13 +252,12 @@ private:
     void changeUserName();
 
     FtpSession *m_session;
+    SendQueue m_queue;
     SenderRole m_role = SenderRole::None;
     QString m_mark;
-    bool m_sending = false;
     bool m_restoring = false;
     int m_busyDepth = 0;
     bool m_deletePending = false;
-    std::deque<std::function<void()>> m_pending;
     bool m_photoUploaded = false;
 
     QWidget *m_client = nullptr; // the area below the menu bar

@@ -19,6 +19,7 @@
 #include "net/ShareAddress.h"
 #include "receive/vergleich.h"
 #include "send/FtpSession.h"
+#include "send/Gast1Layout.h"
 #include "send/UserName.h"
 #include "send/user.h"
 
@@ -28,6 +29,7 @@
 namespace talvek::send {
 
 using namespace talvek::forms;
+using namespace talvek::send::gast1;
 
 const QString Gast1::kCopyAborted = QStringLiteral("Vorgang wurden nicht vollständig ausgeführt (Abbruch) !");
 const QString Gast1::kNetworkHelp =
@@ -44,14 +46,7 @@ constexpr int kHeightModeOff = 2640;
 // Tops of the frame: over the lower half of the window, or below the visible area.
 constexpr int kFrameOn = 960;
 constexpr int kFrameOff = 2500;
-// The role frames' places: the text slot and below the visible area.
-constexpr int kTextSlot = 240;
-constexpr int kBelow1 = 3240;
-constexpr int kBelow2 = 3900;
-
 const QString kStatusOffline = QStringLiteral("Offline");
-const QString kStatusWritten = QStringLiteral("Sende-Text");
-const QString kStatusFailed = QStringLiteral("Fehler");
 const QString kStatusModeOff = QStringLiteral("Klicke-Verbindung-Herstellen");
 // The write failure names the user folder's file, whatever the cause.
 const QString kOwnFileName = QStringLiteral("User-Ordner:Gast.txt");

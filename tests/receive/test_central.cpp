@@ -318,6 +318,25 @@ private slots:
         QCOMPARE(z.channel1->text().size(), 50000);
     }
 
+    // A new text that K1.txt cannot take: the channel says so once in the help window and
+    // speaks nothing; stored when the file can be written again.
+    void failedStoreShowsHelp()
+    {
+        needServer();
+        vergleich &z = unit();
+        QVERIFY(QDir().mkpath(k(1))); // a folder in the file's place
+        message("Neu\n");
+        z.Combo1->setText(address);
+        z.start1->press();
+        vclock().advance(3000 + 1000);
+        QCOMPARE(form<shell::hilfe1>().HLabel1->caption(), receive::storeFailedSentence(receive::channelSpec(1)));
+        QVERIFY(speechClicks().isEmpty());
+        QVERIFY(QDir().rmdir(k(1)));
+        vclock().advance(3000 + 1000);
+        QCOMPARE(readBytes(k(1)), QByteArray("Neu\n\r\n"));
+        QCOMPARE(speechClicks().size(), 1);
+    }
+
     // "#dingdong#" with one line feed rings the doorbell 2000 ms after the text came, also
     // when channel 1 is stopped meanwhile; with CR LF it does not.
     void doorbell_data()

@@ -4,7 +4,6 @@
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
-#include "common/HelpSink.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "net/AsyncFetch.h"
@@ -41,11 +40,13 @@ struct Record {
     QList<bool> running;
     QList<bool> busy;
     QStringList failures;
+    int storeFailures = 0;
 
     void attach(Channel *ch)
     {
         QObject::connect(ch, &Channel::busyChanged, [this](bool on) { busy << on; });
         QObject::connect(ch, &Channel::fetchFailed, [this](const QString &e) { failures << e; });
+        QObject::connect(ch, &Channel::storeFailed, [this] { ++storeFailures; });
         QObject::connect(ch, &Channel::speakRequested, [this](const QString &e) {
             spokenAt << talvek::clock().now();
             spokenElements << e;
@@ -63,13 +64,6 @@ QByteArray fileBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-// The help sentences the program's help sink was given.
-struct HelpRecord : common::HelpSink {
-    QStringList sentences;
-    void show(const QString &sentence) override { sentences << sentence; }
-    void speak() override {}
-};
 
 using test::settleFetches;
 
@@ -641,7 +635,7 @@ private slots:
 
     // The channel text file cannot be written while a new message comes in: nothing is
     // spoken (the file still holds the old message), no marker shows and no new text is
-    // announced, the compare list stays as it was and the help sentence says so once for
+    // announced, the compare list stays as it was and the channel reports it once for
     // the whole streak; the first poll after the file can be written again stores the
     // message, marks it and speaks it once.
     void failedStoreSpeaksNothingUntilStored_data()
@@ -656,8 +650,6 @@ private slots:
     void failedStoreSpeaksNothingUntilStored()
     {
         QFETCH(QString, blocker);
-        HelpRecord help;
-        SeamInstall<common::HelpSink> helpGuard(&help);
         const QByteArray oldHome = qgetenv("TALVEK_HOME");
         QString folder = home.path();
         std::unique_ptr<QTemporaryDir> mountPoint;
@@ -717,7 +709,7 @@ private slots:
         QVERIFY(!ch->isMarkerShown());
         QCOMPARE(rec.spokenAt.size(), 1);
         QCOMPARE(ch->compareList(), QStringList{"alt"});
-        QCOMPARE(help.sentences, QStringList{storeFailedSentence(channelSpec(1))});
+        QCOMPARE(rec.storeFailures, 1);
         QVERIFY(!vclock().isArmed(ch->speakTimer()));
         if (blocker != "folder")
             QCOMPARE(fileBytes(file), QByteArray("alt\r\n"));
@@ -741,7 +733,7 @@ private slots:
         vclock().advance(kSpeakMs + 2 * kPollMs);
         QCOMPARE(rec.spokenAt, (QList<qint64>{4000, 16000}));
         QCOMPARE(rec.newTexts.size(), 2);
-        QCOMPARE(help.sentences.size(), 1);
+        QCOMPARE(rec.storeFailures, 1);
         QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         names.removeAll("lost+found");
         QCOMPARE(names, QStringList{"K1.txt"}); // no temporary file left behind
@@ -751,7 +743,7 @@ private slots:
             QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
             message("drei");
             vclock().advance(kPollMs * 2);
-            QCOMPARE(help.sentences.size(), 2);
+            QCOMPARE(rec.storeFailures, 2);
             QCOMPARE(rec.spokenAt.size(), 2);
             QCOMPARE(rec.newTexts.size(), 2);
         }
