@@ -1,6 +1,6 @@
 // The starter window on the offscreen platform: every control's target through the
 // shell's "Open" (recorded), the highlight rules, the three sizes and the keys.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/SeamTestEnv.h"
 #include "desktop/Shell.h"
 #include "files/Settings.h"
 #include "forms/Captions.h"
@@ -49,13 +49,13 @@ private slots:
 private:
     erste &shown() { return test::showActive<erste>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<test::SeamTestEnv> m_env;
     QByteArray m_oldConfig;
 };
 
 void TestErste::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
+    m_env = std::make_unique<test::SeamTestEnv>();
     QCOMPARE(m_env->error(), QString());
     // The settings file of this test alone ([Program] MakerHomepage).
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");

@@ -2,7 +2,7 @@
 // findings, the start screen and Timer3 on the virtual clock, real search runs on a
 // fixture root, the remedies through the shell seam, installing through a recording
 // stand-in for pkexec, the copy window and the end.
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/SeamTestEnv.h"
 #include "desktop/Shell.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
@@ -225,12 +225,12 @@ private slots:
 private:
     Form1 &shown() { return test::showActive<Form1>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<test::SeamTestEnv> m_env;
 };
 
 void TestForm1::init()
 {
-    m_env = std::make_unique<test::WindowTestEnv>();
+    m_env = std::make_unique<test::SeamTestEnv>();
     QCOMPARE(m_env->error(), QString());
 }
 

@@ -3,6 +3,7 @@
 // nothing written outside the target (links in the target, odd names).
 #include "clock/TestClock.h"
 #include "desktop/Shell.h"
+#include "desktop/TestDesktop.h"
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
 #include "forms/TestDialogs.h"

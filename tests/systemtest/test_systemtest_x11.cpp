@@ -3,7 +3,7 @@
 // report after a search run (enlarged by "Pfad u mehr.."), a report with everything found,
 // and the copy window shown by "Kopier Hilfe Fenster öffnen".
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/SeamTestEnv.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
 #include "systemtest/Form1.h"
@@ -45,7 +45,7 @@ Q_DECLARE_METATYPE(Shot)
 
 class TestSystemtestX11 : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<test::SeamTestEnv> m_env;
 
 private slots:
     void initTestCase()
@@ -56,7 +56,7 @@ private slots:
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
+        m_env = std::make_unique<test::SeamTestEnv>();
         QCOMPARE(m_env->error(), QString());
     }
     void cleanup() { m_env.reset(); }
