@@ -3,7 +3,8 @@
 # Window libraries say whose windows they hold with the target property TALVEK_PROGRAM:
 #   talvek   - talvek's windows (talvek_windows)
 #   contact  - the contact programs' windows (one library for both variants); the contact
-#              programs' executables carry it too
+#              programs' executables carry it too, and so do their tests' support and
+#              window tests (tests/support/CMakeLists.txt, talvek_window_test)
 #   shared   - windows that two programs show
 # and the web view's library (the only one that may link Qt WebEngine) says so with
 # TALVEK_WEBVIEW ON.

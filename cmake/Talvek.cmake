@@ -13,6 +13,35 @@ function(talvek_test)
   talvek_test_run(NAME ${T_NAME} TARGET ${T_NAME} LABELS ${T_LABELS})
 endfunction()
 
+# talvek_window_test(NAME <name> [X11] SOURCES <files...> [PROGRAM <program>] [LIBS <libs...>]
+#                    [LABELS <extra labels...>])
+# A test of windows, as talvek_test: linked with the test support of the program whose
+# windows it shows (tests/support/CMakeLists.txt: talvek_test_support_<program>, which
+# brings that program's windows; PROGRAM is talvek, contact, starter or systemtest, talvek
+# when not given), built after the installed data its program folder starts from. X11
+# runs it on the shared X server (label x11), otherwise it runs offscreen. A test of the
+# contact programs', the starter's or the system test's windows is held to their link
+# rules: it must not link talvek's windows.
+function(talvek_window_test)
+  cmake_parse_arguments(W "X11" "NAME;PROGRAM" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT W_PROGRAM)
+    set(W_PROGRAM talvek)
+  endif()
+  if(NOT TARGET talvek_test_support_${W_PROGRAM})
+    message(FATAL_ERROR "talvek_window_test(${W_NAME}): no test support for the program ${W_PROGRAM}")
+  endif()
+  if(W_X11)
+    list(PREPEND W_LABELS x11)
+  endif()
+  talvek_test(NAME ${W_NAME} SOURCES ${W_SOURCES} LIBS talvek_test_support_${W_PROGRAM} ${W_LIBS} LABELS ${W_LABELS})
+  add_dependencies(${W_NAME} talvek_data)
+  # The link rules (cmake/LinkRules.cmake) hold for the test as for its program.
+  get_target_property(program talvek_test_support_${W_PROGRAM} TALVEK_PROGRAM)
+  if(program)
+    set_target_properties(${W_NAME} PROPERTIES TALVEK_PROGRAM ${program})
+  endif()
+endfunction()
+
 # talvek_test_run(NAME <name> TARGET <test binary> [ENV <VAR=value...>] [LABELS <extra labels...>])
 # A CTest run of a test binary made by talvek_test (talvek_test registers its first run
 # itself); further runs of the same binary carry their own environment, such as a screen

@@ -25,26 +25,4 @@ public:
 
 inline DesktopIcons &desktopIcons() { return DesktopIcons::current(); }
 
-// Records the calls: "hide", "show".
-class TestDesktopIcons : public DesktopIcons {
-public:
-    void hide() override
-    {
-        log << QStringLiteral("hide");
-        hidden = true;
-    }
-    void show() override
-    {
-        log << QStringLiteral("show");
-        hidden = false;
-    }
-    QStringList log;
-    bool hidden = false;
-};
-
-// Installs a TestDesktopIcons for the lifetime of the guard.
-struct TestDesktopIconsGuard : SeamGuard<DesktopIcons, TestDesktopIcons> {
-    TestDesktopIcons &icons = test;
-};
-
 } // namespace talvek::desktop

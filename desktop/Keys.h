@@ -24,19 +24,4 @@ public:
 
 inline Keys &keys() { return Keys::current(); }
 
-// Records the keys instead of sending them.
-class TestKeys : public Keys {
-public:
-    bool pressKey(int key) override
-    {
-        pressed.append(key);
-        return true;
-    }
-    QList<int> pressed; // every key pressed, in order
-};
-
-struct TestKeysGuard : SeamGuard<Keys, TestKeys> {
-    TestKeys &keys = test;
-};
-
 } // namespace talvek::desktop

@@ -28,29 +28,4 @@ public:
 
 inline Pointer &pointer() { return Pointer::current(); }
 
-// Records the calls; the confinement in force is `clip` (null rect: free).
-class TestPointer : public Pointer {
-public:
-    void confineCursor(const QRect &rect) override
-    {
-        confines.append(rect);
-        clip = rect;
-    }
-    void releaseCursor() override
-    {
-        ++releases;
-        clip = QRect();
-    }
-    void placeCursor(const QPoint &pos) override { places.append(pos); }
-
-    QList<QRect> confines;
-    QList<QPoint> places; // every placement, in order
-    int releases = 0;
-    QRect clip;
-};
-
-struct TestPointerGuard : SeamGuard<Pointer, TestPointer> {
-    TestPointer &pointer = test;
-};
-
 } // namespace talvek::desktop

@@ -49,40 +49,4 @@ inline PointerText &pointerText() { return PointerText::current(); }
 // characters, line breaks, tabs and other control characters (NULs among them) as blanks.
 QString pointerTextShown(const QString &raw);
 
-// A text source that the test scripts: each pass gives `text` (nothing while it is unset).
-class TestPointerText : public PointerText {
-public:
-    void open() override
-    {
-        ++opens;
-        isOpen = true;
-    }
-    void close() override
-    {
-        ++closes;
-        isOpen = false;
-    }
-    State state() const override
-    {
-        return available ? State::Ready : x11 ? State::NoAccessibilityBus : State::NoX11Session;
-    }
-    std::optional<QString> textUnderPointer() override
-    {
-        ++passes;
-        return text;
-    }
-
-    std::optional<QString> text = QString();
-    bool available = true;
-    bool x11 = true; // where not available: whether for want of the bus or of X11
-    bool isOpen = false;
-    int opens = 0;
-    int closes = 0;
-    int passes = 0;
-};
-
-struct TestPointerTextGuard : SeamGuard<PointerText, TestPointerText> {
-    TestPointerText &source = test;
-};
-
 } // namespace talvek::desktop

@@ -40,33 +40,4 @@ public:
 
 inline Screen &screen() { return Screen::current(); }
 
-// A screen that is the test's picture, with the pointer where the test puts it. A null
-// picture is a screen that cannot be read. Records every rectangle asked for.
-class TestScreen : public Screen {
-public:
-    bool canRead() const override { return readable; }
-    ScreenSpot pointerSpot() override
-    {
-        if (!readable || picture.isNull())
-            return {};
-        return {0, picture.size(), pointer};
-    }
-    QImage grab(const ScreenSpot &, const QRect &rect) override
-    {
-        grabs.append(rect);
-        if (!readable || picture.isNull())
-            return QImage();
-        return picture.copy(rect);
-    }
-
-    bool readable = true;
-    QImage picture;
-    QPoint pointer;
-    QList<QRect> grabs;
-};
-
-struct TestScreenGuard : SeamGuard<Screen, TestScreen> {
-    TestScreen &screen = test;
-};
-
 } // namespace talvek::desktop

@@ -75,31 +75,4 @@ QString siblingProgram(const QString &program, const QString &installedFolder = 
 // as one argument.
 OpenCommand openCommandFor(const QString &target, const QString &installedFolder = {});
 
-class TestShell : public Shell {
-public:
-    struct Call {
-        QPointer<QWidget> parent;
-        QString target;
-    };
-    struct Start {
-        QString program;
-        QStringList arguments;
-    };
-    void open(QWidget *parent, const QString &target) override { calls.append({parent, target}); }
-    bool start(const QString &program, const QStringList &arguments) override
-    {
-        starts.append({program, arguments});
-        return startResult;
-    }
-    QString installedFolder() const override { return installed.isEmpty() ? Shell::installedFolder() : installed; }
-    QList<Call> calls;
-    QList<Start> starts;     // every start(), in order
-    bool startResult = true; // what start() reports
-    QString installed; // the installed folder to report; empty: the running program's
-};
-
-struct TestShellGuard : SeamGuard<Shell, TestShell> {
-    TestShell &shell = test;
-};
-
 } // namespace talvek::desktop

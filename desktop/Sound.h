@@ -40,39 +40,4 @@ public:
 
 inline SoundPlayer &soundPlayer() { return SoundPlayer::current(); }
 
-// Records what would be played. Needs no sound device.
-class TestSoundPlayer : public SoundPlayer {
-public:
-    void play(const QString &path) override
-    {
-        played.append(path);
-        playing = path;
-    }
-    void stop() override
-    {
-        ++stops;
-        playing.clear();
-    }
-    void setGain(double left, double right) override { gains.append({left, right}); }
-
-    // The cues played, by name (the file name without folder and extension), in order.
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
-
-    QStringList played; // every path given to play(), in order
-    QString playing;    // the cue that would sound now (empty: silence)
-    int stops = 0;      // calls of stop()
-    QList<std::pair<double, double>> gains; // every gain pair set (left, right), in order
-};
-
-// Installs a TestSoundPlayer for the lifetime of the guard.
-struct TestSoundGuard : SeamGuard<SoundPlayer, TestSoundPlayer> {
-    TestSoundPlayer &player = test;
-};
-
 } // namespace talvek::desktop

@@ -38,23 +38,4 @@ public:
 
 inline WindowOps &windowOps() { return WindowOps::current(); }
 
-class TestWindowOps : public WindowOps {
-public:
-    struct TopmostCall {
-        QPointer<QWidget> window;
-        int state;
-    };
-    void setTopmost(QWidget *window, int state) override { topmostCalls.append({window, state}); }
-    void moveWindow(QWidget *window) override { moves.append(window); }
-    void activate(QWidget *window) override { activations.append(window); }
-
-    QList<TopmostCall> topmostCalls;
-    QList<QPointer<QWidget>> moves;
-    QList<QPointer<QWidget>> activations;
-};
-
-struct TestWindowOpsGuard : SeamGuard<WindowOps, TestWindowOps> {
-    TestWindowOps &ops = test;
-};
-
 } // namespace talvek::desktop

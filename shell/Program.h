@@ -34,20 +34,4 @@ void setProcessEnd(std::function<void()> end);
 // Forgets that the end procedure ran (tests only).
 void resetEnd();
 
-// Records the process end instead of ending (for the lifetime of the guard).
-class TestProcessEndGuard {
-public:
-    TestProcessEndGuard()
-    {
-        resetEnd();
-        setProcessEnd([this] { ++ends; });
-    }
-    ~TestProcessEndGuard()
-    {
-        setProcessEnd(nullptr);
-        resetEnd();
-    }
-    int ends = 0;
-};
-
 } // namespace talvek::shell

@@ -63,15 +63,4 @@ TrayIcon &TrayIcon::real()
     return *real;
 }
 
-void TestTrayIcon::popup(QMenu *menu, const QPoint &at)
-{
-    log << QStringLiteral("popup");
-    QStringList items;
-    if (menu)
-        for (QAction *a : menu->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    popups << items;
-    popupPlaces << at;
-}
-
 } // namespace talvek::shell

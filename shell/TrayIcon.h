@@ -46,38 +46,4 @@ signals:
 
 inline TrayIcon &trayIcon() { return TrayIcon::current(); }
 
-// Records what the tray would show. available says whether a notification area exists.
-class TestTrayIcon : public TrayIcon {
-    Q_OBJECT
-public:
-    bool isAvailable() const override { return available; }
-    void add(const QIcon &, const QString &t) override
-    {
-        log << QStringLiteral("add");
-        added = true;
-        tip = t;
-    }
-    void remove() override
-    {
-        log << QStringLiteral("remove");
-        added = false;
-    }
-    bool isAdded() const override { return added; }
-    void popup(QMenu *menu, const QPoint &at) override;
-
-    // Sends a mouse action to whoever listens, as the real icon does.
-    void sendMouse(double x) { emit mouseMessage(x); }
-
-    bool available = true;
-    bool added = false;
-    QString tip;
-    QStringList log;                // "add", "remove", "popup"
-    QList<QStringList> popups;      // the item captions of each pop-up menu ("-" separator)
-    QList<QPoint> popupPlaces;
-};
-
-struct TestTrayGuard : SeamGuard<TrayIcon, TestTrayIcon> {
-    TestTrayIcon &tray = test;
-};
-
 } // namespace talvek::shell

@@ -8,6 +8,7 @@
 #include "browser/Lupe.h"
 #include "clock/TestClock.h"
 #include "desktop/Screen.h"
+#include "desktop/TestDesktop.h"
 #include "forms/Form.h"
 
 #include <QGuiApplication>

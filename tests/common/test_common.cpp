@@ -2,6 +2,7 @@
 #include "desktop/Pointer.h"
 #include "desktop/Shell.h"
 #include "desktop/Sound.h"
+#include "desktop/TestDesktop.h"
 #include "desktop/WindowOps.h"
 #include "files/ProgramFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// What every test of the contact programs' windows starts and ends with: the window test
-// environment, the contact program's services (its help sink and speech page) and a help
-// sink of the test's own that keeps every sentence.
+// What every test of the contact programs' windows starts and ends with: the contact
+// programs' window test environment (with their services: help sink and speech page) and a
+// help sink of the test's own that keeps every sentence.
 //
 //   class TestX : public talvek::test::ContactTest {
 //       Q_OBJECT
@@ -16,9 +16,8 @@
 // TALVEK_OT_ONLY().
 
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 #include "common/HelpSink.h"
-#include "contact/ContactServices.h"
 #include "contact/ContactVariant.h"
 #include "forms/Form.h"
 
@@ -48,8 +47,7 @@ inline const contact::ContactVariant &variantUnderTest()
 
 class ContactTest : public QObject {
 protected:
-    std::unique_ptr<WindowTestEnv> m_env;
-    std::unique_ptr<contact::ContactServicesGuard> m_services;
+    std::unique_ptr<ContactWindowTestEnv> m_env;
     std::unique_ptr<RecordingHelp> m_help;
     std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
 
@@ -57,10 +55,9 @@ protected:
     bool startContactTest()
     {
         contact::setContactVariant(variantUnderTest());
-        m_env = std::make_unique<WindowTestEnv>();
+        m_env = std::make_unique<ContactWindowTestEnv>();
         if (!m_env->error().isEmpty())
             return false;
-        m_services = std::make_unique<contact::ContactServicesGuard>();
         m_help = std::make_unique<RecordingHelp>();
         m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
         return true;
@@ -72,7 +69,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_helpInstall.reset();
         m_help.reset();
-        m_services.reset();
         m_env.reset();
     }
 };

@@ -14,7 +14,7 @@
 #include "forms/Menus.h"
 #include "pages/PageHost.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 #include "ContactTest.h"
 
 #include <QApplication>

@@ -21,7 +21,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TmpfsMount.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 #include "ContactTest.h"
 
 #include <QApplication>

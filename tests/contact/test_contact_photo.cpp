@@ -23,7 +23,7 @@
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
 #include "tests/net/RawServer.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -81,8 +81,7 @@ class TestContactPhoto : public QObject {
     testing::LocalServer server;
     QString serverError;
     QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<contact::ContactServicesGuard> m_services;
+    std::unique_ptr<test::ContactWindowTestEnv> m_env;
     QString address;
 
     QString programPhoto() const { return files::programFile(QStringLiteral("Foto.bmp")); }
@@ -146,9 +145,8 @@ private slots:
             QFAIL(qPrintable("no local message server: " + serverError));
         QVERIFY(server.settings.save(net::settingsFilePath()));
         contact::setContactVariant(test::variantUnderTest());
-        m_env = std::make_unique<test::WindowTestEnv>();
+        m_env = std::make_unique<test::ContactWindowTestEnv>();
         QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
-        m_services = std::make_unique<contact::ContactServicesGuard>();
         address = QStringLiteral("foto-%1-%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentTestFunction());
         address.replace(u'_', u'-');
         QVERIFY(QDir().mkpath(server.webRoot + "/" + numberFolders() + address));
@@ -158,7 +156,6 @@ private slots:
         destroyAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_COMPARE(net::runningFetches(), 0);
-        m_services.reset();
         m_env.reset();
         QDir(server.webRoot + "/" + numberFolders() + address).removeRecursively();
     }

@@ -24,7 +24,7 @@
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
 #include "tests/support/FetchSettling.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 #include "ContactTest.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 #include "tests/contact/ContactTest.h"
 #include "LocalServer.h"
 #include "contact/ContactServices.h"
@@ -38,8 +38,7 @@ class TestContactWindowX11 : public QObject {
     LocalServer server;
     QTemporaryDir config;
     test::XDevices x;
-    std::unique_ptr<test::WindowTestEnv> m_env;
-    std::unique_ptr<contact::ContactServicesGuard> m_services;
+    std::unique_ptr<test::ContactWindowTestEnv> m_env;
 
     void clickOn(QWidget *w)
     {
@@ -65,15 +64,13 @@ private slots:
     void init()
     {
         contact::setContactVariant(test::variantUnderTest());
-        m_env = std::make_unique<test::WindowTestEnv>();
+        m_env = std::make_unique<test::ContactWindowTestEnv>();
         QCOMPARE(m_env->error(), QString());
-        m_services = std::make_unique<contact::ContactServicesGuard>();
     }
 
     void cleanup()
     {
         destroyAllForms();
-        m_services.reset();
         m_env.reset();
     }
 

@@ -12,7 +12,7 @@
 #include "forms/Form.h"
 #include "pages/PageHost.h"
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 
 #include <QApplication>
 #include <QFile>
@@ -94,7 +94,7 @@ void activate(QWidget *w)
 
 class TestHilfe2 : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    std::unique_ptr<test::ContactWindowTestEnv> m_env;
     std::unique_ptr<test::RecordingSpeechPage> m_page;
     std::unique_ptr<SeamInstall<common::SpeechPage>> m_pageInstall;
 
@@ -112,7 +112,7 @@ class TestHilfe2 : public QObject {
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
+        m_env = std::make_unique<test::ContactWindowTestEnv>();
         QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
         m_page = std::make_unique<test::RecordingSpeechPage>(QStringList{"Stop", "Hilfe"});
         m_pageInstall = std::make_unique<SeamInstall<common::SpeechPage>>(m_page.get());

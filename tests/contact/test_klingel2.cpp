@@ -14,7 +14,7 @@
 #include "forms/Twips.h"
 #include "receive/Klingel1.h"
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ContactTestEnv.h"
 #include "ContactTest.h"
 
 #include <QDir>

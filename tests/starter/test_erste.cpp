@@ -1,7 +1,7 @@
 // The starter window on the offscreen platform: every control's target through the
 // shell's "Open" (recorded), the highlight rules, the three sizes and the keys.
 #include "tests/support/MouseMoves.h"
-#include "tests/support/WindowTest.h"
+#include "tests/support/EnvWindowTest.h"
 #include "desktop/Shell.h"
 #include "files/Settings.h"
 #include "forms/Captions.h"
@@ -20,7 +20,7 @@ namespace {
 QRgb face(QWidget *b) { return backColor(b); }
 } // namespace
 
-class TestErste : public test::WindowTest {
+class TestErste : public test::EnvWindowTest<test::SeamTestEnv> {
     Q_OBJECT
 private slots:
     void init();

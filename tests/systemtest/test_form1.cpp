@@ -3,7 +3,7 @@
 // fixture root, the remedies through the shell seam, installing through a recording
 // stand-in for pkexec, the copy window and the end.
 #include "tests/support/MouseMoves.h"
-#include "tests/support/WindowTest.h"
+#include "tests/support/EnvWindowTest.h"
 #include "desktop/Shell.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
@@ -187,7 +187,7 @@ bool reachable(QWidget *window, QWidget *c)
 
 } // namespace
 
-class TestForm1 : public test::WindowTest {
+class TestForm1 : public test::EnvWindowTest<test::SeamTestEnv> {
     Q_OBJECT
 private slots:
     void init();

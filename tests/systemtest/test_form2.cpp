@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "clock/TestClock.h"
 #include "desktop/Shell.h"
+#include "desktop/TestDesktop.h"
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
 #include "forms/TestDialogs.h"

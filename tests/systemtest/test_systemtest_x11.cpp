@@ -3,7 +3,7 @@
 // report after a search run (enlarged by "Pfad u mehr.."), a report with everything found,
 // and the copy window shown by "Kopier Hilfe Fenster öffnen".
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTest.h"
+#include "tests/support/EnvWindowTest.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
 #include "systemtest/Form1.h"
@@ -43,7 +43,7 @@ QList<Finding> allFound()
 
 Q_DECLARE_METATYPE(Shot)
 
-class TestSystemtestX11 : public test::WindowTest {
+class TestSystemtestX11 : public test::EnvWindowTest<test::SeamTestEnv> {
     Q_OBJECT
 
 private slots:
