@@ -9,7 +9,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ServerWindowTest.h"
 #include "tests/contact/ContactTest.h"
 #include "LocalServer.h"
 #include "contact/ContactServices.h"
@@ -33,12 +33,9 @@ using namespace talvek::forms;
 using talvek::contact::Gast1;
 using talvek::testing::LocalServer;
 
-class TestContactWindowX11 : public QObject {
+class TestContactWindowX11 : public talvek::test::ServerWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
     test::XDevices x;
-    std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<contact::ContactServicesGuard> m_services;
 
     void clickOn(QWidget *w)
@@ -49,12 +46,10 @@ class TestContactWindowX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
+        if (!onXServerOnly())
+            return;
         QVERIFY(x.hasXTest());
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
+        startServer();
     }
 
     QString numberFolder(const QString &number) const
@@ -65,8 +60,8 @@ private slots:
     void init()
     {
         contact::setContactVariant(test::variantUnderTest());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         m_services = std::make_unique<contact::ContactServicesGuard>();
     }
 
@@ -74,7 +69,7 @@ private slots:
     {
         destroyAllForms();
         m_services.reset();
-        m_env.reset();
+        endWindowTest();
     }
 
     void userConnectsChoosesTheNumberAndSends()
@@ -115,7 +110,7 @@ private slots:
         QCOMPARE(QDir(numberFolder(number)).entryList(QDir::Files), QStringList({"Gast.txt"}));
 
         // The window's own poll reads it back; Talvek-NR shows it, Talvek-OT only speaks it.
-        m_env->clock.clock.advance(2000);
+        clock().advance(2000);
         QTRY_COMPARE_WITH_TIMEOUT(w.Text7->text().trimmed(), QStringLiteral("hallo partner"), 20000);
         QCOMPARE(w.rect().intersects(QRect(w.Text7->mapTo(&w, QPoint()), w.Text7->size())),
                  !contact::contactVariant().speakOnly);
