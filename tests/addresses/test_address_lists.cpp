@@ -13,7 +13,7 @@
 #include "net/Offline.h"
 #include "tests/support/FetchSettling.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,23 +25,10 @@
 using namespace talvek;
 using talvek::addresses::ListFetch;
 using talvek::test::RawServer;
+using talvek::test::httpAnswer;
 using talvek::testing::LocalServer;
 
 namespace {
-
-QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\nConnection: close\r\n\r\n" + body;
-}
-
-net::FetchOptions quick()
-{
-    net::FetchOptions o;
-    o.connectTimeoutMs = 500;
-    o.totalTimeoutMs = 1000;
-    return o;
-}
 
 // The category directory, as the server's first book holds it.
 QStringList categories()
@@ -85,12 +72,11 @@ FetchRun runFetch(const QString &url, const net::FetchOptions &options = net::de
 
 } // namespace
 
-class TestAddressLists : public QObject {
+class TestAddressLists : public talvek::test::WindowTest {
     Q_OBJECT
     LocalServer server;
-    std::unique_ptr<test::WindowTestEnv> env;
 
-    QString copyPath() const { return QDir(env->folder()).filePath(QStringLiteral("ListZ.txt")); }
+    QString copyPath() const { return QDir(m_env->folder()).filePath(QStringLiteral("ListZ.txt")); }
     QStringList listEntries(forms::ListBox *list) const
     {
         QStringList e;
@@ -106,17 +92,13 @@ private slots:
         QVERIFY2(server.ensure(&error), qPrintable(error));
     }
 
-    void init()
-    {
-        env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(env->error().isEmpty(), qPrintable(env->error()));
-    }
+    void init() { startWindowTest(); }
 
     void cleanup()
     {
         net::setOffline(false);
         test::settleFetches();
-        env.reset();
+        endWindowTest();
     }
 
     // How a received list becomes entries: through its copy, split at every line end and
@@ -233,7 +215,7 @@ private slots:
                                   : QByteArray());
             url = QStringLiteral("http://127.0.0.1:%1/z/ListZ1.txt").arg(raw->port());
         }
-        const FetchRun run = runFetch(url, quick());
+        const FetchRun run = runFetch(url, test::quickFetch());
         QCOMPARE(run.answers, 1);
         QCOMPARE(run.entries, QStringList());
         QCOMPARE(run.busy, (QList<bool>{true, false}));
@@ -249,16 +231,16 @@ private slots:
         QVERIFY(server.put("z/test-address-lists/klein.txt", "soz/suche/arbeit,soz/tausch/haus\r\n"));
         const QString url = server.url("/z/test-address-lists/klein.txt");
 
-        QVERIFY(QDir(env->folder()).mkdir(QStringLiteral("ListZ.txt")));
+        QVERIFY(QDir(m_env->folder()).mkdir(QStringLiteral("ListZ.txt")));
         FetchRun run = runFetch(url);
         QCOMPARE(run.entries, (QStringList{"soz/suche/arbeit", "soz/tausch/haus", ""}));
         QCOMPARE(run.storeFailures,
                  QStringList{"Die Liste kann nicht in ListZ.txt gespeichert werden. "
                              "Ist der Datenträger voll oder schreibgeschützt?"});
         QVERIFY(QFileInfo(copyPath()).isDir());
-        QVERIFY(QDir(env->folder()).rmdir(QStringLiteral("ListZ.txt")));
+        QVERIFY(QDir(m_env->folder()).rmdir(QStringLiteral("ListZ.txt")));
 
-        const QString outside = QDir(env->outside()).filePath(QStringLiteral("fremd.txt"));
+        const QString outside = QDir(m_env->outside()).filePath(QStringLiteral("fremd.txt"));
         QVERIFY(test::writeRaw(outside, "fremd\r\n"));
         QVERIFY(QFile::link(outside, copyPath()));
         run = runFetch(url);
@@ -266,7 +248,7 @@ private slots:
         QCOMPARE(test::readBytes(outside), QByteArray("fremd\r\n"));
         QVERIFY(!QFileInfo(copyPath()).isSymLink());
         QCOMPARE(test::readBytes(copyPath()), QByteArray("soz/suche/arbeit,soz/tausch/haus\r\n\r\n"));
-        QCOMPARE(QDir(env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(m_env->outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{"fremd.txt", "prog"}));
     }
 
@@ -299,7 +281,7 @@ private slots:
     // The last texts received: fields of K1.txt/K2.txt; a missing file gives none.
     void channelTexts()
     {
-        QVERIFY(test::writeRaw(QDir(env->folder()).filePath("K1.txt"),
+        QVERIFY(test::writeRaw(QDir(m_env->folder()).filePath("K1.txt"),
                                "# Standart Sprecher  1#\r\nsoz/suche/b\xfc" "cher\r\nbis bald, Anna\r\n"));
         QCOMPARE(addresses::readChannelText(1),
                  (QStringList{"# Standart Sprecher  1#", QStringLiteral("soz/suche/bücher"), "bis bald", " Anna"}));
@@ -383,8 +365,8 @@ private slots:
     // "&K1" and "&K2": the received text's fields; the count line still counts the own book.
     void windowChannelTexts()
     {
-        QVERIFY(test::writeRaw(QDir(env->folder()).filePath("List1.txt"), "a\r\nb\r\nc\r\n"));
-        QVERIFY(test::writeRaw(QDir(env->folder()).filePath("K1.txt"),
+        QVERIFY(test::writeRaw(QDir(m_env->folder()).filePath("List1.txt"), "a\r\nb\r\nc\r\n"));
+        QVERIFY(test::writeRaw(QDir(m_env->folder()).filePath("K1.txt"),
                                "# Standart Sprecher  1#\r\nsoz/suche/arbeit\r\n"));
         auto &book = forms::form<addresses::BuchAA>();
         auto *k1 = book.control<forms::CommandButton>("K1");

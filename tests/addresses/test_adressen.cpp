@@ -3,7 +3,7 @@
 // address boxes the directory once; a unit created anew after the user closed it gets the
 // directory in its own boxes, and nothing else is filled or created.
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "addresses/Adressen.h"
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
@@ -31,10 +31,9 @@ QList<int> counts()
 
 } // namespace
 
-class TestAdressen : public QObject {
+class TestAdressen : public talvek::test::WindowTest {
     Q_OBJECT
-    QTemporaryDir m_config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    talvek::test::OwnConfigHome m_config;
 
     // Closes a window as the user does and lets it go.
     template <class T>
@@ -46,19 +45,10 @@ class TestAdressen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    }
 
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
+    void init() { startWindowTest(); }
 
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // The splash as the program's start shows it: each box once, in directory order, its
     // prompt still typed; the three units exist hidden; the splash closes itself.

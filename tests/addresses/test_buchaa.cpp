@@ -7,7 +7,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "addresses/BuchAA.h"
 #include "files/ProgramFolder.h"
 #include "net/ServerSettings.h"
@@ -71,18 +71,10 @@ QStringList filesBelow(const QString &dir, const QString &skip)
 
 } // namespace
 
-class TestBuchAA : public QObject {
+class TestBuchAA : public talvek::test::WindowTest {
     Q_OBJECT
-    QTemporaryDir m_config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
+    talvek::test::OwnConfigHome m_config;
 
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
 
     BuchAA &shown()
     {
@@ -93,19 +85,10 @@ class TestBuchAA : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    }
 
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
+    void init() { startWindowTest(); }
 
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Creation: the notes, the list and the book come from their files; the search bar is
     // shown; the count line counts the book in plain digits.

@@ -17,13 +17,19 @@
 
 #include "tests/support/RecordingServices.h"
 #include "tests/support/ContactTestEnv.h"
+#include "tests/support/EnvWindowTest.h"
 #include "common/HelpSink.h"
 #include "contact/ContactVariant.h"
+#include "contact/Gast1.h"
 #include "forms/Form.h"
+#include "pages/PageHost.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 namespace talvek::test {
@@ -45,11 +51,30 @@ inline const contact::ContactVariant &variantUnderTest()
             QSKIP("Talvek-OT only");                                                               \
     } while (false)
 
-class ContactTest : public QObject {
+class ContactTest : public EnvWindowTest<ContactWindowTestEnv> {
 protected:
-    std::unique_ptr<ContactWindowTestEnv> m_env;
     std::unique_ptr<RecordingHelp> m_help;
     std::unique_ptr<SeamInstall<common::HelpSink>> m_helpInstall;
+    QTemporaryDir config;
+    QStringList m_clicked; // elements clicked on the contact window's speech page, in small letters
+
+    // The contact window; its speech page's clicks go into m_clicked from its making on.
+    contact::Gast1 &watchedContactWindow()
+    {
+        const bool fresh = !forms::isLoaded<contact::Gast1>();
+        contact::Gast1 &w = forms::form<contact::Gast1>();
+        if (fresh)
+            connect(w.WebBrowser1, &pages::PageHost::elementClicked, this,
+                    [this](const QString &e) { m_clicked << e.toLower(); });
+        return w;
+    }
+
+    // For initTestCase: the programs' settings file below a folder of the test's own.
+    void settingsOfTheTestsOwn()
+    {
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
 
     // False when the environment could not be made (m_env->error() says why).
     bool startContactTest()
@@ -60,13 +85,13 @@ protected:
             return false;
         m_help = std::make_unique<RecordingHelp>();
         m_helpInstall = std::make_unique<SeamInstall<common::HelpSink>>(m_help.get());
+        m_clicked.clear();
         return true;
     }
     // Every window goes, with what it left for deletion, then the services in reverse.
     void endContactTest()
     {
-        forms::destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindows();
         m_helpInstall.reset();
         m_help.reset();
         m_env.reset();

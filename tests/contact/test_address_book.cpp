@@ -1,6 +1,7 @@
 // The address-number book frmAdressen: its entries through the window (new, moves, ends,
 // search, delete, end), the photo, print and copy, the help sentences, the book's place in
 // the program folder, and its ways into the contact window (menu, take-over, F-keys, end).
+#include "tests/support/FileBytes.h"
 #include "tests/support/RecordingServices.h"
 #include "common/HelpSink.h"
 #include "contact/ContactServices.h"
@@ -46,11 +47,7 @@ QString otherBookPath()
     return files::programFile((v.speakOnly ? contact::talvekNR() : contact::talvekOT()).recordFile);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString &path) { return talvek::test::readBytes(path); }
 
 QStringList numbersIn(const QString &path)
 {
@@ -93,8 +90,6 @@ QImage redPicture()
 
 class TestAddressBook : public test::ContactTest {
     Q_OBJECT
-    QTemporaryDir config;
-    QStringList m_clicked; // elements clicked on the contact window's speech page
 
     frmAdressen &book() { return form<frmAdressen>(); }
     frmAdressen &shownBook()
@@ -104,28 +99,15 @@ class TestAddressBook : public test::ContactTest {
         QApplication::setActiveWindow(&b);
         return b;
     }
-    Gast1 &contactWindow()
-    {
-        const bool fresh = !isLoaded<Gast1>();
-        Gast1 &w = form<Gast1>();
-        if (fresh)
-            connect(w.WebBrowser1, &pages::PageHost::elementClicked, this,
-                    [this](const QString &e) { m_clicked << e.toLower(); });
-        return w;
-    }
+    Gast1 &contactWindow() { return watchedContactWindow(); }
     const MsgBoxRequest &lastBox() const { return m_env->dialogs.d.boxes.last(); }
     int boxCount() const { return int(m_env->dialogs.d.boxes.size()); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
+    void initTestCase() { settingsOfTheTestsOwn(); }
     void init()
     {
         QVERIFY2(startContactTest(), qPrintable(m_env->error()));
-        m_clicked.clear();
     }
     void cleanup()
     {

@@ -1,5 +1,6 @@
 // The address-number book's record file: the 870-byte records, the record count, searching
 // and deleting, and the files it meets in the wild (empty, cut short, a folder, read-only).
+#include "tests/support/FileBytes.h"
 #include "files/AddressRecords.h"
 
 #include <QDir>
@@ -15,17 +16,9 @@ using R = AddressRecord;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString &path) { return talvek::test::readBytes(path); }
 
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+bool writeAll(const QString &path, const QByteArray &bytes) { return talvek::test::writeRaw(path, bytes); }
 
 R numbered(const QString &number, const QString &comment = {})
 {

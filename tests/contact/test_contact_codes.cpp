@@ -2,6 +2,7 @@
 // code lists and their files, the print job (PDF), the automatic-printing option, the code
 // panel, and the bell and the print code against the local message server. Talvek-OT has
 // the doorbell code only: its panel opens lower, and nothing prints or writes a print file.
+#include "tests/support/FileBytes.h"
 #include "common/HelpSink.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
@@ -42,17 +43,9 @@ namespace {
 
 QString programPath(const QString &name) { return QDir(files::programFolder()).filePath(name); }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString &path) { return talvek::test::readBytes(path); }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+bool writeFile(const QString &path, const QByteArray &bytes) { return talvek::test::writeRaw(path, bytes); }
 
 void makeReadOnly(const QString &path) { QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup); }
 
@@ -87,7 +80,6 @@ QString collapsed(const QString &text) { return QString(text).replace(QRegularEx
 class TestContactCodes : public test::ContactTest {
     Q_OBJECT
     testing::LocalServer server;
-    QTemporaryDir config;
     int m_rings = 0; // presses of the doorbell window's Command6
 
     Gast1 &shown()
@@ -104,18 +96,11 @@ class TestContactCodes : public test::ContactTest {
         connect(k.Command6, &CommandButton::Click, this, [this] { ++m_rings; });
     }
     bool doorbellShown() const { return isLoaded<Klingel2>() && form<Klingel2>().isVisible(); }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
     TestPrinter &printer() { return m_env->printer.printer; }
     // One poll tick of the window's reading, and its answer.
     void pollOnce(Gast1 &w)
     {
-        m_env->clock.clock.advance(2000);
+        clock().advance(2000);
         QTRY_VERIFY_WITH_TIMEOUT(!w.receiver().isFetching(), 20000);
     }
     // A connected window reading the number folder address (made on the server).
@@ -136,8 +121,7 @@ class TestContactCodes : public test::ContactTest {
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        settingsOfTheTestsOwn();
         registerWindowFonts(); // the captions are measured in the windows' own fonts
     }
     void init()
@@ -276,19 +260,19 @@ private slots:
     void printJobHeaderAndText()
     {
         TALVEK_NR_ONLY();
-        m_env->clock.clock.setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
+        clock().setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
         Gast1 &w = shown();
         w.Combo2->setText(QStringLiteral("4711"));
         const QString header = QStringLiteral("4711 #ausdrucken# 08:05:07  09.03.2026");
         QCOMPARE(w.printHeader(), header);
         // The preview: every 1000 ms and on a click.
         QCOMPARE(w.Label19->caption(), QStringLiteral("Kopf "));
-        m_env->clock.clock.advance(1000);
+        clock().advance(1000);
         QCOMPARE(w.Label19->caption(), QStringLiteral("4711 #ausdrucken# 08:05:08  09.03.2026"));
         w.Combo4->setText(QStringLiteral("#druck#"));
         emit w.Label19->Click();
         QCOMPARE(w.Label19->caption(), QStringLiteral("4711 #druck# 08:05:08  09.03.2026"));
-        m_env->clock.clock.setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
+        clock().setLocalDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
 
         w.Combo4->setText(QStringLiteral("#ausdrucken#"));
         w.chkTest[0]->setValue(1);
@@ -340,7 +324,7 @@ private slots:
         printer().outcome = PrintOutcome::NoPrinter;
         w.chkTest[0]->setValue(1);
         w.Text7->setText(QStringLiteral("#ausdrucken# eins"));
-        m_env->clock.clock.advance(60000); // one automatic job a minute
+        clock().advance(60000); // one automatic job a minute
         w.Text7->setText(QStringLiteral("#ausdrucken# zwei"));
         w.Command27->press();
         QCOMPARE(printer().attempts, 3);
@@ -348,7 +332,7 @@ private slots:
         QVERIFY(boxes().isEmpty());
         QCOMPARE(m_help->shown.last(), QStringLiteral("Kein Drucker gefunden. Die Nachricht ist gespeichert."));
         printer().outcome = PrintOutcome::Failed;
-        m_env->clock.clock.advance(60000);
+        clock().advance(60000);
         w.Text7->setText(QStringLiteral("#ausdrucken# drei"));
         QCOMPARE(printer().attempts, 4);
         QVERIFY(boxes().isEmpty());
@@ -436,14 +420,14 @@ private slots:
         const auto printed = [&](int job) { return test::pdfText(printer().jobs[job].pdf); };
         w.Text7->setText(QStringLiteral("#ausdrucken# eins"));
         QCOMPARE(printer().jobs.size(), 1);
-        m_env->clock.clock.advance(59999);
+        clock().advance(59999);
         w.Text7->setText(QStringLiteral("#ausdrucken# zwei"));
         QCOMPARE(printer().attempts, 1);
         QVERIFY(m_help->shown.last().startsWith(QStringLiteral("Automatischer Ausdruck ausgelassen")));
         w.Command27->press();
         QCOMPARE(printer().jobs.size(), 2);
         QVERIFY(printed(1).contains(QStringLiteral("zwei")));
-        m_env->clock.clock.advance(1);
+        clock().advance(1);
         w.Text7->setText(QStringLiteral("#ausdrucken# drei"));
         QCOMPARE(printer().jobs.size(), 3);
         QVERIFY(printed(2).contains(QStringLiteral("drei")));

@@ -7,6 +7,7 @@
 // the contact programs' look.
 // It runs for both contact programs (tests/contact/ContactTest.h), each with its own
 // server folder.
+#include "tests/support/FileBytes.h"
 #include "ContactTest.h"
 #include "common/PhotoActions.h"
 #include "contact/ContactAddress.h"
@@ -50,11 +51,7 @@ QByteArray photo(QColor colour, QSize size = QSize(121, 151))
     return bytes;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+bool writeFile(const QString &path, const QByteArray &bytes) { return talvek::test::writeRaw(path, bytes); }
 
 // A file of 40 MB (its blocks are not written).
 bool writeHugeFile(const QString &path)
@@ -63,11 +60,7 @@ bool writeHugeFile(const QString &path)
     return f.open(QIODevice::WriteOnly) && f.write("BM") == 2 && f.resize(40LL * 1024 * 1024);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString &path) { return talvek::test::readBytes(path); }
 
 QColor middle(const QImage &img) { return img.pixelColor(img.rect().center()); }
 
@@ -76,24 +69,16 @@ QString numberFolders() { return contact::contactVariant().serverFolder.mid(1); 
 
 } // namespace
 
-class TestContactPhoto : public QObject {
+class TestContactPhoto : public talvek::test::EnvWindowTest<talvek::test::ContactWindowTestEnv> {
     Q_OBJECT
+    talvek::test::OwnConfigHome config;
     testing::LocalServer server;
     QString serverError;
-    QTemporaryDir config;
-    std::unique_ptr<test::ContactWindowTestEnv> m_env;
     QString address;
 
     QString programPhoto() const { return files::programFile(QStringLiteral("Foto.bmp")); }
     QString onServer(const QString &name) const { return server.webRoot + "/" + numberFolders() + address + "/" + name; }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
-    void advance(int ms) { m_env->clock.clock.advance(ms); }
+    void advance(int ms) { clock().advance(ms); }
 
     Gast1 &shown()
     {
@@ -133,8 +118,6 @@ class TestContactPhoto : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         if (!server.ensure(&serverError) && serverError.isEmpty())
             serverError = QStringLiteral("unknown");
     }
@@ -145,18 +128,17 @@ private slots:
             QFAIL(qPrintable("no local message server: " + serverError));
         QVERIFY(server.settings.save(net::settingsFilePath()));
         contact::setContactVariant(test::variantUnderTest());
-        m_env = std::make_unique<test::ContactWindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startWindowTest())
+            return;
         address = QStringLiteral("foto-%1-%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentTestFunction());
         address.replace(u'_', u'-');
         QVERIFY(QDir().mkpath(server.webRoot + "/" + numberFolders() + address));
     }
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindows();
         QTRY_COMPARE(net::runningFetches(), 0);
-        m_env.reset();
+        endWindowTest();
         QDir(server.webRoot + "/" + numberFolders() + address).removeRecursively();
     }
 

@@ -12,7 +12,7 @@
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -60,24 +60,22 @@ Form &window(const QString &name)
 
 } // namespace
 
-class TestContactServices : public QObject {
+class TestContactServices : public talvek::test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<ContactServices> m_services;
 
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startWindowTest())
+            return;
         m_services = std::make_unique<ContactServices>();
     }
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindows();
         m_services.reset();
-        m_env.reset();
+        endWindowTest();
     }
 
     void helpAndSpeechGoToTheProgramsServices_data()

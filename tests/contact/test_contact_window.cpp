@@ -2,6 +2,7 @@
 // and key table, links, end, send failures, automatic reading (Talvek-OT: always on, the
 // text never shown), word scan and banner; sending and polling against the local message
 // server.
+#include "tests/support/FileBytes.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/RecordingServices.h"
 #include "common/HelpSink.h"
@@ -72,29 +73,14 @@ bool runStep(Gast1 &w, const QString &step)
     return item && item->press();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString &path) { return talvek::test::readBytes(path); }
 
 } // namespace
 
 class TestContactWindow : public test::ContactTest {
     Q_OBJECT
     testing::LocalServer server;
-    QTemporaryDir config;
-    QStringList m_clicked; // elements clicked on the window's speech page, in small letters
-
-    Gast1 &window()
-    {
-        const bool fresh = !isLoaded<Gast1>();
-        Gast1 &w = form<Gast1>();
-        if (fresh)
-            connect(w.WebBrowser1, &pages::PageHost::elementClicked, this,
-                    [this](const QString &e) { m_clicked << e.toLower(); });
-        return w;
-    }
+    Gast1 &window() { return watchedContactWindow(); }
     Gast1 &shown()
     {
         Gast1 &w = window();
@@ -102,25 +88,24 @@ class TestContactWindow : public test::ContactTest {
         QApplication::setActiveWindow(&w);
         return w;
     }
-    QStringList boxes() const
+    // The program ended one way: "beende3" its "Beenden", "beenden" the menu's, "close" the
+    // close box.
+    static void endBy(Gast1 &w, const QString &way)
     {
-        QStringList out;
-        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
+        if (way == QLatin1String("beende3"))
+            w.beende3->press();
+        else if (way == QLatin1String("beenden"))
+            w.beenden->press();
+        else
+            w.close();
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
+    void initTestCase() { settingsOfTheTestsOwn(); }
 
     void init()
     {
         QVERIFY2(startContactTest(), qPrintable(m_env->error()));
-        m_clicked.clear();
     }
     void cleanup()
     {
@@ -485,12 +470,7 @@ private slots:
         Gast1 &w = shown();
         contact::Klingel2 &bell = forms::show<contact::Klingel2>();
         QVERIFY(bell.Timer1->isEnabled() || bell.Timer2->isEnabled());
-        if (way == QLatin1String("beende3"))
-            w.beende3->press();
-        else if (way == QLatin1String("beenden"))
-            w.beenden->press();
-        else
-            w.close();
+        endBy(w, way);
         QVERIFY(!isLoaded<Gast1>());
         QVERIFY(!isLoaded<contact::Klingel2>());
     }
@@ -506,12 +486,7 @@ private slots:
     {
         QFETCH(QString, way);
         Gast1 &w = shown();
-        if (way == QLatin1String("beende3"))
-            w.beende3->press();
-        else if (way == QLatin1String("beenden"))
-            w.beenden->press();
-        else
-            w.close();
+        endBy(w, way);
         QVERIFY(!isLoaded<Gast1>());
         QVERIFY(!isLoaded<contact::Hilfe2>());
         QVERIFY(!isLoaded<send::FotoF>());
@@ -715,7 +690,7 @@ private slots:
         QVERIFY(!w.Picture3->isHidden());
         w.start1->press();
         QVERIFY(w.receiver().isRunning());
-        m_env->clock.clock.advance(2000);
+        clock().advance(2000);
         QTRY_VERIFY(!w.Picture4->isHidden());
         w.Picture4->setFocus();
         emit w.Picture4->DblClick();
@@ -745,7 +720,7 @@ private slots:
         m_clicked.clear();
         for (const char key : {'a', 'b', 'c'}) {
             QTest::keyClick(QApplication::focusWidget(), key);
-            m_env->clock.clock.advance(2000);
+            clock().advance(2000);
             QVERIFY(test::settleFetches());
         }
         QVERIFY(w.Picture28->isVisible());
@@ -777,7 +752,7 @@ private slots:
         QVERIFY(w.TextS->text().isEmpty());
         // The poll reads it back: stored, shown and spoken.
         for (int i = 0; i < 20 && w.Text7->text().isEmpty(); ++i) {
-            m_env->clock.clock.advance(2000);
+            clock().advance(2000);
             QTest::qWait(100);
         }
         QTRY_COMPARE_WITH_TIMEOUT(w.Text7->text().trimmed(), QStringLiteral("Grüße"), 20000);

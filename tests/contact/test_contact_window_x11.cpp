@@ -10,6 +10,7 @@
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/ContactTestEnv.h"
+#include "tests/support/EnvServerWindowTest.h"
 #include "tests/contact/ContactTest.h"
 #include "LocalServer.h"
 #include "contact/ContactServices.h"
@@ -33,12 +34,9 @@ using namespace talvek::forms;
 using talvek::contact::Gast1;
 using talvek::testing::LocalServer;
 
-class TestContactWindowX11 : public QObject {
+class TestContactWindowX11 : public talvek::test::EnvServerWindowTest<talvek::test::ContactWindowTestEnv> {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
     test::XDevices x;
-    std::unique_ptr<test::ContactWindowTestEnv> m_env;
 
     void clickOn(QWidget *w)
     {
@@ -48,12 +46,10 @@ class TestContactWindowX11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
+        if (!onXServerOnly())
+            return;
         QVERIFY(x.hasXTest());
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
+        startServer();
     }
 
     QString numberFolder(const QString &number) const
@@ -64,14 +60,14 @@ private slots:
     void init()
     {
         contact::setContactVariant(test::variantUnderTest());
-        m_env = std::make_unique<test::ContactWindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
     }
 
     void cleanup()
     {
         destroyAllForms();
-        m_env.reset();
+        endWindowTest();
     }
 
     void userConnectsChoosesTheNumberAndSends()
@@ -112,7 +108,7 @@ private slots:
         QCOMPARE(QDir(numberFolder(number)).entryList(QDir::Files), QStringList({"Gast.txt"}));
 
         // The window's own poll reads it back; Talvek-NR shows it, Talvek-OT only speaks it.
-        m_env->clock.clock.advance(2000);
+        clock().advance(2000);
         QTRY_COMPARE_WITH_TIMEOUT(w.Text7->text().trimmed(), QStringLiteral("hallo partner"), 20000);
         QCOMPARE(w.rect().intersects(QRect(w.Text7->mapTo(&w, QPoint()), w.Text7->size())),
                  !contact::contactVariant().speakOnly);

@@ -13,6 +13,7 @@
 #include "pages/PageHost.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/ContactTestEnv.h"
+#include "tests/support/EnvWindowTest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -92,9 +93,8 @@ void activate(QWidget *w)
 
 } // namespace
 
-class TestHilfe2 : public QObject {
+class TestHilfe2 : public talvek::test::EnvWindowTest<talvek::test::ContactWindowTestEnv> {
     Q_OBJECT
-    std::unique_ptr<test::ContactWindowTestEnv> m_env;
     std::unique_ptr<test::RecordingSpeechPage> m_page;
     std::unique_ptr<SeamInstall<common::SpeechPage>> m_pageInstall;
 
@@ -112,22 +112,21 @@ class TestHilfe2 : public QObject {
 private slots:
     void init()
     {
-        m_env = std::make_unique<test::ContactWindowTestEnv>();
-        QVERIFY2(m_env->error().isEmpty(), qPrintable(m_env->error()));
+        if (!startWindowTest())
+            return;
         m_page = std::make_unique<test::RecordingSpeechPage>(QStringList{"Stop", "Hilfe"});
         m_pageInstall = std::make_unique<SeamInstall<common::SpeechPage>>(m_page.get());
         contact::installHilfe2Sink();
     }
     void cleanup()
     {
-        destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWindows();
         contact::removeHilfe2Sink();
         Hilfe2::setHome(nullptr, nullptr);
         Hilfe2::setBook(nullptr, nullptr);
         m_pageInstall.reset();
         m_page.reset();
-        m_env.reset();
+        endWindowTest();
     }
 
     // The sink makes the window hidden on first use; the window shows on request; Esc
@@ -279,16 +278,16 @@ private slots:
         } else {
             activate(active == "home" ? static_cast<QWidget *>(&home) : &other);
         }
-        m_env->clock.clock.advance(active == "hint" ? 499 : 1999);
+        clock().advance(active == "hint" ? 499 : 1999);
         QCOMPARE(h.pos(), QPoint(twips(390), twips(495)));
-        m_env->clock.clock.advance(1);
+        clock().advance(1);
         QCOMPARE(h.pos(), QPoint(twips(3000), twips(4500 - 2100)));
         QCOMPARE(home.focusWidget() == home.TextS, focusInSendField);
         if (active == "hint")
             QCOMPARE(m_env->windowOps.ops.activations.value(0).data(), static_cast<QWidget *>(&home));
         // Once per arming.
         h.move(0, 0);
-        m_env->clock.clock.advance(5000);
+        clock().advance(5000);
         QCOMPARE(h.pos(), QPoint(0, 0));
     }
 
@@ -297,11 +296,11 @@ private slots:
         HomeWindow &book = form<HomeWindow>();
         Hilfe2::setBook(&book, book.other);
         Hilfe2 &h = hint();
-        m_env->clock.clock.advance(5000); // Timer1 fires, Timer2 waits for its arming
+        clock().advance(5000); // Timer1 fires, Timer2 waits for its arming
         QCOMPARE(h.pos(), QPoint(twips(390), twips(495)));
         activate(&book);
         h.armBookPlacement();
-        m_env->clock.clock.advance(500);
+        clock().advance(500);
         QCOMPARE(h.pos(), QPoint(twips(3000), twips(4500 - 2100)));
         QVERIFY(book.other->hasFocus());
     }

@@ -2,6 +2,7 @@
 // fixed date: how it rings by the options of `Kling` (shared with talvek's Klingel1), the
 // book line of a ring, and the book file aufnahme.txt.
 
+#include "tests/support/FileBytes.h"
 #include "contact/ContactServices.h"
 #include "contact/Gast1.h"
 #include "contact/Klingel2.h"
@@ -38,17 +39,7 @@ const QByteArray kMode2 = "False\r\nFalse\r\nTrue\r\n";
 const QDateTime kRang(QDate(2007, 3, 5), QTime(14, 9, 0));
 const QString kLine = QStringLiteral("05.03.07..14:09.");
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+QByteArray fileBytes(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 } // namespace
 
@@ -56,13 +47,11 @@ Q_DECLARE_METATYPE(talvek::forms::Place)
 
 class TestKlingel2 : public test::ContactTest {
     Q_OBJECT
-    QTemporaryDir config;
 
     TestClock &vclock() { return m_env->clock.clock; }
-    QStringList cues() const { return m_env->sound.player.cues(); }
     QList<MsgBoxRequest> &boxes() { return m_env->dialogs.d.boxes; }
     QString path(const QString &name) const { return QDir(m_env->folder()).filePath(name); }
-    void setKling(const QByteArray &bytes) { QVERIFY(writeFile(path("Kling"), bytes)); }
+    void setKling(const QByteArray &bytes) { QVERIFY(talvek::test::writeRaw(path("Kling"), bytes)); }
     // The times Klingel2 was brought to the front.
     int raises() const
     {
@@ -81,11 +70,7 @@ class TestKlingel2 : public test::ContactTest {
     void receive(const QString &text) { form<contact::Gast1>().Text7->setText(text); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
+    void initTestCase() { settingsOfTheTestsOwn(); }
 
     void init()
     {
@@ -162,7 +147,7 @@ private slots:
     void repeatedRingStops()
     {
         QFETCH(QString, how);
-        QVERIFY(writeFile(path(Klingel2::kBookFile), "eins\r\n"));
+        QVERIFY(talvek::test::writeRaw(path(Klingel2::kBookFile), "eins\r\n"));
         Klingel2 &k = ringRequest();
         vclock().advance(5000); // the first ring is over
         QCOMPARE(cues().size(), 9);
@@ -274,7 +259,7 @@ private slots:
     // Windows-1252 is read back; the window's load reads the book too.
     void bookReadLineByLine()
     {
-        QVERIFY(writeFile(path(Klingel2::kBookFile),
+        QVERIFY(talvek::test::writeRaw(path(Klingel2::kBookFile),
                           "05.03.07..14:09.Hallo, wie geht es\r\n\"a, \"\"b\"\"\"\r\n  einger\xFC" "ckt\r\n\r\nGr\xFC\xDF" "e"));
         setKling(kMode2);
         Klingel2 &k = forms::show<Klingel2>();
@@ -294,7 +279,7 @@ private slots:
         setKling(kMode2);
         Klingel2 &k = forms::show<Klingel2>();
         // an empty list leaves an empty file
-        QVERIFY(writeFile(path(Klingel2::kBookFile), "alt\r\n"));
+        QVERIFY(talvek::test::writeRaw(path(Klingel2::kBookFile), "alt\r\n"));
         k.loesche1->press();
         k.speichermList1->press();
         QCOMPARE(fileBytes(path(Klingel2::kBookFile)), QByteArray());
@@ -330,7 +315,7 @@ private slots:
     void readEntryAloud()
     {
         setKling(kMode2);
-        QVERIFY(writeFile(path(Klingel2::kBookFile), "eins\r\nzwei, drei\r\n"));
+        QVERIFY(talvek::test::writeRaw(path(Klingel2::kBookFile), "eins\r\nzwei, drei\r\n"));
         Klingel2 &k = forms::show<Klingel2>();
         k.List1->setListIndex(1);
         QCOMPARE(k.Text1->text(), QStringLiteral("zwei, drei"));
@@ -366,7 +351,7 @@ private slots:
     {
         QFETCH(QString, how);
         setKling(kMode2);
-        QVERIFY(writeFile(path(Klingel2::kBookFile), "eins\r\nzwei\r\n"));
+        QVERIFY(talvek::test::writeRaw(path(Klingel2::kBookFile), "eins\r\nzwei\r\n"));
         Klingel2 &k = test::showActive<Klingel2>();
         k.List1->setListIndex(1);
         QCOMPARE(k.Text1->text(), QStringLiteral("zwei"));

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
@@ -72,6 +73,14 @@ public:
             if (e.name == name)
                 out << e;
         return out;
+    }
+    // How many events of that name hold `part` in their details.
+    int count(const QString &name, const QString &part) const
+    {
+        int n = 0;
+        for (const Event &e : m_events)
+            n += e.name == name && e.details.contains(part);
+        return n;
     }
     // Waits (within deadline) until an event of that name whose details hold `part` came.
     std::optional<Event> waitFor(const QString &name, const QString &part, const QDeadlineTimer &deadline)
@@ -137,5 +146,35 @@ private:
     QStringList m_raw;
     QList<Event> m_events;
 };
+
+struct ProgramHome {
+    QString file(const QString &name) const { return home.filePath(name); }
+    QTemporaryDir home;
+};
+
+// One installation: a program folder of its own and the process using it.
+class Installation : public ProgramHome, public Peer {
+public:
+    Installation(const QString &name, const QString &configHome, const QList<QPair<QString, QString>> &extraEnv = {})
+        : Peer(name, home.path(), configHome, extraEnv)
+    {
+    }
+};
+
+// Starts receiver with receiverArgs and, once it reads address (READY), sender with
+// senderArgs; true once the sender's upload went well (SENT OK).
+inline bool receiveAndSend(const QString &program, Peer &receiver, const QStringList &receiverArgs, Peer &sender,
+                           const QStringList &senderArgs, const QString &address, const QDeadlineTimer &deadline)
+{
+    receiver.start(program, receiverArgs);
+    if (!receiver.waitFor("READY", address, deadline))
+        return false;
+    sender.start(program, senderArgs);
+    const std::optional<Event> sent = sender.waitFor("SENT", QString(), deadline);
+    return sent && sent->details == QLatin1String("OK");
+}
+
+// What two installations said so far.
+inline QString logs(const Peer &a, const Peer &b) { return a.log() + "\n" + b.log(); }
 
 } // namespace talvek::test

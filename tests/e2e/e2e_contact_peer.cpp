@@ -61,13 +61,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QTest>
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 #include <utility>
 
 using namespace talvek;
@@ -124,11 +122,7 @@ public:
     }
 };
 
-QString k1Text()
-{
-    QFile f(files::programFile(QStringLiteral("K1.txt")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>");
-}
+QString k1Text() { return test::programFileText(QStringLiteral("K1.txt")); }
 
 void watch(contact::Gast1 &w)
 {
@@ -250,32 +244,17 @@ int main(int argc, char **argv)
     watch(w);
     connectTo(w, args.at(1));
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buf[256];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
-            input.setEnabled(false);
-            endByButton();
-            return;
-        }
-        pending.append(buf, n);
-        qsizetype eol;
-        while ((eol = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(eol).trimmed();
-            pending.remove(0, eol + 1);
+    const test::StdinCommands commands(
+        [](const QByteArray &line) {
             if (line == "quit")
                 endByButton();
             else
                 command(line);
-        }
-    });
+        },
+        endByButton);
 
     const int rc = app.exec();
-    for (const auto &box : dialogs.d.boxes)
-        report("MSGBOX", box.text);
-    report("END", QString::number(rc));
+    test::reportEnd(dialogs, rc);
     contact::endContactProgram();
     speech::SpeechService::install(nullptr);
     return rc;

@@ -77,14 +77,12 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTest>
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 using namespace talvek;
 
@@ -95,17 +93,11 @@ using test::ReportingSpeech;
 using test::report;
 
 // The real service, reporting the start and the end of every speech request.
-class ReportingEspeakChannel : public speech::EspeakChannel {
+class ReportingEspeakChannel : public test::ReportingChannelOf<speech::EspeakChannel> {
 public:
-    explicit ReportingEspeakChannel(QObject *parent) : EspeakChannel(parent)
+    explicit ReportingEspeakChannel(QObject *parent) : ReportingChannelOf(parent)
     {
         connect(this, &SpeechChannel::finished, this, [] { report("SPOKEN_END"); });
-    }
-    void speak(const speech::SpeechRequest &request) override
-    {
-        report("VOICE", request.settings.voiceTag);
-        report("SPEAK", request.text);
-        EspeakChannel::speak(request);
     }
 };
 
@@ -114,11 +106,7 @@ public:
     speech::SpeechChannel *openChannel(QObject *parent) override { return new ReportingEspeakChannel(parent); }
 };
 
-QString k1Text()
-{
-    QFile f(files::programFile(QStringLiteral("K1.txt")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>");
-}
+QString k1Text() { return test::programFileText(QStringLiteral("K1.txt")); }
 
 // Reports what channel 1 finds new and what its speech element speaks.
 receive::vergleich &watchChannel1()
@@ -194,10 +182,8 @@ void runRecorder(const QString &address)
 {
     auto &hub = forms::form<shell::Form3>();
     QObject::connect(hub.Browser, &pages::PageHost::elementClicked, [](const QString &element) {
-        if (element == QLatin1String("uUser1")) {
-            QFile f(files::programFile(QStringLiteral("K3.txt")));
-            report("SPOKEN3", f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>"));
-        }
+        if (element == QLatin1String("uUser1"))
+            report("SPOKEN3", test::programFileText(QStringLiteral("K3.txt")));
     });
     auto &w = forms::form<receive::vergleich2>();
     QObject::connect(w.channel3, &receive::Channel::newMessage, [](const QString &t) { report("NEW3", t); });
@@ -413,21 +399,8 @@ int main(int argc, char **argv)
     else
         runSender(args.at(2), args.at(3));
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buf[256];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::exit(0);
-            return;
-        }
-        pending.append(buf, n);
-        qsizetype eol;
-        while ((eol = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(eol).trimmed();
-            pending.remove(0, eol + 1);
+    const test::StdinCommands commands(
+        [&](const QByteArray &line) {
             if (line.startsWith("send ") && role == QLatin1String("netsender")) {
                 netSend(QString::fromUtf8(line.mid(5)));
             } else if (line.startsWith("send ") && (role == QLatin1String("sender") || role == QLatin1String("partner"))) {
@@ -444,13 +417,11 @@ int main(int argc, char **argv)
             } else if (line == "quit") {
                 QCoreApplication::exit(0);
             }
-        }
-    });
+        },
+        [] { QCoreApplication::exit(0); });
 
     const int rc = app.exec();
-    for (const auto &box : dialogs.d.boxes)
-        report("MSGBOX", box.text);
-    report("END", QString::number(rc));
+    test::reportEnd(dialogs, rc);
     forms::destroyAllForms();
     speech::SpeechService::install(nullptr);
     return rc;

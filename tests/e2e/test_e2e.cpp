@@ -15,13 +15,12 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/SoundServer.h"
+#include "E2eServer.h"
+#include "HeardSpeech.h"
 #include "PeerProcess.h"
-#include "LocalServer.h"
 #include "LocalShareServer.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
-#include "speech/EspeakEngine.h"
-#include "speech/VoiceTags.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,62 +30,43 @@
 #include <QtTest>
 #include <memory>
 
-using talvek::testing::LocalServer;
 using talvek::test::Event;
-using talvek::test::Peer;
-
-using talvek::test::writeRaw;
+using talvek::test::Installation;
 
 namespace {
 
 constexpr int kWholeExchangeMs = 30000;
 constexpr int kTenMessagesMs = 120000;
+const QString kPeer = QStringLiteral(TALVEK_E2E_PEER);
 
 QByteArray readAll(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 } // namespace
 
-class TestE2e : public QObject {
+class TestE2e : public QObject, talvek::test::E2eServer {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
 
 private slots:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(talvek::net::settingsFilePath()));
-    }
+    void initTestCase() { startServer(); }
 
     // A guest message from one installation is stored and spoken once by the other, and
     // the doorbell of the first rings the second's doorbell window.
     void guestMessageAndDoorbell()
     {
         const QString address = QStringLiteral("soz/suche/arbeit");
-        const QString folder = server.webRoot + "/z/" + address;
-        QVERIFY(QDir().mkpath(folder));
-        // An older message there would be the receiver's first new text.
-        QFile::remove(folder + "/Gast.txt");
+        const QString folder = emptyAddressFolder(address);
+        QVERIFY(!folder.isEmpty());
         const QString text = QStringLiteral("Hallo aus Bremen wer sucht Arbeit %1").arg(QCoreApplication::applicationPid());
 
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
         const QDeadlineTimer deadline(kWholeExchangeMs);
-        Peer receiver("receiver", homeA.path(), config.path());
-        Peer sender("sender", homeB.path(), config.path());
-        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+        Installation receiver("receiver", config.path()), sender("sender", config.path());
+        QVERIFY(receiver.home.isValid() && sender.home.isValid());
+        const auto both = [&] { return logs(receiver, sender); };
 
-        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
-        QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, text});
+        QVERIFY2(receiveAndSend(kPeer, receiver, {"receiver", address}, sender, {"sender", address, text}, address, deadline),
+                 qPrintable(both()));
         const auto enter = sender.waitFor("ENTER", address, deadline);
         QVERIFY2(enter, qPrintable(both()));
-        const auto sent = sender.waitFor("SENT", QString(), deadline);
-        QVERIFY2(sent, qPrintable(both()));
-        QCOMPARE(sent->details, QStringLiteral("OK"));
 
         // The receiver's next poll stores the text; 1000 ms later channel 1 speaks it.
         const QByteArray onServer = talvek::files::toAnsi("# Standart Sprecher  1#\n" + text + "\n");
@@ -95,7 +75,7 @@ private slots:
         QCOMPARE(spoken->details.toLatin1(), onServer + "\r\n");
         const auto speak = receiver.waitFor("SPEAK", text, deadline);
         QVERIFY2(speak, qPrintable(both()));
-        QCOMPARE(readAll(homeA.path() + "/K1.txt"), onServer + "\r\n");
+        QCOMPARE(readAll(receiver.file("K1.txt")), onServer + "\r\n");
         qInfo("Enter at the sender to the start of speech at the receiver: %lld ms (speech page click %lld ms)",
               speak->ms - enter->ms, spoken->ms - enter->ms);
 
@@ -117,13 +97,8 @@ private slots:
         QVERIFY2(receiver.quit(), qPrintable(both()));
 
         // The message was spoken exactly once.
-        int spokenTimes = 0, requests = 0;
-        for (const Event &e : receiver.events("SPOKEN"))
-            spokenTimes += e.details.contains(text);
-        for (const Event &e : receiver.events("SPEAK"))
-            requests += e.details.contains(text);
-        QCOMPARE(spokenTimes, 1);
-        QCOMPARE(requests, 1);
+        QCOMPARE(receiver.count("SPOKEN", text), 1);
+        QCOMPARE(receiver.count("SPEAK", text), 1);
         QVERIFY2(receiver.events("MSGBOX").isEmpty() && sender.events("MSGBOX").isEmpty(), qPrintable(both()));
         QFile::remove(folder + "/Gast.txt");
     }
@@ -133,24 +108,17 @@ private slots:
     void guestMessageRecordedOnChannel3()
     {
         const QString address = QStringLiteral("soz/suche/aufnahme");
-        const QString folder = server.webRoot + "/z/" + address;
-        QVERIFY(QDir().mkpath(folder));
-        QFile::remove(folder + "/Gast.txt");
+        const QString folder = emptyAddressFolder(address);
+        QVERIFY(!folder.isEmpty());
         const QString text = QStringLiteral("Bitte aufnehmen %1").arg(QCoreApplication::applicationPid());
 
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
         const QDeadlineTimer deadline(kWholeExchangeMs);
-        Peer recorder("recorder", homeA.path(), config.path());
-        Peer sender("sender", homeB.path(), config.path());
-        const auto both = [&] { return recorder.log() + "\n" + sender.log(); };
+        Installation recorder("recorder", config.path()), sender("sender", config.path());
+        QVERIFY(recorder.home.isValid() && sender.home.isValid());
+        const auto both = [&] { return logs(recorder, sender); };
 
-        recorder.start(QStringLiteral(TALVEK_E2E_PEER), {"recorder", address});
-        QVERIFY2(recorder.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, text});
-        const auto sent = sender.waitFor("SENT", QString(), deadline);
-        QVERIFY2(sent, qPrintable(both()));
-        QCOMPARE(sent->details, QStringLiteral("OK"));
+        QVERIFY2(receiveAndSend(kPeer, recorder, {"recorder", address}, sender, {"sender", address, text}, address, deadline),
+                 qPrintable(both()));
 
         const QByteArray onServer = talvek::files::toAnsi("# Standart Sprecher  1#\n" + text + "\n");
         const auto spoken = recorder.waitFor("SPOKEN3", text, deadline);
@@ -162,7 +130,7 @@ private slots:
         QVERIFY2(recorded, qPrintable(both()));
         const QString name = recorded->details.section(u' ', 0, 0);
         QVERIFY2(QRegularExpression(R"(^\d\d\.\d\d\.\d{4}\.\d\d\.UR\d\d\+\d\d\.txt$)").match(name).hasMatch(), qPrintable(name));
-        QCOMPARE(readAll(homeA.path() + "/kasten/" + name), "[Section1]\r\n" + onServer + "\r\n");
+        QCOMPARE(readAll(recorder.file("kasten/" + name)), "[Section1]\r\n" + onServer + "\r\n");
         QVERIFY2(sender.quit(), qPrintable(both()));
         QVERIFY2(recorder.quit(), qPrintable(both()));
         QCOMPARE(recorder.events("RECORDED").size(), 1);
@@ -190,16 +158,14 @@ private slots:
         const QString first = QStringLiteral("Hallo über das Netzwerk %1").arg(QCoreApplication::applicationPid());
         const QString second = QStringLiteral("Zweite Nachricht im Netz %1").arg(QCoreApplication::applicationPid());
 
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
         const QDeadlineTimer deadline(2 * kWholeExchangeMs);
-        Peer receiver("receiver", homeA.path(), config.path());
-        Peer sender("sender", homeB.path(), config.path());
-        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+        Installation receiver("receiver", config.path()), sender("sender", config.path());
+        QVERIFY(receiver.home.isValid() && sender.home.isValid());
+        const auto both = [&] { return logs(receiver, sender); };
 
-        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"netreceiver", share});
+        receiver.start(kPeer, {"netreceiver", share});
         QVERIFY2(receiver.waitFor("READY", share, deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"netsender", share, first});
+        sender.start(kPeer, {"netsender", share, first});
         const auto enter = sender.waitFor("ENTER", share, deadline);
         QVERIFY2(enter, qPrintable(both()));
         const auto sent = sender.waitFor("NETSENT", QString(), deadline);
@@ -219,14 +185,8 @@ private slots:
         QVERIFY2(sender.quit(), qPrintable(both()));
         QVERIFY2(receiver.quit(), qPrintable(both()));
 
-        for (const QString &text : {first, second}) {
-            int stored = 0, requests = 0;
-            for (const Event &e : receiver.events("NEW"))
-                stored += e.details.contains(text);
-            for (const Event &e : receiver.events("SPEAK"))
-                requests += e.details.contains(text);
-            QVERIFY2(stored == 1 && requests == 1, qPrintable(text + "\n" + both()));
-        }
+        for (const QString &text : {first, second})
+            QVERIFY2(receiver.count("NEW", text) == 1 && receiver.count("SPEAK", text) == 1, qPrintable(text + "\n" + both()));
         // The only box: the sender's question before replacing the first message.
         QVERIFY2(receiver.events("MSGBOX").isEmpty(), qPrintable(both()));
         QCOMPARE(sender.events("MSGBOX").size(), 1);
@@ -254,32 +214,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > 10, 20000);
 
         const QString address = QStringLiteral("soz/suche/arbeit");
-        const QString folder = server.webRoot + "/z/" + address;
-        QVERIFY(QDir().mkpath(folder));
-        QFile::remove(folder + "/Gast.txt");
+        const QString folder = emptyAddressFolder(address);
+        QVERIFY(!folder.isEmpty());
         const QStringList texts = {
             "Erste Nachricht aus Bremen.", "Zweite Nachricht, wer hat Zeit?", "Dritte Nachricht: morgen um neun.",
             "Vierte Nachricht aus Kiel.", "Fünfte Nachricht, alles gut.", "Sechste Nachricht: bis bald.",
             "Siebte Nachricht aus Köln.", "Achte Nachricht, danke schön.", "Neunte Nachricht: es regnet.",
             "Zehnte Nachricht, gute Nacht."};
 
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
         const QDeadlineTimer deadline(kTenMessagesMs);
-        Peer receiver("receiver", homeA.path(), config.path(),
-                      {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", receiverSound.address()}});
-        Peer sender("sender", homeB.path(), config.path(),
-                    {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", senderSound.address()}});
-        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+        Installation receiver("receiver", config.path(),
+                              {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", receiverSound.address()}});
+        Installation sender("sender", config.path(),
+                            {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", senderSound.address()}});
+        QVERIFY(receiver.home.isValid() && sender.home.isValid());
+        const auto both = [&] { return logs(receiver, sender); };
 
         // The first message is on the server before the receiver starts, as the sender
         // leaves it there: the receiver's first poll reads it, whenever that comes.
         QVERIFY(server.put("z/" + address + "/Gast.txt",
                            talvek::files::toAnsi("# Standart Sprecher  1#\n" + texts[0] + "\n")));
-        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
+        receiver.start(kPeer, {"receiver", address});
         QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
         QVERIFY2(receiver.waitFor("NEW", texts[0], deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"sender", address, texts[1]});
+        sender.start(kPeer, {"sender", address, texts[1]});
         for (int i = 1; i < texts.size(); ++i) {
             if (i > 1)
                 sender.command("send " + texts[i].toUtf8());
@@ -301,14 +259,11 @@ private slots:
         const QList<Event> ends = receiver.events("SPOKEN_END");
         QList<Event> spoken; // the speech request of each message
         for (int i = 0; i < texts.size(); ++i) {
-            int stored = 0;
-            for (const Event &e : receiver.events("NEW"))
-                stored += e.details.contains(texts[i]);
             QList<Event> requests;
             for (const Event &e : speaks)
                 if (e.details.contains(texts[i]))
                     requests << e;
-            QVERIFY2(stored == 1 && requests.size() == 1, qPrintable(texts[i] + "\n" + both()));
+            QVERIFY2(receiver.count("NEW", texts[i]) == 1 && requests.size() == 1, qPrintable(texts[i] + "\n" + both()));
             spoken << requests.first();
         }
         QCOMPARE(speaks.size(), texts.size()); // and nothing else was spoken
@@ -316,14 +271,12 @@ private slots:
 
         // What the receiver's sound server played: each message where it was spoken, about
         // as long as its audio, and silence from the end of one to the start of the next.
-        auto &engine = talvek::speech::EspeakEngine::instance();
         for (int i = 0; i < texts.size(); ++i) {
             const qint64 start = spoken[i].ms, end = ends[i].ms;
             QVERIFY2(end > start && (i + 1 == texts.size() || end <= spoken[i + 1].ms), qPrintable(texts[i]));
-            const talvek::speech::TaggedText tagged = talvek::speech::parseTaggedText(spoken[i].details);
-            const int loud = talvek::test::loudBlocks(engine.synthesize(tagged.spoken, tagged.settings).pcm);
+            const int loud = talvek::test::loudBlocksOf(spoken[i].details);
             const int heard = listener.loudBetween(listener.blockAt(start), listener.blockAt(end) + 10);
-            QVERIFY2(heard > loud * 8 / 10 && heard < loud * 12 / 10,
+            QVERIFY2(talvek::test::heardWhole(heard, loud),
                      qPrintable(QStringLiteral("%1: %2 loud blocks heard of %3").arg(texts[i]).arg(heard).arg(loud)));
             const qint64 next = i + 1 < texts.size() ? spoken[i + 1].ms : lastEnd + 1000;
             QVERIFY2(listener.loudBetween(listener.blockAt(end) + 15, listener.blockAt(next)) == 0,

@@ -15,10 +15,9 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/PdfText.h"
-#include "LocalServer.h"
+#include "E2eServer.h"
 #include "PeerProcess.h"
 #include "files/Ansi.h"
-#include "net/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,6 +30,7 @@
 #include <QtTest>
 
 using talvek::test::Event;
+using talvek::test::Installation;
 using talvek::test::Peer;
 using talvek::testing::LocalServer;
 
@@ -49,14 +49,6 @@ const QString kOtFolder = QStringLiteral("/ot/ohnetext/otot/");
 
 enum class Variant { NR, OT };
 
-int count(const Peer &peer, const QString &event, const QString &text)
-{
-    int n = 0;
-    for (const Event &e : peer.events(event))
-        n += e.details.contains(text);
-    return n;
-}
-
 // Waits until peer has reported `event` at least n times after the moment `after`.
 bool waitForAfter(Peer &peer, const QString &event, qint64 after, int n, const QDeadlineTimer &deadline)
 {
@@ -71,33 +63,19 @@ bool waitForAfter(Peer &peer, const QString &event, qint64 after, int n, const Q
     return enough();
 }
 
-// One contact installation: a program folder of its own and the process using it.
-struct Installation {
-    Installation(const QString &name, const QString &configHome) : peer(name, home.path(), configHome) {}
-    QString file(const QString &name) const { return home.filePath(name); }
-    // Starts the program of variant on number.
-    void start(Variant variant, const QString &number)
-    {
-        peer.start(kContactPeer, variant == Variant::OT ? QStringList{"--ot", number} : QStringList{number});
-    }
-
-    QTemporaryDir home;
-    Peer peer;
-};
-
-// What two installations said so far.
-QString logs(const Installation &a, const Installation &b)
+// Starts the contact program of variant on number in an installation.
+void startContact(Installation &i, Variant variant, const QString &number)
 {
-    return a.peer.log() + "\n" + b.peer.log();
+    i.start(kContactPeer, variant == Variant::OT ? QStringList{"--ot", number} : QStringList{number});
 }
 
 // Starts a as variant va and b as vb on number; true once each reads the number.
 bool startBoth(Installation &a, Variant va, Installation &b, Variant vb, const QString &number,
                const QDeadlineTimer &deadline)
 {
-    a.start(va, number);
-    b.start(vb, number);
-    return a.peer.waitFor("READY", number, deadline) && b.peer.waitFor("READY", number, deadline);
+    startContact(a, va, number);
+    startContact(b, vb, number);
+    return a.waitFor("READY", number, deadline) && b.waitFor("READY", number, deadline);
 }
 
 // What the speech page speaks: K1.txt, the message as the server keeps it (the line the
@@ -109,10 +87,8 @@ QByteArray onServer(const QString &text)
 
 } // namespace
 
-class TestE2eContact : public QObject {
+class TestE2eContact : public QObject, talvek::test::E2eServer {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
 
     QString numberFolder(const QString &number, const QString &parent = kNrFolder) const
     {
@@ -140,14 +116,7 @@ class TestE2eContact : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(talvek::net::settingsFilePath()));
-    }
+    void initTestCase() { startServer(); }
 
     // A sends, B speaks it once; then B sends, A speaks it once. Each sender's own poll
     // reads its message back and speaks it once too. Talvek-OT does so in its own folder.
@@ -175,7 +144,7 @@ private slots:
         const auto both = [&] { return logs(a, b); };
         QVERIFY2(startBoth(a, variant, b, variant, number, deadline), qPrintable(both()));
         for (Installation *i : {&a, &b})
-            QCOMPARE(i->peer.events("STARTED").value(0).details, ot ? "Talvek-OT" : "Talvek-NR");
+            QCOMPARE(i->events("STARTED").value(0).details, ot ? "Talvek-OT" : "Talvek-NR");
 
         const auto exchange = [&](Peer &from, Peer &to, const QString &text) {
             from.command("send " + text.toUtf8());
@@ -196,28 +165,28 @@ private slots:
                 qInfo("Enter at %s to the start of speech at %s: %lld ms", qPrintable(from.name()), qPrintable(p->name()), speak->ms - enter->ms);
             }
         };
-        exchange(a.peer, b.peer, fromA);
+        exchange(a, b, fromA);
         if (QTest::currentTestFailed())
             return;
-        exchange(b.peer, a.peer, fromB);
+        exchange(b, a, fromB);
         if (QTest::currentTestFailed())
             return;
 
         // Further polls read the last message again and speak nothing more.
-        const qint64 lastSpoken = qMax(a.peer.events("SPEAK").last().ms, b.peer.events("SPEAK").last().ms);
+        const qint64 lastSpoken = qMax(a.events("SPEAK").last().ms, b.events("SPEAK").last().ms);
         for (Installation *i : {&a, &b})
-            QVERIFY2(waitForAfter(i->peer, "FETCHED", lastSpoken, kPollsAfter, deadline), qPrintable(both()));
-        QVERIFY2(a.peer.quit(), qPrintable(both()));
-        QVERIFY2(b.peer.quit(), qPrintable(both()));
+            QVERIFY2(waitForAfter(*i, "FETCHED", lastSpoken, kPollsAfter, deadline), qPrintable(both()));
+        QVERIFY2(a.quit(), qPrintable(both()));
+        QVERIFY2(b.quit(), qPrintable(both()));
 
         for (Installation *i : {&a, &b}) {
             for (const QString &text : {fromA, fromB}) {
-                QVERIFY2(count(i->peer, "NEW", text) == 1, qPrintable(text + "\n" + both()));
+                QVERIFY2(i->count("NEW", text) == 1, qPrintable(text + "\n" + both()));
                 if (!ot)
-                    QVERIFY2(count(i->peer, "SPOKEN", text) == 1, qPrintable(text + "\n" + both()));
-                QVERIFY2(count(i->peer, "SPEAK", text) == 1, qPrintable(text + "\n" + both()));
+                    QVERIFY2(i->count("SPOKEN", text) == 1, qPrintable(text + "\n" + both()));
+                QVERIFY2(i->count("SPEAK", text) == 1, qPrintable(text + "\n" + both()));
             }
-            QVERIFY2(i->peer.events("MSGBOX").isEmpty(), qPrintable(both()));
+            QVERIFY2(i->events("MSGBOX").isEmpty(), qPrintable(both()));
             QCOMPARE(talvek::test::readBytes(i->file("K1.txt")), onServer(fromB) + "\r\n");
         }
         QVERIFY(!QFileInfo::exists(numberFolder(number, ot ? kNrFolder : kOtFolder)));
@@ -257,22 +226,22 @@ private slots:
         QVERIFY2(startBoth(a, Variant::NR, b, Variant::NR, number, deadline), qPrintable(both()));
         // A's n-th upload went well.
         const auto sentOk = [&](int n) {
-            const auto sent = a.peer.waitForNth("SENT", QString(), n, deadline);
+            const auto sent = a.waitForNth("SENT", QString(), n, deadline);
             return sent && sent->details == QStringLiteral("ok OK");
         };
 
         // The bell.
-        a.peer.command("ring");
+        a.command("ring");
         QVERIFY2(sentOk(1), qPrintable(both()));
         QCOMPARE(talvek::test::readBytes(numberFolder(number) + "/Gast.txt"), onServer("#dingdong#"));
-        QVERIFY2(b.peer.waitFor("DOORBELL", QString(), deadline), qPrintable(both()));
-        QVERIFY2(b.peer.waitFor("BOOK", "#dingdong#", deadline), qPrintable(both()));
+        QVERIFY2(b.waitFor("DOORBELL", QString(), deadline), qPrintable(both()));
+        QVERIFY2(b.waitFor("BOOK", "#dingdong#", deadline), qPrintable(both()));
 
         // The print code.
         deadline = QDeadlineTimer(kExchangeMs);
-        a.peer.command("send " + printed.toUtf8());
+        a.command("send " + printed.toUtf8());
         QVERIFY2(sentOk(2), qPrintable(both()));
-        const auto job = b.peer.waitFor("PRINTED", QString(), deadline);
+        const auto job = b.waitFor("PRINTED", QString(), deadline);
         QVERIFY2(job, qPrintable(both()));
         const QString pdf = talvek::test::pdfText(job->details);
         QVERIFY2(!pdf.isNull(), "pdftotext");
@@ -285,25 +254,25 @@ private slots:
 
         // The photo.
         deadline = QDeadlineTimer(kExchangeMs);
-        a.peer.command("photo");
+        a.command("photo");
         QVERIFY2(sentOk(3), qPrintable(both()));
         QCOMPARE(talvek::test::readBytes(numberFolder(number) + "/Foto.bmp"), photoBytes);
-        b.peer.command("partnerphoto");
-        const auto shown = b.peer.waitFor("PHOTO", "ok ", deadline);
+        b.command("partnerphoto");
+        const auto shown = b.waitFor("PHOTO", "ok ", deadline);
         QVERIFY2(shown, qPrintable(both()));
         QCOMPARE(shown->details, QStringLiteral("ok 64x48"));
 
         // Further polls print and ring no more.
         deadline = QDeadlineTimer(kExchangeMs);
-        QVERIFY2(waitForAfter(b.peer, "FETCHED", shown->ms, kPollsAfter, deadline), qPrintable(both()));
-        QVERIFY2(a.peer.quit(), qPrintable(both()));
-        QVERIFY2(b.peer.quit(), qPrintable(both()));
-        QCOMPARE(b.peer.events("PRINTED").size(), 1);
-        QCOMPARE(a.peer.events("PRINTED").size(), 0); // A prints nothing automatically
-        QCOMPARE(count(b.peer, "BOOK", "#dingdong#"), 1);
-        QCOMPARE(count(b.peer, "NEW", printed), 1);
+        QVERIFY2(waitForAfter(b, "FETCHED", shown->ms, kPollsAfter, deadline), qPrintable(both()));
+        QVERIFY2(a.quit(), qPrintable(both()));
+        QVERIFY2(b.quit(), qPrintable(both()));
+        QCOMPARE(b.events("PRINTED").size(), 1);
+        QCOMPARE(a.events("PRINTED").size(), 0); // A prints nothing automatically
+        QCOMPARE(b.count("BOOK", "#dingdong#"), 1);
+        QCOMPARE(b.count("NEW", printed), 1);
         for (Installation *i : {&a, &b})
-            QVERIFY2(i->peer.events("MSGBOX").isEmpty(), qPrintable(both()));
+            QVERIFY2(i->events("MSGBOX").isEmpty(), qPrintable(both()));
         removeMessages(number);
     }
 
@@ -325,7 +294,7 @@ private slots:
 
         // Each message, sent and spoken back on its own side.
         qint64 bothUp = 0;
-        for (const auto &[peer, text] : {std::pair{&ot.peer, fromOt}, std::pair{&nr.peer, fromNr}}) {
+        for (const auto &[peer, text] : {std::pair{&ot, fromOt}, std::pair{&nr, fromNr}}) {
             peer->command("send " + text.toUtf8());
             const auto sent = peer->waitFor("SENT", QString(), deadline);
             QVERIFY2(sent, qPrintable(both()));
@@ -338,16 +307,16 @@ private slots:
 
         // Several polls of each reader after both messages were up.
         for (Installation *i : {&ot, &nr})
-            QVERIFY2(waitForAfter(i->peer, "FETCHED", bothUp, kPollsAfter, deadline), qPrintable(both()));
-        QVERIFY2(ot.peer.quit(), qPrintable(both()));
-        QVERIFY2(nr.peer.quit(), qPrintable(both()));
+            QVERIFY2(waitForAfter(*i, "FETCHED", bothUp, kPollsAfter, deadline), qPrintable(both()));
+        QVERIFY2(ot.quit(), qPrintable(both()));
+        QVERIFY2(nr.quit(), qPrintable(both()));
 
         for (const QString &event : {"FETCHED", "NEW", "SPEAK"}) {
-            QVERIFY2(count(ot.peer, event, fromNr) == 0, qPrintable(event + "\n" + both()));
-            QVERIFY2(count(nr.peer, event, fromOt) == 0, qPrintable(event + "\n" + both()));
+            QVERIFY2(ot.count(event, fromNr) == 0, qPrintable(event + "\n" + both()));
+            QVERIFY2(nr.count(event, fromOt) == 0, qPrintable(event + "\n" + both()));
         }
-        QCOMPARE(count(ot.peer, "SPEAK", fromOt), 1);
-        QCOMPARE(count(nr.peer, "SPEAK", fromNr), 1);
+        QCOMPARE(ot.count("SPEAK", fromOt), 1);
+        QCOMPARE(nr.count("SPEAK", fromNr), 1);
         removeMessages(number, {kNrFolder, kOtFolder});
     }
 
@@ -359,23 +328,19 @@ private slots:
         const qint64 pid = QCoreApplication::applicationPid();
         const QString x = freshNumber("4711");
         QVERIFY(!x.isEmpty());
-        const QString categoryFolder = server.webRoot + "/z/" + x;
-        QVERIFY(QDir().mkpath(categoryFolder));
-        QFile::remove(categoryFolder + "/Gast.txt");
+        const QString categoryFolder = emptyAddressFolder(x);
+        QVERIFY(!categoryFolder.isEmpty());
         const QString fromTalvek = QStringLiteral("Von talvek an die Gruppe %1").arg(pid);
         const QString fromContact = QStringLiteral("Von Talvek-NR an die Nummer %1").arg(pid);
 
-        QTemporaryDir homeR, homeS;
-        QVERIFY(homeR.isValid() && homeS.isValid());
         const QDeadlineTimer deadline(kExchangeMs);
-        Peer receiver("talvek-receiver", homeR.path(), config.path());
-        Peer sender("talvek-sender", homeS.path(), config.path());
-        Installation c("contact", config.path());
-        Peer &contact = c.peer;
+        Installation receiver("talvek-receiver", config.path()), sender("talvek-sender", config.path());
+        Installation contact("contact", config.path());
+        QVERIFY(receiver.home.isValid() && sender.home.isValid() && contact.home.isValid());
         const auto all = [&] { return receiver.log() + "\n" + sender.log() + "\n" + contact.log(); };
 
         receiver.start(kTalvekPeer, {"receiver", x});
-        c.start(Variant::NR, x);
+        startContact(contact, Variant::NR, x);
         QVERIFY2(receiver.waitFor("READY", x, deadline), qPrintable(all()));
         QVERIFY2(contact.waitFor("READY", x, deadline), qPrintable(all()));
 
@@ -406,11 +371,11 @@ private slots:
         QVERIFY2(contact.quit(), qPrintable(all()));
 
         for (const QString &event : {"NEW", "SPOKEN", "SPEAK"})
-            QVERIFY2(count(receiver, event, fromContact) == 0, qPrintable(event + "\n" + all()));
+            QVERIFY2(receiver.count(event, fromContact) == 0, qPrintable(event + "\n" + all()));
         for (const QString &event : {"FETCHED", "NEW", "SPOKEN", "SPEAK"})
-            QVERIFY2(count(contact, event, fromTalvek) == 0, qPrintable(event + "\n" + all()));
-        QCOMPARE(count(receiver, "SPEAK", fromTalvek), 1);
-        QCOMPARE(count(contact, "SPEAK", fromContact), 1);
+            QVERIFY2(contact.count(event, fromTalvek) == 0, qPrintable(event + "\n" + all()));
+        QCOMPARE(receiver.count("SPEAK", fromTalvek), 1);
+        QCOMPARE(contact.count("SPEAK", fromContact), 1);
         QFile::remove(categoryFolder + "/Gast.txt");
         removeMessages(x);
     }

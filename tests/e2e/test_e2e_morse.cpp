@@ -18,13 +18,10 @@
 #include "tests/support/MonitorRecorder.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/XDevices.h"
+#include "E2eServer.h"
+#include "HeardSpeech.h"
 #include "PeerProcess.h"
 #include "PeerReport.h"
-#include "LocalServer.h"
-#include "files/Ansi.h"
-#include "net/ServerSettings.h"
-#include "speech/EspeakEngine.h"
-#include "speech/VoiceTags.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,8 +31,9 @@
 #include <QtTest>
 
 using talvek::test::Event;
+using talvek::test::Installation;
 using talvek::test::Peer;
-using talvek::testing::LocalServer;
+using talvek::test::loudBlocksOf;
 
 namespace {
 
@@ -43,13 +41,6 @@ constexpr int kConversationMs = 120000;
 constexpr int kPressMs = 250;  // from one press to the next
 constexpr int kHoldMs = 70;    // how long a button stays down
 constexpr int kLetterGapMs = 2000; // longer than the window's letter gap (1500 ms)
-
-// Loud 20 ms blocks of a text as the speech engine says it.
-int loudBlocksOf(const QString &taggedText)
-{
-    const talvek::speech::TaggedText tagged = talvek::speech::parseTaggedText(taggedText);
-    return talvek::test::loudBlocks(talvek::speech::EspeakEngine::instance().synthesize(tagged.spoken, tagged.settings).pcm);
-}
 
 // The first event of that name that came at `since` or later.
 std::optional<Event> firstSince(Peer &peer, const char *name, qint64 since, const QDeadlineTimer &deadline)
@@ -70,10 +61,8 @@ std::optional<Event> firstSince(Peer &peer, const char *name, qint64 since, cons
 
 } // namespace
 
-class TestE2eMorse : public QObject {
+class TestE2eMorse : public QObject, talvek::test::E2eServer {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
     talvek::test::XDevices x;
 
     // Where the Morse user's installation shows a control: asked again while it is not
@@ -147,11 +136,7 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
         QVERIFY(x.hasXTest());
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(talvek::net::settingsFilePath()));
+        startServer();
     }
 
     void aConversationKeyedWithTheMouse()
@@ -170,20 +155,17 @@ private slots:
         // of its list, the fixed "soz/morsen/tor1" (no favourites yet).
         const QString userAddress = QStringLiteral("soz/morse/kontakt");
         const QString partnerAddress = QStringLiteral("soz/morsen/tor1");
-        for (const QString &a : {userAddress, partnerAddress}) {
-            QVERIFY(QDir().mkpath(server.webRoot + "/z/" + a));
-            QFile::remove(server.webRoot + "/z/" + a + "/Gast.txt");
-        }
+        for (const QString &a : {userAddress, partnerAddress})
+            QVERIFY(!emptyAddressFolder(a).isEmpty());
         const QString message = QStringLiteral("Hallo, kommst du morgen %1").arg(QCoreApplication::applicationPid() % 100);
 
-        QTemporaryDir homeUser, homePartner;
-        QVERIFY(homeUser.isValid() && homePartner.isValid());
         const QDeadlineTimer deadline(kConversationMs);
-        Peer user("morseuser", homeUser.path(), config.path(),
-                  {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", userSound.address()}, {"QT_QPA_PLATFORM", "xcb"}});
-        Peer partner("partner", homePartner.path(), config.path(),
-                     {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", partnerSound.address()}});
-        const auto both = [&] { return user.log() + "\n" + partner.log(); };
+        Installation user("morseuser", config.path(),
+                          {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", userSound.address()}, {"QT_QPA_PLATFORM", "xcb"}});
+        Installation partner("partner", config.path(),
+                             {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", partnerSound.address()}});
+        QVERIFY(user.home.isValid() && partner.home.isValid());
+        const auto both = [&] { return logs(user, partner); };
 
         user.start(QStringLiteral(TALVEK_E2E_PEER), {"morseuser"});
         QVERIFY2(user.waitFor("READY", QString(), deadline), qPrintable(both()));
@@ -249,7 +231,7 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
         }();
         QVERIFY2(onServer.replace('\r', QByteArray()).split('\n').contains("ja"), onServer.constData());
-        QFile k1(homePartner.path() + "/K1.txt");
+        QFile k1(partner.file("K1.txt"));
         QVERIFY(k1.open(QIODevice::ReadOnly));
         QVERIFY2(k1.readAll().contains("ja"), qPrintable(both()));
         const auto spoken = partner.waitFor("SPEAK", QStringLiteral("ja"), deadline);

@@ -7,11 +7,10 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/SoundServer.h"
+#include "E2eServer.h"
+#include "HeardSpeech.h"
 #include "PeerProcess.h"
-#include "LocalServer.h"
-#include "net/ServerSettings.h"
 #include "speech/EspeakEngine.h"
-#include "speech/VoiceTags.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,9 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using talvek::testing::LocalServer;
 using talvek::test::Event;
-using talvek::test::Peer;
+using talvek::test::Installation;
 using talvek::test::writeRaw;
 
 namespace {
@@ -32,20 +30,11 @@ QByteArray readAll(const QString &path) { return talvek::test::readBytes(path, "
 
 } // namespace
 
-class TestE2eWords : public QObject {
+class TestE2eWords : public QObject, talvek::test::E2eServer {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
 
 private slots:
-    void initTestCase()
-    {
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(server.settings.save(talvek::net::settingsFilePath()));
-    }
+    void initTestCase() { startServer(); }
 
     // German words looked up one by one in the sending word translator and sent with Enter:
     // the message on the server is the voice tag and the English words; the receiver speaks
@@ -63,28 +52,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > 10, 20000);
 
         const QString address = QStringLiteral("soz/suche/englisch");
-        const QString folder = server.webRoot + "/z/" + address;
-        QVERIFY(QDir().mkpath(folder));
-        QFile::remove(folder + "/Gast.txt");
+        const QString folder = emptyAddressFolder(address);
+        QVERIFY(!folder.isEmpty());
 
-        QTemporaryDir homeA, homeB;
-        QVERIFY(homeA.isValid() && homeB.isValid());
+        Installation receiver("receiver", config.path(),
+                              {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", receiverSound.address()}});
+        Installation sender("wordsender", config.path());
+        QVERIFY(receiver.home.isValid() && sender.home.isValid());
         // The sender's word lists: small ones, so that its dictionary page answers at once.
-        QVERIFY(QDir().mkpath(homeB.path() + "/TranslateDeGb"));
+        QVERIFY(QDir().mkpath(sender.file("TranslateDeGb")));
         for (const char *name : {"DeEn.txt", "DeIt.txt", "DeFr.txt", "DeGr.txt", "DeSp.txt"})
-            QVERIFY(writeRaw(homeB.path() + "/TranslateDeGb/" + name, "Haus\thouse\nhallo\thello\ngarten\tgarden\n"));
+            QVERIFY(writeRaw(sender.file("TranslateDeGb/") + name, "Haus\thouse\nhallo\thello\ngarten\tgarden\n"));
         const QDeadlineTimer deadline(kWholeExchangeMs);
-        Peer receiver("receiver", homeA.path(), config.path(),
-                      {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", receiverSound.address()}});
-        Peer sender("wordsender", homeB.path(), config.path());
-        const auto both = [&] { return receiver.log() + "\n" + sender.log(); };
+        const auto both = [&] { return logs(receiver, sender); };
 
-        receiver.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
-        QVERIFY2(receiver.waitFor("READY", address, deadline), qPrintable(both()));
-        sender.start(QStringLiteral(TALVEK_E2E_PEER), {"wordsender", address, "hallo haus garten"});
-        const auto sent = sender.waitFor("SENT", QString(), deadline);
-        QVERIFY2(sent, qPrintable(both()));
-        QCOMPARE(sent->details, QStringLiteral("OK"));
+        QVERIFY2(receiveAndSend(QStringLiteral(TALVEK_E2E_PEER), receiver, {"receiver", address}, sender,
+                                {"wordsender", address, "hallo haus garten"}, address, deadline),
+                 qPrintable(both()));
         QStringList words;
         for (const Event &e : sender.events("WORD"))
             words << e.details;
@@ -114,7 +98,7 @@ private slots:
         QVERIFY2(spoken.voice.startsWith(QStringLiteral("gmw/en")), qPrintable(spoken.voice));
         const int loud = talvek::test::loudBlocks(spoken.pcm);
         const int heard = listener.loudBetween(listener.blockAt(speak->ms), listener.blockAt(end) + 10);
-        QVERIFY2(heard > loud * 8 / 10 && heard < loud * 12 / 10,
+        QVERIFY2(talvek::test::heardWhole(heard, loud),
                  qPrintable(QStringLiteral("%1 loud blocks heard of %2").arg(heard).arg(loud)));
         QFile::remove(folder + "/Gast.txt");
     }

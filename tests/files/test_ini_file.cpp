@@ -1,5 +1,6 @@
 // Profile files: one value read and written the way the favourites' shortcut files are
 // kept (files/IniFile.h).
+#include "tests/support/FileBytes.h"
 #include "files/IniFile.h"
 
 #include <QDir>
@@ -14,11 +15,7 @@ namespace {
 const QString kSection = QStringLiteral("InternetShortcut");
 const QString kKey = QStringLiteral("URL");
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray bytesOf(const QString &path) { return talvek::test::readBytes(path); }
 
 void put(const QString &path, const QByteArray &bytes)
 {

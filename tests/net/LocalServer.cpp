@@ -1,5 +1,6 @@
 #include "LocalServer.h"
 #include "ServerScript.h"
+#include "tests/support/Loopback.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +10,6 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace talvek::testing {
 
@@ -101,17 +99,7 @@ bool LocalServer::remove(const QString &relative) const
 
 int deadPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    const int port = ntohs(a.sin_port);
-    ::close(fd); // bound, never listened: connecting is refused
-    return port;
+    return test::freeLoopbackPort(); // bound, never listened: connecting is refused
 }
 
 } // namespace talvek::testing

@@ -41,3 +41,11 @@ private:
 };
 
 } // namespace talvek::testing
+
+// The first line of a test against the server, in a test class whose `up` holds what
+// ensure(&why) answered: where the server cannot run, the test skips saying why.
+#define NEED_SERVER()                                                                              \
+    do {                                                                                           \
+        if (!up)                                                                                   \
+            QSKIP(qPrintable(why));                                                                \
+    } while (0)

@@ -3,6 +3,8 @@
 // under test (libcurl would add its own CWD, TYPE and SIZE around it). Every wait is
 // bounded: a server that does not answer within the time-out gives code 0.
 
+#include "tests/support/Loopback.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRegularExpression>
@@ -90,16 +92,7 @@ public:
 private:
     static int open(int port)
     {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(quint16(port));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
+        return connectToLoopback(port);
     }
 
     static bool sendAll(int fd, const QByteArray &bytes)

@@ -2,6 +2,9 @@
 // A raw TCP server on 127.0.0.1 for tests of what a real server never does on purpose:
 // an error page of our choosing, a body cut short, or silence.
 
+#include "tests/support/Loopback.h"
+#include "net/Fetch.h"
+
 #include <QByteArray>
 
 #include <arpa/inet.h>
@@ -16,19 +19,21 @@
 
 namespace talvek::test {
 
-// A TCP socket listening on 127.0.0.1 at a free port, which goes into port.
-inline int listenOnLoopback(int &port)
+// An HTTP answer: the status ("200 OK"), further header lines (each ending in CR LF) and
+// the body, after which the server closes the connection.
+inline QByteArray httpAnswer(const QByteArray &status, const QByteArray &body, const QByteArray &headers = {})
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    ::listen(fd, 16);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Fetch options that give up on a silent server within a second.
+inline net::FetchOptions quickFetch()
+{
+    net::FetchOptions o;
+    o.connectTimeoutMs = 500;
+    o.totalTimeoutMs = 1000;
+    return o;
 }
 
 // A listening socket on 127.0.0.1. Silent: connections are taken and held open, and never

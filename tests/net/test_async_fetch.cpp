@@ -14,6 +14,7 @@
 
 using namespace talvek;
 using talvek::test::RawServer;
+using talvek::test::httpAnswer;
 using talvek::testing::LocalServer;
 
 namespace {
@@ -30,20 +31,6 @@ struct Answers {
         };
     }
 };
-
-QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\nConnection: close\r\n\r\n" + body;
-}
-
-net::FetchOptions quick()
-{
-    net::FetchOptions o;
-    o.connectTimeoutMs = 500;
-    o.totalTimeoutMs = 1000;
-    return o;
-}
 
 // Long enough that a test that sees the fetch end saw something else end it.
 net::FetchOptions patient()
@@ -147,7 +134,7 @@ private slots:
                                            : server.url(QString::fromLatin1(reply));
         QObject context;
         Answers a;
-        net::startFetch(target, "TalvekF-Z", quick(), &context, a.done());
+        net::startFetch(target, "TalvekF-Z", test::quickFetch(), &context, a.done());
         QTRY_COMPARE(a.results.size(), 1);
         QCOMPARE(a.results[0].ok, ok);
         QCOMPARE(a.results[0].body, body);

@@ -36,8 +36,7 @@ namespace {
 
 QByteArray httpAnswer(const QByteArray &status, const QByteArray &body)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return test::httpAnswer(status, body, "Content-Type: text/plain\r\n");
 }
 
 
@@ -47,14 +46,6 @@ QByteArray pattern(int size)
     for (int i = 0; i < size; ++i)
         b[i] = char('a' + i % 26);
     return b;
-}
-
-net::FetchOptions quick()
-{
-    net::FetchOptions o;
-    o.connectTimeoutMs = 500;
-    o.totalTimeoutMs = 1000;
-    return o;
 }
 
 // Uploads bytes by FTP to path (below the account's root) with libcurl.
@@ -415,11 +406,11 @@ private slots:
             raw = std::make_unique<RawServer>(reply);
             url = QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(raw->port());
         }
-        const auto r = net::fetch(url, "TalvekF-Z", quick());
+        const auto r = net::fetch(url, "TalvekF-Z", test::quickFetch());
         QCOMPARE(r.status, status);
         QVERIFY2(r.ok == ok, qPrintable(r.error));
         QCOMPARE(r.body, body);
-        QCOMPARE(net::FetchText(url, "TalvekF-Z", quick()), files::fromAnsi(body));
+        QCOMPARE(net::FetchText(url, "TalvekF-Z", test::quickFetch()), files::fromAnsi(body));
         if (!ok)
             QVERIFY2(r.error.contains(QString::number(status)), qPrintable(r.error));
     }
@@ -435,7 +426,7 @@ private slots:
             RawServer raw("HTTP/1.1 " + code + "\r\nLocation: " + elsewhere.toUtf8()
                           + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             const auto r = net::fetch(QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(raw.port()), "TalvekF-Z",
-                                      quick());
+                                      test::quickFetch());
             QVERIFY(!r.ok);
             QCOMPARE(r.status, code.left(3).toLong());
             QVERIFY(r.body.isEmpty());
@@ -459,7 +450,7 @@ private slots:
     {
         RawServer raw(httpAnswer("200 OK", "Text\r\nim Server"));
         const QString url = QStringLiteral("http://127.0.0.1:%1/z/Grüße Test/a\"b/Gast.txt").arg(raw.port());
-        const auto r = net::fetch(url, QStringLiteral("TalvekF-A"), quick());
+        const auto r = net::fetch(url, QStringLiteral("TalvekF-A"), test::quickFetch());
         QCOMPARE(r.status, 200L);
         QCOMPARE(r.body, QByteArray("Text\r\nim Server"));
         const QByteArray req = raw.request();
@@ -491,18 +482,18 @@ private slots:
     void failuresGiveEmptyText()
     {
         QFETCH(QString, url);
-        const auto r = net::fetch(url, "TalvekF-Z", quick());
+        const auto r = net::fetch(url, "TalvekF-Z", test::quickFetch());
         QVERIFY(!r.ok);
         QVERIFY(r.body.isEmpty());
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(net::FetchText(url, "TalvekF-Z", quick()), QString());
+        QCOMPARE(net::FetchText(url, "TalvekF-Z", test::quickFetch()), QString());
     }
 
     void silentServerTimesOut()
     {
         RawServer silent; // accepts connections (kernel backlog), never answers
         const QString url = QStringLiteral("http://127.0.0.1:%1/z/x/Gast.txt").arg(silent.port());
-        const auto r = net::fetch(url, "TalvekF-Z", quick());
+        const auto r = net::fetch(url, "TalvekF-Z", test::quickFetch());
         QVERIFY(!r.ok);
         QVERIFY(r.body.isEmpty());
         QVERIFY2(r.error.contains("timed out", Qt::CaseInsensitive), qPrintable(r.error));
@@ -512,7 +503,7 @@ private slots:
     void brokenAnswerGivesEmptyText()
     {
         RawServer raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nnur ein Teil");
-        const auto r = net::fetch(QStringLiteral("http://127.0.0.1:%1/x").arg(raw.port()), "TalvekF-Z", quick());
+        const auto r = net::fetch(QStringLiteral("http://127.0.0.1:%1/x").arg(raw.port()), "TalvekF-Z", test::quickFetch());
         QVERIFY(!r.ok);
         QCOMPARE(r.body, QByteArray());
     }
@@ -760,7 +751,7 @@ private slots:
         QVERIFY(LocalServer::stopIn(dir));
         QVERIFY(!QFile::exists("/proc/" + httpPid.trimmed()) || !readFile("/proc/" + httpPid.trimmed() + "/cmdline").contains("lighttpd"));
         QVERIFY(!QFile::exists("/proc/" + ftpPid.trimmed()) || !readFile("/proc/" + ftpPid.trimmed() + "/cmdline").contains("message_server"));
-        QCOMPARE(net::FetchText(s.httpUrl("/z/soz/suche/arbeit/Gast.txt"), "TalvekF-Z", quick()), QString());
+        QCOMPARE(net::FetchText(s.httpUrl("/z/soz/suche/arbeit/Gast.txt"), "TalvekF-Z", test::quickFetch()), QString());
         QVERIFY(LocalServer::stopIn(dir)); // stopping twice is harmless
     }
 };

@@ -5,6 +5,7 @@
 
 #include "LocalShareServer.h"
 #include "RawServer.h"
+#include "ScriptedLister.h"
 #include "clock/TestClock.h"
 #include "files/ProgramFolder.h"
 #include "net/AsyncFetch.h"
@@ -30,37 +31,11 @@ using namespace talvek;
 using net::NetworkRecord;
 using net::ShareStatus;
 using testing::LocalShareServer;
+using test::ScriptedLister;
 
 Q_DECLARE_METATYPE(net::ShareStatus)
 
-// The tests against the local smbd skip where it cannot run (without root).
-#define NEED_SERVER()                                                                              \
-    do {                                                                                           \
-        if (!up)                                                                                   \
-            QSKIP(qPrintable(why));                                                                \
-    } while (0)
-
 namespace {
-
-// A listing of our own: the answers for each smb:// URL; a URL not scripted answers
-// "not found", as "smb://" does where the network offers no browsing.
-class ScriptedLister : public net::ShareLister {
-public:
-    QMap<QString, QList<net::ShareEntry>> answers;
-    QMap<QString, ShareStatus> failures;
-    QStringList asked;
-    net::ShareResult list(const QString &url, QList<net::ShareEntry> *entries) override
-    {
-        asked << url;
-        entries->clear();
-        if (failures.contains(url))
-            return {failures[url], {}};
-        if (!answers.contains(url))
-            return {ShareStatus::NotFound, {}};
-        *entries = answers[url];
-        return {ShareStatus::Ok, {}};
-    }
-};
 
 // Runs fn on a thread of its own (a blocking client never runs on the test's thread).
 template <class Fn>

@@ -5,8 +5,10 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/PointerReach.h"
 #include "tests/support/FetchSettling.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "LocalServer.h"
+#include "PageClicks.h"
+#include "UnitServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Pointer.h"
@@ -42,7 +44,6 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::receive::vergleich;
-using talvek::testing::LocalServer;
 
 using talvek::test::writeRaw;
 
@@ -64,30 +65,21 @@ QStringList snapshot(const QString &dir)
     return out;
 }
 
-struct Click {
-    qint64 at;
-    QString host; // "hub" or "vergleich"
-    QString element;
-    bool operator==(const Click &) const = default;
-};
+using Click = test::PageClick;
 
 } // namespace
 
 Q_DECLARE_METATYPE(QList<qint64>)
 
-class TestCentral : public QObject {
+class TestCentral : public talvek::test::WindowTest, test::UnitServer {
     Q_OBJECT
 
-    QTemporaryDir config;
-    LocalServer server;
-    QString serverError;
     net::FetchOptions fetchDefaults;
 
-    std::unique_ptr<test::WindowTestEnv> env;
     QList<Click> clicks;
     QString address;
 
-    TestClock &vclock() { return env->clock.clock; }
+    TestClock &vclock() { return clock(); }
     // Timers counting besides the hub's clock, which runs from the hub's load to the end.
     int armedBesidesTheHubClock()
     {
@@ -95,18 +87,6 @@ class TestCentral : public QObject {
         return vclock().armedCount() - (hubClock ? 1 : 0);
     }
     QString k(int n) const { return files::programFile(QStringLiteral("K%1.txt").arg(n)); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
-    void needServer()
-    {
-        if (!serverError.isEmpty())
-            QFAIL(qPrintable("no local message server: " + serverError));
-    }
     void message(const QByteArray &bytes, const QString &role = QStringLiteral("Gast.txt"))
     {
         QVERIFY(server.put("z/" + address + "/" + role, bytes));
@@ -117,16 +97,8 @@ class TestCentral : public QObject {
     {
         auto &hub = form<shell::Form3>();
         auto &z = form<vergleich>();
-        if (!hub.Browser->property("watched").toBool()) {
-            hub.Browser->setProperty("watched", true);
-            connect(hub.Browser, &pages::PageHost::elementClicked, this,
-                    [this](const QString &e) { clicks << Click{vclock().now(), "hub", e}; });
-        }
-        if (!z.Browser->property("watched").toBool()) {
-            z.Browser->setProperty("watched", true);
-            connect(z.Browser, &pages::PageHost::elementClicked, this,
-                    [this](const QString &e) { clicks << Click{vclock().now(), "vergleich", e}; });
-        }
+        test::watchPageClicks(hub.Browser, this, [this](const QString &e) { clicks << Click{vclock().now(), "hub", e}; });
+        test::watchPageClicks(z.Browser, this, [this](const QString &e) { clicks << Click{vclock().now(), "vergleich", e}; });
         return z;
     }
     QList<Click> speechClicks() const
@@ -141,18 +113,14 @@ class TestCentral : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        if (!server.ensure(&serverError) && serverError.isEmpty())
-            serverError = "unknown";
-        if (serverError.isEmpty())
-            QVERIFY(server.settings.save(net::settingsFilePath()));
+        startUnitServer();
         fetchDefaults = net::defaultFetchOptions();
     }
 
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         // each poll's answer is in before the next tick runs
         test::answerEachTick(vclock());
         clicks.clear();
@@ -165,7 +133,7 @@ private slots:
 
     void cleanup()
     {
-        env.reset();
+        endWindowTest();
         net::setDefaultFetchOptions(fetchDefaults);
         if (serverError.isEmpty())
             server.settings.save(net::settingsFilePath());
@@ -276,7 +244,7 @@ private slots:
         QVERIFY(speechClicks().isEmpty());
         vclock().advance(1);
         QCOMPARE(speechClicks(), (QList<Click>{{4000, host, element}}));
-        QVERIFY(env->speech.service.texts().join("|").contains("Hallo Welt, grüß dich"));
+        QVERIFY(m_env->speech.service.texts().join("|").contains("Hallo Welt, grüß dich"));
         vclock().advance(3999);
         QVERIFY(marker->visibleFlag());
         vclock().advance(1);
@@ -489,9 +457,9 @@ private slots:
         z.channel2->setText(text);
         z.startzeit2->press();
         QCOMPARE(z.Picture28->visibleFlag(), banner);
-        QCOMPARE(env->dialogs.d.boxes.size(), tooMany ? 1 : 0);
+        QCOMPARE(m_env->dialogs.d.boxes.size(), tooMany ? 1 : 0);
         if (tooMany)
-            QCOMPARE(env->dialogs.d.boxes[0].text, QStringLiteral("Zu viele Befehle!"));
+            QCOMPARE(m_env->dialogs.d.boxes[0].text, QStringLiteral("Zu viele Befehle!"));
         else
             QCOMPARE(z.Listscan2->count(), qMin<int>(501, vergleich::scanWords(text, 501, nullptr).size()));
         QVERIFY(z.channel2->isRunning());
@@ -506,10 +474,7 @@ private slots:
         QTest::addColumn<int>("kind"); // 0 nobody listens, 1 never answers, 2 answers reply
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("text");
-        auto answer = [](const QByteArray &head, const QByteArray &body) {
-            return "HTTP/1.1 " + head + "\r\nContent-Length: " + QByteArray::number(body.size())
-                + "\r\nConnection: close\r\n\r\n" + body;
-        };
+        const auto answer = [](const QByteArray &head, const QByteArray &body) { return test::httpAnswer(head, body); };
         QTest::newRow("nobody listens") << 0 << QByteArray() << QByteArray();
         QTest::newRow("never answers") << 1 << QByteArray() << QByteArray();
         QTest::newRow("500 with a page") << 2 << answer("500 Internal Server Error", "Fehler im Server\n")
@@ -610,7 +575,7 @@ private slots:
         QFETCH(bool, polls);
         needServer();
         vergleich &z = unit();
-        const QString outside = env->outside();
+        const QString outside = m_env->outside();
         const QString prog = files::programFolderPath();
         auto outsideFiles = [&] {
             QStringList all = snapshot(outside);

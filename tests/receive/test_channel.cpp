@@ -1,5 +1,6 @@
 // The channel engine on the virtual clock, polling the real local message server.
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
 #include "LocalServer.h"
 #include "RawServer.h"
@@ -59,11 +60,7 @@ struct Record {
     }
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray fileBytes(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 using test::settleFetches;
 
@@ -354,9 +351,7 @@ private slots:
                                     : fault == "404" ? "404 Not Found"
                                                      : "301 Moved Permanently\r\nLocation: http://127.0.0.1:"
                                                            + QByteArray::number(talvek::testing::deadPort()) + "/";
-            raw = std::make_unique<test::RawServer>("HTTP/1.1 " + head + "\r\nContent-Length: "
-                                                    + QByteArray::number(body.size())
-                                                    + "\r\nConnection: close\r\n\r\n" + body);
+            raw = std::make_unique<test::RawServer>(test::httpAnswer(head, body));
             middle = urlAt(raw->port());
         } else {
             if (fault == "empty")

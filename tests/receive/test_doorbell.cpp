@@ -1,9 +1,11 @@
 // The doorbell window Klingel1 and the doorbell check of channel 1, on the virtual clock;
 // the check also against the real local message server.
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
+#include "UnitServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
@@ -30,7 +32,6 @@
 
 using namespace talvek;
 using namespace talvek::receive;
-using talvek::testing::LocalServer;
 
 namespace {
 
@@ -63,17 +64,7 @@ struct TimedDialogs : forms::TestDialogs {
     }
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+QByteArray fileBytes(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 Klingel1 *openWindow() { return forms::isLoaded<Klingel1>() ? &forms::form<Klingel1>() : nullptr; }
 
@@ -83,10 +74,8 @@ const QByteArray kMode2 = "False\r\nFalse\r\nTrue\r\n";
 
 } // namespace
 
-class TestDoorbell : public QObject {
+class TestDoorbell : public QObject, test::UnitServer {
     Q_OBJECT
-    LocalServer server;
-    QString serverError;
     // Every seam's test double; the sound cues and message boxes are this test's own,
     // with their virtual times.
     struct Env : test::WindowTestEnv {
@@ -102,7 +91,7 @@ class TestDoorbell : public QObject {
     TimedSound &sound() { return env->timedSound; }
     TimedDialogs &dialogs() { return env->timedDialogs; }
     QString kling() const { return QDir(env->folder()).filePath("Kling"); }
-    void setKling(const QByteArray &bytes) { QVERIFY(writeFile(kling(), bytes)); }
+    void setKling(const QByteArray &bytes) { QVERIFY(talvek::test::writeRaw(kling(), bytes)); }
     QString gastCue() const { return QDir(env->folder()).filePath("Sounds/Gast.wav"); }
 
     // Channel 1 polling this test's folder on the local server, with its doorbell check.
@@ -119,11 +108,6 @@ class TestDoorbell : public QObject {
         return r;
     }
     void message(const QByteArray &bytes) { QVERIFY(server.put("z/" + address + "/Gast.txt", bytes)); }
-    void needServer()
-    {
-        if (!serverError.isEmpty())
-            QFAIL(qPrintable("no local message server: " + serverError));
-    }
 
 private slots:
     void initTestCase()

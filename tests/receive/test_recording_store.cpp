@@ -2,6 +2,7 @@
 // one second, folders that must take nothing, and the reading of recordings and sections
 // (also of files edited by hand).
 
+#include "tests/support/FileBytes.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "receive/RecordingStore.h"
@@ -18,11 +19,7 @@ using receive::RecordingStore;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray fileBytes(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 void putBytes(const QString &path, const QByteArray &bytes)
 {

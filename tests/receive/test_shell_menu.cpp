@@ -2,7 +2,8 @@
 // the three events and the cancel flag, and the file commands on real files in a folder of
 // their own (the trash is a temporary one).
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/WindowTest.h"
 #include "receive/ShellMenu.h"
 
 #include <QClipboard>
@@ -66,25 +67,20 @@ QStringList listing(const QString &folder)
                                   QDir::Name);
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+bool writeFile(const QString &path, const QByteArray &bytes) { return talvek::test::writeRaw(path, bytes); }
 
 } // namespace
 
-class TestShellMenu : public QObject {
+class TestShellMenu : public talvek::test::WindowTest {
     Q_OBJECT
     QTemporaryDir home; // HOME and XDG_DATA_HOME: the trash lands in here
-    std::unique_ptr<test::WindowTestEnv> env;
     std::unique_ptr<QTemporaryDir> work;
     std::unique_ptr<QWidget> owner;
     QString dir; // the files' folder, inside home so that the trash is the home's
     QString a, b;
 
-    forms::TestPopupMenus &menus() { return env->popupMenus.m; }
-    forms::TestDialogs &dialogs() { return env->dialogs.d; }
+    forms::TestPopupMenus &menus() { return m_env->popupMenus.m; }
+    forms::TestDialogs &dialogs() { return m_env->dialogs.d; }
     QString trashFiles() const { return QDir(home.path()).filePath(QStringLiteral("data/Trash/files")); }
 
     // Shows the menu of paths at at, choosing choice.
@@ -104,8 +100,8 @@ private slots:
 
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         work = std::make_unique<QTemporaryDir>(QDir(home.path()).filePath(QStringLiteral("work-XXXXXX")));
         QVERIFY(work->isValid());
         dir = work->path();
@@ -123,7 +119,7 @@ private slots:
         clsShellMenu::ClearExtraItems();
         owner.reset();
         work.reset();
-        env.reset();
+        endWindowTest();
     }
 
     // The commands in their order at the place given; (0,0) stands for the pointer, whose
@@ -240,7 +236,7 @@ private slots:
         QVERIFY(choose(m, {a}, PopupChoice::at(1))); // the extra "In den Papierkorb"
         QCOMPARE(ev.seen, QStringList{QStringLiteral("custom 0")});
         QVERIFY(QFile::exists(a));
-        QVERIFY(env->shellOpen.shell.calls.isEmpty());
+        QVERIFY(m_env->shellOpen.shell.calls.isEmpty());
         QVERIFY(dialogs().boxes.isEmpty() && dialogs().inputs.isEmpty());
         // The real command of the same caption runs (the first match by caption is the
         // extra item, so choose it by its place).
@@ -276,7 +272,7 @@ private slots:
         QVERIFY(choose(m, {a}, PopupChoice::caption(caption)));
         QCOMPARE(ev.seen, QStringList{QStringLiteral("before ") + caption});
         QCOMPARE(listing(dir), (QStringList{QStringLiteral("12.12.2026.18.URa+01.txt"), QStringLiteral("b.txt")}));
-        QVERIFY(env->shellOpen.shell.calls.isEmpty());
+        QVERIFY(m_env->shellOpen.shell.calls.isEmpty());
         QVERIFY(dialogs().boxes.isEmpty() && dialogs().inputs.isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
         QVERIFY(!QDir(trashFiles()).exists() || listing(trashFiles()).isEmpty());
@@ -403,7 +399,7 @@ private slots:
     {
         clsShellMenu m;
         QVERIFY(choose(m, {a, b}, PopupChoice::caption(kOpen)));
-        const auto &calls = env->shellOpen.shell.calls;
+        const auto &calls = m_env->shellOpen.shell.calls;
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls[0].target, a);
         QCOMPARE(calls[1].target, b);
@@ -473,8 +469,8 @@ private slots:
         Events ev(m);
         const QString gone = QDir(dir).filePath(QStringLiteral("weg.txt"));
         QVERIFY(choose(m, {a, gone, a}, PopupChoice::caption(kOpen)));
-        QCOMPARE(env->shellOpen.shell.calls.size(), 1);
-        QCOMPARE(env->shellOpen.shell.calls[0].target, a);
+        QCOMPARE(m_env->shellOpen.shell.calls.size(), 1);
+        QCOMPARE(m_env->shellOpen.shell.calls[0].target, a);
         QCOMPARE(ev.paths.last(), (QStringList{a, gone, a}));
         QVERIFY(menus().shown.last().items[2].enabled); // rename: one file is there
     }
@@ -504,7 +500,7 @@ private slots:
         QCOMPARE(dialogs().boxes.size(), 1);
         QCOMPARE(dialogs().boxes[0].text, message);
         QVERIFY(dialogs().inputs.isEmpty());
-        QVERIFY(env->shellOpen.shell.calls.isEmpty());
+        QVERIFY(m_env->shellOpen.shell.calls.isEmpty());
         QCOMPARE(listing(dir), QStringList{QStringLiteral("b.txt")});
         QVERIFY(!QDir(trashFiles()).exists() || listing(trashFiles()).isEmpty());
     }
@@ -517,8 +513,8 @@ private slots:
             owner.reset();
         });
         QVERIFY(choose(*m, {a}, PopupChoice::caption(kOpen)));
-        QCOMPARE(env->shellOpen.shell.calls.size(), 1);
-        QVERIFY(env->shellOpen.shell.calls[0].parent.isNull());
+        QCOMPARE(m_env->shellOpen.shell.calls.size(), 1);
+        QVERIFY(m_env->shellOpen.shell.calls[0].parent.isNull());
 
         owner = std::make_unique<QWidget>();
         auto *raw = new clsShellMenu;
@@ -556,7 +552,7 @@ private slots:
         QVERIFY(m.ShellMenu(owner.get(), {a}, &at));
         QVERIFY(!inner);
         QCOMPARE(nested.test.shown.size(), 1);
-        QCOMPARE(env->shellOpen.shell.calls.size(), 1);
+        QCOMPARE(m_env->shellOpen.shell.calls.size(), 1);
     }
 };
 

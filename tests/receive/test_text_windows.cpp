@@ -2,7 +2,7 @@
 // shown as plain text whatever it holds, the resize rule, printing and closing.
 
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "RawServer.h"
 #include "files/Settings.h"
 #include "forms/Printer.h"
@@ -38,10 +38,9 @@ QPlainTextEdit *viewOf(TextWindow &w) { return qobject_cast<QPlainTextEdit *>(w.
 
 Q_DECLARE_METATYPE(MakeWindow)
 
-class TestTextWindows : public QObject {
+class TestTextWindows : public talvek::test::WindowTest {
     Q_OBJECT
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> env;
+    talvek::test::OwnConfigHome config;
 
     void setMakerAddress(const QString &address)
     {
@@ -51,16 +50,14 @@ class TestTextWindows : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); }
-
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         setMakerAddress({});
     }
 
-    void cleanup() { env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Caption, place, border, menu and the hidden "Beende" as designed; the maker's web
     // address comes from the settings file.
@@ -196,23 +193,23 @@ private slots:
         TextWindow &w = make();
         w.setPageBody("Hallo <b>Welt</b>\r\nZweite Zeile: Grüße");
         w.ausdrucken->press();
-        QCOMPARE(QFileInfo(env->sound.player.played.value(0)).fileName().toLower(), QStringLiteral("ausdrucken.wav"));
-        QCOMPARE(env->printer.printer.jobs.size(), 1);
-        QCOMPARE(env->printer.printer.jobs[0].title, w.caption());
-        const QString printed = test::pdfText(env->printer.printer.jobs[0].pdf);
+        QCOMPARE(QFileInfo(m_env->sound.player.played.value(0)).fileName().toLower(), QStringLiteral("ausdrucken.wav"));
+        QCOMPARE(m_env->printer.printer.jobs.size(), 1);
+        QCOMPARE(m_env->printer.printer.jobs[0].title, w.caption());
+        const QString printed = test::pdfText(m_env->printer.printer.jobs[0].pdf);
         QVERIFY2(!printed.isNull(), "pdftotext is missing (poppler-utils, tools/debian-packages.txt)");
         const QStringList lines = printed.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(lines.size() >= 2, qPrintable(printed));
         QCOMPARE(lines[0].trimmed(), QStringLiteral("Hallo <b>Welt</b>"));
         QCOMPARE(lines[1].trimmed(), QStringLiteral("Zweite Zeile: Grüße"));
-        QVERIFY(env->dialogs.d.boxes.isEmpty());
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
 
-        env->printer.printer.outcome = PrintOutcome::NoPrinter;
+        m_env->printer.printer.outcome = PrintOutcome::NoPrinter;
         w.ausdrucken->press();
-        QCOMPARE(env->sound.player.played.size(), 2);
-        QCOMPARE(env->printer.printer.jobs.size(), 1);
-        QCOMPARE(env->dialogs.d.boxes.size(), 1);
-        QCOMPARE(env->dialogs.d.boxes[0].text, QStringLiteral("Kein Drucker gefunden."));
+        QCOMPARE(m_env->sound.player.played.size(), 2);
+        QCOMPARE(m_env->printer.printer.jobs.size(), 1);
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 1);
+        QCOMPARE(m_env->dialogs.d.boxes[0].text, QStringLiteral("Kein Drucker gefunden."));
     }
 
     // "Beende" and the close box close the window; "Beende" pressed while the window is

@@ -5,8 +5,10 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "LocalServer.h"
+#include "PageClicks.h"
+#include "UnitServer.h"
 #include "clock/TestClock.h"
 #include "desktop/Sound.h"
 #include "files/ProgramFolder.h"
@@ -31,48 +33,26 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::receive::RecordingStore;
 using talvek::receive::vergleich2;
-using talvek::testing::LocalServer;
 
 namespace {
 
 QByteArray readBytes(const QString &path) { return test::readBytes(path, "<missing>"); }
 
-struct Click {
-    qint64 at;
-    QString host; // "hub" or "vergleich2"
-    QString element;
-    bool operator==(const Click &) const = default;
-};
+using Click = test::PageClick;
 
 const QDateTime kWall(QDate(2024, 12, 10), QTime(15, 42, 0));
 
 } // namespace
 
-class TestVergleich2 : public QObject {
+class TestVergleich2 : public talvek::test::WindowTest, test::UnitServer {
     Q_OBJECT
 
-    QTemporaryDir config;
-    LocalServer server;
-    QString serverError;
 
-    std::unique_ptr<test::WindowTestEnv> env;
     QList<Click> clicks;
     QString address;
 
-    TestClock &vclock() { return env->clock.clock; }
+    TestClock &vclock() { return clock(); }
     QString kasten() const { return RecordingStore().folder(); }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
-    void needServer()
-    {
-        if (!serverError.isEmpty())
-            QFAIL(qPrintable("no local message server: " + serverError));
-    }
     void message(const QByteArray &bytes, const QString &role = QStringLiteral("Gast.txt"))
     {
         QVERIFY(server.put("z/" + address + "/" + role, bytes));
@@ -99,13 +79,8 @@ class TestVergleich2 : public QObject {
     {
         auto &hub = form<shell::Form3>();
         auto &w = form<vergleich2>();
-        for (auto [host, name] : {std::pair{hub.Browser, QStringLiteral("hub")}, std::pair{w.Browser, QStringLiteral("vergleich2")}}) {
-            if (host->property("watched").toBool())
-                continue;
-            host->setProperty("watched", true);
-            connect(host, &pages::PageHost::elementClicked, this,
-                    [this, name](const QString &e) { clicks << Click{vclock().now(), name, e}; });
-        }
+        for (auto [host, name] : {std::pair{hub.Browser, QStringLiteral("hub")}, std::pair{w.Browser, QStringLiteral("vergleich2")}})
+            test::watchPageClicks(host, this, [this, name](const QString &e) { clicks << Click{vclock().now(), name, e}; });
         return w;
     }
     // Channel 3 on the test's address, started; its first poll is 3000 ms later.
@@ -117,19 +92,12 @@ class TestVergleich2 : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        if (!server.ensure(&serverError) && serverError.isEmpty())
-            serverError = "unknown";
-        if (serverError.isEmpty())
-            QVERIFY(server.settings.save(net::settingsFilePath()));
-    }
+    void initTestCase() { startUnitServer(); }
 
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         test::answerEachTick(vclock());
         vclock().setLocalDateTime(kWall);
         clicks.clear();
@@ -138,7 +106,7 @@ private slots:
             address += "/" + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())));
     }
 
-    void cleanup() { env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // As created: short layout, the upper button of each pair, recording off, nothing
     // polling; the layouts switch the height and the pairs.
@@ -363,7 +331,7 @@ private slots:
         vclock().advance(500);
         QCOMPARE(readBytes(files::programFile("K4.txt")), QByteArray("Kanal vier spricht\r\n"));
         QCOMPARE(speechClicks(), (QList<Click>{{3500, "hub", "aufnahme"}, {4000, "hub", "uuser2"}}));
-        const QString spoken = env->speech.service.texts().join("|");
+        const QString spoken = m_env->speech.service.texts().join("|");
         QVERIFY2(spoken.contains("Aufgenommen") && spoken.contains("Kanal vier spricht"), qPrintable(spoken));
         QVERIFY(w.channel4->isRunning());
 
@@ -453,12 +421,12 @@ private slots:
         w.show();
         w.Aufzeichenung->press();
         QCOMPARE(w.File1->text(), QStringLiteral("01.01.2024.10.UR00+00.txt"));
-        env->popupMenus.m.choices.enqueue(forms::PopupChoice::caption(QStringLiteral("Eigenschaften")));
+        m_env->popupMenus.m.choices.enqueue(forms::PopupChoice::caption(QStringLiteral("Eigenschaften")));
         w.loeschtxt->press();
-        QCOMPARE(env->popupMenus.m.shown.size(), 1);
-        QVERIFY(env->popupMenus.m.shown[0].captions().contains(QStringLiteral("In den &Papierkorb")));
-        QCOMPARE(env->dialogs.d.boxes.size(), 1);
-        QVERIFY(env->dialogs.d.boxes[0].text.contains(QStringLiteral("01.01.2024.10.UR00+00.txt")));
+        QCOMPARE(m_env->popupMenus.m.shown.size(), 1);
+        QVERIFY(m_env->popupMenus.m.shown[0].captions().contains(QStringLiteral("In den &Papierkorb")));
+        QCOMPARE(m_env->dialogs.d.boxes.size(), 1);
+        QVERIFY(m_env->dialogs.d.boxes[0].text.contains(QStringLiteral("01.01.2024.10.UR00+00.txt")));
         QVERIFY(QFile::exists(kasten() + "/01.01.2024.10.UR00+00.txt"));
         QCOMPARE(w.List2A->items(), QStringList{"Erste"});
     }

@@ -6,9 +6,11 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/PointerReach.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "tests/send/TcpRelay.h"
 #include "LocalServer.h"
+#include "PageClicks.h"
+#include "UnitServer.h"
 #include "addresses/Adressen.h"
 #include "addresses/BuchAA.h"
 #include "addresses/CategoryDirectory.h"
@@ -51,7 +53,6 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::receive::vergleich;
-using talvek::testing::LocalServer;
 
 namespace {
 
@@ -114,44 +115,22 @@ QByteArray bmpBytes(QColor colour)
 
 } // namespace
 
-class TestZentrale : public QObject {
+class TestZentrale : public talvek::test::WindowTest, test::UnitServer {
     Q_OBJECT
 
-    QTemporaryDir config;
-    LocalServer server;
-    QString serverError;
 
-    std::unique_ptr<test::WindowTestEnv> env;
     QStringList unloads;
     QStringList vergleichClicks, hubClicks;
 
-    TestClock &vclock() { return env->clock.clock; }
-    QStringList cues() const
-    {
-        QStringList out;
-        for (const QString &p : env->sound.player.played)
-            out << QFileInfo(p).completeBaseName();
-        return out;
-    }
+    TestClock &vclock() { return clock(); }
     QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
-    void needServer()
-    {
-        if (!serverError.isEmpty())
-            QFAIL(qPrintable("no local message server: " + serverError));
-    }
     // The central unit with the page clicks of its speaker page and of the hub's recorded.
     vergleich &unit()
     {
         auto &hub = form<shell::Form3>();
         auto &z = form<vergleich>();
-        if (!hub.Browser->property("watched").toBool()) {
-            hub.Browser->setProperty("watched", true);
-            connect(hub.Browser, &pages::PageHost::elementClicked, this, [this](const QString &e) { hubClicks << e; });
-        }
-        if (!z.Browser->property("watched").toBool()) {
-            z.Browser->setProperty("watched", true);
-            connect(z.Browser, &pages::PageHost::elementClicked, this, [this](const QString &e) { vergleichClicks << e; });
-        }
+        test::watchPageClicks(hub.Browser, this, [this](const QString &e) { hubClicks << e; });
+        test::watchPageClicks(z.Browser, this, [this](const QString &e) { vergleichClicks << e; });
         return z;
     }
     vergleich &shownUnit()
@@ -184,19 +163,12 @@ class TestZentrale : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        if (!server.ensure(&serverError) && serverError.isEmpty())
-            serverError = "unknown";
-        if (serverError.isEmpty())
-            QVERIFY(server.settings.save(net::settingsFilePath()));
-    }
+    void initTestCase() { startUnitServer(); }
 
     void init()
     {
-        env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(env->error(), QString());
+        if (!startWindowTest())
+            return;
         unloads.clear();
         vergleichClicks.clear();
         hubClicks.clear();
@@ -204,7 +176,7 @@ private slots:
 
     void cleanup()
     {
-        env.reset();
+        endWindowTest();
         if (serverError.isEmpty())
             server.settings.save(net::settingsFilePath());
     }
@@ -328,7 +300,7 @@ private slots:
         watchUnloads();
         QVERIFY(!form<shell::Form3>().isVisible());
         const QPointer<talvek::Timer> poll = z.Timer1;
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
 
         QTest::mouseClick(z.Label3, Qt::LeftButton);
         QCOMPARE(cues(), QStringList{"Tschuess"});
@@ -336,7 +308,7 @@ private slots:
         QVERIFY(!isLoaded<vergleich>());
         QVERIFY(form<shell::Form3>().isVisible());
         QVERIFY(!poll || !poll->isEnabled());
-        QCOMPARE(env->end.ends, 0);
+        QCOMPARE(m_env->end.ends, 0);
 
         if (splashClosed)
             unload<addresses::Adressen>();
@@ -391,7 +363,7 @@ private slots:
         }
         const QList<Form *> before = loadedForms();
         watchUnloads();
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
 
         if (path == "Esc")
             QTest::keyClick(z.zeitalle, Qt::Key_Escape);
@@ -400,10 +372,10 @@ private slots:
         else
             QTest::mouseClick(z.LabelEND, Qt::LeftButton);
 
-        QCOMPARE(env->end.ends, 1);
+        QCOMPARE(m_env->end.ends, 1);
         QCOMPARE(unloads, order);
         QVERIFY(isLoaded<vergleich>()); // its closing step did not run
-        QVERIFY(!env->tray.tray.added);
+        QVERIFY(!m_env->tray.tray.added);
         QVERIFY(!isLoaded<receive::F4>());
         if (unitsOpen) {
             QVERIFY(isLoaded<morse::morse>());
@@ -417,7 +389,7 @@ private slots:
         }
         // any later way in ends nothing a second time
         z.schliessen->press();
-        QCOMPARE(env->end.ends, 1);
+        QCOMPARE(m_env->end.ends, 1);
     }
 
     // The drop-down height: at most half the screen, a half pixel to the even neighbour.
@@ -511,7 +483,7 @@ private slots:
         };
         vergleich &z = shownUnit();
         QTest::keyClick(z.zeitalle, Qt::Key_F12);
-        QCOMPARE(env->pointer.pointer.clip.size(), z.Picture1M->contentsRect().size());
+        QCOMPARE(m_env->pointer.pointer.clip.size(), z.Picture1M->contentsRect().size());
 
         QWidget *w = z.control<QWidget>(control);
         QVERIFY(w);
@@ -522,11 +494,11 @@ private slots:
 
         Form *target = units.at(unit)();
         QVERIFY2(target->isVisible(), qPrintable(unit));
-        QCOMPARE(env->pointer.pointer.clip.isNull(), frees);
-        QCOMPARE(env->pointer.pointer.releases, frees ? 1 : 0);
+        QCOMPARE(m_env->pointer.pointer.clip.isNull(), frees);
+        QCOMPARE(m_env->pointer.pointer.releases, frees ? 1 : 0);
         if (unit == "BuchAA")
             QVERIFY(form<addresses::BuchAA>().picFilter->visibleFlag());
-        QCOMPARE(env->end.ends, 0);
+        QCOMPARE(m_env->end.ends, 0);
     }
 
     // "Link" opens channel 1's text only when it is one web address, as one argument of
@@ -562,7 +534,7 @@ private slots:
         vergleich &z = unit();
         z.Text1->setText(text);
         z.link2oe->press();
-        const auto &calls = env->shellOpen.shell.calls;
+        const auto &calls = m_env->shellOpen.shell.calls;
         if (opened.isEmpty()) {
             QVERIFY(calls.isEmpty());
         } else {
@@ -573,7 +545,7 @@ private slots:
             const desktop::OpenCommand c = desktop::openCommandFor(opened);
             QCOMPARE(c.arguments, QStringList{opened});
         }
-        QVERIFY(env->dialogs.d.boxes.isEmpty());
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
     }
 
     // Even handed to the shell directly, a program that is not one of the suite's is neither
@@ -635,14 +607,14 @@ private slots:
         QVERIFY(!form<browser::Browser1B>().isVisible()); // created hidden, stays hidden
         QCOMPARE(form<browser::Browser1B>().TextC->text(), QStringLiteral("Aus der Zwischenablage"));
         QTest::keyClick(z.zeitalle, Qt::Key_F12, Qt::ShiftModifier);
-        QCOMPARE(env->pointer.pointer.confines.size(), 1);
-        QCOMPARE(env->pointer.pointer.clip.size(), z.Picture1M->contentsRect().size());
+        QCOMPARE(m_env->pointer.pointer.confines.size(), 1);
+        QCOMPARE(m_env->pointer.pointer.clip.size(), z.Picture1M->contentsRect().size());
         QTest::keyClick(z.zeitalle, Qt::Key_F10);
-        QVERIFY(env->pointer.pointer.clip.isNull());
+        QVERIFY(m_env->pointer.pointer.clip.isNull());
         hubClicks.clear();
         QTest::keyClick(z.zeitalle, Qt::Key_F2);
         QCOMPARE(hubClicks, QStringList{"Hilfe"});
-        QCOMPARE(env->end.ends, 0);
+        QCOMPARE(m_env->end.ends, 0);
     }
 
     // Hiding keeps the channels polling; the window comes back unchanged. Minimise, drag,
@@ -652,7 +624,7 @@ private slots:
         vergleich &z = shownUnit();
         z.Combo1->setText(QStringLiteral("soz/suche/arbeit"));
         z.start1->press();
-        env->sound.player.played.clear();
+        m_env->sound.player.played.clear();
         QTest::mouseClick(z.LabelVersteck, Qt::LeftButton);
         QVERIFY(!z.isVisible());
         QVERIFY(isLoaded<vergleich>());
@@ -681,11 +653,11 @@ private slots:
         QCOMPARE(backColor(z.V), bgr(0x00C0E0FF));
 
         QTest::mousePress(z.Picture10, Qt::LeftButton, {}, QPoint(40, 5));
-        QCOMPARE(env->windowOps.ops.moves.size(), 1);
-        QCOMPARE(env->windowOps.ops.moves.first().data(), static_cast<QWidget *>(&z));
+        QCOMPARE(m_env->windowOps.ops.moves.size(), 1);
+        QCOMPARE(m_env->windowOps.ops.moves.first().data(), static_cast<QWidget *>(&z));
         QTest::mouseRelease(z.Picture10, Qt::LeftButton, {}, QPoint(40, 5));
         QTest::mousePress(z.Picture10, Qt::RightButton, {}, QPoint(40, 5));
-        QCOMPARE(env->windowOps.ops.moves.size(), 1);
+        QCOMPARE(m_env->windowOps.ops.moves.size(), 1);
 
         z.Textoeffne->press();
         QCOMPARE(z.width(), twips(8360));
@@ -921,14 +893,14 @@ private slots:
         QCOMPARE(z.Picture6->picture().pixelColor(1, 1), QColor(Qt::red));
         QVERIFY(z.bild2->isHidden());
         // a picture picked from disk: the view shows Gast.bmp, a click on it the picked one
-        const QString picked = QDir(env->outside()).filePath("Urlaub.bmp");
+        const QString picked = QDir(m_env->outside()).filePath("Urlaub.bmp");
         QVERIFY(writePicture(picked, Qt::blue));
-        env->dialogs.d.fileAnswers.enqueue(picked);
+        m_env->dialogs.d.fileAnswers.enqueue(picked);
         z.bild->press();
-        QCOMPARE(env->dialogs.d.fileDialogs.size(), 1);
-        QCOMPARE(env->dialogs.d.fileDialogs.first().title, QStringLiteral("Programm wählen"));
-        QCOMPARE(env->dialogs.d.fileDialogs.first().filter, QStringLiteral("Foto(*.bmp)|*.bmp"));
-        QVERIFY(!env->dialogs.d.fileDialogs.first().save);
+        QCOMPARE(m_env->dialogs.d.fileDialogs.size(), 1);
+        QCOMPARE(m_env->dialogs.d.fileDialogs.first().title, QStringLiteral("Programm wählen"));
+        QCOMPARE(m_env->dialogs.d.fileDialogs.first().filter, QStringLiteral("Foto(*.bmp)|*.bmp"));
+        QVERIFY(!m_env->dialogs.d.fileDialogs.first().save);
         QCOMPARE(z.Text7->text(), picked);
         QCOMPARE(z.Picture6->picture().pixelColor(1, 1), QColor(Qt::red));
         QVERIFY(z.bild2->visibleFlag());
@@ -963,7 +935,7 @@ private slots:
         QVERIFY(QFile::remove(files::programFile("Foto.bmp")));
         z.LADE1->press();
         QVERIFY(z.Picture5->picture().isNull());
-        QVERIFY(env->dialogs.d.boxes.isEmpty());
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
     }
 
     // "&Foto-laden" fetches the photo twice, 1000 ms apart, from the real server; an
@@ -1030,7 +1002,7 @@ private slots:
         needServer();
         const QString address = server.freshAddress("test-zentrale", "harm");
         QVERIFY(server.put("z/" + address + "/Gast.txt", message));
-        const QStringList outsideBefore = snapshot(env->outside(), env->folder());
+        const QStringList outsideBefore = snapshot(m_env->outside(), m_env->folder());
 
         vergleich &z = shownUnit();
         z.Combo1->setText(address);
@@ -1046,10 +1018,10 @@ private slots:
         vclock().advance(6000);
         QTRY_VERIFY(!z.WebBrowser1->isLoading());
         z.Command5->press();
-        QVERIFY(env->shellOpen.shell.calls.isEmpty());
+        QVERIFY(m_env->shellOpen.shell.calls.isEmpty());
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/talvek-pwned")));
-        QCOMPARE(snapshot(env->outside(), env->folder()), outsideBefore);
-        QCOMPARE(env->end.ends, 0);
+        QCOMPARE(snapshot(m_env->outside(), m_env->folder()), outsideBefore);
+        QCOMPARE(m_env->end.ends, 0);
     }
 };
 

@@ -4,6 +4,8 @@
 // port and relayed both ways on a thread of its own (the session under test blocks the
 // test's thread while it talks), until dropAll() closes them all at once.
 
+#include "tests/support/Loopback.h"
+
 #include <QByteArray>
 
 #include <arpa/inet.h>
@@ -23,13 +25,7 @@ class TcpRelay {
 public:
     explicit TcpRelay(int targetPort) : m_target(targetPort)
     {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = loopback(0);
-        socklen_t len = sizeof a;
-        ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(m_listen, 16);
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_listen = listenOnLoopback(m_port);
         m_thread = std::thread([this] { run(); });
     }
     ~TcpRelay()
@@ -63,14 +59,6 @@ public:
     }
 
 private:
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
-        return a;
-    }
     void closeAll()
     {
         for (auto &[client, server] : m_pairs) {
@@ -138,14 +126,12 @@ private:
             if (fds[0].revents & POLLIN) {
                 const int client = ::accept(m_listen, nullptr, nullptr);
                 if (client >= 0) {
-                    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-                    sockaddr_in a = loopback(m_target);
-                    if (::connect(server, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                    const int server = connectToLoopback(m_target);
+                    if (server >= 0) {
                         m_pairs.emplace_back(client, server);
                         ++m_accepted;
                     } else {
                         ::close(client);
-                        ::close(server);
                     }
                 }
             }

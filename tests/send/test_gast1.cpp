@@ -3,7 +3,8 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/PointerReach.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/SendWindow.h"
+#include "tests/support/ServerWindowTest.h"
 #include "LocalServer.h"
 #include "TcpRelay.h"
 #include "files/Ansi.h"
@@ -48,12 +49,9 @@ QByteArray messageBytes(const QString &pattern, const QString &text)
 
 } // namespace
 
-class TestGast1 : public QObject {
+class TestGast1 : public talvek::test::ServerWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
 
-    std::unique_ptr<test::WindowTestEnv> m_env;
     QStringList m_statuses;
 
     QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-gast1"), stem); }
@@ -88,13 +86,6 @@ class TestGast1 : public QObject {
         w.kontakt->press();
         return w;
     }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
     // Every file below the server's root whose bytes contain marker.
     QStringList serverFilesWith(const QByteArray &marker) const
     {
@@ -110,25 +101,18 @@ class TestGast1 : public QObject {
     QList<Gast1 *> m_watched;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-    }
+    void initTestCase() { startServer(); }
 
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        // The first start writes the role files empty.
-        for (const char *name : {"Gast.txt", "user1.txt", "user2.txt"})
-            QVERIFY(writeRaw(files::programFile(QString::fromLatin1(name)), QByteArray()));
+        if (!startWindowTest())
+            return;
+        QVERIFY(test::emptyRoleFiles());
         m_statuses.clear();
         m_watched.clear();
     }
 
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // ------------------------------------------------------------------ the window as created
 
@@ -215,7 +199,7 @@ private slots:
         QVERIFY(!w.kontakt->visibleFlag());
 
         TextBox *field = QList<TextBox *>{w.TextS, w.Text6, w.Text7}.at(role);
-        const QString file = QStringList{"Gast.txt", "user1.txt", "user2.txt"}.at(role);
+        const QString file = test::roleFiles().at(role);
         field->setText(QStringLiteral("Grüße aus Köln – 5 € "));
         QTest::keyClicks(field, enter ? "Suche Romane" : "Suche Romane..");
         QString sent = QStringLiteral("Grüße aus Köln – 5 € Suche Romane");
@@ -425,7 +409,7 @@ private slots:
         QFETCH(int, role);
         QFETCH(bool, enter);
         const QString address = freshAddress("schutz");
-        const QString file = QStringList{"Gast.txt", "user1.txt", "user2.txt"}.at(role);
+        const QString file = test::roleFiles().at(role);
         const QString path = files::programFile(file);
         QVERIFY(writeRaw(path, "alt\r\n"));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));

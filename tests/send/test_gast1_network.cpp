@@ -4,7 +4,7 @@
 // opened in the shell, the user name and its refusals.
 
 #include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "LocalShareServer.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
@@ -34,12 +34,6 @@ using namespace talvek;
 using namespace talvek::forms;
 using namespace talvek::send;
 using talvek::testing::LocalShareServer;
-
-#define NEED_SERVER()                                                                              \
-    do {                                                                                           \
-        if (!up)                                                                                   \
-            QSKIP(qPrintable(why));                                                                \
-    } while (0)
 
 namespace {
 
@@ -77,13 +71,12 @@ QStringList guestFilesBelow(const QString &dir)
 
 } // namespace
 
-class TestGast1Network : public QObject {
+class TestGast1Network : public talvek::test::WindowTest {
     Q_OBJECT
-    QTemporaryDir config;
+    talvek::test::OwnConfigHome config; // the test's own settings file: the share layer reads [Netzwerk] there
     LocalShareServer server;
     bool up = false;
     QString why;
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
     Gast1 &window() { return form<Gast1>(); }
     Gast1 &inNetworkMode()
@@ -98,13 +91,6 @@ class TestGast1Network : public QObject {
     bool makeUserFolder(const QString &name = defaultUserName()) const
     {
         return QDir().mkpath(files::programFolder() + u'/' + name);
-    }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
     }
     // Types text into Text4 and presses Enter there.
     void enterNetworkText(Gast1 &w, const QString &text)
@@ -134,9 +120,6 @@ class TestGast1Network : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        // The test's own settings file: the share layer reads [Netzwerk] there.
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         up = server.ensure(&why);
         if (up)
             QVERIFY(server.settings.save(files::settingsFilePath()));
@@ -144,8 +127,8 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         QSettings ini(files::settingsFilePath(), QSettings::IniFormat);
         ini.remove(QStringLiteral("Program/UserName"));
         if (!up)
@@ -163,7 +146,7 @@ private slots:
 
     void cleanup()
     {
-        m_env.reset();
+        endWindowTest();
         QTRY_COMPARE_WITH_TIMEOUT(net::runningShareOperations(), 0, 20000);
         if (up && !m_folder.isEmpty())
             for (const QString &share : {QStringLiteral("USER01"), QStringLiteral("USER-X"), QStringLiteral("NURLESEN"),

@@ -3,7 +3,7 @@
 
 #include "tests/support/SendWindow.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ServerWindowTest.h"
 #include "LocalServer.h"
 #include "files/ProgramFolder.h"
 #include "net/ServerSettings.h"
@@ -28,7 +28,6 @@
 using namespace talvek;
 using namespace talvek::forms;
 using namespace talvek::send;
-using talvek::testing::LocalServer;
 using talvek::test::writeRaw;
 
 namespace {
@@ -60,39 +59,23 @@ void closeAsUser(QWidget *w)
 
 } // namespace
 
-class TestGast1Sends : public QObject {
+class TestGast1Sends : public talvek::test::ServerWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
     QString freshAddress(const QString &stem) { return server.freshAddress(QStringLiteral("test-gast1-sends"), stem); }
     QString onServer(const QString &address, const QString &name) const { return server.onServer(address, name); }
     Gast1 &connected(const QString &address) { return test::connectedSendWindow(address); }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const MsgBoxRequest &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
-    }
+    void initTestCase() { startServer(); }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        for (const char *name : {"Gast.txt", "user1.txt", "user2.txt"})
-            QVERIFY(writeRaw(files::programFile(QString::fromLatin1(name)), QByteArray()));
+        if (!startWindowTest())
+            return;
+        QVERIFY(test::emptyRoleFiles());
         QFile::remove(files::programFile("Foto.bmp"));
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // A changed doorbell word: the code is "#" + word + "#" whatever its length, the word box
     // is back at "dingdong" afterwards, and the next ring is the plain doorbell again.

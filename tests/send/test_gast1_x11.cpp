@@ -4,11 +4,12 @@
 // into its own field, and the text typed next and sent with Enter arrives under that
 // role's file name, whatever role was current before.
 
+#include "tests/support/SendWindow.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/ServerWindowTest.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
@@ -56,18 +57,15 @@ QByteArray messageBytes(const QString &text)
     return files::toAnsi(Gast1::kDefaultVoicePattern + QStringLiteral("\r\n") + text + QStringLiteral("\r\n"));
 }
 
-const QStringList kRoleFiles{"Gast.txt", "user1.txt", "user2.txt"};
+const QStringList &kRoleFiles = talvek::test::roleFiles();
 
 } // namespace
 
 Q_DECLARE_METATYPE(SenderRole)
 
-class TestGast1X11 : public QObject {
+class TestGast1X11 : public talvek::test::ServerWindowTest {
     Q_OBJECT
-    LocalServer server;
-    QTemporaryDir config;
     test::XDevices x;
-    std::unique_ptr<test::WindowTestEnv> m_env;
     Releases m_releases;
 
     static int index(SenderRole r) { return int(r) - int(SenderRole::Gast); }
@@ -108,24 +106,21 @@ class TestGast1X11 : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
+        if (!onXServerOnly())
+            return;
         QVERIFY(x.hasXTest());
-        QVERIFY(config.isValid());
-        QString error;
-        QVERIFY2(server.serveThePrograms(config.path(), &error), qPrintable(error));
+        startServer();
     }
 
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-        for (const QString &name : kRoleFiles)
-            QVERIFY(test::writeRaw(files::programFile(name), QByteArray()));
+        if (!startWindowTest())
+            return;
+        QVERIFY(test::emptyRoleFiles());
         m_releases.mouse = m_releases.keys = 0;
     }
 
-    void cleanup() { m_env.reset(); }
+    void cleanup() { endWindowTest(); }
 
     // Every current role (none, or one chosen by the user the same way) and every role
     // button, clicked or chosen by its access key. The current role's own button is

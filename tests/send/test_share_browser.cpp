@@ -5,8 +5,9 @@
 // network fields and to the shell; the user folder and the user name setting.
 
 #include "LocalShareServer.h"
+#include "ScriptedLister.h"
 #include "tests/support/RecordingServices.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "files/Settings.h"
 #include "forms/Look.h"
 #include "net/ShareAsync.h"
@@ -31,29 +32,12 @@ using net::NetworkRecord;
 using net::ShareStatus;
 using send::NetworkWalk;
 using send::user;
+using test::ScriptedLister;
 
 namespace {
 
 const QString kProviderLine =
     QStringLiteral("datei A1 6A2 2A3 0A4 2A5 A6 A7 Samba-NetzwerkA8 Samba-Netzwerk");
-
-// An smb:// listing of our own: the answers for each URL; a URL not scripted answers
-// "not found", as "smb://" does where the network offers no browsing.
-class ScriptedLister : public net::ShareLister {
-public:
-    QMap<QString, QList<net::ShareEntry>> answers;
-    QMap<QString, ShareStatus> failures;
-    net::ShareResult list(const QString &url, QList<net::ShareEntry> *entries) override
-    {
-        entries->clear();
-        if (failures.contains(url))
-            return {failures[url], {}};
-        if (!answers.contains(url))
-            return {ShareStatus::NotFound, {}};
-        *entries = answers[url];
-        return {ShareStatus::Ok, {}};
-    }
-};
 
 // A record source answered from the event loop, as the share layer answers: by default
 // the layer's own enumeration over a scripted listing; `tree` replaces it by any answer.
@@ -135,13 +119,12 @@ QStringList filesAndFoldersBelow(const QString &dir)
 
 } // namespace
 
-class TestShareBrowser : public QObject {
+class TestShareBrowser : public talvek::test::WindowTest {
     Q_OBJECT
-    QTemporaryDir m_config;
+    talvek::test::OwnConfigHome m_config;
     testing::LocalShareServer m_server;
     bool m_up = false;
     QString m_why;
-    std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<ScriptedNetwork> m_net;
     std::unique_ptr<SeamInstall<send::NetworkSource>> m_netGuard;
 
@@ -153,32 +136,20 @@ class TestShareBrowser : public QObject {
         return forms::show<user>();
     }
     static bool searchDone(user &u) { return u.Label1->caption() == user::kDone; }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : m_env->dialogs.d.boxes)
-            out << b.text;
-        return out;
-    }
     // The send window's network field, or null where the send window has none yet.
     static forms::TextBox *sendField(const QString &name) { return form<send::Gast1>().control<forms::TextBox>(name); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        m_up = m_server.ensure(&m_why);
-    }
+    void initTestCase() { m_up = m_server.ensure(&m_why); }
     void init()
     {
         QFile::remove(files::settingsFilePath());
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
     }
     void cleanup()
     {
-        m_env.reset();
+        endWindowTest();
         m_netGuard.reset();
         m_net.reset();
     }

@@ -1,7 +1,7 @@
 // The save dialog of screen photos (its answer rules and the current folder it leaves) and
 // the photo window where no X server runs.
 
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "common/PhotoActions.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
@@ -18,17 +18,12 @@
 using namespace talvek;
 using namespace talvek::forms;
 
-class TestFotoF : public QObject {
+class TestFotoF : public talvek::test::WindowTest {
     Q_OBJECT
-    std::unique_ptr<test::WindowTestEnv> m_env;
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
-    }
-    void cleanup() { m_env.reset(); }
+    void init() { startWindowTest(); }
+    void cleanup() { endWindowTest(); }
 
     // What the user confirms (relative to a fresh folder "pick" below the test's own;
     // "@" stands for it) and what the dialog hands back: the full path, or "" with the

@@ -5,7 +5,7 @@
 // window's see-through middle lets a real pointer click reach the window beneath.
 
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTestEnv.h"
+#include "tests/support/WindowTest.h"
 #include "common/PhotoActions.h"
 #include "files/ProgramFolder.h"
 #include "shared/FotoF.h"
@@ -42,10 +42,9 @@ bool allOf(const QImage &picture, QRgb c)
 
 } // namespace
 
-class TestFotoFX11 : public QObject {
+class TestFotoFX11 : public talvek::test::WindowTest {
     Q_OBJECT
     Display *d = nullptr;
-    std::unique_ptr<test::WindowTestEnv> m_env;
     std::unique_ptr<QWidget> m_under;
     int m_guest = 0, m_own = 0;
 
@@ -85,14 +84,14 @@ private slots:
     }
     void init()
     {
-        m_env = std::make_unique<test::WindowTestEnv>();
-        QCOMPARE(m_env->error(), QString());
+        if (!startWindowTest())
+            return;
         m_guest = m_own = 0;
         common::installPhotoActions({[this] { ++m_guest; }, [this] { ++m_own; }});
     }
     void cleanup()
     {
-        m_env.reset();
+        endWindowTest();
         m_under.reset();
     }
 

@@ -6,17 +6,14 @@
 // can start stopped (it takes jobs and holds them) or refusing jobs. It ends with the
 // object. cupsd wants root (as CI has); where it cannot run, start() says why.
 
+#include "tests/support/Loopback.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace talvek::test {
 
@@ -39,7 +36,7 @@ public:
             return QStringLiteral("no temporary folder");
         for (const char *sub : {"spool", "tmp", "cache", "state", "log"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
-        m_port = freePort();
+        m_port = freeLoopbackPort();
         if (m_port == 0)
             return QStringLiteral("no free port");
 
@@ -90,7 +87,7 @@ public:
                                 QStringLiteral("-s"), m_dir.filePath(QStringLiteral("cups-files.conf"))});
         if (!m_process.waitForStarted())
             return QStringLiteral("cupsd did not start");
-        const auto up = [&] { return QFile::exists(socketPath()) && accepts(m_port); };
+        const auto up = [&] { return QFile::exists(socketPath()) && loopbackAccepts(m_port); };
         if (!QTest::qWaitFor([&] { return up() || m_process.state() == QProcess::NotRunning; }, 20000) || !up())
             return QStringLiteral("cupsd did not come up: ") + errorLog();
         return QString();
@@ -141,37 +138,6 @@ private:
     {
         QFile f(m_dir.filePath(name));
         return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
-    }
-
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(quint16(port));
-        return a;
-    }
-
-    static int freePort()
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = loopback(0);
-        socklen_t len = sizeof a;
-        int port = 0;
-        if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
-            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-        ::close(fd);
-        return port;
-    }
-
-    static bool accepts(int port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const sockaddr_in a = loopback(port);
-        const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
-        ::close(fd);
-        return ok;
     }
 
     QTemporaryDir m_dir;
