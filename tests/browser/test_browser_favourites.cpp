@@ -109,7 +109,6 @@ private slots:
         };
         const auto add = [](Browser1B &b) { b.Command2F->press(); };
         const auto del = [](Browser1B &b) { b.Command3F->press(); };
-        const auto none = [](Browser1B &) {};
 
         // Bank, news and readme.txt: rows in order, readme.txt opens the missing readme.txt.url.
         QTest::newRow("Bank, news, readme.txt")

@@ -141,7 +141,7 @@ private slots:
                 QCOMPARE(k->focusPolicy(), Qt::NoFocus);
         }
         // A German layout with the signs of addresses.
-        for (const QString &t : {"ä", "ö", "ü", "ß", "0", "9", " ", ".", "/", ":", "-", "_", "@"})
+        for (const QString t : {"ä", "ö", "ü", "ß", "0", "9", " ", ".", "/", ":", "-", "_", "@"})
             QVERIFY2(w.WebBrowser1->key(t), qPrintable(t));
         QVERIFY(w.WebBrowser1->key(QStringLiteral("backspace")));
         QVERIFY(w.WebBrowser1->key(QStringLiteral("shift")));
@@ -160,7 +160,7 @@ private slots:
             QVERIFY2(b, qPrintable(k));
             QTest::mouseClick(b, Qt::LeftButton);
         };
-        for (const QString &k : {"shift", "g", "r", "ü", "ß", " ", "a", "@", "x", ".", "d", "e", "backspace"})
+        for (const QString k : {"shift", "g", "r", "ü", "ß", " ", "a", "@", "x", ".", "d", "e", "backspace"})
             press(k);
         QCOMPARE(w.typedText(), QStringLiteral("Grüß a@x.d"));
         press(QStringLiteral("shift"));

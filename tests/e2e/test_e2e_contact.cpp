@@ -311,7 +311,7 @@ private slots:
         QVERIFY2(ot.quit(), qPrintable(both()));
         QVERIFY2(nr.quit(), qPrintable(both()));
 
-        for (const QString &event : {"FETCHED", "NEW", "SPEAK"}) {
+        for (const QString event : {"FETCHED", "NEW", "SPEAK"}) {
             QVERIFY2(ot.count(event, fromNr) == 0, qPrintable(event + "\n" + both()));
             QVERIFY2(nr.count(event, fromOt) == 0, qPrintable(event + "\n" + both()));
         }
@@ -370,9 +370,9 @@ private slots:
         QVERIFY2(receiver.quit(), qPrintable(all()));
         QVERIFY2(contact.quit(), qPrintable(all()));
 
-        for (const QString &event : {"NEW", "SPOKEN", "SPEAK"})
+        for (const QString event : {"NEW", "SPOKEN", "SPEAK"})
             QVERIFY2(receiver.count(event, fromContact) == 0, qPrintable(event + "\n" + all()));
-        for (const QString &event : {"FETCHED", "NEW", "SPOKEN", "SPEAK"})
+        for (const QString event : {"FETCHED", "NEW", "SPOKEN", "SPEAK"})
             QVERIFY2(contact.count(event, fromTalvek) == 0, qPrintable(event + "\n" + all()));
         QCOMPARE(receiver.count("SPEAK", fromTalvek), 1);
         QCOMPARE(contact.count("SPEAK", fromContact), 1);
