@@ -321,7 +321,9 @@ private:
             dbus_connection_set_exit_on_disconnect(session, false);
         bool atspiUp = false;
         bool enabled = false;            // open() has switched the desktop's accessibility on
-        std::optional<bool> wasEnabled;  // what it was before
+        // What the desktop's accessibility was before: known (the bus answered) and on. Two
+        // flags, not an optional<bool>, which GCC's optimiser takes for unset.
+        bool wasKnown = false, wasOn = false;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait_for(lock, std::chrono::milliseconds(200),
@@ -330,15 +332,17 @@ private:
                 const bool want = m_wantOpen && !m_quit;
                 lock.unlock();
                 if (want) {
-                    wasEnabled = session ? setAccessibilityEnabled(session, true) : std::nullopt;
-                    if (wasEnabled && !atspiUp) {
+                    const std::optional<bool> before = session ? setAccessibilityEnabled(session, true) : std::nullopt;
+                    wasKnown = before.has_value();
+                    wasOn = before.value_or(false);
+                    if (wasKnown && !atspiUp) {
                         atspi_set_main_context(context);
                         atspiUp = atspi_init() <= 1;
                         atspi_set_main_context(context);
                         atspi_set_timeout(kCallTimeoutMs, 2000);
                     }
-                    m_state = wasEnabled && atspiUp ? State::Ready : State::NoAccessibilityBus;
-                } else if (wasEnabled && !*wasEnabled && session) {
+                    m_state = wasKnown && atspiUp ? State::Ready : State::NoAccessibilityBus;
+                } else if (wasKnown && !wasOn && session) {
                     setAccessibilityEnabled(session, false);
                 }
                 lock.lock();
