@@ -92,6 +92,24 @@ std::optional<QString> readText(const QString &path, qint64 maxBytes)
     return decodeText(*bytes);
 }
 
+namespace {
+
+// UTF-16 from a file may hold half of a surrogate pair on its own, which no text holds:
+// each such half becomes the replacement character, as a broken UTF-8 sequence does.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+} // namespace
+
 std::optional<QString> readEditableText(const QString &path)
 {
     const QFileInfo info(path);
@@ -109,7 +127,7 @@ std::optional<QString> readEditableText(const QString &path)
                                          std::pair{QByteArrayView("\xFE\xFF"), QStringDecoder::Utf16BE}}) {
         if (bytes.startsWith(mark)) {
             QStringDecoder utf16(encoding);
-            return utf16.decode(QByteArrayView(bytes).sliced(2));
+            return withoutLoneSurrogates(utf16.decode(QByteArrayView(bytes).sliced(2)));
         }
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

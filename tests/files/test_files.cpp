@@ -433,6 +433,30 @@ private slots:
         QCOMPARE(splitLines(*readText(path)), all);
     }
 
+    // Half a surrogate pair in UTF-16 (a broken file) reads as the replacement character,
+    // alone or at the end, in either byte order; a whole pair stays the character it is.
+    void utf16HalfPairsReadAsReplacement()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("favo.txt"));
+        const QString bad(QChar::ReplacementCharacter);
+        const struct {
+            QByteArray bytes;
+            QString text;
+        } cases[] = {
+            {QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), QStringLiteral("a") + bad + QStringLiteral("b")},
+            {QByteArray("\xFF\xFE" "a\0\x00\xDC", 6), QStringLiteral("a") + bad},
+            {QByteArray("\xFE\xFF" "\xD8\x00", 4), bad},
+            {QByteArray("\xFF\xFE" "\x3D\xD8\x00\xDE", 6), QStringLiteral("\U0001F600")},
+        };
+        for (const auto &c : cases) {
+            QVERIFY(writeBytes(path, c.bytes));
+            const std::optional<QString> text = readEditableText(path);
+            QVERIFY(text);
+            QCOMPARE(*text, c.text);
+        }
+    }
+
     // List files that are no list: nothing under the name is loaded beyond the size cap,
     // nothing blocks, and a save leaves what it could not read as it was.
     void hostileListFiles_data()
