@@ -2,8 +2,6 @@
 
 #include "net/Offline.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -11,16 +9,7 @@
 
 namespace talvek::browser {
 
-namespace {
-bool isNetworkUrl(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("ftp");
-}
-} // namespace
-
-FakeWebView::FakeWebView(QWidget *parent) : WebView(parent)
+FakeWebView::FakeWebView(QWidget *parent) : WebViewBase(parent)
 {
     m_widget = new QWidget(parent);
     m_widget->setObjectName(QStringLiteral("FakeWebView"));
@@ -35,7 +24,7 @@ QWidget *FakeWebView::widget() { return m_widget; }
 
 void FakeWebView::begin(const QUrl &url)
 {
-    if (net::isOffline() && isNetworkUrl(url)) {
+    if (net::isOffline() && isNetworkScheme(url.scheme())) {
         m_loading = false;
         emit loadStarted();
         m_url = url;
@@ -53,7 +42,7 @@ void FakeWebView::begin(const QUrl &url)
 void FakeWebView::load(const QUrl &url)
 {
     loads.append(url);
-    if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+    if (isScriptUrl(url))
         return;
     m_history = m_history.mid(0, m_at + 1);
     m_history.append(url);
@@ -108,11 +97,7 @@ void FakeWebView::stop()
 void FakeWebView::copySelection()
 {
     ++copyCount;
-    if (m_selection.isEmpty())
-        return;
-    const QString text = m_selection;
-    QMetaObject::invokeMethod(
-        this, [text] { QGuiApplication::clipboard()->setText(text); }, Qt::QueuedConnection);
+    WebViewBase::copySelection();
 }
 
 void FakeWebView::selectAll()

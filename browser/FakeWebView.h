@@ -23,7 +23,7 @@
 // Everything else is set by the test: setSelection(), setPlainText(), setPageHtml(),
 // progress(), hoverLink(), hoverElement(), finishLoad(), requestPopup(), failPrint.
 
-#include "browser/WebView.h"
+#include "browser/WebViewBase.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,7 +33,7 @@
 
 namespace talvek::browser {
 
-class FakeWebView : public WebView {
+class FakeWebView : public WebViewBase {
     Q_OBJECT
 public:
     explicit FakeWebView(QWidget *parent = nullptr);

@@ -2,9 +2,7 @@
 
 #include "browser/WebEngineEntry.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMetaMethod>
@@ -29,14 +27,6 @@ namespace {
 bool (*g_isOffline)() = nullptr;
 QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
 std::atomic<int> g_popups{0};
-
-bool isNetworkScheme(const QString &scheme)
-{
-    static const QStringList network{QStringLiteral("http"), QStringLiteral("https"),
-                                     QStringLiteral("ftp"), QStringLiteral("ws"),
-                                     QStringLiteral("wss")};
-    return network.contains(scheme.toLower());
-}
 
 bool offline() { return g_isOffline && g_isOffline(); }
 
@@ -132,7 +122,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+        if (isScriptUrl(url))
             return false;
         if (isMainFrame && offline() && isNetworkScheme(url.scheme()))
             return false;
@@ -192,7 +182,7 @@ QWebEngineView *EngineWidget::createWindow(QWebEnginePage::WebWindowType)
     return m_owner->openPopup();
 }
 
-WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebView(parent), m_popup(popup)
+WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebViewBase(parent), m_popup(popup)
 {
     if (m_popup)
         ++g_popups;
@@ -246,7 +236,7 @@ QWidget *WebEngineView::widget() { return m_view; }
 
 void WebEngineView::load(const QUrl &url)
 {
-    if (!m_view || url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+    if (!m_view || isScriptUrl(url))
         return;
     m_view->load(url);
 }
@@ -257,45 +247,21 @@ void WebEngineView::setHtml(const QString &html, const QUrl &baseUrl)
         m_view->setHtml(html, baseUrl);
 }
 
-void WebEngineView::back()
+// Back, forward, reload and stop: the page's own actions, while the view lives.
+void WebEngineView::trigger(QWebEnginePage::WebAction action)
 {
     if (m_view)
-        m_view->back();
+        m_view->triggerPageAction(action);
 }
 
-void WebEngineView::forward()
-{
-    if (m_view)
-        m_view->forward();
-}
-
-void WebEngineView::reload()
-{
-    if (m_view)
-        m_view->reload();
-}
-
-void WebEngineView::stop()
-{
-    if (m_view)
-        m_view->stop();
-}
+void WebEngineView::back() { trigger(QWebEnginePage::Back); }
+void WebEngineView::forward() { trigger(QWebEnginePage::Forward); }
+void WebEngineView::reload() { trigger(QWebEnginePage::Reload); }
+void WebEngineView::stop() { trigger(QWebEnginePage::Stop); }
 
 QUrl WebEngineView::url() const { return m_view ? m_view->url() : QUrl(); }
 QString WebEngineView::title() const { return m_view ? m_view->title() : QString(); }
 QString WebEngineView::selectedText() const { return m_view ? m_view->selectedText() : QString(); }
-
-void WebEngineView::copySelection()
-{
-    // The page's own copy action works only while the page holds the keyboard focus; the
-    // selection the page reported goes onto the clipboard once the loop turns, as one
-    // change (the clipboard monitor sees one), and nothing when nothing is selected.
-    const QString text = selectedText();
-    if (text.isEmpty())
-        return;
-    QMetaObject::invokeMethod(
-        this, [text] { QGuiApplication::clipboard()->setText(text); }, Qt::QueuedConnection);
-}
 
 void WebEngineView::selectAll()
 {

@@ -3,7 +3,7 @@
 // (talvek_webengine), loaded by WebViewFactory::real() at the first view; nothing else in
 // the suite links Qt WebEngine.
 
-#include "browser/WebView.h"
+#include "browser/WebViewBase.h"
 
 #include <QHash>
 #include <QPointer>
@@ -54,7 +54,7 @@ private:
     QLabel *m_failure = nullptr;
 };
 
-class WebEngineView : public WebView {
+class WebEngineView : public WebViewBase {
     Q_OBJECT
 public:
     // At most this many pop-up views are alive at a time; a page that opens more gets none.
@@ -75,7 +75,6 @@ public:
     QUrl url() const override;
     QString title() const override;
     QString selectedText() const override;
-    void copySelection() override;
     void selectAll() override;
     void toPlainText(std::function<void(const QString &)> done) override;
     void toHtml(std::function<void(const QString &)> done) override;
@@ -86,6 +85,7 @@ public:
     QWebEngineView *openPopup();
 
 private:
+    void trigger(QWebEnginePage::WebAction action);
     // The element under the pointer: a script of ours in every document (and the frames
     // the engine gives the channel) reports each mouse-over over a web channel.
     void reportHoveredElements();
