@@ -93,6 +93,30 @@ void Form1::evaluate()
         show({Command7, Command12, Label24, Picture2, Picture3});
         hide({Command6, Command4});
     };
+    // An important Qt library: its mark and caption when found; otherwise its box and
+    // caption say so and the controls' gap shows.
+    auto qtLibrary = [&](TextBox *box, Label *foundMark, Label *missingMark, Label *caption, const char *library) {
+        const QString name = QLatin1String(" [") + QLatin1String(library) + QLatin1Char(']');
+        if (found(box)) {
+            show({foundMark});
+            caption->setCaption(QStringLiteral(" Das wichtige Qt -Steuerelement") + name
+                                + QStringLiteral(" wurde gefunden !"));
+            return true;
+        }
+        show({missingMark});
+        const QString missing = QStringLiteral("Qt -Steuerelement") + name + QStringLiteral(" wurde nicht gefunden !");
+        box->setText(missing);
+        caption->setCaption(QLatin1Char(' ') + missing);
+        controlGap();
+        return false;
+    };
+    // A missing package: its box says which, the line above the buttons says packages
+    // are missing.
+    auto packageGap = [&](TextBox *box, const QString &missing) {
+        box->setText(missing);
+        Label24->setCaption(kPackagesMissing);
+        gap();
+    };
 
     // 1. The main program.
     if (found(Text4)) {
@@ -104,26 +128,8 @@ void Form1::evaluate()
         Text4->setText(QStringLiteral("Hauptprogramm [Talvek] wurde nicht gefunden !"));
     }
     // 2, 3. The two important Qt libraries.
-    const bool multimedia = found(Text1);
-    if (multimedia) {
-        show({Label1});
-        Label15->setCaption(QStringLiteral(" Das wichtige Qt -Steuerelement [libQt6Multimedia.so.6] wurde gefunden !"));
-    } else {
-        show({Label5});
-        Text1->setText(QStringLiteral("Qt -Steuerelement [libQt6Multimedia.so.6] wurde nicht gefunden !"));
-        Label15->setCaption(QStringLiteral(" Qt -Steuerelement [libQt6Multimedia.so.6] wurde nicht gefunden !"));
-        controlGap();
-    }
-    const bool printSupport = found(Text2);
-    if (printSupport) {
-        show({Label2});
-        Label16->setCaption(QStringLiteral(" Das wichtige Qt -Steuerelement [libQt6PrintSupport.so.6] wurde gefunden !"));
-    } else {
-        show({Label6});
-        Text2->setText(QStringLiteral("Qt -Steuerelement [libQt6PrintSupport.so.6] wurde nicht gefunden !"));
-        Label16->setCaption(QStringLiteral(" Qt -Steuerelement [libQt6PrintSupport.so.6] wurde nicht gefunden !"));
-        controlGap();
-    }
+    const bool multimedia = qtLibrary(Text1, Label1, Label5, Label15, "libQt6Multimedia.so.6");
+    const bool printSupport = qtLibrary(Text2, Label2, Label6, Label16, "libQt6PrintSupport.so.6");
     if (multimedia && printSupport)
         show({Label20});
     // 4. The web view's library.
@@ -136,11 +142,8 @@ void Form1::evaluate()
     if (!found(Text8))
         Text8->setText(QStringLiteral("Datei-Socket  [PulseAudio] wurde nicht gefunden !"));
     // 6. The network libraries.
-    if (!found(Text9)) {
-        Text9->setText(QStringLiteral("Datei-so [libcurl.so.4] wurde nicht gefunden !"));
-        Label24->setCaption(kPackagesMissing);
-        gap();
-    }
+    if (!found(Text9))
+        packageGap(Text9, QStringLiteral("Datei-so [libcurl.so.4] wurde nicht gefunden !"));
     // 7. Speech.
     if (found(Text3)) {
         show({Label3});
@@ -162,16 +165,10 @@ void Form1::evaluate()
     }
     // The components of this system: packages as the network libraries, services of the
     // session only reported, and the suite's own data, which the copy window brings.
-    if (!found(Text10)) {
-        Text10->setText(QStringLiteral("Wörterbücher [FreeDict]+[ding] wurden nicht gefunden !"));
-        Label24->setCaption(kPackagesMissing);
-        gap();
-    }
-    if (!found(Text11)) {
-        Text11->setText(QStringLiteral("Schrift [DejaVuSansCondensed.ttf] wurde nicht gefunden !"));
-        Label24->setCaption(kPackagesMissing);
-        gap();
-    }
+    if (!found(Text10))
+        packageGap(Text10, QStringLiteral("Wörterbücher [FreeDict]+[ding] wurden nicht gefunden !"));
+    if (!found(Text11))
+        packageGap(Text11, QStringLiteral("Schrift [DejaVuSansCondensed.ttf] wurde nicht gefunden !"));
     if (!found(Text12))
         Text12->setText(QStringLiteral("X-Server [DISPLAY] wurde nicht gefunden !"));
     if (!found(Text13))

@@ -639,6 +639,11 @@ Parsed parseMessage(const QByteArray &in, Message &m, qsizetype &used)
         return Parsed::NeedMore;
 
     qsizetype at = 16;
+    // Whether size bytes follow within the fields once at is aligned to its type.
+    const auto fits = [&](int alignment, qsizetype size) {
+        at = align(at, alignment);
+        return at + size <= fieldsEnd;
+    };
     while (at < fieldsEnd) {
         at = align(at, 8);
         // code, signature length 1, type, NUL
@@ -649,14 +654,13 @@ Parsed parseMessage(const QByteArray &in, Message &m, qsizetype &used)
         at += 4;
         switch (type) {
         case 'y':
-            if (at + 1 > fieldsEnd)
+            if (!fits(1, 1))
                 return Parsed::Malformed;
             at += 1;
             break;
         case 'u':
         case 'i': {
-            at = align(at, 4);
-            if (at + 4 > fieldsEnd)
+            if (!fits(4, 4))
                 return Parsed::Malformed;
             if (code == kFieldReplySerial && type == 'u') {
                 m.hasReplySerial = true;
@@ -667,8 +671,7 @@ Parsed parseMessage(const QByteArray &in, Message &m, qsizetype &used)
         }
         case 's':
         case 'o': {
-            at = align(at, 4);
-            if (at + 4 > fieldsEnd)
+            if (!fits(4, 4))
                 return Parsed::Malformed;
             const quint32 length = m.u32(in, at);
             at += 4;
@@ -678,7 +681,7 @@ Parsed parseMessage(const QByteArray &in, Message &m, qsizetype &used)
             break;
         }
         case 'g': {
-            if (at + 1 > fieldsEnd)
+            if (!fits(1, 1))
                 return Parsed::Malformed;
             const int length = uchar(in[at]);
             at += 1;
