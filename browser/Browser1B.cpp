@@ -46,14 +46,8 @@ Browser1B::Browser1B() { buildWindow(nullptr); }
 
 Browser1B::Browser1B(WebView *popupView) : m_popup(true) { buildWindow(popupView); }
 
-void Browser1B::buildWindow(WebView *view)
+void Browser1B::buildMenuBar()
 {
-    setCaption(QStringLiteral("Sound-Sprach-Browser 1"));
-    setKeyPreview(true);
-    setPlace({0, 0, 11910, 8265});
-    setCenteredOnFirstShow(!m_popup);
-
-    // Menu bar (before the controls: their places count from below it).
     mnuDatei = addMenu(QStringLiteral("mnuDatei"), QStringLiteral("&Datei"));
     mnuOeffnen = mnuDatei->addItem(QStringLiteral("mnuOeffnen"), QStringLiteral("&Öffnen"));
     mnuSeiteEinrichten = mnuDatei->addItem(QStringLiteral("mnuSeiteEinrichten"), QStringLiteral("Seite &einrichten"));
@@ -93,6 +87,16 @@ void Browser1B::buildWindow(WebView *view)
     mnuLupe = addMenu(QStringLiteral("mnuLupe"), QStringLiteral("&Lupe"));
     mnuZentrale = addMenu(QStringLiteral("mnuZentrale"), QStringLiteral("&Zentrale"));
     mnuTranslate = addMenu(QStringLiteral("mnuTranslate"), QStringLiteral("Translate"));
+}
+
+void Browser1B::buildWindow(WebView *view)
+{
+    setCaption(QStringLiteral("Sound-Sprach-Browser 1"));
+    setKeyPreview(true);
+    setPlace({0, 0, 11910, 8265});
+    setCenteredOnFirstShow(!m_popup);
+    // Menu bar (before the controls: their places count from below it).
+    buildMenuBar();
 
     setAreaColor(clientArea(), colors::Black);
 
@@ -317,14 +321,20 @@ void Browser1B::sendKeyToFocusedControl(int key, Qt::KeyboardModifiers mods)
     postKey(target, key, mods);
 }
 
+CommandButton *Browser1B::addColumnButton(const char *name, const char *caption, int left, int &top)
+{
+    CommandButton *b =
+        addButton(QLatin1String(name), QString::fromUtf8(caption), {left, top, 1935, 255}, {.tabStop = false});
+    top += 300;
+    return b;
+}
+
 void Browser1B::buildKeyButtons()
 {
     // Beside the window, never seen and never reached by Tab: pressed by code only.
     int top = 3360;
     const auto keyButton = [&](const char *name, const char *caption) {
-        CommandButton *b = addButton(QLatin1String(name), QString::fromUtf8(caption), {12600, top, 1935, 255},
-                                     {.tabStop = false});
-        top += 300;
+        CommandButton *b = addColumnButton(name, caption, 12600, top);
         b->hide();
         return b;
     };

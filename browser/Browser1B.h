@@ -146,14 +146,21 @@ protected:
 
 private:
     void buildWindow(WebView *view);
+    void buildMenuBar();
     void wireNavigation();
+    void wireAddressBar();
     void buildKeyButtons();
+    // A button of a column that code or its access key presses, never Tab: at top, which
+    // moves on by 300 twips for the next one.
+    forms::CommandButton *addColumnButton(const char *name, const char *caption, int left, int &top);
     void connectView();
     // The progress rule of the address bar's progress bar.
     void progressChange(int progress, int maximum);
     void openPopup(WebView *view);
     void savePage();
     void savePageText();
+    // The page's HTML (html) or its text into a file the user names.
+    void savePageAs(bool html);
     void printPage();
     void setUpPage();
     void dropFiles(const QList<QUrl> &urls);
@@ -349,6 +356,7 @@ public:
 
 private:
     void buildTranslatorFrames();
+    void wireTranslatorFrames();
     void loadTranslatorFrames();
     // Gives the page the focus and copies its marked text; false where the page cannot
     // take the focus (no view, the window not shown).

@@ -142,10 +142,7 @@ void Browser1B::buildLayouts()
     // access keys only.
     int top = 3120;
     const auto underView = [&](const char *name, const char *caption) {
-        CommandButton *b = addButton(QLatin1String(name), QString::fromUtf8(caption), {6000, top, 1935, 255},
-                                     {.tabStop = false});
-        top += 300;
-        return b;
+        return addColumnButton(name, caption, 6000, top);
     };
     Mausfrei = underView("Mausfrei", "&3Maus freigeben");
     MausKlick = underView("MausKlick", "&4Maus einschränken");

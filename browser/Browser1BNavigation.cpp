@@ -13,6 +13,7 @@
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
 #include "forms/DragOut.h"
+#include "forms/OneShot.h"
 #include "forms/Printer.h"
 #include "net/Offline.h"
 #include "receive/vergleich.h"
@@ -180,66 +181,7 @@ void Browser1B::go_Click()
 
 void Browser1B::wireNavigation()
 {
-    // Help sentences on mouse move.
-    for (Image *i : {Image6, Image8, Image9, Image10, Image11, Image12})
-        common::ShowHelpOnMouseMove(i);
-    common::ShowHelpOnMouseMove(hilfeL1);
-    common::ShowHelpOnMouseMove(Text1);
-    common::ShowHelpOnMouseMove(Go);
-    common::ShowHelpOnMouseMove(oeffnen);
-
-    // Opening an address.
-    on(Go, &CommandButton::Click, [this] { go_Click(); });
-    on(Text1, &TextBox::KeyPress, [this](KeyArgs &k) {
-        if (k.text == QLatin1String("\r") || k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
-            k.swallow = true;
-            go_Click();
-        }
-    });
-    on(mnuURL, &MenuItem::Click, [this] {
-        common::PlaySoundFile(QStringLiteral("URL"));
-        go_Click();
-    });
-    // The open dialog: a cancel leaves the address field and the page alone.
-    const auto chooseFile = [this]() -> bool {
-        const QString chosen = openFileName(QStringLiteral("HTML+TXT=OK(*.*)|*.*"), QStringLiteral("Programm wählen"),
-                                            {}, m_lastChosenFile);
-        if (chosen.isEmpty())
-            return false;
-        m_lastChosenFile = chosen;
-        Text1->setText(QDir::toNativeSeparators(chosen));
-        return true;
-    };
-    on(oeffnen, &CommandButton::Click, [chooseFile] {
-        common::PlaySoundFile(QStringLiteral("Pfad"));
-        chooseFile();
-    });
-    on(mnuOeffnen, &MenuItem::Click, [this, chooseFile] {
-        common::PlaySoundFile(QStringLiteral("oeffne"));
-        if (chooseFile())
-            go_Click();
-    });
-    on(Combo1, &ComboBox::Click, [this] {
-        const QString text = Combo1->text();
-        navigate(text);
-        Text1->setText(text);
-    });
-    on(combOk, &CommandButton::Click, [this] {
-        navigate(Combo1->text());
-        Combo1->setFocus();
-        if (Combo1->listIndex() + 1 < Combo1->count())
-            Combo1->setListIndex(Combo1->listIndex() + 1);
-    });
-    // Dragged out of the list, its first entry goes as a file (a file manager copies it, an
-    // editor opens it). An empty list has nothing to drag: a press opens it as ever.
-    new DragOut(Combo1, [this](QPoint) { return Combo1->count() > 0; }, [this]() -> QMimeData * {
-        const QString first = Combo1->itemText(0);
-        if (first.isEmpty())
-            return nullptr;
-        auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(QDir::fromNativeSeparators(first))});
-        return data;
-    });
+    wireAddressBar();
 
     // Navigation pictures and their menu items.
     const auto back = [this] {
@@ -309,8 +251,7 @@ void Browser1B::wireNavigation()
         Timer1->setEnabled(true);
         Timer1->setInterval(2000);
     });
-    on(Timer1, &talvek::Timer::timeout, [this] {
-        Timer1->setEnabled(false);
+    onceOnTick(*this, Timer1, [this] {
         if (auto *play = control<CommandButton>(QStringLiteral("play1")))
             play->press();
     });
@@ -329,6 +270,70 @@ void Browser1B::wireNavigation()
     });
 
     connectView();
+}
+
+void Browser1B::wireAddressBar()
+{
+    // Help sentences on mouse move.
+    for (Image *i : {Image6, Image8, Image9, Image10, Image11, Image12})
+        common::ShowHelpOnMouseMove(i);
+    common::ShowHelpOnMouseMove(hilfeL1);
+    common::ShowHelpOnMouseMove(Text1);
+    common::ShowHelpOnMouseMove(Go);
+    common::ShowHelpOnMouseMove(oeffnen);
+
+    // Opening an address.
+    on(Go, &CommandButton::Click, [this] { go_Click(); });
+    on(Text1, &TextBox::KeyPress, [this](KeyArgs &k) {
+        if (k.text == QLatin1String("\r") || k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+            k.swallow = true;
+            go_Click();
+        }
+    });
+    on(mnuURL, &MenuItem::Click, [this] {
+        common::PlaySoundFile(QStringLiteral("URL"));
+        go_Click();
+    });
+    // The open dialog: a cancel leaves the address field and the page alone.
+    const auto chooseFile = [this]() -> bool {
+        const QString chosen = openFileName(QStringLiteral("HTML+TXT=OK(*.*)|*.*"), QStringLiteral("Programm wählen"),
+                                            {}, m_lastChosenFile);
+        if (chosen.isEmpty())
+            return false;
+        m_lastChosenFile = chosen;
+        Text1->setText(QDir::toNativeSeparators(chosen));
+        return true;
+    };
+    on(oeffnen, &CommandButton::Click, [chooseFile] {
+        common::PlaySoundFile(QStringLiteral("Pfad"));
+        chooseFile();
+    });
+    on(mnuOeffnen, &MenuItem::Click, [this, chooseFile] {
+        common::PlaySoundFile(QStringLiteral("oeffne"));
+        if (chooseFile())
+            go_Click();
+    });
+    on(Combo1, &ComboBox::Click, [this] {
+        const QString text = Combo1->text();
+        navigate(text);
+        Text1->setText(text);
+    });
+    on(combOk, &CommandButton::Click, [this] {
+        navigate(Combo1->text());
+        Combo1->setFocus();
+        if (Combo1->listIndex() + 1 < Combo1->count())
+            Combo1->setListIndex(Combo1->listIndex() + 1);
+    });
+    // Dragged out of the list, its first entry goes as a file (a file manager copies it, an
+    // editor opens it). An empty list has nothing to drag: a press opens it as ever.
+    new DragOut(Combo1, [this](QPoint) { return Combo1->count() > 0; }, [this]() -> QMimeData * {
+        const QString first = Combo1->itemText(0);
+        if (first.isEmpty())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QDir::fromNativeSeparators(first))});
+        return data;
+    });
 }
 
 void Browser1B::connectView()
@@ -396,38 +401,31 @@ void Browser1B::openPopup(WebView *view)
     m_viewBottomGapTwips = kPopupViewGapTwips;
 }
 
-void Browser1B::savePage()
-{
-    if (!BrowserW)
-        return;
-    const QString path = saveFileName(fileNameOf(BrowserW->title(), QStringLiteral(".html")),
-                                      QStringLiteral("Alle Dateien (*.*)|*.*"), QStringLiteral("Seite speichern"));
-    if (path.isEmpty())
-        return;
-    QPointer<Browser1B> self(this);
-    BrowserW->toHtml([self, path](const QString &html) {
-        if (!self)
-            return;
-        if (!files::writeBytes(path, html.toUtf8()))
-            msgBox(QStringLiteral("Die Seite konnte nicht gespeichert werden."));
-    });
-}
+void Browser1B::savePage() { savePageAs(true); }
+void Browser1B::savePageText() { savePageAs(false); }
 
-void Browser1B::savePageText()
+void Browser1B::savePageAs(bool html)
 {
     if (!BrowserW)
         return;
-    const QString path = saveFileName(fileNameOf(BrowserW->title(), QStringLiteral(".txt")),
-                                      QStringLiteral("Alle Dateien (*.*)|*.*"), QStringLiteral("Nur Text speichern"));
+    const QString path =
+        saveFileName(fileNameOf(BrowserW->title(), html ? QStringLiteral(".html") : QStringLiteral(".txt")),
+                     QStringLiteral("Alle Dateien (*.*)|*.*"),
+                     html ? QStringLiteral("Seite speichern") : QStringLiteral("Nur Text speichern"));
     if (path.isEmpty())
         return;
     QPointer<Browser1B> self(this);
-    BrowserW->toPlainText([self, path](const QString &text) {
+    const auto write = [self, path, html](const QString &content) {
         if (!self)
             return;
-        if (!files::writeBytes(path, textFileBytes(text)))
-            msgBox(QStringLiteral("Der Text konnte nicht gespeichert werden."));
-    });
+        if (!files::writeBytes(path, html ? content.toUtf8() : textFileBytes(content)))
+            msgBox(html ? QStringLiteral("Die Seite konnte nicht gespeichert werden.")
+                        : QStringLiteral("Der Text konnte nicht gespeichert werden."));
+    };
+    if (html)
+        BrowserW->toHtml(write);
+    else
+        BrowserW->toPlainText(write);
 }
 
 namespace {

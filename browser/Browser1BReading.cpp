@@ -12,6 +12,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/OneShot.h"
 #include "pages/PageHost.h"
 
 #include <QClipboard>
@@ -195,22 +196,10 @@ void Browser1B::buildReading()
     on(speicher1, &CommandButton::Click, speakText1S);
     on(speicher2, &CommandButton::Click, speakText1S);
 
-    on(Timer4, &talvek::Timer::timeout, [this] {
-        Timer4->setEnabled(false);
-        einfuegen->press();
-    });
-    on(Timer5, &talvek::Timer::timeout, [this] {
-        Timer5->setEnabled(false);
-        speicher1->press();
-    });
-    on(Timer6, &talvek::Timer::timeout, [this] {
-        Timer6->setEnabled(false);
-        Picture1S->show();
-    });
-    on(Timer7, &talvek::Timer::timeout, [this] {
-        Timer7->setEnabled(false);
-        speicher2->press();
-    });
+    onceOnTick(*this, Timer4, [this] { einfuegen->press(); });
+    onceOnTick(*this, Timer5, [this] { speicher1->press(); });
+    onceOnTick(*this, Timer6, [this] { Picture1S->show(); });
+    onceOnTick(*this, Timer7, [this] { speicher2->press(); });
 }
 
 WebView *Browser1B::readingView()

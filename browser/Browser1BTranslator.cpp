@@ -221,6 +221,11 @@ void Browser1B::buildTranslatorFrames()
     Textuebersetzer = mnuTranslate->addItem(QStringLiteral("Textuebersetzer"), QStringLiteral("Text-Übersetzer"));
     mnuWoerterbuch->setObjectName(QStringLiteral("buch"));
 
+    wireTranslatorFrames();
+}
+
+void Browser1B::wireTranslatorFrames()
+{
     // --- Frame1 ---
     on(transDE, &CommandButton::Click, [this] {
         copyMarkedText(Timer8); // a failed copy is skipped: the paste finds nothing new

@@ -271,6 +271,8 @@ private:
     // The markers, their hidden buttons and the tab order that the scanning follows.
     void wireMarkersAndTabOrder();
     void dispatchCommand(); // the change of Text1Be
+    void runCommandWord();  // the action of the word that equals the command field's text
+    void startNewLetter();  // letter mode, the letter area open and emptied 2500 ms later
 
     // entry state
     QString m_symbol;       // the symbol the paste step puts at the Morse field's caret

@@ -12,10 +12,12 @@
 #include "morse/morse.h"
 
 #include "browser/Browser1B.h"
+#include "morse/BrowserPress.h"
 #include "browser/WebView.h"
 #include "clock/Timer.h"
 #include "common/Helpers.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "pages/PageHost.h"
 
 #include <QApplication>
@@ -42,7 +44,7 @@ void keyToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
 }
 
-Browser1B &browser() { return form<Browser1B>(); }
+Browser1B &browser() { return browserWindow(); }
 void focusPage() { browser().focusView(); }
 void showBrowser() { forms::show<Browser1B>(); }
 
@@ -88,13 +90,9 @@ void morse::wireBrowserMenu()
 
     // --- the help pages ---
     setBackColor(befehlebutt, bgr(0x0080C0FF));
-    on(Alphabet, &CommandButton::Click, [] {
-        step([] { browser().navigateProgramPage(QStringLiteral("hilfe/Morsealphabet.htm")); });
-        step([] { showBrowser(); });
-    });
+    on(Alphabet, &CommandButton::Click, [] { openProgramPage(QStringLiteral("hilfe/Morsealphabet.htm")); });
     on(befehlebutt, &CommandButton::Click, [this] {
-        step([] { browser().navigateProgramPage(QStringLiteral("hilfe/morsebefehle.html")); });
-        step([] { showBrowser(); });
+        openProgramPage(QStringLiteral("hilfe/morsebefehle.html"));
         step([&] { moveTop(Frame5B, 888); });
         step([&] { mauswahl3->press(); });
     });
@@ -107,14 +105,8 @@ void morse::wireBrowserButtons()
     // --- buttons that press the browser's controls ---
     on(webbrowser, &CommandButton::Click, [] { showBrowser(); });
     on(browserZu, &CommandButton::Click, [] { browser().PopZu->press(); });
-    on(LOESCHEN, &CommandButton::Click, [] {
-        step([] { browser().LOESCHEN->setFocus(); });
-        step([] { browser().LOESCHEN->press(); });
-    });
-    on(ausdrucken, &CommandButton::Click, [] {
-        step([] { browser().ausdrucken->setFocus(); });
-        step([] { browser().ausdrucken->press(); });
-    });
+    on(LOESCHEN, &CommandButton::Click, browserPress(&Browser1B::LOESCHEN, FocusButton));
+    on(ausdrucken, &CommandButton::Click, browserPress(&Browser1B::ausdrucken, FocusButton));
     on(nachoben, &CommandButton::Click, [this] {
         // Scrolling up switches to collecting for the letter.
         step([&] { Option1[1]->setValue(true); });
@@ -127,38 +119,13 @@ void morse::wireBrowserButtons()
         step([] { browser().nachunten->press(); });
         Timer9->setEnabled(false);
     });
-    on(enter1, &CommandButton::Click, [] {
-        step([] { browser().enter1->setFocus(); });
-        step([] { browser().enter1->press(); });
-    });
-    on(rueggaengig, &CommandButton::Click, [] {
-        step([] { focusPage(); });
-        step([] { browser().rueggaengig->setFocus(); });
-        step([] { browser().rueggaengig->press(); });
-    });
-    on(anfang, &CommandButton::Click, [] {
-        step([] { focusPage(); });
-        step([] { browser().anfang->press(); });
-    });
-    on(VOR, &CommandButton::Click, [] {
-        step([] { focusPage(); });
-        step([] { browser().VOR->setFocus(); });
-        step([] { browser().VOR->press(); });
-    });
-    on(zurck1, &CommandButton::Click, [] {
-        step([] { focusPage(); });
-        step([] { browser().zurck1->press(); });
-    });
-    on(play1, &CommandButton::Click, [] {
-        step([] { focusPage(); });
-        step([] { browser().play1->setFocus(); });
-        step([] { browser().play1->press(); });
-    });
-    on(play2Alles, &CommandButton::Click, [] {
-        step([] { focusPage(); });
-        step([] { browser().play2Alles->setFocus(); });
-        step([] { browser().play2Alles->press(); });
-    });
+    on(enter1, &CommandButton::Click, browserPress(&Browser1B::enter1, FocusButton));
+    on(rueggaengig, &CommandButton::Click, browserPress(&Browser1B::rueggaengig, FocusPage | FocusButton));
+    on(anfang, &CommandButton::Click, browserPress(&Browser1B::anfang, FocusPage));
+    on(VOR, &CommandButton::Click, browserPress(&Browser1B::VOR, FocusPage | FocusButton));
+    on(zurck1, &CommandButton::Click, browserPress(&Browser1B::zurck1, FocusPage));
+    on(play1, &CommandButton::Click, browserPress(&Browser1B::play1, FocusPage | FocusButton));
+    on(play2Alles, &CommandButton::Click, browserPress(&Browser1B::play2Alles, FocusPage | FocusButton));
     on(play1Stop, &CommandButton::Click, [] { browser().Sprecher->click(QStringLiteral("stop")); });
     on(wbadress, &CommandButton::Click, [this] {
         // The collected text as it stands, line breaks and all.
@@ -193,16 +160,14 @@ void morse::wireBrowserButtons()
     // wait, so one copy or paste follows.
     on(wbkopie, &CommandButton::Click, [this] { arm(Timer32, 200); });
     on(wbeinfuegen, &CommandButton::Click, [this] { arm(Timer33, 200); });
-    on(Timer32, &talvek::Timer::timeout, [this] {
-        Timer32->setEnabled(false);
+    onceOnTick(*this, Timer32, [this] {
         step([] { showBrowser(); });
         step([] {
             if (browser().BrowserW)
                 browser().BrowserW->copySelection();
         });
     });
-    on(Timer33, &talvek::Timer::timeout, [this] {
-        Timer33->setEnabled(false);
+    onceOnTick(*this, Timer33, [this] {
         step([] { showBrowser(); });
         step([] { browser().sendKeyToFocusedControl(Qt::Key_V, Qt::ControlModifier); });
     });

@@ -14,9 +14,11 @@
 
 #include "browser/Browser1B.h"
 #include "browser/Zwischablage.h"
+#include "morse/BrowserPress.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "pages/PageHost.h"
 #include "receive/vergleich.h"
 #include "send/Gast1.h"
@@ -36,9 +38,6 @@ using browser::Browser1B;
 
 namespace {
 
-
-
-
 // The collected text for a single-line address box: without the line break that ends
 // its last entry (an address box never holds one, and the address check refuses it).
 QString asAddress(const QString &collected)
@@ -48,9 +47,6 @@ QString asAddress(const QString &collected)
         s.chop(2);
     return s;
 }
-
-// The page view of the talking browser takes the keyboard focus.
-void focusBrowserPage() { form<Browser1B>().focusView(); }
 
 // The text as a page shows it: line breaks and runs of blanks become one blank.
 QString displayedForm(const QString &text)
@@ -80,6 +76,15 @@ void lookUpInHub(morse &m, int direction)
     m.SpeakHelpIfAuto();
 }
 
+// The button beside the chosen option presses; with no option chosen, or one that has
+// no button, none does.
+void pressForChosenOption(const QList<OptionButton *> &options, std::initializer_list<CommandButton *> buttons)
+{
+    const int chosen = common::SelectedOptionIndex(options);
+    if (chosen >= 0 && chosen < int(buttons.size()))
+        buttons.begin()[chosen]->press();
+}
+
 } // namespace
 
 void morse::wireCommands()
@@ -90,31 +95,15 @@ void morse::wireCommands()
         on(o, &OptionButton::Click, [this] { ForwardToTranslator(); });
 
     // --- the timers of the browser commands: each runs its key once and stops ---
-    const auto once = [this](talvek::Timer *t, std::function<void()> run) {
-        on(t, &talvek::Timer::timeout, [t, run] {
-            t->setEnabled(false);
-            step(run);
-        });
-    };
-    once(Timer12, [] {
-        step([] { focusBrowserPage(); });
-        step([] { form<Browser1B>().tabulator->setFocus(); });
-        step([] { form<Browser1B>().tabulator->press(); });
-    });
-    once(Timer8, [this] { nachoben->press(); });
-    once(Timer9, [] { form<Browser1B>().nachunten->press(); });
-    once(Timer11, [] {
-        step([] { form<Browser1B>().enter1->setFocus(); });
-        step([] { form<Browser1B>().enter1->press(); });
-    });
-    once(Timer13, [this] { LOESCHEN->press(); });
-    once(Timer14, [this] { rueggaengig->press(); });
-    once(Timer15, [this] { play1->press(); });
-    once(Timer16, [this] { play2Alles->press(); });
-    once(Timer17, [] {
-        step([] { form<Browser1B>().ausdrucken->setFocus(); });
-        step([] { form<Browser1B>().ausdrucken->press(); });
-    });
+    onceOnTick(*this, Timer12, browserPress(&Browser1B::tabulator, FocusPage | FocusButton));
+    onceOnTick(*this, Timer8, [this] { nachoben->press(); });
+    onceOnTick(*this, Timer9, [] { form<Browser1B>().nachunten->press(); });
+    onceOnTick(*this, Timer11, browserPress(&Browser1B::enter1, FocusButton));
+    onceOnTick(*this, Timer13, [this] { LOESCHEN->press(); });
+    onceOnTick(*this, Timer14, [this] { rueggaengig->press(); });
+    onceOnTick(*this, Timer15, [this] { play1->press(); });
+    onceOnTick(*this, Timer16, [this] { play2Alles->press(); });
+    onceOnTick(*this, Timer17, browserPress(&Browser1B::ausdrucken, FocusButton));
 
     // browsV: the collected text onto the clipboard as a page shows it; 2000 ms later
     // Timer8WB pastes it where the browser has the focus.
@@ -122,7 +111,7 @@ void morse::wireCommands()
         step([&] { QGuiApplication::clipboard()->setText(displayedForm(Label4->caption())); });
         arm(Timer8WB, 2000);
     });
-    once(Timer8WB, [] {
+    onceOnTick(*this, Timer8WB, [] {
         step([] { forms::show<Browser1B>(); });
         step([] { form<Browser1B>().sendKeyToFocusedControl(Qt::Key_V, Qt::ControlModifier); });
     });
@@ -149,24 +138,26 @@ void morse::dispatchCommand()
     lowering = false;
     step([&] { Text1Be->end(false); });
     step([&] { ForwardToTranslator(); });
+    runCommandWord();
+}
 
-    // Steps shared by several words.
-    auto collected = [this] { return Label4->caption(); };
-    auto addressPanel = [this] { adressenfenster->press(); };
-    auto programPage = [](const QString &page) {
-        step([&] { form<Browser1B>().navigateProgramPage(page); });
-        step([] { forms::show<Browser1B>(); });
-    };
-    // "Translater": collecting mode, German to English, the translator frame in view, the
-    // hub and its dictionary.
-    auto translatorOpen = [this] { translater->press(); };
-    auto newLetter = [this] {
-        step([&] { Option3[1]->setValue(true); });
-        step([&] { brief->press(); });
-        step([&] { Label8->setCaption(QString()); });
-        step([&] { Text6->setText(QString()); });
-        arm(Timer22, 2500);
-    };
+void morse::startNewLetter()
+{
+    step([&] { Option3[1]->setValue(true); });
+    step([&] { brief->press(); });
+    step([&] { Label8->setCaption(QString()); });
+    step([&] { Text6->setText(QString()); });
+    arm(Timer22, 2500);
+}
+
+void morse::runCommandWord()
+{
+    // Steps shared by several words: the collected text, the address panel's opener and
+    // "Translater" (collecting mode, German to English, the translator frame in view, the
+    // hub and its dictionary).
+    const auto collected = [this] { return Label4->caption(); };
+    const auto addressPanel = [this] { adressenfenster->press(); };
+    const auto translatorOpen = [this] { translater->press(); };
 
     using Action = std::function<void()>;
     const std::pair<const char *, Action> table[] = {
@@ -201,27 +192,14 @@ void morse::dispatchCommand()
         {"wbo", [&] { arm(Timer8, 500); }},
         {"wbu", [&] { arm(Timer9, 500); }},
         {"wbe", [&] { arm(Timer11, 800); }},
-        {"wbh",
-         [&] {
-             step([] { focusBrowserPage(); });
-             step([] { form<Browser1B>().anfang->press(); });
-         }},
+        {"wbh", [] { pressInBrowser(&Browser1B::anfang, FocusPage); }},
         {"wbl", [&] { arm(Timer13, 500); }},
         {"wbr", [&] { arm(Timer14, 500); }},
         {"wbp", [&] { arm(Timer15, 500); }},
         {"wb1p", [&] { arm(Timer16, 700); }},
         {"wbs", [&] { form<Browser1B>().Sprecher->click(QStringLiteral("stop")); }},
-        {"wbv",
-         [&] {
-             step([] { focusBrowserPage(); });
-             step([] { form<Browser1B>().VOR->setFocus(); });
-             step([] { form<Browser1B>().VOR->press(); });
-         }},
-        {"wbz",
-         [&] {
-             step([] { focusBrowserPage(); });
-             step([] { form<Browser1B>().zurck1->press(); });
-         }},
+        {"wbv", [] { pressInBrowser(&Browser1B::VOR, FocusPage | FocusButton); }},
+        {"wbz", [] { pressInBrowser(&Browser1B::zurck1, FocusPage); }},
         {"wbtt", [&] { browsV->press(); }},
         {"wb7z", [&] { wb1->press(); }}, // the browser-menu layout ("WB")
         {"wbx", [] { form<Browser1B>().PopZu->press(); }},
@@ -287,7 +265,7 @@ void morse::dispatchCommand()
         {"xbe", [&] { befehlebutt->press(); }},
         {"xae",
          [&] {
-             programPage(QStringLiteral("hilfe/morseerkennnung1.htm"));
+             openProgramPage(QStringLiteral("hilfe/morseerkennnung1.htm"));
              step([&] { moveTo(Frame5B, placeOf(Frame5B).left, 888); });
              step([&] { mauswahl3->press(); });
          }},
@@ -306,12 +284,12 @@ void morse::dispatchCommand()
         // The translator frame's "zu": reading mode, no direction, the frame away, the hub's
         // translator closed.
         {"trax", [&] { TransZu->press(); }},
-        {"xbri", [&] { newLetter(); }},
+        {"xbri", [&] { startNewLetter(); }},
         {"xble", [&] { Option3[0]->setValue(true); }},
         {"xbrk",
          [&] {
              step([&] { kopf->press(); });
-             newLetter();
+             startNewLetter();
              step([&] { kopfeinlesen->press(); });
          }},
         {"xbril", [&] { loeschText->press(); }},
@@ -334,33 +312,9 @@ void morse::dispatchCommand()
 void morse::ForwardToTranslator()
 {
     // "Deutsch-Englisch" presses DegbText, "Englisch-Deutsch" Gbdetext, "Nicht lesen" nothing.
-    switch (common::SelectedOptionIndex(Option2)) {
-    case 0:
-        DegbText->press();
-        break;
-    case 1:
-        Gbdetext->press();
-        break;
-    default:
-        break;
-    }
+    pressForChosenOption(Option2, {DegbText, Gbdetext});
 }
 
-void morse::SendAsSelectedIdentity()
-{
-    switch (common::SelectedOptionIndex(Option4)) {
-    case 0:
-        alsg->press();
-        break;
-    case 1:
-        alsu1->press();
-        break;
-    case 2:
-        alsu2->press();
-        break;
-    default:
-        break;
-    }
-}
+void morse::SendAsSelectedIdentity() { pressForChosenOption(Option4, {alsg, alsu1, alsu2}); }
 
 } // namespace talvek::morse

@@ -15,6 +15,7 @@
 #include "files/TextFiles.h"
 #include "forms/Captions.h"
 #include "forms/Dialogs.h"
+#include "forms/OneShot.h"
 #include "morse/MorseCode.h"
 
 #include <utility>
@@ -65,20 +66,14 @@ void morse::wireDecoding()
         ersetzplus->press();
     });
     on(Timer1, &talvek::Timer::timeout, [this] { pasteStep(); });
-    on(Timer4, &talvek::Timer::timeout, [this] {
-        Timer4->setEnabled(false);
-        leer2->press();
-    });
+    onceOnTick(*this, Timer4, [this] { leer2->press(); });
     on(leer2, &CommandButton::Click, [this] { letterGap(); });
     on(Timer2, &talvek::Timer::timeout, [this] { wordEnd(); });
     on(Label2, &Label::Change, [this] { Text1Be->setText(Label2->caption()); });
     on(Label4, &Label::Click, [this] { rebuildCollectedText(); });
     on(Label4, &Label::Change, [this] { arm(Timer23, 2000); });
     on(Label4, &Label::Change, [this] { keepNewestWordsInSight(); });
-    on(Timer23, &talvek::Timer::timeout, [this] {
-        Timer23->setEnabled(false);
-        ShowReadOrLetterHelp();
-    });
+    onceOnTick(*this, Timer23, [this] { ShowReadOrLetterHelp(); });
     on(nichtlesenHilfe, &CommandButton::Click, [this] {
         common::ShowHelpText(QStringLiteral("Nicht das gemorste vorlesen, den Text sammeln für Brief !"));
         SpeakHelpIfAuto();
@@ -206,18 +201,13 @@ void morse::wireOneKey()
         eintaste->show();
         eintaste->raise();
     });
-    on(Timer29, &talvek::Timer::timeout, [this] {
-        Timer29->setEnabled(false);
-        eintaste->hide();
-    });
-    on(Timer30, &talvek::Timer::timeout, [this] {
-        Timer30->setEnabled(false);
+    onceOnTick(*this, Timer29, [this] { eintaste->hide(); });
+    onceOnTick(*this, Timer30, [this] {
         eintaste->show();
         eintaste->raise();
         common::PlaySoundFile(QStringLiteral("pipOk"));
     });
-    on(Timer31, &talvek::Timer::timeout, [this] {
-        Timer31->setEnabled(false);
+    onceOnTick(*this, Timer31, [this] {
         HScroll1->setValue(4500);
         HScroll2->setValue(3000);
     });
@@ -309,26 +299,21 @@ void morse::wireKeypadPanel()
         msgBox(QStringLiteral("Achtung: klicken Sie zuerst auf die Taste-[Num] rechts auf ihrer Tastatur!"));
     });
     on(TextMM, &TextBox::Change, [this] { Text1->setText(TextMM->text()); });
-    on(Timer1m, &talvek::Timer::timeout, [this] {
-        Timer1m->setEnabled(false);
+    onceOnTick(*this, Timer1m, [this] {
         const QString s = std::exchange(m_keypadSymbol, QString());
         if (!s.isEmpty()) {
             TextMM->deselect();
             TextMM->insert(s);
         }
     });
-    on(Timer6, &talvek::Timer::timeout, [this] {
-        Timer6->setEnabled(false);
+    onceOnTick(*this, Timer6, [this] {
         TextMM->deselect();
         TextMM->end(false);
         TextMM->insert(QStringLiteral(" "));
     });
     on(ruck, &CommandButton::Click, [this] { TextMM->backspace(); });
     on(versch, &CommandButton::Click, [this] { keypadEnter(); });
-    on(TimerF2, &talvek::Timer::timeout, [this] {
-        TimerF2->setEnabled(false);
-        TextM->setFocus();
-    });
+    onceOnTick(*this, TimerF2, [this] { TextM->setFocus(); });
     on(eintasteLeer, &CommandButton::Click, [this] {
         TextMM->setFocus();
         TextMM->deselect();

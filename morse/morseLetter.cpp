@@ -10,6 +10,7 @@
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "forms/Printer.h"
 #include "morse/Letterhead.h"
 
@@ -120,8 +121,7 @@ void morse::wireLetter()
 
     // --- words into the letter, the delayed print, the delayed clearing ---
     on(textuebertragen, &CommandButton::Click, [this] { insertIntoLetter(Label4->caption()); });
-    on(Timer18, &talvek::Timer::timeout, [this] {
-        Timer18->setEnabled(false);
+    onceOnTick(*this, Timer18, [this] {
         Text7->setFocus();
         Text7->insertPlainText(QLatin1Char(' ') + clipboard()->text());
     });
@@ -129,14 +129,8 @@ void morse::wireLetter()
         textuebertragen->press();
         arm(Timer19, 5000);
     });
-    on(Timer19, &talvek::Timer::timeout, [this] {
-        Timer19->setEnabled(false);
-        textausdruck->press();
-    });
-    on(Timer22, &talvek::Timer::timeout, [this] {
-        Timer22->setEnabled(false);
-        loeschText->press();
-    });
+    onceOnTick(*this, Timer19, [this] { textausdruck->press(); });
+    onceOnTick(*this, Timer22, [this] { loeschText->press(); });
 
     // --- printing: the letterhead directly followed by the letter, one page. The cue
     // tells what really happened; a hidden window prints as well.

@@ -9,6 +9,7 @@
 #include "common/SpeechPage.h"
 #include "desktop/WindowOps.h"
 #include "files/Settings.h"
+#include "forms/OneShot.h"
 #include "morse/Markers.h"
 #include "morse/MorseCode.h"
 
@@ -52,8 +53,7 @@ void morse::wireWindow()
 
     // The help window and its options.
     on(hilfe2, &CommandButton::Click, [this] { helpWindowStep(); });
-    on(Timer25, &talvek::Timer::timeout, [this] {
-        Timer25->setEnabled(false);
+    onceOnTick(*this, Timer25, [this] {
         show();
         raise();
         step([&] { desktop::windowOps().activate(this); });
