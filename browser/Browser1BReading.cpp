@@ -161,14 +161,12 @@ void Browser1B::buildReading()
         Picture1S->hide();
         arm(Timer6, 1000);
     });
-    on(Picture2S, &Image::Click, [this] {
+    const auto readWholePage = [this] {
         ALLESLESEN->press();
         Picture1S->show();
-    });
-    on(play2Alles, &CommandButton::Click, [this] {
-        ALLESLESEN->press();
-        Picture1S->show();
-    });
+    };
+    on(Picture2S, &Image::Click, readWholePage);
+    on(play2Alles, &CommandButton::Click, readWholePage);
     on(lese1, &CommandButton::Click, [this] {
         if (WebView *v = readingView())
             v->copySelection();

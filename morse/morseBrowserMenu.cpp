@@ -53,37 +53,38 @@ void showBrowser() { forms::show<Browser1B>(); }
 void morse::wireBrowserMenu()
 {
     // --- places of the menu ---
-    on(Frame5B, &Frame::Click, [this] {
+    // The menu at the window's top, the command field beside it.
+    const auto menuToTop = [this] {
         step([&] { moveTo(Frame5B, 0, 480); });
         step([&] { moveTo(Text1Be, 2400, 120); });
-    });
+    };
+    // The window's place and outer size, in twips, as one step.
+    const auto placeWindow = [this](int left, int top, int height, int width) {
+        step([&] {
+            moveWindow(left, top);
+            setOuterHeight(height);
+            setOuterWidth(width);
+        });
+    };
+    on(Frame5B, &Frame::Click, menuToTop);
     on(Frame5B, &Frame::DblClick, [this] {
         step([&] { moveTop(Frame5B, 7800); });
         step([&] { moveTo(Text1Be, 0, 2520); });
     });
     // "zu" runs on every button press on it and again on its click.
-    const auto closeMenu = [this] {
+    const auto closeMenu = [this, placeWindow] {
         step([&] { moveTo(Frame5B, 0, 8640); });
         step([&] { moveTo(Text1Be, 0, 2520); });
-        step([&] {
-            moveWindow(0, 2000);
-            setOuterHeight(4845);
-            setOuterWidth(9855);
-        });
+        placeWindow(0, 2000, 4845, 9855);
         step([&] { MouseToMorseKey(); });
     };
     on(menuezu, &CommandButton::MouseDown, closeMenu);
     on(menuezu, &CommandButton::Click, closeMenu);
-    on(wb1, &CommandButton::Click, [this] {
+    on(wb1, &CommandButton::Click, [this, menuToTop, placeWindow] {
         // The window becomes a small bar in the top left corner: the menu and the command field.
         step([] { showBrowser(); });
-        step([&] { moveTo(Frame5B, 0, 480); });
-        step([&] { moveTo(Text1Be, 2400, 120); });
-        step([&] {
-            moveWindow(0, 0);
-            setOuterHeight(2100);
-            setOuterWidth(5070);
-        });
+        menuToTop();
+        placeWindow(0, 0, 2100, 5070);
         step([&] { mausauswahl->press(); });
     });
     on(wbmenue1, &CommandButton::Click, [this] { moveTop(Frame5B, 888); });

@@ -152,12 +152,9 @@ void morse::startNewLetter()
 
 void morse::runCommandWord()
 {
-    // Steps shared by several words: the collected text, the address panel's opener and
-    // "Translater" (collecting mode, German to English, the translator frame in view, the
-    // hub and its dictionary).
+    // Addresses are the collected text; "Translater" means collecting mode, German to
+    // English, the translator frame in view, the hub and its dictionary.
     const auto collected = [this] { return Label4->caption(); };
-    const auto addressPanel = [this] { adressenfenster->press(); };
-    const auto translatorOpen = [this] { translater->press(); };
 
     using Action = std::function<void()>;
     const std::pair<const char *, Action> table[] = {
@@ -216,17 +213,17 @@ void morse::runCommandWord()
              step([&] { wbmenue1->press(); });
              step([&] { mauswahl3->press(); });
          }},
-        {"xak4", [&] { addressPanel(); }},
+        {"xak4", [&] { adressenfenster->press(); }},
         {"aaw",
          [&] {
              step([&] { moveTo(Frame5B, 0, 480); });
              step([&] { mausauswahl->press(); });
          }},
         {"bmz", [&] { menuezu->press(); }}, // the browser menu's "zu"
-        {"tra", [&] { translatorOpen(); }},
+        {"tra", [&] { translater->press(); }},
         {"trae",
          [&] {
-             translatorOpen();
+             translater->press();
              step([&] { Option2[1]->setValue(true); });
          }},
         {"xm3",
@@ -251,11 +248,11 @@ void morse::runCommandWord()
         {"xk1l", [] { form<receive::vergleich>().start1->press(); }},
         {"xk1s", [] { form<receive::vergleich>().Command5->press(); }},
         {"xse", [&] { SendAsSelectedIdentity(); }},
-        {"xad", [&] { addressPanel(); }},
+        {"xad", [&] { adressenfenster->press(); }},
         {"xads",
          [&] {
              const QString address = asAddress(collected());
-             addressPanel();
+             adressenfenster->press();
              step([&] { Combo1->setText(address); });
          }},
         {"xzux", [&] { hide(); }},
