@@ -24,8 +24,7 @@
 
 using namespace talvek;
 using talvek::addresses::ListFetch;
-using talvek::test::RawServer;
-using talvek::test::httpAnswer;
+using namespace talvek::test;
 using talvek::testing::LocalServer;
 
 namespace {

@@ -4,6 +4,7 @@
 // folder, unusual folders; the volume sliders and the shared volume pair; the Morse
 // window's "Favoritn" and "FX".
 #include "tests/browser/BrowserTest.h"
+#include "tests/support/FileTree.h"
 
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
@@ -11,7 +12,6 @@
 #include "forms/Captions.h"
 #include "morse/morse.h"
 
-#include <QDirIterator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,17 +26,6 @@ using talvek::browser::Browser1B;
 namespace {
 
 QByteArray shortcut(const char *url) { return QByteArray("[InternetShortcut]\r\nURL=") + url + "\r\n"; }
-
-// The files of a folder and everything below it, as relative paths.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(folder).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 } // namespace
 
@@ -236,7 +225,7 @@ private slots:
         QFETCH(FavCase, c);
         for (const auto &[name, bytes] : c.files)
             put(name, bytes);
-        const QStringList before = filesUnder(m_env->outside());
+        const QStringList before = test::relativeFilesBelow(m_env->outside());
         Browser1B &b = test::showActive<Browser1B>();
         b.mnuFavoriten->press();
         view()->loads.clear();
@@ -250,7 +239,7 @@ private slots:
             QCOMPARE(bytesOf(name), bytes);
         }
         // Nothing lands outside the folder (the program folder's own files aside).
-        QStringList now = filesUnder(m_env->outside()), was = before;
+        QStringList now = test::relativeFilesBelow(m_env->outside()), was = before;
         const auto outsideFolder = [](const QString &p) { return !p.startsWith(QLatin1String("Favs/")); };
         now.removeIf([&](const QString &p) { return !outsideFolder(p) || p.startsWith(QLatin1String("prog/")); });
         was.removeIf([&](const QString &p) { return !outsideFolder(p) || p.startsWith(QLatin1String("prog/")); });
@@ -259,7 +248,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(m_env->outside()).filePath(QStringLiteral("Ausbruch.url"))));
         // A failed or refused add leaves the folder as it was.
         if (c.rows == QStringList{"Bank", "news", "readme.txt"} && c.after.isEmpty())
-            QCOMPARE(filesUnder(m_folder), (QStringList{"Bank.url", "news.url", "readme.txt"}));
+            QCOMPARE(test::relativeFilesBelow(m_folder), (QStringList{"Bank.url", "news.url", "readme.txt"}));
     }
 
     // The input boxes: title "Favoriten", the page's title and address proposed; a title

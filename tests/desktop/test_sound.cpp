@@ -17,10 +17,7 @@
 #include <memory>
 
 using talvek::desktop::SoundPlayer;
-using talvek::test::LoudRun;
-using talvek::test::MonitorRecorder;
-using talvek::test::SoundServer;
-using talvek::test::sinkInputs;
+using namespace talvek::test;
 
 namespace {
 
@@ -159,9 +156,8 @@ private:
 void TestSound::startServer()
 {
     m_server = std::make_unique<SoundServer>();
-    const QString error = m_server->start();
+    const QString error = m_server->startForThisProcess();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_server->useInThisProcess();
     QVERIFY(m_recorder.start(m_server->address()));
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.frames() > kRate / 5, 20000);
 }

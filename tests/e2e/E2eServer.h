@@ -5,6 +5,7 @@
 
 #include "LocalServer.h"
 #include "net/ServerSettings.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QtTest>
 
 namespace talvek::test {
+
+// A file's bytes, "<missing>" when it cannot be read.
+inline QByteArray readAll(const QString &path) { return readBytes(path, "<missing>"); }
 
 class E2eServer {
 public:

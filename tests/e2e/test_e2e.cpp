@@ -30,16 +30,13 @@
 #include <QtTest>
 #include <memory>
 
-using talvek::test::Event;
-using talvek::test::Installation;
+using namespace talvek::test;
 
 namespace {
 
 constexpr int kWholeExchangeMs = 30000;
 constexpr int kTenMessagesMs = 120000;
 const QString kPeer = QStringLiteral(TALVEK_E2E_PEER);
-
-QByteArray readAll(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 } // namespace
 
@@ -201,17 +198,13 @@ private slots:
     // nothing is heard between them.
     void tenMessagesEachHeardOnce()
     {
-        using talvek::test::Listener;
-        using talvek::test::SoundServer;
         SoundServer receiverSound, senderSound;
-        QString error = receiverSound.start();
+        QString error = receiverSound.startForThisProcess();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         error = senderSound.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        receiverSound.useInThisProcess();
         Listener listener;
-        QVERIFY(listener.start(SoundServer::heardDevice()));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > 10, 20000);
+        QVERIFY(listener.startOnHeardDevice());
 
         const QString address = QStringLiteral("soz/suche/arbeit");
         const QString folder = emptyAddressFolder(address);

@@ -29,9 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using talvek::test::Event;
-using talvek::test::Installation;
-using talvek::test::Peer;
+using namespace talvek::test;
 using talvek::testing::LocalServer;
 
 namespace {

@@ -30,10 +30,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using talvek::test::Event;
-using talvek::test::Installation;
-using talvek::test::Peer;
-using talvek::test::loudBlocksOf;
+using namespace talvek::test;
 
 namespace {
 
@@ -141,7 +138,6 @@ private slots:
 
     void aConversationKeyedWithTheMouse()
     {
-        using talvek::test::SoundServer;
         SoundServer userSound, partnerSound;
         QString error = userSound.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -226,10 +222,7 @@ private slots:
         // The partner stores the reply and speaks it.
         const auto stored = partner.waitFor("NEW", QStringLiteral("ja"), deadline);
         QVERIFY2(stored, qPrintable(both()));
-        QByteArray onServer = [&] {
-            QFile f(server.webRoot + "/z/" + partnerAddress + "/Gast.txt");
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-        }();
+        QByteArray onServer = readAll(server.webRoot + "/z/" + partnerAddress + "/Gast.txt");
         QVERIFY2(onServer.replace('\r', QByteArray()).split('\n').contains("ja"), onServer.constData());
         QFile k1(partner.file("K1.txt"));
         QVERIFY(k1.open(QIODevice::ReadOnly));

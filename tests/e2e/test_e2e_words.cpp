@@ -18,15 +18,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using talvek::test::Event;
-using talvek::test::Installation;
-using talvek::test::writeRaw;
+using namespace talvek::test;
 
 namespace {
 
 constexpr int kWholeExchangeMs = 60000;
-
-QByteArray readAll(const QString &path) { return talvek::test::readBytes(path, "<missing>"); }
 
 } // namespace
 
@@ -41,15 +37,11 @@ private slots:
     // the words, without the tag, in the English voice, and its sound server plays them.
     void translatedWordsInTheEnglishVoice()
     {
-        using talvek::test::Listener;
-        using talvek::test::SoundServer;
         SoundServer receiverSound;
-        QString error = receiverSound.start();
+        const QString error = receiverSound.startForThisProcess();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        receiverSound.useInThisProcess();
         Listener listener;
-        QVERIFY(listener.start(SoundServer::heardDevice()));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.blocks() > 10, 20000);
+        QVERIFY(listener.startOnHeardDevice());
 
         const QString address = QStringLiteral("soz/suche/englisch");
         const QString folder = emptyAddressFolder(address);

@@ -1,5 +1,6 @@
 #include "LocalServer.h"
 #include "ServerScript.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Loopback.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 
 
@@ -36,21 +36,9 @@ bool LocalServer::serveThePrograms(const QString &configHome, QString *error)
 
 bool LocalServer::ensure(QString *error)
 {
-    dir = qEnvironmentVariable("TALVEK_SERVER_DIR");
-    if (dir.isEmpty()) {
-        m_own = std::make_unique<QTemporaryDir>();
-        dir = m_own->path() + QStringLiteral("/server");
-        QString out;
-        if (!startInto(dir, m_own->path() + QStringLiteral("/config"), &out)) {
-            *error = QStringLiteral("message-server start failed: ") + out;
-            return false;
-        }
-    }
-    const QString ini = dir + QStringLiteral("/server.ini");
-    if (!QFileInfo::exists(ini)) {
-        *error = ini + QStringLiteral(" is missing");
+    const QString ini = findOrStart("TALVEK_SERVER_DIR", QStringLiteral("server"), QStringLiteral("server.ini"), error);
+    if (ini.isEmpty())
         return false;
-    }
     settings = net::ServerSettings::load(ini);
     QSettings local(ini, QSettings::IniFormat);
     root = local.value(QStringLiteral("Local/Root")).toString();
@@ -62,21 +50,9 @@ bool LocalServer::ensure(QString *error)
     return true;
 }
 
-LocalServer::~LocalServer()
-{
-    if (m_own)
-        stopIn(dir);
-}
-
 bool LocalServer::put(const QString &relative, const QByteArray &bytes) const
 {
-    const QString path = webRoot + u'/' + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    return test::writeWhole(webRoot + u'/' + relative, bytes);
 }
 
 QString LocalServer::freshAddress(const QString &area, const QString &stem)

@@ -2,20 +2,18 @@
 // The local message server for tests: the one named by TALVEK_SERVER_DIR (started by
 // tools/run-tests), or one of our own in a temporary folder, stopped again at the end.
 
+#include "ServerScript.h"
 #include "net/ServerSettings.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace talvek::testing {
 
-class LocalServer {
+class LocalServer : public ScriptServer {
 public:
-    LocalServer() = default;
-    ~LocalServer();
+    LocalServer() : ScriptServer(QStringLiteral("message-server")) {}
 
     // Finds or starts the server; false (with error) when neither works.
     bool ensure(QString *error);
@@ -29,7 +27,6 @@ public:
     static QString script();
 
     net::ServerSettings settings;
-    QString dir;     // the server's data folder
     QString root;    // the FTP user's root
     QString webRoot; // what http://host:port/ serves
 
@@ -48,7 +45,6 @@ public:
     static QByteArray storedAsText(QByteArray bytes) { return bytes.replace("\r\n", "\n"); }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_own;
     int m_addresses = 0;
 };
 

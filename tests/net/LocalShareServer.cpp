@@ -1,10 +1,11 @@
 #include "LocalShareServer.h"
 #include "ServerScript.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <unistd.h>
@@ -22,25 +23,16 @@ bool LocalShareServer::stopIn(const QString &dir) { return stopServerScript(QStr
 
 bool LocalShareServer::ensure(QString *why)
 {
-    dir = qEnvironmentVariable("TALVEK_SHARE_DIR");
-    if (dir.isEmpty()) {
-        if (::geteuid() != 0) {
-            *why = QStringLiteral("no share server: smbd needs root (CI runs as root; tools/run-tests starts it there)");
-            return false;
-        }
-        m_own = std::make_unique<QTemporaryDir>();
-        // the guest reaches the shares as nobody: it must pass through the folders above
-        QFile::setPermissions(m_own->path(), QFileDevice::Permissions(0x7711));
-        dir = m_own->path() + QStringLiteral("/share");
-        QString out;
-        if (!startInto(dir, m_own->path() + QStringLiteral("/config"), &out)) {
-            *why = QStringLiteral("no share server: share-server start failed: ") + out;
-            return false;
-        }
-    }
-    const QString ini = dir + QStringLiteral("/share.ini");
-    if (!QFileInfo::exists(ini)) {
-        *why = QStringLiteral("no share server: ") + ini + QStringLiteral(" is missing");
+    const QString ini = findOrStart(
+        "TALVEK_SHARE_DIR", QStringLiteral("share"), QStringLiteral("share.ini"), why, [](const QString &folder) {
+            if (::geteuid() != 0)
+                return QStringLiteral("smbd needs root (CI runs as root; tools/run-tests starts it there)");
+            // the guest reaches the shares as nobody: it must pass through the folders above
+            QFile::setPermissions(folder, QFileDevice::Permissions(0x7711));
+            return QString();
+        });
+    if (ini.isEmpty()) {
+        *why = QStringLiteral("no share server: ") + *why;
         return false;
     }
     settings = net::ShareSettings::load(ini);
@@ -55,12 +47,6 @@ bool LocalShareServer::ensure(QString *why)
         return false;
     }
     return true;
-}
-
-LocalShareServer::~LocalShareServer()
-{
-    if (m_own)
-        stopIn(dir);
 }
 
 QString LocalShareServer::unc(const QString &share, const QString &relative) const
@@ -79,12 +65,7 @@ QString LocalShareServer::onDisk(const QString &share, const QString &relative) 
 bool LocalShareServer::put(const QString &share, const QString &relative, const QByteArray &bytes) const
 {
     const QString path = onDisk(share, relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    if (!f.commit())
+    if (!test::writeWhole(path, bytes))
         return false;
     // the guest writes as nobody: let it replace what the test placed
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup

@@ -3,19 +3,17 @@
 // tools/run-tests), or one of our own in a temporary folder, stopped again at the end.
 // smbd needs root: where it cannot run, ensure() says why and the tests skip.
 
+#include "ServerScript.h"
 #include "net/ShareAddress.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace talvek::testing {
 
-class LocalShareServer {
+class LocalShareServer : public ScriptServer {
 public:
-    LocalShareServer() = default;
-    ~LocalShareServer();
+    LocalShareServer() : ScriptServer(QStringLiteral("share-server")) {}
 
     // Finds or starts the server; false (with the reason) when neither works.
     bool ensure(QString *why);
@@ -25,7 +23,6 @@ public:
     static bool stopIn(const QString &dir);
 
     net::ShareSettings settings; // guest, this server's port, Rechner = the computer
-    QString dir;                 // the server's data folder
     QString shares;              // the folder holding one folder per share
     QString computer;            // how the tests name the server's computer: 127.0.0.1
     QString account, accountPassword, accountShare;
@@ -35,9 +32,6 @@ public:
     // The file of a share on disk, and placing one there whole (parents made).
     QString onDisk(const QString &share, const QString &relative) const;
     bool put(const QString &share, const QString &relative, const QByteArray &bytes) const;
-
-private:
-    std::unique_ptr<QTemporaryDir> m_own;
 };
 
 } // namespace talvek::testing

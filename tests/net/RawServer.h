@@ -2,7 +2,7 @@
 // A raw TCP server on 127.0.0.1 for tests of what a real server never does on purpose:
 // an error page of our choosing, a body cut short, or silence.
 
-#include "tests/support/Loopback.h"
+#include "tests/support/LoopbackServer.h"
 #include "net/Fetch.h"
 
 #include <QByteArray>
@@ -39,21 +39,13 @@ inline net::FetchOptions quickFetch()
 // A listening socket on 127.0.0.1. Silent: connections are taken and held open, and never
 // answered; they are counted, and so are those the clients close again. Otherwise each
 // connection gets `reply` after its request head, which is kept.
-class RawServer {
+class RawServer : public LoopbackServer {
 public:
     explicit RawServer(QByteArray reply = {}) : m_reply(std::move(reply))
     {
-        m_fd = listenOnLoopback(m_port);
-        m_thread = std::thread([this] { m_reply.isEmpty() ? hold() : serve(); });
+        serveOn([this] { m_reply.isEmpty() ? hold() : serve(); });
     }
-    ~RawServer()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_fd);
-    }
-    int port() const { return m_port; }
+    ~RawServer() { stopServing(); }
     QByteArray request()
     {
         std::lock_guard lock(m_mutex);
@@ -67,7 +59,7 @@ private:
     void hold()
     {
         std::vector<int> open;
-        while (!m_stop) {
+        while (!stopping()) {
             std::vector<pollfd> fds{{m_fd, POLLIN, 0}};
             for (int c : open)
                 fds.push_back({c, POLLIN, 0});
@@ -109,11 +101,8 @@ private:
 
     void serve()
     {
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int c = ::accept(m_fd, nullptr, nullptr);
+        while (!stopping()) {
+            const int c = acceptWithin(50);
             if (c < 0)
                 continue;
             ++m_accepted;
@@ -138,12 +127,8 @@ private:
     }
 
     QByteArray m_reply;
-    int m_fd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_closed{0};
-    std::thread m_thread;
     std::mutex m_mutex;
     QByteArray m_request;
 };

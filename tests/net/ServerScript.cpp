@@ -1,5 +1,6 @@
 #include "ServerScript.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 namespace talvek::testing {
@@ -31,6 +32,40 @@ bool stopServerScript(const QString &name, const QString &dir)
     QProcess p;
     p.start(serverScript(name), {QStringLiteral("stop"), dir});
     return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+ScriptServer::~ScriptServer()
+{
+    if (m_own)
+        stopServerScript(m_script, dir);
+}
+
+QString ScriptServer::findOrStart(const char *variable, const QString &own, const QString &iniName, QString *why,
+                                  const std::function<QString(const QString &folder)> &prepare)
+{
+    dir = qEnvironmentVariable(variable);
+    if (dir.isEmpty()) {
+        m_own = std::make_unique<QTemporaryDir>();
+        if (prepare) {
+            *why = prepare(m_own->path());
+            if (!why->isEmpty()) {
+                m_own.reset();
+                return QString();
+            }
+        }
+        dir = m_own->path() + u'/' + own;
+        QString out;
+        if (!startServerScript(m_script, dir, m_own->path() + QStringLiteral("/config"), &out)) {
+            *why = m_script + QStringLiteral(" start failed: ") + out;
+            return QString();
+        }
+    }
+    const QString ini = dir + u'/' + iniName;
+    if (!QFileInfo::exists(ini)) {
+        *why = ini + QStringLiteral(" is missing");
+        return QString();
+    }
+    return ini;
 }
 
 } // namespace talvek::testing

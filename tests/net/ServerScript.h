@@ -3,6 +3,10 @@
 // "start DIR" with the programs' settings under configHome, and "stop DIR".
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 namespace talvek::testing {
 
@@ -12,5 +16,31 @@ QString serverScript(const QString &name);
 bool startServerScript(const QString &name, const QString &dir, const QString &configHome, QString *output);
 // "<script> stop dir".
 bool stopServerScript(const QString &name, const QString &dir);
+
+// The base of a script's server for tests: the one whose data folder an environment
+// variable names (tools/run-tests starts it), or one of our own in a temporary folder,
+// stopped again when the object goes.
+class ScriptServer {
+public:
+    ScriptServer(const ScriptServer &) = delete;
+    ScriptServer &operator=(const ScriptServer &) = delete;
+
+    QString dir; // the server's data folder
+
+protected:
+    explicit ScriptServer(QString script) : m_script(std::move(script)) {}
+    ~ScriptServer();
+
+    // Sets dir to $variable, else starts a server of our own into <temporary folder>/own
+    // (prepare, where given, readies the temporary folder first and says why it cannot).
+    // The path of the server's settings file iniName in dir once it is there; else empty,
+    // with why into *why.
+    QString findOrStart(const char *variable, const QString &own, const QString &iniName, QString *why,
+                        const std::function<QString(const QString &folder)> &prepare = {});
+
+private:
+    QString m_script;
+    std::unique_ptr<QTemporaryDir> m_own;
+};
 
 } // namespace talvek::testing

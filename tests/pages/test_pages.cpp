@@ -16,10 +16,8 @@
 
 using namespace talvek;
 using namespace talvek::pages;
+using namespace talvek::test;
 using talvek::speech::TestSpeechGuard;
-
-using talvek::test::readBytes;
-using talvek::test::writeRaw;
 
 namespace {
 

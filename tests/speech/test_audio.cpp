@@ -12,9 +12,7 @@
 #include <QtTest>
 
 using namespace talvek::speech;
-using talvek::test::Listener;
-using talvek::test::SoundServer;
-using talvek::test::kBlockMs;
+using namespace talvek::test;
 
 namespace {
 
@@ -68,9 +66,8 @@ private:
 
 void TestAudio::initTestCase()
 {
-    const QString error = m_server.start();
+    const QString error = m_server.startForThisProcess();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_server.useInThisProcess();
     const QAudioDevice heard = SoundServer::heardDevice();
     QVERIFY(!heard.isNull());
     QCOMPARE(QMediaDevices::defaultAudioOutput().id(), QByteArray("talvek_test"));

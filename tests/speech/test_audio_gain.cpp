@@ -17,8 +17,6 @@
 
 #include <cmath>
 
-#include <cmath>
-
 using namespace talvek;
 using talvek::test::SoundServer;
 
@@ -32,13 +30,7 @@ class StereoListener : public QObject {
 public:
     bool start(const QAudioDevice &device)
     {
-        QAudioFormat f;
-        f.setSampleRate(kRate);
-        f.setChannelCount(2);
-        f.setSampleFormat(QAudioFormat::Int16);
-        m_source = new QAudioSource(device, f, this);
-        m_source->setBufferSize(kRate / 5 * 4);
-        m_io = m_source->start();
+        m_io = talvek::test::startRecording(m_source, device, 2, kRate / 5 * 4, this);
         if (!m_io)
             return false;
         connect(m_io, &QIODevice::readyRead, this, [this] {
@@ -169,9 +161,8 @@ private:
 
 void TestAudioGain::initTestCase()
 {
-    const QString error = m_server.start();
+    const QString error = m_server.startForThisProcess();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_server.useInThisProcess();
     const QAudioDevice heard = SoundServer::heardDevice();
     QVERIFY(!heard.isNull());
     QVERIFY(m_listener.start(heard));

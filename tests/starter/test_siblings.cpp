@@ -38,6 +38,14 @@ private:
     QString m_folder;
 };
 
+// A test installation whose shell is the desktop's own opener of the programs of folder.
+struct OpenerOf {
+    explicit OpenerOf(QString folder) : shell(std::move(folder)) {}
+    test::WindowTestEnv env;
+    FolderShell shell;
+    SeamInstall<desktop::Shell> real{&shell};
+};
+
 // The processes whose environment holds TALVEK_SIBLING_MARK=mark, by pid, with the
 // executable each runs.
 QMap<qint64, QString> marked(const QByteArray &mark)
@@ -173,10 +181,8 @@ void TestSiblings::siblingOrder()
 void TestSiblings::starterStartsEachProgram()
 {
     QFETCH(QString, folder);
-    test::WindowTestEnv env;
-    QCOMPARE(env.error(), QString());
-    FolderShell shell(folder);
-    SeamInstall<desktop::Shell> real(&shell);
+    OpenerOf installation(folder);
+    QCOMPARE(installation.env.error(), QString());
     starter::erste &w = show<starter::erste>();
     const QList<std::pair<CommandButton *, QString>> buttons{{w.Command1, QStringLiteral("talvek")},
                                                              {w.Command2, QStringLiteral("Talvek-NR")},
@@ -194,10 +200,8 @@ void TestSiblings::starterStartsEachProgram()
 void TestSiblings::chooserListsAndStarts()
 {
     QFETCH(QString, folder);
-    test::WindowTestEnv env;
-    QCOMPARE(env.error(), QString());
-    FolderShell shell(folder);
-    SeamInstall<desktop::Shell> real(&shell);
+    OpenerOf installation(folder);
+    QCOMPARE(installation.env.error(), QString());
 
     shell::homeoeffnen &w = show<shell::homeoeffnen>();
     w.Command4->press();
@@ -222,7 +226,7 @@ void TestSiblings::chooserListsAndStarts()
         again.Command1->press();
     });
     QVERIFY2(typed.isEmpty(), qPrintable(typed));
-    QCOMPARE(env.dialogs.d.boxes.size(), 0);
+    QCOMPARE(installation.env.dialogs.d.boxes.size(), 0);
     destroyAllForms();
 }
 

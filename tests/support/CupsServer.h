@@ -6,34 +6,31 @@
 // can start stopped (it takes jobs and holds them) or refusing jobs. It ends with the
 // object. cupsd wants root (as CI has); where it cannot run, start() says why.
 
+#include "tests/support/HelperProcess.h"
 #include "tests/support/Loopback.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace talvek::test {
 
-class CupsServer {
+class CupsServer : public HelperProcess {
 public:
     CupsServer() = default;
-    CupsServer(const CupsServer &) = delete;
     ~CupsServer() { stop(); }
 
     // Starts cupsd; an empty string when it answers on its port and socket, else what
     // went wrong.
     QString start()
     {
-        QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"));
-        if (cupsd.isEmpty())
-            cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        if (cupsd.isEmpty())
-            return QStringLiteral("cupsd is missing (package cups-daemon, tools/debian-packages.txt)");
-        if (!m_dir.isValid())
-            return QStringLiteral("no temporary folder");
+        const QString cupsd =
+            findProgram(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        if (const QString why =
+                whyNotReady(cupsd, QStringLiteral("cupsd is missing (package cups-daemon, tools/debian-packages.txt)"));
+            !why.isEmpty())
+            return why;
         for (const char *sub : {"spool", "tmp", "cache", "state", "log"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
         m_port = freeLoopbackPort();
@@ -41,54 +38,53 @@ public:
             return QStringLiteral("no free port");
 
         const QString d = m_dir.path();
-        if (!write(QStringLiteral("cupsd.conf"),
-                   QStringLiteral("Listen 127.0.0.1:%1\n"
-                                  "Listen %2\n"
-                                  "LogLevel warn\n"
-                                  "Browsing No\n"
-                                  "WebInterface No\n"
-                                  "PreserveJobFiles Yes\n"
-                                  "DefaultAuthType None\n"
-                                  "<Location />\n"
-                                  "  Order allow,deny\n"
-                                  "  Allow all\n"
-                                  "</Location>\n")
-                       .arg(m_port)
-                       .arg(socketPath()))
-            || !write(QStringLiteral("cups-files.conf"),
-                      QStringLiteral("ServerRoot %1\n"
-                                     "RequestRoot %1/spool\n"
-                                     "TempDir %1/tmp\n"
-                                     "CacheDir %1/cache\n"
-                                     "StateDir %1/state\n"
-                                     "ErrorLog %1/log/error_log\n"
-                                     "AccessLog %1/log/access_log\n"
-                                     "PageLog %1/log/page_log\n"
-                                     "FileDevice Yes\n")
-                          .arg(d)))
+        if (!writeFile(QStringLiteral("cupsd.conf"),
+                       QStringLiteral("Listen 127.0.0.1:%1\n"
+                                      "Listen %2\n"
+                                      "LogLevel warn\n"
+                                      "Browsing No\n"
+                                      "WebInterface No\n"
+                                      "PreserveJobFiles Yes\n"
+                                      "DefaultAuthType None\n"
+                                      "<Location />\n"
+                                      "  Order allow,deny\n"
+                                      "  Allow all\n"
+                                      "</Location>\n")
+                           .arg(m_port)
+                           .arg(socketPath()))
+            || !writeFile(QStringLiteral("cups-files.conf"),
+                          QStringLiteral("ServerRoot %1\n"
+                                         "RequestRoot %1/spool\n"
+                                         "TempDir %1/tmp\n"
+                                         "CacheDir %1/cache\n"
+                                         "StateDir %1/state\n"
+                                         "ErrorLog %1/log/error_log\n"
+                                         "AccessLog %1/log/access_log\n"
+                                         "PageLog %1/log/page_log\n"
+                                         "FileDevice Yes\n")
+                              .arg(d)))
             return QStringLiteral("cannot write the configuration");
 
         if (!m_printer.isEmpty()
-            && !write(QStringLiteral("printers.conf"),
-                      QStringLiteral("<DefaultPrinter %1>\n"
-                                     "Info %1\n"
-                                     "DeviceURI file:///dev/null\n"
-                                     "State %2\n"
-                                     "Accepting %3\n"
-                                     "Shared No\n"
-                                     "</DefaultPrinter>\n")
-                          .arg(m_printer)
-                          .arg(m_queue == Stopped ? QStringLiteral("Stopped") : QStringLiteral("Idle"))
-                          .arg(m_queue == Refusing ? QStringLiteral("No") : QStringLiteral("Yes"))))
+            && !writeFile(QStringLiteral("printers.conf"),
+                          QStringLiteral("<DefaultPrinter %1>\n"
+                                         "Info %1\n"
+                                         "DeviceURI file:///dev/null\n"
+                                         "State %2\n"
+                                         "Accepting %3\n"
+                                         "Shared No\n"
+                                         "</DefaultPrinter>\n")
+                              .arg(m_printer)
+                              .arg(m_queue == Stopped ? QStringLiteral("Stopped") : QStringLiteral("Idle"))
+                              .arg(m_queue == Refusing ? QStringLiteral("No") : QStringLiteral("Yes"))))
             return QStringLiteral("cannot write the printer");
 
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("cupsd.conf")),
-                                QStringLiteral("-s"), m_dir.filePath(QStringLiteral("cups-files.conf"))});
-        if (!m_process.waitForStarted())
+        if (!launch(cupsd,
+                    {QStringLiteral("-f"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("cupsd.conf")),
+                     QStringLiteral("-s"), m_dir.filePath(QStringLiteral("cups-files.conf"))}))
             return QStringLiteral("cupsd did not start");
-        const auto up = [&] { return QFile::exists(socketPath()) && loopbackAccepts(m_port); };
-        if (!QTest::qWaitFor([&] { return up() || m_process.state() == QProcess::NotRunning; }, 20000) || !up())
+        if (!waitUntilUp([&] { return QFile::exists(socketPath()) && loopbackAccepts(m_port); }))
             return QStringLiteral("cupsd did not come up: ") + errorLog();
         return QString();
     }
@@ -116,32 +112,9 @@ public:
 
     int port() const { return m_port; }
     QString socketPath() const { return m_dir.filePath(QStringLiteral("cups.sock")); }
-    QString errorLog() const
-    {
-        QFile f(m_dir.filePath(QStringLiteral("log/error_log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("(no log)");
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    QString errorLog() const { return fileText(QStringLiteral("log/error_log"), QStringLiteral("(no log)")); }
 
 private:
-    bool write(const QString &name, const QString &text)
-    {
-        QFile f(m_dir.filePath(name));
-        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_process;
     int m_port = 0;
     QString m_printer;
     Queue m_queue = Idle;

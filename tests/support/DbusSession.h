@@ -4,14 +4,14 @@
 // what they name on demand, the accessibility bus launcher (at-spi2-core) among them.
 // Everything it started ends with the object.
 
+#include "tests/support/HelperProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -19,10 +19,9 @@
 
 namespace talvek::test {
 
-class DbusSession {
+class DbusSession : public HelperProcess {
 public:
     DbusSession() = default;
-    DbusSession(const DbusSession &) = delete;
     ~DbusSession() { stop(); }
 
     // Starts the bus; an empty string when it runs, else what went wrong. With
@@ -30,11 +29,12 @@ public:
     // org.a11y.Bus starts at-spi-bus-launcher); without, it knows none.
     QString start(bool standardServices = true)
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return QStringLiteral("dbus-daemon is missing (tools/debian-packages.txt)");
-        if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath(QStringLiteral("run"))
-            || !QDir(m_dir.path()).mkpath(QStringLiteral("services")))
+        const QString daemon = findProgram(QStringLiteral("dbus-daemon"));
+        if (const QString why =
+                whyNotReady(daemon, QStringLiteral("dbus-daemon is missing (tools/debian-packages.txt)"));
+            !why.isEmpty())
+            return why;
+        if (!QDir(m_dir.path()).mkpath(QStringLiteral("run")) || !QDir(m_dir.path()).mkpath(QStringLiteral("services")))
             return QStringLiteral("no temporary folder");
         QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_abstract = QStringLiteral("talvek-test-%1-%2")
@@ -78,27 +78,21 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("bus.log")));
-        m_process.start(daemon, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address")});
-        if (!m_process.waitForStarted())
+        if (!launch(daemon,
+                    {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address")}))
             return QStringLiteral("dbus-daemon did not start");
         // It prints its address once it listens.
-        if (!QTest::qWaitFor([&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, 20000)
-            || !m_process.canReadLine())
+        if (!waitUntilUp([&] { return m_process.canReadLine(); }))
             return QStringLiteral("dbus-daemon did not come up: ") + log();
         return QString();
     }
 
     QString pathAddress() const { return QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus")); }
     QString abstractAddress() const { return QStringLiteral("unix:abstract=") + m_abstract; }
-    QString folder() const { return m_dir.path(); }
     // The runtime folder of what the bus starts (the accessibility bus puts its socket there).
     QString runtimeDir() const { return m_dir.filePath(QStringLiteral("run")); }
-    QString log() const
-    {
-        QFile f(m_dir.filePath(QStringLiteral("bus.log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-    }
+    QString log() const { return fileText(QStringLiteral("bus.log")); }
 
     // The running processes that the bus started, directly or not: pid -> program file.
     QMap<qint64, QString> startedProcesses() const
@@ -117,6 +111,7 @@ public:
         return out;
     }
 
+    // Ends the bus and every process it started: asked first, made to after five seconds.
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -152,8 +147,6 @@ private:
         return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_process;
     QString m_abstract;
 };
 

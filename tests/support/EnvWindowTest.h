@@ -94,6 +94,14 @@ protected:
     // a moment apart, show it alike.
     static void steadyCaret() { QApplication::setCursorFlashTime(0); }
 
+    // For initTestCase of a test of the X server's pictures: onXServerOnly(), and a steady
+    // caret where the test runs.
+    static void picturesOnXServerOnly()
+    {
+        if (onXServerOnly())
+            steadyCaret();
+    }
+
     // The test's clock (virtual time).
     TestClock &clock() { return m_env->clock.clock; }
     // What the speech service was given to say, and the sound cues played (by name), in order.

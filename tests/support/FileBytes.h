@@ -2,7 +2,10 @@
 // Reading and writing a file's raw bytes in tests, past the suite's own text functions.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
 
 namespace talvek::test {
@@ -19,6 +22,17 @@ inline bool writeRaw(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Places a file whole at once (a reader never sees half of it), its parent folders made.
+inline bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return f.commit();
 }
 
 } // namespace talvek::test

@@ -3,6 +3,8 @@
 // monitor is remapped into an ordinary source that Qt lists), and a listener that records
 // that source in blocks of 20 ms, loud or silent, each placed on the wall clock.
 
+#include "tests/support/HelperProcess.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -10,8 +12,6 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -39,20 +39,18 @@ inline int loudBlocks(const QByteArray &pcm)
 
 // One PulseAudio server with the sink "talvek_test" (its default) and the source
 // "talvek_heard" that hears what the sink plays. It ends with the object.
-class SoundServer {
+class SoundServer : public HelperProcess {
 public:
     SoundServer() = default;
-    SoundServer(const SoundServer &) = delete;
     ~SoundServer() { stop(); }
 
     // Starts the server; an empty string when it runs, else what went wrong.
     QString start()
     {
-        const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (pulse.isEmpty())
-            return QStringLiteral("pulseaudio is missing (tools/debian-packages.txt)");
-        if (!m_dir.isValid())
-            return QStringLiteral("no temporary folder");
+        const QString pulse = findProgram(QStringLiteral("pulseaudio"));
+        if (const QString why = whyNotReady(pulse, QStringLiteral("pulseaudio is missing (tools/debian-packages.txt)"));
+            !why.isEmpty())
+            return why;
         const QString socket = m_dir.filePath(QStringLiteral("native"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_dir.path());
@@ -64,21 +62,29 @@ public:
         env.remove(QStringLiteral("PULSE_SERVER"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                                QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
-                                QStringLiteral("--log-level=error"),
-                                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=talvek_test"),
-                                QStringLiteral("-L"),
-                                QStringLiteral("module-remap-source master=talvek_test.monitor source_name=talvek_heard"),
-                                QStringLiteral("-L"),
-                                QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-        if (!m_process.waitForStarted())
+        if (!launch(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                            QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
+                            QStringLiteral("--log-level=error"),
+                            QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=talvek_test"),
+                            QStringLiteral("-L"),
+                            QStringLiteral("module-remap-source master=talvek_test.monitor source_name=talvek_heard"),
+                            QStringLiteral("-L"),
+                            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket}))
             return QStringLiteral("pulseaudio did not start");
-        if (!QTest::qWaitFor([&] { return QFile::exists(socket) || m_process.state() == QProcess::NotRunning; }, 20000)
-            || !QFile::exists(socket))
+        if (!waitUntilUp([&] { return QFile::exists(socket); }))
             return QStringLiteral("pulseaudio did not open its socket");
         m_address = QStringLiteral("unix:") + socket;
         return QString();
+    }
+
+    // Starts the server and makes it the one Qt Multimedia uses in this process
+    // (useInThisProcess()); an empty string when it runs, else what went wrong.
+    QString startForThisProcess()
+    {
+        const QString error = start();
+        if (error.isEmpty())
+            useInThisProcess();
+        return error;
     }
 
     // The value of PULSE_SERVER that reaches this server.
@@ -91,15 +97,6 @@ public:
             return;
         m_process.kill();
         m_process.waitForFinished(5000);
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            kill();
     }
 
     // Makes this server the one Qt Multimedia uses in this process. Qt connects once, at
@@ -120,10 +117,23 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
     QString m_address;
 };
+
+// Starts recording device in 16-bit samples at kSoundRate, `channels` wide, through a
+// buffer of bufferBytes: the source (owned by parent) goes into source; the stream it
+// delivers, or null when it does not start.
+inline QIODevice *startRecording(QAudioSource *&source, const QAudioDevice &device, int channels, int bufferBytes,
+                                 QObject *parent)
+{
+    QAudioFormat f;
+    f.setSampleRate(kSoundRate);
+    f.setChannelCount(channels);
+    f.setSampleFormat(QAudioFormat::Int16);
+    source = new QAudioSource(device, f, parent);
+    source->setBufferSize(bufferBytes);
+    return source->start();
+}
 
 // What the device plays, in blocks of 20 ms: loud or silent, each with the wall-clock time
 // (ms since the epoch) it began, reckoned back from the moment its delivery came. The
@@ -133,13 +143,7 @@ class Listener : public QObject {
 public:
     bool start(const QAudioDevice &device)
     {
-        QAudioFormat f;
-        f.setSampleRate(kSoundRate);
-        f.setChannelCount(1);
-        f.setSampleFormat(QAudioFormat::Int16);
-        m_source = new QAudioSource(device, f, this);
-        m_source->setBufferSize(kSoundRate / 5);
-        m_io = m_source->start();
+        m_io = startRecording(m_source, device, 1, kSoundRate / 5, this);
         if (!m_io)
             return false;
         connect(m_io, &QIODevice::readyRead, this, [this] {
@@ -158,6 +162,13 @@ public:
                 m_times.append(delivered - qint64(m_blocks.size() - k) * kBlockMs);
         });
         return true;
+    }
+    // Starts on the source that hears the sink of this process's sound server
+    // (SoundServer::heardDevice()) and waits up to 20 s until it has heard 10 blocks;
+    // whether it did.
+    bool startOnHeardDevice()
+    {
+        return start(SoundServer::heardDevice()) && QTest::qWaitFor([this] { return blocks() > 10; }, 20000);
     }
     int blocks() const { return int(m_blocks.size()); }
     // Loud blocks in [from, to) (to clipped to what has been heard).

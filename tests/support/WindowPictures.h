@@ -92,13 +92,24 @@ inline QImage keptPictureOf(QWidget *w, const QString &name, QSize size = QSize(
     return taken;
 }
 
-// The colours of a picture (alpha left out), and how many of its pixels have colour c.
-inline QSet<QRgb> coloursOf(const QImage &picture)
+// Calls each(x, y) for every pixel of the picture inside shape (the whole picture when
+// shape is empty; shape lies inside the picture).
+template <class Each>
+void forEachPixel(const QImage &picture, const QRegion &shape, Each each)
+{
+    const QRegion area = shape.isEmpty() ? QRegion(picture.rect()) : shape;
+    for (const QRect &r : area)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                each(x, y);
+}
+
+// The colours of a picture inside shape (alpha left out), and how many of its pixels have
+// colour c.
+inline QSet<QRgb> coloursOf(const QImage &picture, const QRegion &shape = {})
 {
     QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            colours.insert(picture.pixel(x, y) | 0xFF000000u);
+    forEachPixel(picture, shape, [&](int x, int y) { colours.insert(picture.pixel(x, y) | 0xFF000000u); });
     return colours;
 }
 inline qint64 pixelsOf(const QImage &picture, QRgb c)
@@ -110,19 +121,30 @@ inline qint64 pixelsOf(const QImage &picture, QRgb c)
     return count;
 }
 
+// How many pixels of the picture inside shape (the whole when empty) are near colour c
+// (each of red, green and blue within tolerance), and out of how many: {near, inside}.
+inline std::pair<qint64, qint64> pixelsNear(const QImage &picture, QRgb c, int tolerance, const QRegion &shape = {})
+{
+    qint64 near = 0, inside = 0;
+    forEachPixel(picture, shape, [&](int x, int y) {
+        const QRgb p = picture.pixel(x, y);
+        ++inside;
+        near += qAbs(qRed(p) - qRed(c)) <= tolerance && qAbs(qGreen(p) - qGreen(c)) <= tolerance
+            && qAbs(qBlue(p) - qBlue(c)) <= tolerance;
+    });
+    return {near, inside};
+}
+
 // The share of the pixels inside shape (the whole picture when shape is empty) that are
 // the same in both pictures.
 inline double sameShare(const QImage &a, const QImage &b, const QRegion &shape = {})
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    const QRegion area = shape.isEmpty() ? QRegion(x.rect()) : shape;
     qint64 inside = 0, same = 0;
-    for (const QRect &r : area)
-        for (int py = r.top(); py <= r.bottom(); ++py)
-            for (int px = r.left(); px <= r.right(); ++px) {
-                ++inside;
-                same += y.valid(px, py) && x.pixel(px, py) == y.pixel(px, py);
-            }
+    forEachPixel(x, shape, [&](int px, int py) {
+        ++inside;
+        same += y.valid(px, py) && x.pixel(px, py) == y.pixel(px, py);
+    });
     return inside ? double(same) / double(inside) : 0.0;
 }
 
@@ -135,6 +157,19 @@ inline double shownAsPainted(QWidget *w, const QImage &taken, const QRegion &sha
     for (int again = 0; again < 5 && same < 0.99; ++again)
         same = sameShare(pictureOfWindow(w), w->grab().toImage(), shape);
     return same;
+}
+
+// For a test of what the X server showed of w (taken): fails the test, saying why, unless
+// the picture is no blank (8 colours at least inside shape, the whole picture when empty:
+// the controls and captions bring them) and is what w paints now, not a stale picture nor
+// one of another window lying over it (shownAsPainted, 99 % at least). Whether it passed.
+inline bool showsWhatItPaints(QWidget *w, const QImage &taken, const QRegion &shape = {})
+{
+    const qsizetype colours = coloursOf(taken, shape).size();
+    if (!QTest::qVerify(colours >= 8, "colours >= 8", qPrintable(QString::number(colours)), __FILE__, __LINE__))
+        return false;
+    const double same = shownAsPainted(w, taken, shape);
+    return QTest::qVerify(same >= 0.99, "same >= 0.99", qPrintable(QString::number(same)), __FILE__, __LINE__);
 }
 
 } // namespace talvek::test

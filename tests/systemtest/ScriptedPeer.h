@@ -4,7 +4,7 @@
 // sends `reply`. After the last step the connection is closed or held open until the
 // client closes it. Connections are served one after another.
 
-#include "tests/net/RawServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,7 +19,7 @@
 
 namespace talvek::test {
 
-class ScriptedPeer {
+class ScriptedPeer : public LoopbackServer {
 public:
     struct Step {
         QByteArray until;
@@ -29,17 +29,9 @@ public:
 
     explicit ScriptedPeer(QList<Step> script, End end = End::Hold) : m_script(std::move(script)), m_end(end)
     {
-        m_fd = listenOnLoopback(m_port);
-        m_thread = std::thread([this] { run(); });
+        serveOn([this] { run(); });
     }
-    ScriptedPeer(const ScriptedPeer &) = delete;
-    ~ScriptedPeer()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_fd);
-    }
-    int port() const { return m_port; }
+    ~ScriptedPeer() { stopServing(); }
     // Connections that reached the end of the script.
     int completed() const { return m_completed; }
 
@@ -47,7 +39,7 @@ private:
     // Waits for input; false when stopping or the client is gone.
     bool read(int c, QByteArray &into)
     {
-        while (!m_stop) {
+        while (!stopping()) {
             pollfd p{c, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0)
                 continue;
@@ -81,11 +73,8 @@ private:
 
     void run()
     {
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int c = ::accept(m_fd, nullptr, nullptr);
+        while (!stopping()) {
+            const int c = acceptWithin(20);
             if (c < 0)
                 continue;
             serve(c);
@@ -95,11 +84,7 @@ private:
 
     QList<Step> m_script;
     End m_end;
-    int m_fd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_completed{0};
-    std::thread m_thread;
 };
 
 } // namespace talvek::test

@@ -24,9 +24,7 @@
 
 using namespace talvek;
 using namespace talvek::forms;
-using talvek::systemtest::Finding;
-using talvek::systemtest::Form1;
-using talvek::systemtest::Form2;
+using namespace talvek::systemtest;
 
 namespace {
 

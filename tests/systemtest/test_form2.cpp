@@ -2,6 +2,7 @@
 // messages, the question before a file is replaced, targets that cannot be written, and
 // nothing written outside the target (links in the target, odd names).
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileTree.h"
 #include "clock/TestClock.h"
 #include "desktop/Shell.h"
 #include "desktop/TestDesktop.h"
@@ -12,7 +13,6 @@
 #include "systemtest/Form2.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,17 +47,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 QByteArray readFile(const QString &path) { return test::readBytes(path, "<missing>"); }
-
-// Every file and link below dir, relative, sorted (links not followed).
-QStringList tree(const QString &dir)
-{
-    QStringList out;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 // A tmpfs mounted for the test's lifetime (we run as root; chmod would not stop us).
 struct TmpfsMount {
@@ -258,7 +247,7 @@ void TestForm2::copyButton()
         else
             QVERIFY2(!QFileInfo::exists(path), qPrintable(f));
     }
-    QVERIFY(!tree(target()).join(u' ').contains(QLatin1String(".talvek-kopie")));
+    QVERIFY(!test::relativeFilesBelow(target()).join(u' ').contains(QLatin1String(".talvek-kopie")));
 }
 
 void TestForm2::question_data()
@@ -346,7 +335,8 @@ void TestForm2::targetThatFails()
         QVERIFY(writeFile(QDir(target()).filePath(QStringLiteral("Sounds/klick.wav")), "alt"));
     }
     const QStringList before = kind == QLatin1String("file") || kind == QLatin1String("below-file")
-                                   ? QStringList{} : tree(target());
+        ? QStringList{}
+        : test::relativeFilesBelow(target());
 
     Form2 &w = window();
     w.Text1->setText(typed);
@@ -361,10 +351,10 @@ void TestForm2::targetThatFails()
         QCOMPARE(readFile(target()), QByteArray("eine Datei"));
     if (kind == QLatin1String("full")) {
         QCOMPARE(readFile(QDir(target()).filePath(QStringLiteral("Sounds/klick.wav"))), QByteArray("alt"));
-        QVERIFY(!tree(target()).join(u' ').contains(QLatin1String(".talvek-kopie")));
+        QVERIFY(!test::relativeFilesBelow(target()).join(u' ').contains(QLatin1String(".talvek-kopie")));
     }
     if (kind == QLatin1String("read-only"))
-        QCOMPARE(tree(target()), before);
+        QCOMPARE(test::relativeFilesBelow(target()), before);
 }
 
 // The program folder that is not there yet is made (the programs make it at start too).
@@ -376,7 +366,7 @@ void TestForm2::missingTargetIsMade()
     w.Check4->setValue(1);
     w.Check->press();
     QCOMPARE(boxes(), QStringList{kDataOk});
-    QCOMPARE(tree(deep), kAllFiles);
+    QCOMPARE(test::relativeFilesBelow(deep), kAllFiles);
 }
 
 // Links in the target are replaced, not written through; odd names in the data stay
@@ -393,7 +383,7 @@ void TestForm2::nothingWrittenOutside()
     // Names that would leave a folder if read as Windows paths or taken apart carelessly.
     QVERIFY(writeFile(data() + QStringLiteral("/..\\..\\boese.htm"), "neu"));
     QVERIFY(writeFile(data() + QStringLiteral("/..htm"), "neu"));
-    const QStringList outsideBefore = tree(outside);
+    const QStringList outsideBefore = test::relativeFilesBelow(outside);
 
     Form2 &w = window();
     w.Text1->setText(target());
@@ -401,7 +391,7 @@ void TestForm2::nothingWrittenOutside()
     w.Check->press(); // the question for Start.htm: first button, Ja
 
     QCOMPARE(boxes(), (QStringList{QStringLiteral("? Start.htm"), kDataOk}));
-    QCOMPARE(tree(outside), outsideBefore);
+    QCOMPARE(test::relativeFilesBelow(outside), outsideBefore);
     QCOMPARE(readFile(outside + QStringLiteral("/Start.htm")), QByteArray("fremd"));
     QCOMPARE(readFile(outside + QStringLiteral("/ordner/frei.txt")), QByteArray("fremd"));
     QVERIFY(!QFileInfo(target() + QStringLiteral("/Start.htm")).isSymLink());
@@ -428,7 +418,8 @@ void TestForm2::namesMatchWithoutCase()
         });
     QVERIFY(out.complete);
     QCOMPARE(out.copied, kPages);
-    QCOMPARE(tree(target()), (QStringList{QStringLiteral("HILFE/beifehler.htm"), QStringLiteral("Start.htm")}));
+    QCOMPARE(test::relativeFilesBelow(target()),
+             (QStringList{QStringLiteral("HILFE/beifehler.htm"), QStringLiteral("Start.htm")}));
     QCOMPARE(readFile(target() + QStringLiteral("/HILFE/beifehler.htm")), QByteArray("neu:hilfe/BeiFehler.htm"));
 }
 

@@ -21,11 +21,7 @@
 #include <unistd.h>
 
 using namespace talvek::systemtest;
-using talvek::test::CupsServer;
-using talvek::test::DbusSession;
-using talvek::test::RawServer;
-using talvek::test::ScriptedPeer;
-using talvek::test::SoundServer;
+using namespace talvek::test;
 
 namespace {
 

@@ -18,9 +18,7 @@
 
 using namespace talvek;
 using namespace talvek::forms;
-using talvek::systemtest::Finding;
-using talvek::systemtest::Form1;
-using talvek::systemtest::Form2;
+using namespace talvek::systemtest;
 
 namespace {
 
@@ -47,11 +45,7 @@ class TestSystemtestX11 : public test::EnvWindowTest<test::SeamTestEnv> {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (onXServerOnly())
-            steadyCaret();
-    }
+    void initTestCase() { picturesOnXServerOnly(); }
     void init() { startWindowTest(); }
     void cleanup() { endWindowTest(); }
 
@@ -123,14 +117,11 @@ private slots:
         QVERIFY(!taken.isNull());
 
         // Not blank: the dark blue of the windows behind the controls covers a good part,
-        // the controls and captions bring many more colours.
-        const QSet<QRgb> colours = test::coloursOf(taken);
-        const qint64 back = test::pixelsOf(taken, bgr(0x00C00000));
-        QVERIFY2(back * 5 >= qint64(taken.width()) * taken.height(), qPrintable(QString::number(back)));
-        QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
-        // What the X server shows is what the window paints now.
-        const double same = test::shownAsPainted(pictured, taken);
-        QVERIFY2(same >= 0.99, qPrintable(QString::number(same)));
+        // the controls and captions bring many more colours; and what the X server shows is
+        // what the window paints now.
+        const auto [back, inside] = test::pixelsNear(taken, bgr(0x00C00000), 0);
+        QVERIFY2(back * 5 >= inside, qPrintable(QString::number(back)));
+        QVERIFY(test::showsWhatItPaints(pictured, taken));
     }
 };
 
