@@ -2,34 +2,25 @@
 // (TALVEK_CONTACT_PROGRAM names it). It starts with the contact window and ends with its last
 // window. TALVEK_REPORT_SHOWN=1 makes it print "Talvek-NR: Gast1 shown" (or Talvek-OT) once
 // the contact window is shown.
+#include "common/ProgramStart.h"
 #include "common/ShownReporter.h"
 #include "common/TerminationSignals.h"
 #include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
 #include "contact/Program.h"
-#include "desktop/Language.h"
-#include "files/ProgramFolder.h"
 #include "forms/Form.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     const talvek::contact::ContactVariant &variant =
         talvek::contact::contactVariantNamed(QStringLiteral(TALVEK_CONTACT_PROGRAM));
     talvek::contact::setContactVariant(variant);
-    QApplication::setApplicationName(variant.program);
-    QApplication::setQuitOnLastWindowClosed(true);
-    const QString error = talvek::files::initProgramFolder();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        QMessageBox::critical(nullptr, variant.program, error);
+    if (!talvek::common::startProgram(
+            {.name = variant.program, .errorTitle = variant.program, .quitOnLastWindowClosed = true}))
         return 1;
-    }
     // A termination signal closes the contact window as its close box does.
     talvek::common::catchTerminationSignals(&app, [] {
         if (talvek::forms::isLoaded<talvek::contact::Gast1>())

@@ -545,6 +545,128 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// How reading the next line of a word list went.
+enum class ListRead { Line, Skipped, Failed };
+
+// The next line of list into *line, hashed as it is read. A line longer than any word
+// pair is read past (and hashed, as the whole list is) and skipped.
+ListRead readListLine(QFile &list, QCryptographicHash &hash, QByteArray *line)
+{
+    *line = list.readLine(Dictionary::kMaxLineBytes + 1);
+    if (line->isEmpty() && list.error() != QFile::NoError)
+        return ListRead::Failed;
+    hash.addData(*line);
+    if (line->endsWith('\n') || list.atEnd())
+        return ListRead::Line;
+    QByteArray rest;
+    do {
+        rest = list.readLine(Dictionary::kMaxLineBytes + 1);
+        hash.addData(rest);
+    } while (!rest.isEmpty() && !rest.endsWith('\n'));
+    if (rest.isEmpty() && list.error() != QFile::NoError)
+        return ListRead::Failed;
+    return ListRead::Skipped;
+}
+
+// A word pair of the list: its fields in UTF-8, trimmed (German TAB foreign [TAB
+// additional]), and the keys of the first two.
+struct WordPair {
+    QByteArray german, foreign, more;
+    QList<QByteArray> germanKeys, foreignKeys;
+};
+
+// False for a line that holds no word pair: an empty line, a comment, a line without a
+// tab, or one without a key in either field. line carries no line end.
+bool parseWordPair(const QByteArray &line, WordPair *pair)
+{
+    if (line.isEmpty() || line.startsWith('#'))
+        return false;
+    const int tab = line.indexOf('\t');
+    if (tab < 0)
+        return false;
+    const int tab2 = line.indexOf('\t', tab + 1);
+    const QString g = QString::fromUtf8(line.constData(), tab).trimmed();
+    const QString f =
+        QString::fromUtf8(line.constData() + tab + 1, (tab2 < 0 ? line.size() : tab2) - tab - 1).trimmed();
+    const QString a =
+        tab2 < 0 ? QString() : QString::fromUtf8(line.constData() + tab2 + 1, line.size() - tab2 - 1).trimmed();
+    pair->germanKeys = keysOf(g);
+    pair->foreignKeys = keysOf(f);
+    if (pair->germanKeys.isEmpty() && pair->foreignKeys.isEmpty())
+        return false;
+    pair->german = g.toUtf8();
+    pair->foreign = f.toUtf8();
+    pair->more = a.toUtf8();
+    return true;
+}
+
+// The index file as it is written: every write moves the place on; after a failed write
+// nothing more is written (but still counted), and ok() stays false.
+class IndexWriter
+{
+public:
+    explicit IndexWriter(QIODevice &out) : m_out(out) {}
+
+    void write(const char *data, qsizetype len)
+    {
+        if (m_ok && m_out.write(data, len) != len)
+            m_ok = false;
+        m_pos += std::uint64_t(len);
+    }
+    std::uint64_t pos() const { return m_pos; }
+    bool ok() const { return m_ok; }
+
+    // One direction: its records in key order, in blocks of kBlock, then the fence (each
+    // block's place, size and CRC) and the first key of every block. fenceCrc goes on
+    // over the fence and its keys.
+    bool writeSection(KeyRuns &runs, Section &s, std::uint32_t &fenceCrc)
+    {
+        std::vector<FenceEntry> fence;
+        QByteArray fenceKeys, block;
+        std::uint64_t count = 0, blockStart = 0;
+        s.blocksOff = m_pos;
+        auto flush = [&]() {
+            if (block.isEmpty())
+                return;
+            fence.push_back({blockStart, std::uint32_t(block.size()), crcOf(block.constData(), std::uint64_t(block.size()))});
+            write(block.constData(), block.size());
+            blockStart += std::uint64_t(block.size());
+            block.clear();
+        };
+        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t entry) {
+            if (count % kBlock == 0) {
+                flush();
+                const std::uint16_t len = std::uint16_t(key.size());
+                fenceKeys.append(reinterpret_cast<const char *>(&len), 2);
+                fenceKeys.append(key);
+            }
+            const std::uint16_t len = std::uint16_t(key.size());
+            block.append(reinterpret_cast<const char *>(&len), 2);
+            block.append(key);
+            block.append(reinterpret_cast<const char *>(&entry), 4);
+            ++count;
+            return m_ok;
+        });
+        flush();
+        s.blocksLen = m_pos - s.blocksOff;
+        s.count = count;
+        s.fenceOff = m_pos;
+        s.fenceCount = fence.size();
+        write(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * sizeof(FenceEntry)));
+        s.fenceKeysOff = m_pos;
+        s.fenceKeysLen = std::uint64_t(fenceKeys.size());
+        write(fenceKeys.constData(), fenceKeys.size());
+        fenceCrc = crcOf(reinterpret_cast<const char *>(fence.data()), fence.size() * sizeof(FenceEntry), fenceCrc);
+        fenceCrc = crcOf(fenceKeys.constData(), std::uint64_t(fenceKeys.size()), fenceCrc);
+        return merged;
+    }
+
+private:
+    QIODevice &m_out;
+    std::uint64_t m_pos = 0;
+    bool m_ok = true;
+};
+
 } // namespace
 
 bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
@@ -573,45 +695,27 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         setError(error, cannotWrite);
         return false;
     }
-    bool writeOk = true;
-    std::uint64_t pos = 0;
-    auto write = [&](const char *data, qsizetype len) {
-        if (writeOk && out.write(data, len) != len)
-            writeOk = false;
-        pos += std::uint64_t(len);
-    };
+    IndexWriter writer(out);
     Header h{};
-    write(reinterpret_cast<const char *>(&h), sizeof(Header));
+    writer.write(reinterpret_cast<const char *>(&h), sizeof(Header));
 
     KeyRuns german(folder), foreign(folder);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const std::int64_t built = nowNs();
-    h.entriesOff = pos;
+    h.entriesOff = writer.pos();
     std::uint64_t entries = 0;
     bool first = true;
     int lastPercent = -1;
     const qint64 total = std::max<qint64>(1, list.size());
     while (!list.atEnd()) {
-        QByteArray line = list.readLine(kMaxLineBytes + 1);
-        if (line.isEmpty() && list.error() != QFile::NoError) {
+        QByteArray line;
+        const ListRead read = readListLine(list, hash, &line);
+        if (read == ListRead::Failed) {
             setError(error, cannotRead);
             return false;
         }
-        hash.addData(line);
-        if (!line.endsWith('\n') && !list.atEnd()) {
-            // Longer than any word pair: the rest of the line is read past (and hashed,
-            // as the whole list is) and the line left out.
-            QByteArray rest;
-            do {
-                rest = list.readLine(kMaxLineBytes + 1);
-                hash.addData(rest);
-            } while (!rest.isEmpty() && !rest.endsWith('\n'));
-            if (rest.isEmpty() && list.error() != QFile::NoError) {
-                setError(error, cannotRead);
-                return false;
-            }
+        if (read == ListRead::Skipped)
             continue;
-        }
         if (progress) {
             const int percent = int(list.pos() * 80 / total);
             if (percent != lastPercent && !progress(lastPercent = percent))
@@ -624,95 +728,44 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        if (line.isEmpty() || line.startsWith('#'))
+        WordPair pair;
+        if (!parseWordPair(line, &pair))
             continue;
-        const int tab = line.indexOf('\t');
-        if (tab < 0)
-            continue;
-        const int tab2 = line.indexOf('\t', tab + 1);
-        const QString g = QString::fromUtf8(line.constData(), tab).trimmed();
-        const QString f = QString::fromUtf8(line.constData() + tab + 1, (tab2 < 0 ? line.size() : tab2) - tab - 1)
-                              .trimmed();
-        const QString a =
-            tab2 < 0 ? QString() : QString::fromUtf8(line.constData() + tab2 + 1, line.size() - tab2 - 1).trimmed();
-        const QList<QByteArray> gKeys = keysOf(g);
-        const QList<QByteArray> fKeys = keysOf(f);
-        if (gKeys.isEmpty() && fKeys.isEmpty())
-            continue;
-        const QByteArray gb = g.toUtf8(), fb = f.toUtf8(), ab = a.toUtf8();
-        const std::uint64_t size = 16 + std::uint64_t(gb.size()) + fb.size() + ab.size();
+        const std::uint64_t size = 16 + std::uint64_t(pair.german.size()) + pair.foreign.size() + pair.more.size();
         if (entries + size > 0xFFFFFFFFu)
             break; // a list beyond 4 GB: the rest is not indexed
         const std::uint32_t entryOff = std::uint32_t(entries);
-        QByteArray text = gb + fb + ab;
-        const std::uint32_t head[4] = {std::uint32_t(gb.size()), std::uint32_t(fb.size()), std::uint32_t(ab.size()),
+        const QByteArray text = pair.german + pair.foreign + pair.more;
+        const std::uint32_t head[4] = {std::uint32_t(pair.german.size()), std::uint32_t(pair.foreign.size()),
+                                       std::uint32_t(pair.more.size()),
                                        crcOf(text.constData(), std::uint64_t(text.size()))};
-        write(reinterpret_cast<const char *>(head), 16);
-        write(text.constData(), text.size());
+        writer.write(reinterpret_cast<const char *>(head), 16);
+        writer.write(text.constData(), text.size());
         entries += size;
-        for (const QByteArray &k : gKeys)
-            if (!german.add(k, entryOff)) {
-                setError(error, cannotWrite);
-                return false;
-            }
-        for (const QByteArray &k : fKeys)
-            if (!foreign.add(k, entryOff)) {
-                setError(error, cannotWrite);
-                return false;
-            }
+        const auto addKeys = [entryOff](KeyRuns &runs, const QList<QByteArray> &keys) {
+            for (const QByteArray &k : keys)
+                if (!runs.add(k, entryOff))
+                    return false;
+            return true;
+        };
+        if (!addKeys(german, pair.germanKeys) || !addKeys(foreign, pair.foreignKeys)) {
+            setError(error, cannotWrite);
+            return false;
+        }
     }
     list.close();
     h.entriesLen = entries;
 
     std::uint32_t fenceCrc = 0;
-    auto writeSection = [&](KeyRuns &runs, Section &s) {
-        std::vector<FenceEntry> fence;
-        QByteArray fenceKeys, block;
-        std::uint64_t count = 0, blockStart = 0;
-        s.blocksOff = pos;
-        auto flush = [&]() {
-            if (block.isEmpty())
-                return;
-            fence.push_back({blockStart, std::uint32_t(block.size()), crcOf(block.constData(), std::uint64_t(block.size()))});
-            write(block.constData(), block.size());
-            blockStart += std::uint64_t(block.size());
-            block.clear();
-        };
-        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t entry) {
-            if (count % kBlock == 0) {
-                flush();
-                const std::uint16_t len = std::uint16_t(key.size());
-                fenceKeys.append(reinterpret_cast<const char *>(&len), 2);
-                fenceKeys.append(key);
-            }
-            const std::uint16_t len = std::uint16_t(key.size());
-            block.append(reinterpret_cast<const char *>(&len), 2);
-            block.append(key);
-            block.append(reinterpret_cast<const char *>(&entry), 4);
-            ++count;
-            return writeOk;
-        });
-        flush();
-        s.blocksLen = pos - s.blocksOff;
-        s.count = count;
-        s.fenceOff = pos;
-        s.fenceCount = fence.size();
-        write(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * sizeof(FenceEntry)));
-        s.fenceKeysOff = pos;
-        s.fenceKeysLen = std::uint64_t(fenceKeys.size());
-        write(fenceKeys.constData(), fenceKeys.size());
-        fenceCrc = crcOf(reinterpret_cast<const char *>(fence.data()), fence.size() * sizeof(FenceEntry), fenceCrc);
-        fenceCrc = crcOf(fenceKeys.constData(), std::uint64_t(fenceKeys.size()), fenceCrc);
-        return merged;
-    };
-    if (!writeSection(german, h.german) || (progress && !progress(90)) || !writeSection(foreign, h.foreign)) {
+    if (!writer.writeSection(german, h.german, fenceCrc) || (progress && !progress(90))
+        || !writer.writeSection(foreign, h.foreign, fenceCrc)) {
         setError(error, cannotWrite);
         return false;
     }
 
     std::memcpy(h.magic, kMagic, 8);
     h.version = kVersion;
-    h.fileSize = pos;
+    h.fileSize = writer.pos();
     h.listSize = standalone ? -1 : stamp.size;
     h.listMtimeNs = standalone ? 0 : stamp.mtimeNs;
     h.listInode = standalone ? 0 : stamp.inode;
@@ -721,7 +774,7 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     std::memcpy(h.listHash, digest.constData(), qMin<qsizetype>(digest.size(), 20));
     h.fenceCrc = fenceCrc;
     h.headerCrc = headerCrc(h);
-    if (!writeOk || !out.seek(0) || out.write(reinterpret_cast<const char *>(&h), sizeof(Header)) != sizeof(Header)
+    if (!writer.ok() || !out.seek(0) || out.write(reinterpret_cast<const char *>(&h), sizeof(Header)) != sizeof(Header)
         || !out.commit()) {
         setError(error, cannotWrite);
         return false;

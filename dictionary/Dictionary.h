@@ -156,8 +156,3 @@ private:
 
 } // namespace talvek::dictionary
 
-// The translator's units were written with these in their own namespace and still name
-// them so (translate::Dictionary, ...).
-namespace talvek::translate {
-using namespace talvek::dictionary;
-} // namespace talvek::translate

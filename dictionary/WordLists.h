@@ -82,8 +82,3 @@ std::unique_ptr<Dictionary> dictionaryFor(LanguagePair pair);
 
 } // namespace talvek::dictionary
 
-// The translator's units were written with these in their own namespace and still name
-// them so (translate::LanguagePair, ...).
-namespace talvek::translate {
-using namespace talvek::dictionary;
-} // namespace talvek::translate

@@ -21,9 +21,9 @@
 #include <zlib.h>
 
 using namespace talvek;
-using translate::Dictionary;
-using translate::DictionaryEntry;
-using translate::Direction;
+using dictionary::Dictionary;
+using dictionary::DictionaryEntry;
+using dictionary::Direction;
 
 namespace {
 

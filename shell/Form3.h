@@ -220,6 +220,11 @@ private:
     void readTranslation(bool german);
     void germanDictation(bool on);
     void foreignDictation(bool on);
+    // The dictation field in place of the typed one (or back), its pause timer started
+    // after the pause of a mode just switched on (or stopped), and the controls that go
+    // with either field.
+    void switchDictation(bool on, forms::TextBox *typed, forms::TextBox *dictated, talvek::Timer *pause,
+                         std::initializer_list<QWidget *> typedOnly, std::initializer_list<QWidget *> dictatedOnly);
     void searchNow(bool german);
     void wildcardStep();
     void closeCountryFrame();

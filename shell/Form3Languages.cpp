@@ -18,10 +18,12 @@
 #include "shell/Program.h"
 #include "shell/hilfe1.h"
 #include "dictionary/WordLists.h"
+#include "translate/LanguageRows.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 
 namespace talvek::shell {
 
@@ -116,30 +118,16 @@ void Form3::buildLanguages()
 
 void Form3::wireLanguages()
 {
-    CommandButton *buttons[] = {DeEn, DeIt, DeFr, deGr, DeSp};
-    Label *books[] = {Label35, Label36, Label37, Label38, Label39};
-    for (int i = 0; i < 5; ++i) {
-        CommandButton *b = buttons[i];
-        on(b, &CommandButton::Click, [this, i] { chooseLanguage(i); });
-        on(b, &CommandButton::MouseMove, [b] {
-            ShowHelpText(b->accessibleDescription());
-            setBackColor(b, colors::LightYellow);
-        });
-        Label *l = books[i];
-        on(l, &Label::Click, [this, i] {
+    const std::array<translate::LanguageRow, 5> rows = {{
+        {DeEn, Label35}, {DeIt, Label36}, {DeFr, Label37}, {deGr, Label38}, {DeSp, Label39}}};
+    translate::wireLanguageRows(
+        *this, rows, &ShowHelpText, [this](int i) { chooseLanguage(i); },
+        [this](int i) {
             openInTextEditor(kWordListFolder + QLatin1Char('/') + QString::fromUtf8(kRows[i].wordList));
         });
-        on(l, &Label::MouseMove, [l] {
-            ShowHelpText(kHelpBook);
-            setBackColor(l, colors::LightYellow);
-        });
-    }
-    on(Frame4, &Frame::MouseMove, [this, buttons, books] {
+    on(Frame4, &Frame::MouseMove, [this, rows] {
         ShowHelpText(QString());
-        for (CommandButton *b : buttons)
-            setBackColor(b, buttonFace().rgb());
-        for (Label *l : books)
-            setBackColor(l, buttonFace().rgb());
+        translate::unlightLanguageRows(rows);
         setBackColor(laenderfenster, buttonFace().rgb());
         setBackColor(landzu, bgr(0x008080FF));
     });
@@ -252,8 +240,8 @@ void Form3::openInTextEditor(const QString &relativePath)
     // The editor of the settings, given the file's path as its one argument.
     const QString path = files::programFile(relativePath);
     // A built-in word list the user has not had yet is made for their own entries first.
-    if (translate::LanguagePair pair; translate::languagePairOfFile(QFileInfo(path).fileName(), &pair))
-        translate::ensureUserWordList(pair);
+    if (dictionary::LanguagePair pair; dictionary::languagePairOfFile(QFileInfo(path).fileName(), &pair))
+        dictionary::ensureUserWordList(pair);
     const QString editor = files::ProgramSettings::load().textEditor;
     if (!desktop::shell().start(editor, {path}))
         Label2->setCaption(QStringLiteral("Der Texteditor \"") + editor + QStringLiteral("\" startet nicht."));

@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <type_traits>
 #include <vector>
 
 namespace talvek::shell {
@@ -302,29 +303,35 @@ const Action kActions[] = {
     {"Picture1M", [](Form3 &hub) { common::ConfineCursor(hub.Picture1M); }},
 };
 
-// Connects fn to the click, mouse move or mouse-down of whichever kind of control w is.
+// Calls connect with w as whichever kind of control it is (a button, label, image or
+// picture box); other widgets are left alone.
+template <class Connect>
+void asControl(QWidget *w, Connect connect)
+{
+    if (auto *b = qobject_cast<CommandButton *>(w))
+        connect(b);
+    else if (auto *l = qobject_cast<Label *>(w))
+        connect(l);
+    else if (auto *i = qobject_cast<Image *>(w))
+        connect(i);
+    else if (auto *p = qobject_cast<PictureBox *>(w))
+        connect(p);
+}
+
+// Connects fn to the click, or to the mouse move, of w. A picture box shows no hint.
 template <class F>
 void onClick(Form3 &hub, QWidget *w, F fn)
 {
-    if (auto *b = qobject_cast<CommandButton *>(w))
-        hub.on(b, &CommandButton::Click, fn);
-    else if (auto *l = qobject_cast<Label *>(w))
-        hub.on(l, &Label::Click, fn);
-    else if (auto *i = qobject_cast<Image *>(w))
-        hub.on(i, &Image::Click, fn);
-    else if (auto *p = qobject_cast<PictureBox *>(w))
-        hub.on(p, &PictureBox::Click, fn);
+    asControl(w, [&](auto *c) { hub.on(c, &std::remove_pointer_t<decltype(c)>::Click, fn); });
 }
 
 template <class F>
 void onMouseMove(Form3 &hub, QWidget *w, F fn)
 {
-    if (auto *b = qobject_cast<CommandButton *>(w))
-        hub.on(b, &CommandButton::MouseMove, fn);
-    else if (auto *l = qobject_cast<Label *>(w))
-        hub.on(l, &Label::MouseMove, fn);
-    else if (auto *i = qobject_cast<Image *>(w))
-        hub.on(i, &Image::MouseMove, fn);
+    asControl(w, [&]<class C>(C *c) {
+        if constexpr (!std::is_same_v<C, PictureBox>)
+            hub.on(c, &C::MouseMove, fn);
+    });
 }
 
 void applyMarks(Form3 &hub, const std::vector<Mark> &marks)

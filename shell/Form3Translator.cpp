@@ -686,36 +686,29 @@ void Form3::wildcardStep()
 
 void Form3::germanDictation(bool on)
 {
-    TextD->setVisible(!on);
-    Text2->setVisible(on);
-    if (on) {
-        Timer4->setInterval(kDictationStartMs);
-        Timer4->setEnabled(true);
-    } else {
-        Timer4->setEnabled(false);
-    }
-    Label24->setVisible(!on);
-    Label25->setVisible(on);
-    (on ? Text2 : TextD)->setFocus(Qt::OtherFocusReason);
-    for (QWidget *w : std::initializer_list<QWidget *>{HScroll3, Check2, Check3})
-        w->setVisible(on);
-    Command7->setVisible(on);
+    switchDictation(on, TextD, Text2, Timer4, {Label24}, {Label25, HScroll3, Check2, Check3, Command7});
 }
 
 void Form3::foreignDictation(bool on)
 {
-    TextEng->setVisible(!on);
-    Text3->setVisible(on);
+    switchDictation(on, TextEng, Text3, Timer5, {Label28}, {Label29, HScroll3, Check4, Check2});
+}
+
+void Form3::switchDictation(bool on, TextBox *typed, TextBox *dictated, talvek::Timer *pause,
+                            std::initializer_list<QWidget *> typedOnly, std::initializer_list<QWidget *> dictatedOnly)
+{
+    typed->setVisible(!on);
+    dictated->setVisible(on);
     if (on) {
-        Timer5->setInterval(kDictationStartMs);
-        Timer5->setEnabled(true);
+        pause->setInterval(kDictationStartMs);
+        pause->setEnabled(true);
     } else {
-        Timer5->setEnabled(false);
+        pause->setEnabled(false);
     }
-    Label29->setVisible(on);
-    Label28->setVisible(!on);
-    (on ? Text3 : TextEng)->setFocus(Qt::OtherFocusReason);
-    for (QWidget *w : std::initializer_list<QWidget *>{HScroll3, Check4, Check2})
+    (on ? dictated : typed)->setFocus(Qt::OtherFocusReason);
+    for (QWidget *w : typedOnly)
+        w->setVisible(!on);
+    for (QWidget *w : dictatedOnly)
         w->setVisible(on);
 }
 

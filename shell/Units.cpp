@@ -9,37 +9,25 @@
 
 namespace talvek::shell {
 
-using forms::form;
-using forms::isLoaded;
+using forms::CommandButton;
 
-void closeClipboardMonitor()
+namespace {
+
+// Presses the closing button of unit W where the unit is loaded; a unit that is not
+// loaded is not made for it.
+template <class W>
+void pressIfLoaded(CommandButton *W::*closing)
 {
-    if (isLoaded<browser::Zwischablage>())
-        form<browser::Zwischablage>().Command1->press();
+    if (forms::isLoaded<W>())
+        (forms::form<W>().*closing)->press();
 }
 
-void closeWordTranslator()
-{
-    if (isLoaded<translate::uebersetzer>())
-        form<translate::uebersetzer>().beende3->press();
-}
+} // namespace
 
-void closeTextTranslator()
-{
-    if (isLoaded<translate::TextUeberA>())
-        form<translate::TextUeberA>().CloseButton->press();
-}
-
-void closeMorseUnit()
-{
-    if (isLoaded<morse::morse>())
-        form<morse::morse>().fensterschlissen->press();
-}
-
-void closeProgramChooser()
-{
-    if (isLoaded<homeoeffnen>())
-        form<homeoeffnen>().Command2->press();
-}
+void closeClipboardMonitor() { pressIfLoaded(&browser::Zwischablage::Command1); }
+void closeWordTranslator() { pressIfLoaded(&translate::uebersetzer::beende3); }
+void closeTextTranslator() { pressIfLoaded(&translate::TextUeberA::CloseButton); }
+void closeMorseUnit() { pressIfLoaded(&morse::morse::fensterschlissen); }
+void closeProgramChooser() { pressIfLoaded(&homeoeffnen::Command2); }
 
 } // namespace talvek::shell

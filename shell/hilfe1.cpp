@@ -40,7 +40,12 @@ hilfe1::hilfe1()
     setPlace({105, 435, 8490, 2295});
     setBackColor(this, colors::Black);
     setWindowIcon(QIcon(QPixmap::fromImage(programPicture(QStringLiteral("talvek.png")))));
+    buildControls();
+    wire();
+}
 
+void hilfe1::buildControls()
+{
     HLabel1 = addLabel(QStringLiteral("HLabel1"), kStartText, {120, 120, 8265, 1335});
     HLabel1->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     HLabel1->setWordWrap(true);
@@ -126,7 +131,10 @@ hilfe1::hilfe1()
     List1 = addListBox(QStringLiteral("List1"), {12000, 0, 1200, 900}, {.tabStop = false});
     WebBrowser1 = add(new pages::PageHost, QStringLiteral("WebBrowser1"), {12000, 1000, 1200, 900}, {.tabStop = false});
     Timer1 = addTimer(QStringLiteral("Timer1"), 0, false);
+}
 
+void hilfe1::wire()
+{
     // Mouse-over: the help window's own help sentences.
     ShowHelpOnMouseMove(beende3);
     ShowHelpOnMouseMove(Image7);

@@ -61,6 +61,9 @@ protected:
     void keyDown(forms::KeyArgs &k) override;
 
 private:
+    // The controls, one a line with their looks; then what they do.
+    void buildControls();
+    void wire();
     // Clicks the element on the window's own page, then on the hub's speech page.
     void pageAction(const QString &element);
     void check1Click();

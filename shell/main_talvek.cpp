@@ -2,9 +2,8 @@
 //
 // TALVEK_REPORT_SHOWN=1 makes the program print the line "talvek: hub shown" once the hub
 // window is first exposed on the screen (for measuring the start).
+#include "common/ProgramStart.h"
 #include "common/TerminationSignals.h"
-#include "desktop/Language.h"
-#include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
 #include "shell/Form3.h"
@@ -13,9 +12,7 @@
 #include "shell/zeichen.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSessionManager>
-#include <cstdio>
 
 namespace {
 
@@ -32,16 +29,10 @@ void closeTrayWindow()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
-    QApplication::setApplicationName(QStringLiteral("talvek"));
     // Hidden units and the tray keep the program alive; only the end procedure ends it.
-    QApplication::setQuitOnLastWindowClosed(false);
-    const QString error = talvek::files::initProgramFolder();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        QMessageBox::critical(nullptr, QStringLiteral("Talvek"), error);
+    if (!talvek::common::startProgram(
+            {.name = QStringLiteral("talvek"), .errorTitle = QStringLiteral("Talvek"), .quitOnLastWindowClosed = false}))
         return 1;
-    }
     // The session ending closes the tray window by code: the icon goes and the program ends.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
     // A termination signal (the session ending, kill, Ctrl+C) ends the program the same way.

@@ -1,30 +1,22 @@
 // Start-Talvek: the starter of the suite. It shows its one window and ends with it.
 // TALVEK_REPORT_SHOWN=1 makes it print "Start-Talvek: erste shown" once the window is shown.
+#include "common/ProgramStart.h"
 #include "common/ShownReporter.h"
 #include "common/TerminationSignals.h"
-#include "desktop/Language.h"
-#include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "starter/erste.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
-    QApplication::setApplicationName(QStringLiteral("Start-Talvek"));
-    QApplication::setQuitOnLastWindowClosed(true);
     // The program folder holds the pages the starter opens by relative names.
-    const QString error = talvek::files::initProgramFolder();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        QMessageBox::critical(nullptr, QStringLiteral("Start-Talvek"), error);
+    if (!talvek::common::startProgram({.name = QStringLiteral("Start-Talvek"),
+                                       .errorTitle = QStringLiteral("Start-Talvek"),
+                                       .quitOnLastWindowClosed = true}))
         return 1;
-    }
     talvek::common::catchTerminationSignals(&app, [] {
         if (talvek::forms::isLoaded<talvek::starter::erste>())
             talvek::forms::form<talvek::starter::erste>().unload();

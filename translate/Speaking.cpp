@@ -171,9 +171,7 @@ Speaking::Speaking()
     });
     on(List1D8, &ListBox::MouseMove, [this] {
         ShowHelpText(kHelpList);
-        setBackColor(Command4, colors::White);
-        setBackColor(Command5, colors::Pink);
-        setBackColor(zu1, colors::Red);
+        restColours();
     });
     on(TextD8, &MultiLineTextBox::MouseMove, [] { ShowHelpText(kHelpTextD8); });
 }
@@ -187,12 +185,15 @@ bool Speaking::eventFilter(QObject *watched, QEvent *e)
 
 void Speaking::mouseMoveEvent(QMouseEvent *e)
 {
-    guarded([&] {
-        setBackColor(Command4, colors::White);
-        setBackColor(Command5, colors::Pink);
-        setBackColor(zu1, colors::Red);
-    });
+    guarded([&] { restColours(); });
     Form::mouseMoveEvent(e);
+}
+
+void Speaking::restColours()
+{
+    setBackColor(Command4, colors::White);
+    setBackColor(Command5, colors::Pink);
+    setBackColor(zu1, colors::Red);
 }
 
 void Speaking::keyDown(KeyArgs &k)

@@ -42,6 +42,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    // The buttons' colours while the mouse is on none of them.
+    void restColours();
     int mode() const;
     void setMode(int index);
     void input();

@@ -10,6 +10,7 @@
 
 #include "translate/TextUeberA.h"
 #include "dictionary/WordLists.h"
+#include "translate/LanguageRows.h"
 
 #include "browser/Browser1B.h"
 #include "common/HelpSink.h"
@@ -18,6 +19,7 @@
 #include "forms/Look.h"
 #include "pages/PageHost.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace talvek::translate {
@@ -49,34 +51,20 @@ const QString kCloseCountry = QStringLiteral("Schließe Länder Auswahl!");
 
 void TextUeberA::wireLanguages()
 {
-    CommandButton *buttons[] = {DeEn, DeIt, DeFr, deGr, DeSp};
-    Label *books[] = {Label35, Label36, Label37, Label38, Label39};
-    for (int i = 0; i < 5; ++i) {
-        CommandButton *b = buttons[i];
-        on(b, &CommandButton::Click, [this, i] { chooseLanguage(i); });
-        on(b, &CommandButton::MouseMove, [b] {
-            common::ShowHelpText(b->help());
-            setBackColor(b, colors::LightYellow);
-        });
-        Label *l = books[i];
-        on(l, &Label::Click, [this, i] { openWordList(QString::fromUtf8(kPairs[i].wordList)); });
-        on(l, &Label::MouseMove, [l] {
-            common::ShowHelpText(l->help());
-            setBackColor(l, colors::LightYellow);
-        });
-    }
+    const std::array<LanguageRow, 5> rows = {{
+        {DeEn, Label35}, {DeIt, Label36}, {DeFr, Label37}, {deGr, Label38}, {DeSp, Label39}}};
+    wireLanguageRows(
+        *this, rows, &common::ShowHelpText, [this](int i) { chooseLanguage(i); },
+        [this](int i) { openWordList(QString::fromUtf8(kPairs[i].wordList)); });
     on(landzu, &CommandButton::Click, [this] { closeCountryFrame(); });
     on(landzu, &CommandButton::MouseMove, [this] {
         common::ShowHelpText(kCloseCountry);
         setBackColor(landzu, colors::Red);
     });
     // The frame's own background clears the help line and every highlight.
-    on(Frame4_0, &Frame::MouseMove, [this, buttons, books] {
+    on(Frame4_0, &Frame::MouseMove, [this, rows] {
         common::ShowHelpText(QString());
-        for (CommandButton *b : buttons)
-            setBackColor(b, buttonFace());
-        for (Label *l : books)
-            setBackColor(l, buttonFace());
+        unlightLanguageRows(rows);
         setBackColor(landzu, bgr(0x008080FF));
     });
 
@@ -154,8 +142,8 @@ void TextUeberA::openWordList(const QString &fileName)
     // The user's text editor, the path its one argument; the program does not wait.
     const QString path = files::programFile(QStringLiteral("TranslateDeGb/") + fileName);
     // A list the user has not had yet is made for their own entries first.
-    if (LanguagePair pair; languagePairOfFile(fileName, &pair))
-        ensureUserWordList(pair);
+    if (dictionary::LanguagePair pair; dictionary::languagePairOfFile(fileName, &pair))
+        dictionary::ensureUserWordList(pair);
     step([&] {
         if (!common::StartTextEditor(path))
             throw std::runtime_error("the text editor did not start");

@@ -8,6 +8,12 @@
 
 namespace talvek::translate {
 
+using dictionary::Dictionary;
+using dictionary::DictionaryBuilds;
+using dictionary::DictionaryEntry;
+using dictionary::Direction;
+using dictionary::LanguagePair;
+
 namespace {
 
 struct PairChoice {
@@ -40,7 +46,7 @@ Dictionary &dictionaryOf(LanguagePair pair)
     static QHash<int, std::shared_ptr<Dictionary>> open;
     auto it = open.find(int(pair));
     if (it == open.end())
-        it = open.insert(int(pair), std::shared_ptr<Dictionary>(dictionaryFor(pair)));
+        it = open.insert(int(pair), std::shared_ptr<Dictionary>(dictionary::dictionaryFor(pair)));
     return **it;
 }
 

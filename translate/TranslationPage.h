@@ -31,8 +31,8 @@ public:
 
     struct Request {
         QString text;            // at most kMaxTextChars characters
-        LanguagePair pair = LanguagePair::English;
-        Direction direction = Direction::German; // German: from German into the pair's language
+        dictionary::LanguagePair pair = dictionary::LanguagePair::English;
+        dictionary::Direction direction = dictionary::Direction::German; // German: from German into the pair's language
         bool cut = false;        // the sent text was longer and was cut
         bool sent = false;       // the form was sent (a text field in the query)
     };
@@ -41,7 +41,7 @@ public:
     // German-English).
     static Request requestOf(const QUrl &url);
     // text translated word by word with the list of pair in direction.
-    static QString translateWords(const QString &text, LanguagePair pair, Direction direction);
+    static QString translateWords(const QString &text, dictionary::LanguagePair pair, dictionary::Direction direction);
     // The page for url: the form (holding the sent text and pair) and, when a text was
     // sent, its translation. HTML in UTF-8; every text of the request is escaped.
     static QByteArray answer(const QUrl &url);

@@ -145,9 +145,8 @@ private:
     void fillSpeechFonts();
     // uebersetzerVoice.cpp: a font chosen in SpeechFontCombo (also the selection at load).
     void chooseFont();
-    // uebersetzerWindow.cpp: the layouts and the dictionary view.
-    void makeNarrow();
-    void makeWide();
+    // uebersetzerWindow.cpp: the layouts (narrow or wide, with its cue) and the dictionary view.
+    void setWide(bool wide);
     void showDictionaryView(bool inSight);
     // uebersetzerWindow.cpp: the German-English word list in the text editor.
     void editWordList();

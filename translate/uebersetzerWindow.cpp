@@ -40,8 +40,8 @@ void uebersetzer::wireWindow()
         });
     });
 
-    on(Picture6, &PictureBox::Click, [this] { makeNarrow(); });
-    on(Picture5, &PictureBox::Click, [this] { makeWide(); });
+    on(Picture6, &PictureBox::Click, [this] { setWide(false); });
+    on(Picture5, &PictureBox::Click, [this] { setWide(true); });
     on(Picture3, &PictureBox::Click, [this] { showDictionaryView(true); });
     on(Picture4, &PictureBox::Click, [this] { showDictionaryView(false); });
     // Minimised in place: the window is shown already (its show would restore it).
@@ -124,22 +124,14 @@ void uebersetzer::setVisible(bool visible)
     Form::setVisible(visible);
 }
 
-void uebersetzer::makeNarrow()
+void uebersetzer::setWide(bool wide)
 {
-    PlaySoundFile(QStringLiteral("mini"));
+    PlaySoundFile(wide ? QStringLiteral("maxi") : QStringLiteral("mini"));
     const Place p = place();
-    setPlace({p.left, p.top, kNarrowWidth, p.height});
-    Picture6->hide();
-    Picture5->show();
-}
-
-void uebersetzer::makeWide()
-{
-    PlaySoundFile(QStringLiteral("maxi"));
-    const Place p = place();
-    setPlace({p.left, p.top, kWideWidth, p.height});
-    Picture5->hide();
-    Picture6->show();
+    setPlace({p.left, p.top, wide ? kWideWidth : kNarrowWidth, p.height});
+    // The picture that leads back to the other width.
+    (wide ? Picture5 : Picture6)->hide();
+    (wide ? Picture6 : Picture5)->show();
 }
 
 void uebersetzer::showDictionaryView(bool inSight)
@@ -157,7 +149,7 @@ void uebersetzer::editWordList()
     // An editor that does not start changes nothing.
     const QString path = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
     // A list the user has not had yet is made for their own entries first.
-    ensureUserWordList(LanguagePair::English);
+    dictionary::ensureUserWordList(dictionary::LanguagePair::English);
     step([&] {
         if (!common::StartTextEditor(path))
             throw std::runtime_error("the text editor did not start");

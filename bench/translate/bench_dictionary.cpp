@@ -19,7 +19,7 @@
 #include <cstring>
 
 using namespace talvek;
-using namespace talvek::translate;
+using namespace talvek::dictionary;
 
 namespace {
 

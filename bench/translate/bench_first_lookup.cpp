@@ -81,7 +81,7 @@ void BM_OpenSharedIndex(benchmark::State &state)
 {
     const QString index = QStringLiteral(TALVEK_BENCH_DATA_DIR "/Woerterbuecher/DeEn.idx");
     for (auto _ : state) {
-        translate::Dictionary d(QStringLiteral("/nonexistent/DeEn.txt"), {index});
+        dictionary::Dictionary d(QStringLiteral("/nonexistent/DeEn.txt"), {index});
         benchmark::DoNotOptimize(d.open());
     }
 }

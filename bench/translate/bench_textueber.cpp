@@ -22,6 +22,7 @@
 
 using namespace talvek;
 using namespace talvek::translate;
+using namespace talvek::dictionary;
 
 namespace {
 

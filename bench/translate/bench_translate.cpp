@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-using namespace talvek::translate;
+using namespace talvek::dictionary;
 
 namespace {
 

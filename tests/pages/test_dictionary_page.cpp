@@ -96,7 +96,7 @@ void TestDictionaryPage::init()
 
 void TestDictionaryPage::cleanup()
 {
-    translate::DictionaryBuilds::instance().setSources({});
+    dictionary::DictionaryBuilds::instance().setSources({});
     if (!m_data.isEmpty())
         qputenv("TALVEK_DATA_DIR", m_data.toUtf8());
     m_speech.reset();
@@ -353,7 +353,7 @@ void TestDictionaryPage::sharedWordsUnderTheUsersAdditions()
     const QString whole = m_home->filePath(QStringLiteral("whole.txt"));
     write(whole, "Hallo!\thello!\nHaus\thouse\n");
     QString error;
-    QVERIFY2(translate::Dictionary::buildIndexFile(whole, data + QStringLiteral("/Woerterbuecher/DeEn.idx"), true, &error),
+    QVERIFY2(dictionary::Dictionary::buildIndexFile(whole, data + QStringLiteral("/Woerterbuecher/DeEn.idx"), true, &error),
              qPrintable(error));
 
     PageHost host;
@@ -365,7 +365,7 @@ void TestDictionaryPage::sharedWordsUnderTheUsersAdditions()
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello!"));
 
     // The user's list made for editing: their entries come first, the shared ones follow.
-    QVERIFY(translate::ensureUserWordList(translate::LanguagePair::English));
+    QVERIFY(dictionary::ensureUserWordList(dictionary::LanguagePair::English));
     QFile list(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")));
     QVERIFY(list.open(QIODevice::Append));
     list.write("Haus\tbuilding\n");
@@ -381,14 +381,14 @@ void TestDictionaryPage::sharedWordsUnderTheUsersAdditions()
 void TestDictionaryPage::noDictionaryInstalled()
 {
     ownInstalledData();
-    translate::DictionaryBuilds::instance().setSources(
+    dictionary::DictionaryBuilds::instance().setSources(
         {m_home->filePath(QStringLiteral("keine/dictd")), m_home->filePath(QStringLiteral("keine/de-en"))});
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
     const QString problem = host.dictionaryProblem();
     QVERIFY2(problem.startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")), qPrintable(problem));
     QVERIFY2(problem.contains(QStringLiteral("Paket trans-de-en")), qPrintable(problem));
-    QVERIFY(!translate::DictionaryBuilds::instance().running(translate::LanguagePair::English));
+    QVERIFY(!dictionary::DictionaryBuilds::instance().running(dictionary::LanguagePair::English));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QString());
@@ -402,13 +402,13 @@ void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()
     const QString data = ownInstalledData();
     write(data + QStringLiteral("/Woerterbuecher/DeEn.idx"), QByteArray("TVDICTIX") + QByteArray(300, '\0'));
     QTemporaryDir debian;
-    auto &builds = translate::DictionaryBuilds::instance();
+    auto &builds = dictionary::DictionaryBuilds::instance();
     builds.setSources(test::writeFixture(debian.path()));
-    QSignalSpy finished(&builds, &translate::DictionaryBuilds::finished);
+    QSignalSpy finished(&builds, &dictionary::DictionaryBuilds::finished);
 
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
-    QVERIFY(builds.running(translate::LanguagePair::English));
+    QVERIFY(builds.running(dictionary::LanguagePair::English));
     QVERIFY2(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet")),
              qPrintable(host.dictionaryProblem()));
     QVERIFY(host.toPlainText().contains(QStringLiteral("wird vorbereitet")));
@@ -437,7 +437,7 @@ void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()
     const QDateTime made = QFileInfo(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))).lastModified();
     PageHost third;
     QVERIFY(third.load(QStringLiteral("T2")));
-    QVERIFY(!builds.running(translate::LanguagePair::English));
+    QVERIFY(!builds.running(dictionary::LanguagePair::English));
     QCOMPARE(QFileInfo(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))).lastModified(), made);
 }
 

@@ -91,7 +91,7 @@ inline const Entries deuIta = {{"haus", "Haus /h\xcb\x88""a\xca\x8as/\n1. casa\n
 inline const Entries itaDeu = {{"casa", "casa /k\xcb\x88""aza/\n1. Haus\n2. Heim\n"}};
 
 // All dictionaries of all pairs, in fixture size, under root.
-inline translate::DebianSources writeFixture(const QString &root)
+inline dictionary::DebianSources writeFixture(const QString &root)
 {
     const QString dictd = root + QStringLiteral("/dictd");
     QDir().mkpath(dictd);

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
-using namespace talvek::translate;
+using namespace talvek::dictionary;
 
 namespace {
 

@@ -119,8 +119,8 @@ private slots:
         QVERIFY(!html.contains(QStringLiteral("<img")));
         QCOMPARE(html.count(QStringLiteral("</textarea>")), 1);
         QVERIFY(html.contains(text.toHtmlEscaped() + QStringLiteral("</textarea>")));
-        QCOMPARE(resultOf(html), translate::TranslationPage::translateWords(text, translate::LanguagePair::English,
-                                                                           translate::Direction::German)
+        QCOMPARE(resultOf(html), translate::TranslationPage::translateWords(text, dictionary::LanguagePair::English,
+                                                                           dictionary::Direction::German)
                                      .toHtmlEscaped());
     }
 

@@ -17,7 +17,7 @@
 
 #include <zlib.h>
 
-using namespace talvek::translate;
+using namespace talvek::dictionary;
 using namespace talvek::test;
 
 namespace {
