@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace talvek::common {
 
@@ -51,29 +52,25 @@ void StopSpeechPage() { ClickSpeechPageElement(QStringLiteral("stop")); }
 
 bool RunFunctionKey(forms::KeyArgs &k, const FunctionKeys &keys)
 {
-    const std::function<void()> *action = nullptr;
-    switch (k.key) {
-    case Qt::Key_Escape:
-        action = &keys.escape;
-        break;
-    case Qt::Key_F1:
-        action = &keys.f1;
-        break;
-    case Qt::Key_F2:
-        action = &keys.f2;
-        break;
-    case Qt::Key_F3:
-        action = &keys.f3;
-        break;
-    default:
-        return false;
+    // The key of each action.
+    static constexpr std::pair<int, std::function<void()> FunctionKeys::*> kKeys[] = {
+        {Qt::Key_Escape, &FunctionKeys::escape},
+        {Qt::Key_F1, &FunctionKeys::f1},
+        {Qt::Key_F2, &FunctionKeys::f2},
+        {Qt::Key_F3, &FunctionKeys::f3},
+    };
+    for (const auto &[key, member] : kKeys) {
+        const std::function<void()> &action = keys.*member;
+        if (k.key != key)
+            continue;
+        if (!action)
+            return false;
+        if (keys.swallow)
+            k.swallow = true;
+        action();
+        return true;
     }
-    if (!*action)
-        return false;
-    if (keys.swallow)
-        k.swallow = true;
-    (*action)();
-    return true;
+    return false;
 }
 
 ProgramEnd &ProgramEnd::real()

@@ -70,10 +70,16 @@ bool isAltCharacter(const QKeyEvent *e)
         && text.at(0).isPrint();
 }
 
-// An access key ("&E") of a button: the button takes the focus and acts at once.
-bool isUniqueShortcut(QEvent *e)
+bool answerAccessKey(QWidget *button, QEvent *e, const std::function<void()> &act)
 {
-    return e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(e)->isAmbiguous();
+    if (e->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(e)->isAmbiguous())
+        return false;
+    if (button->isEnabled()) {
+        if (button->focusPolicy() & Qt::TabFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        act();
+    }
+    return true;
 }
 } // namespace detail
 
@@ -105,13 +111,7 @@ void CommandButton::keyPressEvent(QKeyEvent *e)
 
 bool CommandButton::event(QEvent *e)
 {
-    if (detail::isUniqueShortcut(e)) {
-        if (focusPolicy() & Qt::TabFocus)
-            setFocus(Qt::ShortcutFocusReason);
-        press();
-        return true;
-    }
-    return ControlBase::event(e);
+    return detail::answerAccessKey(this, e, [this] { press(); }) || ControlBase::event(e);
 }
 
 void CommandButton::paintEvent(QPaintEvent *)
@@ -429,7 +429,10 @@ QRect indicatorRect(const QWidget *w)
     return QRect(left, (w->height() - size) / 2, size, size);
 }
 
-// The box (circle) and the caption beside it; the focus mark around the caption.
+} // namespace
+
+namespace detail {
+
 void paintIndicatorButton(QAbstractButton *b, QStyleOptionButton opt, QStyle::PrimitiveElement indicator)
 {
     QStylePainter p(b);
@@ -454,7 +457,6 @@ void paintIndicatorButton(QAbstractButton *b, QStyleOptionButton opt, QStyle::Pr
     }
 }
 
-// A click on the box or on the caption as drawn.
 bool hitsIndicatorButton(const QAbstractButton *b, const QPoint &pos)
 {
     QRect hit = indicatorRect(b);
@@ -464,29 +466,11 @@ bool hitsIndicatorButton(const QAbstractButton *b, const QPoint &pos)
     return hit.intersected(b->rect()).contains(pos);
 }
 
-} // namespace
-
-void CheckBox::paintEvent(QPaintEvent *)
-{
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    paintIndicatorButton(this, opt, QStyle::PE_IndicatorCheckBox);
-}
-
-bool CheckBox::hitButton(const QPoint &pos) const { return hitsIndicatorButton(this, pos); }
-
-void OptionButton::paintEvent(QPaintEvent *)
-{
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    paintIndicatorButton(this, opt, QStyle::PE_IndicatorRadioButton);
-}
-
-bool OptionButton::hitButton(const QPoint &pos) const { return hitsIndicatorButton(this, pos); }
+} // namespace detail
 
 // ---- CheckBox ----
 
-CheckBox::CheckBox(QWidget *parent) : ControlBase(parent)
+CheckBox::CheckBox(QWidget *parent) : IndicatorButton(parent)
 {
     connect(this, &QCheckBox::stateChanged, this, [this] { step([&] { emit Click(); }); });
 }
@@ -517,25 +501,9 @@ void CheckBox::nextCheckState()
     setValue(checkState() == Qt::Checked ? 0 : 1);
 }
 
-bool CheckBox::event(QEvent *e)
-{
-    if (detail::isUniqueShortcut(e)) {
-        if (!isEnabled())
-            return true;
-        if (focusPolicy() & Qt::TabFocus)
-            setFocus(Qt::ShortcutFocusReason);
-        nextCheckState();
-        return true;
-    }
-    return ControlBase::event(e);
-}
-
 // ---- OptionButton ----
 
-OptionButton::OptionButton(QWidget *parent) : ControlBase(parent)
-{
-    setAutoExclusive(false);
-}
+OptionButton::OptionButton(QWidget *parent) : IndicatorButton(parent) { setAutoExclusive(false); }
 
 QList<OptionButton *> OptionButton::groupMembers() const
 {
@@ -568,19 +536,6 @@ void OptionButton::nextCheckState()
 {
     // The user's click sets the button; a click on the set one changes nothing.
     setValue(true);
-}
-
-bool OptionButton::event(QEvent *e)
-{
-    if (detail::isUniqueShortcut(e)) {
-        if (!isEnabled())
-            return true;
-        if (focusPolicy() & Qt::TabFocus)
-            setFocus(Qt::ShortcutFocusReason);
-        setValue(true);
-        return true;
-    }
-    return ControlBase::event(e);
 }
 
 // ---- Frame ----

@@ -38,7 +38,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <functional>
 #include <type_traits>
 
 namespace talvek::forms {
@@ -80,6 +83,15 @@ bool silentFocusOut(Qt::FocusReason r);
 void prepareKeyArgs(KeyArgs &k, const QKeyEvent *e);
 // Alt (without Ctrl or Meta) with a key that gives a printable character: an access key.
 bool isAltCharacter(const QKeyEvent *e);
+// An access key ("&E") of a button: the button takes the focus (where Tab would give it
+// the focus) and act runs at once; a disabled button takes the key and does nothing.
+// Returns whether e was such a key.
+bool answerAccessKey(QWidget *button, QEvent *e, const std::function<void()> &act);
+// A check box's or option button's indicator (the box, the circle) and the caption beside
+// it, the focus mark around the caption.
+void paintIndicatorButton(QAbstractButton *b, QStyleOptionButton opt, QStyle::PrimitiveElement indicator);
+// A click on the indicator or on the caption as drawn.
+bool hitsIndicatorButton(const QAbstractButton *b, const QPoint &pos);
 
 // Common event plumbing. Self is the concrete control class, which declares the signals
 // GotFocus, LostFocus, MouseMove, MouseDown, MouseUp, DblClick, KeyDown, KeyPress and,
@@ -245,15 +257,43 @@ private:
     bool m_silentOut = false;
     QList<QObject *> m_tracked;
 };
+// What a check box and an option button share: the caption beside a 13-pixel indicator
+// (forms/Captions.h), a click on either counting, and the access key, which works the
+// button as the user's click does (nextCheckState()).
+template <class Self, class W, QStyle::PrimitiveElement kIndicator>
+class IndicatorButton : public ControlBase<Self, W> {
+public:
+    using ControlBase<Self, W>::ControlBase;
+    QString caption() const { return this->text(); }
+    void setCaption(const QString &c) { this->setText(c); }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        return answerAccessKey(this, e, [this] { this->nextCheckState(); }) || W::event(e);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        paintIndicatorButton(this, opt, kIndicator);
+    }
+    bool hitButton(const QPoint &pos) const override { return hitsIndicatorButton(this, pos); }
+};
 } // namespace detail
 
-// The signals every control declares (written out in each class for moc):
-//   void GotFocus(); void LostFocus();
-//   void MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint);
-//   void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint);
-//   void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint);
-//   void Click(); void DblClick();
-//   void KeyDown(talvek::forms::KeyArgs &); void KeyPress(talvek::forms::KeyArgs &);
+// The signals every control declares, in its signals section (moc expands the macro; a
+// control with a Change signal declares it before them).
+#define TALVEK_CONTROL_SIGNALS                                                                                         \
+    void Click();                                                                                                      \
+    void GotFocus();                                                                                                   \
+    void LostFocus();                                                                                                  \
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);                                  \
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);                                    \
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);                                      \
+    void DblClick();                                                                                                   \
+    void KeyDown(talvek::forms::KeyArgs &k);                                                                           \
+    void KeyPress(talvek::forms::KeyArgs &k);
 
 // Command button. Click runs on the user's click, on Enter/Space while it has the focus,
 // at once on its "&" access key, and on press() by code. The caption is centred a few
@@ -269,15 +309,7 @@ public:
     bool press();
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     bool event(QEvent *e) override;
@@ -304,15 +336,7 @@ public:
 
 signals:
     void Change();
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -327,15 +351,7 @@ public:
 
 signals:
     void Change();
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 };
 
 // Multi-line text box. text() gives the lines joined by CR LF, as the windows write them
@@ -349,15 +365,7 @@ public:
 
 signals:
     void Change();
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 private:
     void onTextChanged();
@@ -384,15 +392,7 @@ public:
     QStringList items() const;
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 private:
     void resync() { m_last = listIndex(); }
@@ -432,15 +432,7 @@ public:
 
 signals:
     void Change();
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 private:
     Style m_style;
@@ -449,41 +441,28 @@ private:
 
 // Check box. value(): 0 unticked, 1 ticked, 2 grey (set by code only). Click fires on
 // every change of the value, by the user or by setValue(); the user's click toggles
-// between 0 and 1.
-class CheckBox : public detail::ControlBase<CheckBox, QCheckBox> {
+// between 0 and 1. A 13-pixel box and the caption beside it; a click on either counts.
+class CheckBox : public detail::IndicatorButton<CheckBox, QCheckBox, QStyle::PE_IndicatorCheckBox> {
     Q_OBJECT
 public:
     explicit CheckBox(QWidget *parent = nullptr);
     int value() const;
     void setValue(int v);
-    QString caption() const { return text(); }
-    void setCaption(const QString &c) { setText(c); }
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     void nextCheckState() override;
-    bool event(QEvent *e) override;
-    // A 13-pixel box and the caption beside it (forms/Captions.h); a click on either counts.
-    void paintEvent(QPaintEvent *e) override;
-    bool hitButton(const QPoint &pos) const override;
 };
 
 // Option button. The group is every option button with the same container and the same
 // group name (empty unless setGroup() is used). At most one of a group is set; none set
 // is allowed. setValue(true) clears the others and fires Click on this one; setValue(false)
 // clears it without Click; the user's click sets it (a click on the set one changes
-// nothing and fires nothing).
-class OptionButton : public detail::ControlBase<OptionButton, QRadioButton> {
+// nothing and fires nothing). A 13-pixel circle and the caption beside it; a click on
+// either counts.
+class OptionButton : public detail::IndicatorButton<OptionButton, QRadioButton, QStyle::PE_IndicatorRadioButton> {
     Q_OBJECT
 public:
     explicit OptionButton(QWidget *parent = nullptr);
@@ -493,26 +472,12 @@ public:
     void setGroup(const QString &g) { m_group = g; }
     // The buttons of this button's group, itself included, in order of creation.
     QList<OptionButton *> groupMembers() const;
-    QString caption() const { return text(); }
-    void setCaption(const QString &c) { setText(c); }
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     void nextCheckState() override;
-    bool event(QEvent *e) override;
-    // A 13-pixel circle and the caption beside it (forms/Captions.h); a click on either counts.
-    void paintEvent(QPaintEvent *e) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     QString m_group;
@@ -536,15 +501,7 @@ public:
     bool hasBorder() const { return m_border; }
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -562,15 +519,7 @@ public:
     void setPicture(const QImage &img);
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -590,15 +539,7 @@ public:
     void setStretch(bool on);
 
 signals:
-    void Click();
-    void GotFocus();
-    void LostFocus();
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void DblClick();
-    void KeyDown(talvek::forms::KeyArgs &k);
-    void KeyPress(talvek::forms::KeyArgs &k);
+    TALVEK_CONTROL_SIGNALS
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -609,3 +550,5 @@ private:
 };
 
 } // namespace talvek::forms
+
+#undef TALVEK_CONTROL_SIGNALS

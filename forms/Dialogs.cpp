@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <iterator>
 
 namespace talvek::forms {
 
@@ -19,6 +20,16 @@ void setRealPageSetupDialog(PageSetupDialog dialog) { g_pageSetupDialog = dialog
 
 namespace {
 
+// Qt's icon for a message box's icon.
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    // In the order of MsgIcon.
+    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                                   QMessageBox::Warning, QMessageBox::Information};
+    static_assert(std::size(kIcons) == static_cast<int>(MsgIcon::Information) + 1);
+    return kIcons[static_cast<int>(icon)];
+}
+
 // The real dialogs, in German.
 class RealDialogs : public Dialogs {
 public:
@@ -27,22 +38,8 @@ public:
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(r.title.isEmpty() ? programTitle() : r.title);
         box.setText(r.text);
-        switch (r.icon) {
-        case MsgIcon::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MsgIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MsgIcon::Exclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MsgIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case MsgIcon::None:
-            break;
-        }
+        if (r.icon != MsgIcon::None)
+            box.setIcon(qtIcon(r.icon));
         struct B {
             MsgResult result;
             const char *text;

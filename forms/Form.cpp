@@ -364,7 +364,7 @@ void Form::previewKey(KeyArgs &k)
 
 void Form::setup(QWidget *w, const QString &name, const Place &p, const Opt &o)
 {
-    QWidget *container = o.in ? o.in : clientArea();
+    QWidget *container = containerOf(o);
     if (w->parentWidget() != container)
         w->setParent(container);
     w->setObjectName(Control::arrayName(name, o.index));
@@ -462,89 +462,86 @@ bool Form::labelAccessKey(const QKeyEvent *e)
     return false;
 }
 
-CommandButton *Form::addButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
+// A control of type C, made in its container (args go to its constructor after the
+// parent), given its first text by init and set up as the control table says.
+template <class C, class Init, class... Args>
+C *Form::addControl(QWidget *parent, const QString &name, const Place &p, const Opt &o, Init init, Args... args)
 {
-    auto *c = new CommandButton(o.in ? o.in : clientArea());
-    c->setText(caption);
+    auto *c = new C(parent, args...);
+    init(c);
     setup(c, name, p, o);
     return c;
+}
+
+namespace {
+// The text a control starts with, given by its own setter (caption, text or title).
+template <class C>
+auto startText(void (C::*set)(const QString &), const QString &text)
+{
+    return [set, &text](C *c) { (c->*set)(text); };
+}
+constexpr auto noStartText = [](QWidget *) {};
+} // namespace
+
+QWidget *Form::containerOf(const Opt &o) const { return o.in ? o.in : clientArea(); }
+
+CommandButton *Form::addButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
+{
+    return addControl<CommandButton>(containerOf(o), name, p, o, startText(&QPushButton::setText, caption));
 }
 
 Label *Form::addLabel(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new Label(o.in ? o.in : clientArea());
-    c->setText(caption);
-    setup(c, name, p, o);
-    return c;
+    return addControl<Label>(containerOf(o), name, p, o, startText(&QLabel::setText, caption));
 }
 
 TextBox *Form::addTextBox(const QString &name, const QString &text, const Place &p, const Opt &o)
 {
-    auto *c = new TextBox(o.in ? o.in : clientArea());
-    c->setText(text);
-    setup(c, name, p, o);
-    return c;
+    return addControl<TextBox>(containerOf(o), name, p, o, startText(&QLineEdit::setText, text));
 }
 
 MultiLineTextBox *Form::addMultiLineTextBox(const QString &name, const QString &text, const Place &p, const Opt &o)
 {
-    auto *c = new MultiLineTextBox(o.in ? o.in : clientArea());
-    c->setText(text);
-    setup(c, name, p, o);
-    return c;
+    return addControl<MultiLineTextBox>(containerOf(o), name, p, o, startText(&MultiLineTextBox::setText, text));
 }
 
 ListBox *Form::addListBox(const QString &name, const Place &p, const Opt &o)
 {
-    auto *c = new ListBox(o.in ? o.in : clientArea());
-    setup(c, name, p, o);
-    return c;
+    return addControl<ListBox>(containerOf(o), name, p, o, noStartText);
 }
 
 ComboBox *Form::addComboBox(const QString &name, const Place &p, const Opt &o, ComboBox::Style style)
 {
-    auto *c = new ComboBox(o.in ? o.in : this, style);
-    setup(c, name, p, o);
-    return c;
+    // Made in the window itself; setup moves it into the client area below a menu bar.
+    return addControl<ComboBox>(o.in ? o.in : this, name, p, o, noStartText, style);
 }
 
 CheckBox *Form::addCheckBox(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new CheckBox(o.in ? o.in : clientArea());
-    c->setText(caption);
-    setup(c, name, p, o);
-    return c;
+    return addControl<CheckBox>(containerOf(o), name, p, o, startText(&QAbstractButton::setText, caption));
 }
 
 OptionButton *Form::addOptionButton(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new OptionButton(o.in ? o.in : clientArea());
-    c->setText(caption);
-    c->setGroup(o.group);
-    setup(c, name, p, o);
-    return c;
+    return addControl<OptionButton>(containerOf(o), name, p, o, [&](OptionButton *c) {
+        c->setText(caption);
+        c->setGroup(o.group);
+    });
 }
 
 Frame *Form::addFrame(const QString &name, const QString &caption, const Place &p, const Opt &o)
 {
-    auto *c = new Frame(o.in ? o.in : clientArea());
-    c->setTitle(caption);
-    setup(c, name, p, o);
-    return c;
+    return addControl<Frame>(containerOf(o), name, p, o, startText(&QGroupBox::setTitle, caption));
 }
 
 PictureBox *Form::addPictureBox(const QString &name, const Place &p, const Opt &o)
 {
-    auto *c = new PictureBox(o.in ? o.in : clientArea());
-    setup(c, name, p, o);
-    return c;
+    return addControl<PictureBox>(containerOf(o), name, p, o, noStartText);
 }
 
 Image *Form::addImage(const QString &name, const Place &p, const Opt &o)
 {
-    auto *c = new Image(o.in ? o.in : clientArea());
-    setup(c, name, p, o);
-    return c;
+    return addControl<Image>(containerOf(o), name, p, o, noStartText);
 }
 
 talvek::Timer *Form::addTimer(const QString &name, int intervalMs, bool enabled)

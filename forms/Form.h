@@ -216,6 +216,10 @@ private:
 
     bool unloadFor(UnloadReason reason);
     void setup(QWidget *w, const QString &name, const Place &p, const Opt &o);
+    // The widget a control of the table is made in: Opt::in, else the client area.
+    QWidget *containerOf(const Opt &o) const;
+    template <class C, class Init, class... Args>
+    C *addControl(QWidget *parent, const QString &name, const Place &p, const Opt &o, Init init, Args... args);
     void applyFlags();
     void previewKey(KeyArgs &k);
     // The menu bar's height in pixels (0 without one).

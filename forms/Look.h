@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
 
 namespace talvek::forms {
 
@@ -36,32 +37,31 @@ constexpr QRgb PaleYellow = bgr(0x00C0FFFF);
 constexpr QRgb Grey = bgr(0x00C0C0C0);
 } // namespace colors
 
-inline void setForeColor(QWidget *w, QRgb c)
+// Gives the roles of w's palette the colour c.
+inline void setPaletteColor(QWidget *w, std::initializer_list<QPalette::ColorRole> roles, QRgb c)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(c));
-    p.setColor(QPalette::ButtonText, QColor(c));
-    p.setColor(QPalette::Text, QColor(c));
+    for (const QPalette::ColorRole role : roles)
+        p.setColor(role, QColor(c));
     w->setPalette(p);
+}
+
+inline void setForeColor(QWidget *w, QRgb c)
+{
+    setPaletteColor(w, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, c);
 }
 inline QRgb foreColor(const QWidget *w) { return w->palette().color(QPalette::WindowText).rgb(); }
 
 inline void setBackColor(QWidget *w, QRgb c)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(c));
-    p.setColor(QPalette::Button, QColor(c));
-    p.setColor(QPalette::Base, QColor(c));
-    w->setPalette(p);
+    setPaletteColor(w, {QPalette::Window, QPalette::Button, QPalette::Base}, c);
     w->setAutoFillBackground(true);
 }
 // The back colour of a container (a picture box, a frame) for its own area only: the
 // controls inside keep their own button and field colours.
 inline void setAreaColor(QWidget *w, QRgb c)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(c));
-    w->setPalette(p);
+    setPaletteColor(w, {QPalette::Window}, c);
     w->setAutoFillBackground(true);
 }
 

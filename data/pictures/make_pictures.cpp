@@ -30,12 +30,15 @@ bool save(const QImage &img, const QString &dir, const char *name)
     return true;
 }
 
-QImage blank(int w, int h)
+// A w x h picture in one colour (with an alpha channel where format has one).
+QImage filled(int w, int h, const QColor &colour, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    QImage img(w, h, format);
+    img.fill(colour);
     return img;
 }
+
+QImage blank(int w, int h) { return filled(w, h, Qt::white); }
 
 // The hub: 827 x 337. A panel with rounded corners in columns 4..556 and, to its right, in
 // rows 68..275 up to the right edge, the area the translator uncovers. White elsewhere.
@@ -58,8 +61,7 @@ QImage hubBackground()
 // The hub's own picture (Picture1): 561 x 337, no white, so nothing of it is cut away.
 QImage hubPanel()
 {
-    QImage img(561, 337, QImage::Format_RGB32);
-    img.fill(kNavy);
+    QImage img = filled(561, 337, kNavy);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     QLinearGradient g(0, 0, 0, 337);
@@ -77,8 +79,7 @@ enum class Glyph { Play, Stop, Pause, Weiter, Nochmal, Clipboard };
 
 QImage speechButton(Glyph glyph, int w = 24, int h = 24)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(QColor(30, 30, 30));
+    QImage img = filled(w, h, QColor(30, 30, 30));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -125,8 +126,7 @@ QImage speechButton(Glyph glyph, int w = 24, int h = 24)
 // The program's icon: a speech bubble on navy.
 QImage icon(int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = filled(size, size, Qt::transparent, QImage::Format_ARGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -144,8 +144,7 @@ QImage icon(int size)
 // photo row's blue.
 QImage contactCamera(int w, int h, const QColor &ink)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    QImage img = filled(w, h, Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     const qreal bw = w * 0.7, bh = bw * 0.62;
@@ -225,8 +224,7 @@ QImage flag(Flag f)
 // "Fenster größer").
 QImage browserSize(bool large)
 {
-    QImage img(32, 32, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    QImage img = filled(32, 32, Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor ink(220, 220, 220);
@@ -245,8 +243,7 @@ QImage browserSize(bool large)
 // yellow one on the highlighted twin's red.
 QImage launcherMarker(bool highlighted)
 {
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(highlighted ? QColor(255, 0, 0) : QColor(64, 64, 64));
+    QImage img = filled(16, 16, highlighted ? QColor(255, 0, 0) : QColor(64, 64, 64));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -258,8 +255,7 @@ QImage launcherMarker(bool highlighted)
 // The hub's minimise picture, 24 x 24: a dark bar at the bottom of a silver face.
 QImage minimiseSymbol()
 {
-    QImage img(24, 24, QImage::Format_RGB32);
-    img.fill(QColor(192, 192, 192));
+    QImage img = filled(24, 24, QColor(192, 192, 192));
     QPainter p(&img);
     p.fillRect(QRect(5, 16, 14, 4), QColor(20, 20, 20));
     return img;
@@ -275,8 +271,7 @@ enum class SpeechSymbol { Play, Stop, Pause, Weiter };
 // A speech button of the contact window: its symbol in its colour on black, w x h pixels.
 QImage contactSpeechButton(SpeechSymbol symbol, int w, int h)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    QImage img = filled(w, h, Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -315,8 +310,7 @@ QImage contactSpeechButton(SpeechSymbol symbol, int w, int h)
 // received text is read aloud, the loudspeaker struck through in red while it is not.
 QImage readingIndicator(bool active, int w, int h)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    QImage img = filled(w, h, Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor ink = active ? QColor(0, 230, 0) : QColor(255, 70, 70);
@@ -345,8 +339,7 @@ QImage readingIndicator(bool active, int w, int h)
 // navy on white, size x size pixels.
 QImage copyPicture(int size)
 {
-    QImage img(size, size, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    QImage img = blank(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor ink(0, 0, 128);
