@@ -3,14 +3,10 @@
 // Hilfe2, the speech page is the contact window's own (Gast1.WebBrowser1), and the end of
 // the program is the contact window's end. main_contact.cpp installs them at start; tests
 // of the contact windows install them with ContactServicesGuard.
+#include "common/ScopedServices.h"
+
 namespace talvek::contact {
 void installContactServices();
 void removeContactServices();
-class ContactServicesGuard {
-public:
-    ContactServicesGuard() { installContactServices(); }
-    ~ContactServicesGuard() { removeContactServices(); }
-    ContactServicesGuard(const ContactServicesGuard &) = delete;
-    ContactServicesGuard &operator=(const ContactServicesGuard &) = delete;
-};
+using ContactServicesGuard = common::ScopedServices<installContactServices, removeContactServices>;
 } // namespace talvek::contact

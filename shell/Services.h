@@ -4,6 +4,8 @@
 // the hub's end procedure (the control "schließen"). startProgram() installs them for the
 // process; tests that build talvek's windows install them with TalvekServicesGuard.
 
+#include "common/ScopedServices.h"
+
 namespace talvek::shell {
 
 // Installs talvek's services for the rest of the process.
@@ -12,12 +14,6 @@ void installTalvekServices();
 void removeTalvekServices();
 
 // talvek's services for the lifetime of the guard.
-class TalvekServicesGuard {
-public:
-    TalvekServicesGuard() { installTalvekServices(); }
-    ~TalvekServicesGuard() { removeTalvekServices(); }
-    TalvekServicesGuard(const TalvekServicesGuard &) = delete;
-    TalvekServicesGuard &operator=(const TalvekServicesGuard &) = delete;
-};
+using TalvekServicesGuard = common::ScopedServices<installTalvekServices, removeTalvekServices>;
 
 } // namespace talvek::shell
