@@ -16,7 +16,7 @@ const QString kMessageFileName = QStringLiteral("Gast.txt");
 } // namespace
 
 ContactSender::ContactSender(QObject *parent)
-    : QObject(parent), m_settings(net::ServerSettings::load()), m_session(new send::FtpSession(this))
+    : SessionReports(parent), m_settings(net::ServerSettings::load()), m_session(new send::FtpSession(this))
 {
     m_session->setSettings(m_settings);
     connect(m_session, &send::FtpSession::statusChanged, this, &ContactSender::statusChanged);

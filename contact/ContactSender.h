@@ -22,6 +22,7 @@
 
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
+#include "send/SessionReports.h"
 
 #include <QObject>
 #include <QStringList>
@@ -33,7 +34,7 @@ extern const QString kWriteProtected;
 // The refusal of a send without a valid address.
 extern const QString kNoAddress;
 
-class ContactSender : public QObject {
+class ContactSender : public send::SessionReports {
     Q_OBJECT
 public:
     explicit ContactSender(QObject *parent = nullptr);
@@ -71,12 +72,7 @@ public:
     void upload();
 
 signals:
-    void statusChanged(const QString &text);
-    void messageBox(const QString &text);
-    void busyChanged(bool busy);
-    void openChanged(bool open);
-    void connectFinished(bool ok);
-    void uploadFinished(bool ok);
+    // (The session's reports, passed on, are SessionReports'.)
     // writeMessage wrote these characters as '?' (NUL as a blank); each listed once.
     void charactersReplaced(const QString &characters);
 

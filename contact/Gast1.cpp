@@ -16,7 +16,6 @@
 #include "receive/PhotoPane.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace talvek::contact {
 
@@ -105,10 +104,31 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     setFixedSize(size());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
+    makeUpperPanel();
+    makeSpeakerAndPhotoRow();
+    makeHiddenHelpers();
+    makeFtpPanel();
+
+    Timer5 = addTimer(QStringLiteral("Timer5"), 1000, false);
+    Timer4 = addTimer(QStringLiteral("Timer4"), 1500, false);
+
+    if (Check3)
+        Check3->setValue(1); // ticked before its click step is wired
+    wireMenus();
+    wireTraffic();
+    wireLooks();
+    buildCodes();
+    wirePhoto();
+    wireBook();
+}
+
+// The upper panel: the send field, the address and connection row, the speech buttons
+// and the reading indicators.
+void Gast1::makeUpperPanel()
+{
+    const Gast1Design &d = gast1Design();
     const QFont tahomaBold975 = windowFont(QStringLiteral("Tahoma"), 9.75, true);
     const QFont tahomaBold9 = windowFont(QStringLiteral("Tahoma"), 9, true);
-
-    // The upper panel.
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 0, 8445, 1860});
     setAreaColor(Picture1M, colors::Black);
     FrameGA = addFrame(QStringLiteral("FrameGA"), QStringLiteral("Sende-Textfeld:"), {0, 0, 7695, 735},
@@ -222,8 +242,13 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     setBackColor(Menuee, d.menueeColour);
     if (d.menueePointSize > 0)
         Menuee->setFont(windowFont(QStringLiteral("Tahoma"), d.menueePointSize, false));
+}
 
-    // The speaker panel, the received text and the photo row.
+// The speaker panel, the received text and the photo row.
+void Gast1::makeSpeakerAndPhotoRow()
+{
+    const Gast1Design &d = gast1Design();
+    const QFont tahomaBold975 = windowFont(QStringLiteral("Tahoma"), 9.75, true);
     Frame1 = addFrame(QStringLiteral("Frame1"), QString(), {7800, 0, 1575, 1695});
     WebBrowser1 = add(new pages::PageHost, QStringLiteral("WebBrowser1"), {0, 0, 1935, 2535},
                       {.tabStop = false, .in = Frame1});
@@ -256,25 +281,25 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Frame2 = addFrame(QStringLiteral("Frame2"), QString(), {9370, 3000, 1935, 2415});
     WebBrowser2 = add(new receive::PhotoPane, QStringLiteral("WebBrowser2"), {0, 0, 1935, 2415},
                       {.tabStop = false, .in = Frame2});
+}
 
-    // Hidden helpers below the visible area.
-    const auto hidden = [&](const QString &name, const QString &caption, int i) {
-        return addButton(name, caption, {120 + 1300 * (i % 8), 5000 + 300 * (i / 8), 1250, 255}, {.tabStop = false});
-    };
-    foc1 = hidden(QStringLiteral("foc1"), QStringLiteral("foc&1"), 0);
-    foc2 = hidden(QStringLiteral("foc2"), QStringLiteral("foc&2"), 1);
-    Command12 = hidden(QStringLiteral("Command12"), QStringLiteral("fokushilfe"), 2);
+// Hidden helpers below the visible area.
+void Gast1::makeHiddenHelpers()
+{
+    foc1 = hiddenButton(QStringLiteral("foc1"), QStringLiteral("foc&1"), 0);
+    foc2 = hiddenButton(QStringLiteral("foc2"), QStringLiteral("foc&2"), 1);
+    Command12 = hiddenButton(QStringLiteral("Command12"), QStringLiteral("fokushilfe"), 2);
     Command12->setFocusPolicy(Qt::TabFocus);
-    start1 = hidden(QStringLiteral("start1"), QStringLiteral("Lese Kanal &1"), 3);
-    stoplesen = hidden(QStringLiteral("stoplesen"), QStringLiteral("Stoplesen"), 4);
-    ParsingK1 = hidden(QStringLiteral("ParsingK1"), QStringLiteral("ParsingK1"), 5);
-    hinzuT = hidden(QStringLiteral("hinzuT"), QStringLiteral("hinzuT"), 6);
-    speicher1 = hidden(QStringLiteral("speicher1"), QStringLiteral("speicher1"), 7);
-    Commandsend = hidden(QStringLiteral("Commandsend"), QStringLiteral("senden"), 8);
-    g1S = hidden(QStringLiteral("g1S"), QStringLiteral("alsgast senden"), 9);
-    h3 = hidden(QStringLiteral("h3"), QStringLiteral("h3"), 10);
-    Command19 = hidden(QStringLiteral("Command19"), QStringLiteral("adresselesen"), 11);
-    Command10 = hidden(QStringLiteral("Command10"), QStringLiteral("Command10"), 12);
+    start1 = hiddenButton(QStringLiteral("start1"), QStringLiteral("Lese Kanal &1"), 3);
+    stoplesen = hiddenButton(QStringLiteral("stoplesen"), QStringLiteral("Stoplesen"), 4);
+    ParsingK1 = hiddenButton(QStringLiteral("ParsingK1"), QStringLiteral("ParsingK1"), 5);
+    hinzuT = hiddenButton(QStringLiteral("hinzuT"), QStringLiteral("hinzuT"), 6);
+    speicher1 = hiddenButton(QStringLiteral("speicher1"), QStringLiteral("speicher1"), 7);
+    Commandsend = hiddenButton(QStringLiteral("Commandsend"), QStringLiteral("senden"), 8);
+    g1S = hiddenButton(QStringLiteral("g1S"), QStringLiteral("alsgast senden"), 9);
+    h3 = hiddenButton(QStringLiteral("h3"), QStringLiteral("h3"), 10);
+    Command19 = hiddenButton(QStringLiteral("Command19"), QStringLiteral("adresselesen"), 11);
+    Command10 = hiddenButton(QStringLiteral("Command10"), QStringLiteral("Command10"), 12);
     // Alt+1 belongs to "Lese Kanal &1"; the hidden focus button keeps its caption.
     foc1->setShortcut(QKeySequence());
     List2 = addListBox(QStringLiteral("List2"), {120, 6000, 2000, 600}, {.tabStop = false});
@@ -284,8 +309,11 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Text6 = addTextBox(QStringLiteral("Text6"), QString(), {6400, 6000, 4000, 285}, {.tabStop = false});
     Text8 = addTextBox(QStringLiteral("Text8"), QString(), {6400, 6300, 4000, 285}, {.tabStop = false});
     comb1 = addLabel(QStringLiteral("comb1"), QStringLiteral("700"), {10500, 6000, 600, 255});
+}
 
-    // The FTP panel.
+// The FTP panel, below the hidden helpers.
+void Gast1::makeFtpPanel()
+{
     Label10 = addLabel(QStringLiteral("Label10"), QString(), {120, 7000, 2500, 255});
     Label13 = addLabel(QStringLiteral("Label13"), QString(), {2700, 7000, 1500, 255});
     Label14 = addLabel(QStringLiteral("Label14"), QString(), {4300, 7000, 1500, 255});
@@ -302,22 +330,15 @@ Gast1::Gast1() : m_sender(new ContactSender(this)), m_receiver(new ContactReceiv
     Check1 = addCheckBox(QStringLiteral("Check1"), QStringLiteral("Passive Transfers"), {120, 8900, 2000, 255},
                          {.tabStop = false});
     Combo1 = addComboBox(QStringLiteral("Combo1"), {2200, 8900, 5000, 315}, {.tabStop = false});
-    Command5 = hidden(QStringLiteral("Command5"), QStringLiteral("Herstellen"), 24);
-    Command4 = hidden(QStringLiteral("Command4"), QStringLiteral("abbrechen"), 25);
-    Command1 = hidden(QStringLiteral("Command1"), QStringLiteral("<--Senden-&ü"), 26);
-    Command2 = hidden(QStringLiteral("Command2"), QStringLiteral("-->"), 27);
+    Command5 = hiddenButton(QStringLiteral("Command5"), QStringLiteral("Herstellen"), 24);
+    Command4 = hiddenButton(QStringLiteral("Command4"), QStringLiteral("abbrechen"), 25);
+    Command1 = hiddenButton(QStringLiteral("Command1"), QStringLiteral("<--Senden-&ü"), 26);
+    Command2 = hiddenButton(QStringLiteral("Command2"), QStringLiteral("-->"), 27);
+}
 
-    Timer5 = addTimer(QStringLiteral("Timer5"), 1000, false);
-    Timer4 = addTimer(QStringLiteral("Timer4"), 1500, false);
-
-    if (Check3)
-        Check3->setValue(1); // ticked before its click step is wired
-    wireMenus();
-    wireTraffic();
-    wireLooks();
-    buildCodes();
-    wirePhoto();
-    wireBook();
+CommandButton *Gast1::hiddenButton(const QString &name, const QString &caption, int i)
+{
+    return addButton(name, caption, {120 + 1300 * (i % 8), 5000 + 300 * (i / 8), 1250, 255}, {.tabStop = false});
 }
 
 Gast1::~Gast1() = default;
@@ -327,11 +348,7 @@ void Gast1::load()
     // 1. The send list is empty at start: "Gast.txt" is rewritten empty.
     step([&] { writeMessage(); });
     // 2. The address list drops down at most comb1's pixels and half the screen.
-    step([&] {
-        bool ok = false;
-        const int px = std::abs(comb1->caption().toInt(&ok));
-        receive::SetComboDropHeight({Combo2}, ok ? px : 0);
-    });
+    step([&] { receive::SetComboDropHeight({Combo2}, comb1->caption()); });
     const net::ServerSettings settings = net::ServerSettings::load();
     // 3. The FTP base folder; 4. the server and its account.
     step([&] { Combo1->addItem(baseFolderLabel(settings)); });

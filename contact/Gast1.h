@@ -146,11 +146,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    // Gast1.cpp: the controls, in the order of their making.
+    void makeUpperPanel();
+    void makeSpeakerAndPhotoRow();
+    void makeHiddenHelpers();
+    void makeFtpPanel();
+    // A hidden button at place i of the rows below the visible area (eight a row).
+    forms::CommandButton *hiddenButton(const QString &name, const QString &caption, int i);
+
     // Gast1Menus.cpp
     void buildMenus();
     void wireMenus();
     void wireLooks();
-    bool menuShortcut(const forms::KeyArgs &k);
     void setOuterSize(int widthTwips, int heightTwips);
     void setOuterWidth(int widthTwips);
     void setOuterHeight(int heightTwips);
@@ -218,6 +225,9 @@ private:
     void wireCodeLooks();
     void toggleDoorbellPanel();
     void togglePrintPanel();
+    // Ticks or unticks entry: ticked, the code frame comes up with box focused; unticked, it
+    // goes back below and the send field has the focus. Returns the new tick.
+    bool toggleCodeFrame(bool &ticked, forms::MenuItem *entry, forms::ComboBox *box);
     void clearCodeTicks();
     void takeOverCode(forms::ComboBox *box);
     void loadCodeList(forms::ComboBox *box, forms::ListBox *mirror, const QString &file, const QString &fallback);

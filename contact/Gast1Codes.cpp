@@ -550,32 +550,29 @@ void Gast1::toggleDoorbellPanel()
     // panel it is always there.
     if (contactVariant().printCodes())
         Command21->show();
-    m_bellTicked = !m_bellTicked;
-    KlingelCode->setChecked(m_bellTicked);
-    if (m_bellTicked) {
-        moveTop(Frame3, design().openTop);
-        Frame3->raise();
-        Combo3->setFocus();
-    } else {
-        moveTop(Frame3, design().closedTop);
-        TextS->setFocus();
-    }
+    toggleCodeFrame(m_bellTicked, KlingelCode, Combo3);
 }
 
 void Gast1::togglePrintPanel()
 {
     Command21->hide();
-    m_printTicked = !m_printTicked;
-    Ausdruckcode->setChecked(m_printTicked);
-    if (m_printTicked) {
+    if (!toggleCodeFrame(m_printTicked, Ausdruckcode, Combo4))
+        Command30->show();
+}
+
+bool Gast1::toggleCodeFrame(bool &ticked, MenuItem *entry, ComboBox *box)
+{
+    ticked = !ticked;
+    entry->setChecked(ticked);
+    if (ticked) {
         moveTop(Frame3, design().openTop);
         Frame3->raise();
-        Combo4->setFocus();
+        box->setFocus();
     } else {
         moveTop(Frame3, design().closedTop);
         TextS->setFocus();
-        Command30->show();
     }
+    return ticked;
 }
 
 void Gast1::takeOverCode(ComboBox *box)

@@ -6,6 +6,7 @@
 #include "contact/ContactVariant.h"
 #include "contact/Gast1Design.h"
 #include "contact/Hilfe2.h"
+#include "contact/MenuSelect.h"
 #include "files/Settings.h"
 #include "forms/Look.h"
 #include "forms/Menus.h"
@@ -345,27 +346,9 @@ void Gast1::wireMenus()
     on(beende3, &CommandButton::Click, [this] { endWithOthers(); });
 }
 
-bool Gast1::menuShortcut(const KeyArgs &k)
-{
-    const QKeySequence pressed(QKeyCombination(k.shift & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier),
-                                               Qt::Key(k.key)));
-    for (QAction *a : findChildren<QAction *>()) {
-        auto *item = qobject_cast<MenuItem *>(a);
-        if (item && !item->shortcut().isEmpty() && item->shortcut() == pressed && item->isEnabled()) {
-            item->press();
-            return true;
-        }
-    }
-    return false;
-}
-
 void Gast1::keyDown(KeyArgs &k)
 {
-    if (menuShortcut(k)) {
-        k.swallow = true;
-        return;
-    }
-    if (k.shift & (Qt::ControlModifier | Qt::AltModifier))
+    if (RunMenuShortcut(this, k) || (k.shift & (Qt::ControlModifier | Qt::AltModifier)))
         return;
     switch (k.key) {
     case Qt::Key_Escape: beende3->press(); break;

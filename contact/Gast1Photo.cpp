@@ -156,12 +156,7 @@ void Gast1::failPhotoSend()
 
 void Gast1::loadPartnerPhoto()
 {
-    // One fetch: the new address, or the same one afresh.
-    const QString url = Text8->text();
-    if (WebBrowser2->address() == url)
-        WebBrowser2->refresh();
-    else
-        WebBrowser2->navigate(url);
+    WebBrowser2->navigate(Text8->text()); // one fetch, also of the address shown
     PhotoWait->setEnabled(false);
     if (WebBrowser2->isLoading()) {
         PhotoWait->setInterval(kPartnerPhotoWaitMs);

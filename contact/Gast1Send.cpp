@@ -13,6 +13,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
 #include "pages/PageHost.h"
+#include "send/FtpPanel.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -234,11 +235,7 @@ void Gast1::wireTraffic()
             unsetCursor();
     });
     connect(m_sender, &ContactSender::openChanged, this, [this](bool open) {
-        Command1->setEnabled(open);
-        Command2->setEnabled(open);
-        Command4->setEnabled(open);
-        Command5->setEnabled(!open);
-        Check1->setEnabled(!open);
+        send::showSessionState({Command1, Command2, Command4, Command5, Check1}, open);
         if (!open)
             Label1->setCaption(QString());
     });

@@ -2,6 +2,7 @@
 
 #include "common/HelpSink.h"
 #include "forms/Form.h"
+#include "forms/Menus.h"
 
 #include <QAction>
 #include <QEvent>
@@ -150,5 +151,19 @@ void UnhookMenuSelect(forms::Form *window)
 }
 
 bool isMenuSelectHooked(const forms::Form *window) { return hookOf(window) != nullptr; }
+
+bool RunMenuShortcut(QWidget *window, forms::KeyArgs &k)
+{
+    const QKeySequence pressed(
+        QKeyCombination(k.shift & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier), Qt::Key(k.key)));
+    for (forms::MenuItem *item : window->findChildren<forms::MenuItem *>()) {
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed && item->isEnabled()) {
+            item->press();
+            k.swallow = true;
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace talvek::contact

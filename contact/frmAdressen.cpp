@@ -594,26 +594,9 @@ void frmAdressen::showHintWindow()
     });
 }
 
-bool frmAdressen::menuShortcut(const KeyArgs &k)
-{
-    const QKeySequence pressed(QKeyCombination(k.shift & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier),
-                                               Qt::Key(k.key)));
-    for (MenuItem *item : findChildren<MenuItem *>()) {
-        if (!item->shortcut().isEmpty() && item->shortcut() == pressed && item->isEnabled()) {
-            item->press();
-            return true;
-        }
-    }
-    return false;
-}
-
 void frmAdressen::keyDown(KeyArgs &k)
 {
-    if (menuShortcut(k)) {
-        k.swallow = true;
-        return;
-    }
-    if (k.shift & (Qt::ControlModifier | Qt::AltModifier))
+    if (RunMenuShortcut(this, k) || (k.shift & (Qt::ControlModifier | Qt::AltModifier)))
         return;
     const auto speech = [](const char *element) {
         if (g_home.clickSpeech)

@@ -96,7 +96,6 @@ private:
     void buildMenus();
     void wireEvents();
     void wireHelp();
-    bool menuShortcut(const forms::KeyArgs &k);
 
     void nextEntry();
     void previousEntry();

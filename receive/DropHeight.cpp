@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdlib>
+
 namespace talvek::receive {
 
 int comboDropHeight(int screenHeightPx, int wantedPx)
@@ -31,6 +33,13 @@ void SetComboDropHeight(const QList<forms::ComboBox *> &boxes, int wantedPx)
     const int height = comboDropHeight(screen->geometry().height(), wantedPx);
     for (forms::ComboBox *box : boxes)
         box->setDropDownHeight(height);
+}
+
+void SetComboDropHeight(const QList<forms::ComboBox *> &boxes, const QString &wantedPx)
+{
+    bool ok = false;
+    const int px = std::abs(wantedPx.toInt(&ok));
+    SetComboDropHeight(boxes, ok ? px : 0);
 }
 
 } // namespace talvek::receive

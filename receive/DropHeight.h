@@ -3,6 +3,7 @@
 // as the units ask, but never past half the screen's height.
 
 #include <QList>
+#include <QString>
 
 namespace talvek::forms {
 class ComboBox;
@@ -18,5 +19,8 @@ int comboDropHeight(int screenHeightPx, int wantedPx);
 // Gives the boxes' lists the drop-down height comboDropHeight() finds for the screen the
 // first box is on. The boxes stay where they are; a height of 0 or less changes nothing.
 void SetComboDropHeight(const QList<forms::ComboBox *> &boxes, int wantedPx);
+// The same with the wanted height as a unit's hidden label holds it ("700"): read as a
+// whole number and made positive; a text that is no number changes nothing.
+void SetComboDropHeight(const QList<forms::ComboBox *> &boxes, const QString &wantedPx);
 
 } // namespace talvek::receive

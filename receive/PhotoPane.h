@@ -34,6 +34,7 @@ public:
 
     // Fetches address and shows its picture when it is in; a fetch still under way for
     // an earlier address is dropped. The view is empty from now until a picture comes.
+    // The address shown already is fetched afresh, as refresh does.
     void navigate(const QString &address);
     // Fetches the current address again.
     void refresh();

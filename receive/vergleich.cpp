@@ -18,8 +18,6 @@
 #include "receive/PhotoPane.h"
 #include "send/Gast1.h"
 
-#include <cstdlib>
-
 namespace talvek::receive {
 
 using namespace talvek::forms;
@@ -517,13 +515,8 @@ void vergleich::wireChannels()
     });
     on(Combo1, &ComboBox::GotFocus, [this] { ShowHelpText(Combo1->text()); });
     on(Combo1, &ComboBox::KeyPress, [this](KeyArgs &k) {
-        if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
-            return;
-        k.swallow = true;
-        const QString address = Combo1->text();
-        step([&] { startChannel(1); });
-        step([&] { Text9->setText(address); });
-        step([&] { forms::form<send::Gast1>().Combo2->setText(address); });
+        if (const auto address = startOnEnter(k, 1, Combo1))
+            step([&] { forms::form<send::Gast1>().Combo2->setText(*address); });
     });
     for (auto [label, role] : {std::pair{Label4x, kGast}, std::pair{Label5, kUser1}, std::pair{Label6, kUser2}})
         on(label, &Label::Click, [this, role] { chooseRole1(role); });
@@ -542,12 +535,7 @@ void vergleich::wireChannels()
         // Every key chooses User 1 first; a typed character then changes the text, whose
         // change step chooses Gast again. Enter changes nothing: User 1 stays.
         setUrl2(kUser1, QStringLiteral("Kanal2 = User1"));
-        if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
-            return;
-        k.swallow = true;
-        const QString address = ComboG->text();
-        step([&] { startChannel(2); });
-        step([&] { Text9->setText(address); });
+        startOnEnter(k, 2, ComboG);
     });
     on(Label2A, &Label::Click, [this] {
         setUrl2(kUser2, QStringLiteral("Kanal2 = User2"));
@@ -628,13 +616,7 @@ void vergleich::load()
     Picture28->hide();
 }
 
-void vergleich::applyDropHeight()
-{
-    // The caption read as a whole number and made positive ("700").
-    bool ok = false;
-    const int px = std::abs(comb1->caption().trimmed().toInt(&ok));
-    SetComboDropHeight({ComboG, Combo1}, ok ? px : 0);
-}
+void vergleich::applyDropHeight() { SetComboDropHeight({ComboG, Combo1}, comb1->caption().trimmed()); }
 
 void vergleich::focusColour(CommandButton *b, QRgb design)
 {
@@ -690,6 +672,17 @@ void vergleich::startChannel(int number)
         stopSpeakerPage();
         Picture28->show();
     }
+}
+
+std::optional<QString> vergleich::startOnEnter(KeyArgs &k, int number, ComboBox *box)
+{
+    if (k.key != Qt::Key_Return && k.key != Qt::Key_Enter)
+        return std::nullopt;
+    k.swallow = true;
+    const QString address = box->text();
+    step([&] { startChannel(number); });
+    step([&] { Text9->setText(address); });
+    return address;
 }
 
 void vergleich::scan(const QString &text, ListBox *list, TextBox *scanBox) { scanChannelText(text, list, scanBox); }

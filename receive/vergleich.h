@@ -40,6 +40,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace talvek::pages {
 class PageHost;
 }
@@ -234,6 +236,9 @@ private:
     void chooseRole1(const QString &roleFile);
     void rebuildUrl1();
     void setUrl2(const QString &roleFile, const QString &caption);
+    // Enter in a channel's address box: the key is swallowed, the channel starts and the
+    // address goes to Text9; the address then, nothing for another key.
+    std::optional<QString> startOnEnter(forms::KeyArgs &k, int number, forms::ComboBox *box);
     void scan(const QString &text, forms::ListBox *list, forms::TextBox *scanBox);
     void scanBoxChanged(forms::TextBox *scanBox);
     void stopSpeakerPage();

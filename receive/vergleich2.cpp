@@ -11,7 +11,6 @@
 
 #include <QFileSystemModel>
 #include <QListView>
-#include <cstdlib>
 
 namespace talvek::receive {
 
@@ -331,11 +330,7 @@ void vergleich2::load()
     // The address splash, which fills this window's address boxes (while the splash itself
     // is loading, the program's start creates this window from there, and it fills them).
     step([] { addresses::Adressen::showForUnit(); });
-    step([&] {
-        bool ok = false;
-        const int px = std::abs(comb1->caption().trimmed().toInt(&ok));
-        SetComboDropHeight({Combo3, Combo4}, ok ? px : 0);
-    });
+    step([&] { SetComboDropHeight({Combo3, Combo4}, comb1->caption().trimmed()); });
     Label3->hide();
     SM = new clsShellMenu(this);
     // The frame names the recordings folder from the window's second creation on.

@@ -138,6 +138,8 @@ private:
     void openMenu(const QStringList &paths);
     void tallLayout();
     void shortLayout();
+    // The window's height with its cue and the switch of the other layout.
+    void setLayoutHeight(const QString &cue, int height);
 
     QStringList m_buffer;
     QString m_armedText;

@@ -172,14 +172,21 @@ void vergleich2::openMenu(const QStringList &paths)
     SM->ShellMenu(this, paths, &at);
 }
 
+void vergleich2::setLayoutHeight(const QString &cue, int height)
+{
+    common::PlaySoundFile(cue);
+    Place p = place();
+    p.height = height;
+    setPlace(p);
+    // The switch shows the other layout's button, the one it pressed goes.
+    const bool tall = height == kTallHeight;
+    (tall ? Aufzeichenung : mini)->hide();
+    (tall ? mini : Aufzeichenung)->show();
+}
+
 void vergleich2::tallLayout()
 {
-    common::PlaySoundFile(QStringLiteral("maxi"));
-    Place p = place();
-    p.height = kTallHeight;
-    setPlace(p);
-    Aufzeichenung->hide();
-    mini->show();
+    setLayoutHeight(QStringLiteral("maxi"), kTallHeight);
     // The list opens on its top entry (in place of the keys the window once sent itself).
     refreshList();
     File1->setFocus(Qt::OtherFocusReason);
@@ -187,14 +194,6 @@ void vergleich2::tallLayout()
     readRecording();
 }
 
-void vergleich2::shortLayout()
-{
-    common::PlaySoundFile(QStringLiteral("mini"));
-    Place p = place();
-    p.height = kShortHeight;
-    setPlace(p);
-    mini->hide();
-    Aufzeichenung->show();
-}
+void vergleich2::shortLayout() { setLayoutHeight(QStringLiteral("mini"), kShortHeight); }
 
 } // namespace talvek::receive

@@ -6,6 +6,7 @@
 #include "receive/vergleich.h"
 
 #include "browser/Browser1B.h"
+#include "common/CursorKeys.h"
 #include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
@@ -19,19 +20,10 @@ void vergleich::keyDown(KeyArgs &k)
 {
     if (common::RunFunctionKey(k, {.escape = [this] { schliessen->press(); }}))
         return;
-    switch (k.key) {
-    case Qt::Key_F7:
+    if (k.key == Qt::Key_F7)
         step([] { form<browser::Browser1B>().zwisch->press(); });
-        break;
-    case Qt::Key_F10:
-        common::ReleaseCursor();
-        break;
-    case Qt::Key_F12:
-        common::ConfineCursor(Picture1M);
-        break;
-    default:
-        break;
-    }
+    else
+        common::RunCursorKey(k, Picture1M);
 }
 
 } // namespace talvek::receive

@@ -189,12 +189,7 @@ void vergleich::wirePhoto()
 
 void vergleich::loadPhoto()
 {
-    // One fetch: the new address, or the same one afresh.
-    const QString url = Text8->text();
-    if (WebBrowser1->address() == url)
-        WebBrowser1->refresh();
-    else
-        WebBrowser1->navigate(url);
+    WebBrowser1->navigate(Text8->text()); // one fetch, also of the address shown
 }
 
 void vergleich::showGuestPicture(const QString &path)

@@ -182,7 +182,7 @@ int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
 
 } // namespace
 
-FtpSession::FtpSession(QObject *parent) : QObject(parent), m_settings(net::ServerSettings::load())
+FtpSession::FtpSession(QObject *parent) : SessionReports(parent), m_settings(net::ServerSettings::load())
 {
     initCurl();
 }

@@ -46,6 +46,7 @@
 
 #include "net/ServerSettings.h"
 #include "send/RemoteListing.h"
+#include "send/SessionReports.h"
 
 #include <QObject>
 #include <QString>
@@ -112,7 +113,7 @@ struct EntryDetails {
     QString modified;   // "Veränderung"
 };
 
-class FtpSession : public QObject {
+class FtpSession : public SessionReports {
     Q_OBJECT
 public:
     explicit FtpSession(QObject *parent = nullptr);
@@ -185,18 +186,12 @@ public:
     EntryDetails entryDetails(int row) const;
 
 signals:
-    void statusChanged(const QString &text);
-    void messageBox(const QString &text);
-    void busyChanged(bool busy);
-    void openChanged(bool open);
-    void connectFinished(bool ok);
+    // (The status, message box, hourglass, state, connect and upload reports are
+    // SessionReports'.)
     void listingChanged(const QStringList &lines);
     void localFilesChanged();
     // Bytes of the current upload handed to the connection so far.
     void uploadProgress(qint64 sent, qint64 total);
-    // An uploadMarkedFiles has ended (also one that waited for another operation): ok
-    // when nothing failed.
-    void uploadFinished(bool ok);
 
 public:
     struct Call; // one request to the server (used by the transfer callbacks)

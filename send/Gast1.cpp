@@ -1,6 +1,7 @@
 #include "send/Gast1.h"
 
 #include "addresses/Adressen.h"
+#include "common/CursorKeys.h"
 #include "common/HelpSink.h"
 #include "common/FunctionKeys.h"
 #include "common/Helpers.h"
@@ -113,10 +114,27 @@ Gast1::Gast1()
 
     // The client area: every control lies in it; what lies outside it is not seen but
     // stays a real control (the hidden helpers and the FTP panel).
-    QWidget *client = m_client = add(new QWidget, QStringLiteral("Client"), {0, menuHeight, kClientWidth, kClientHeight},
-                       {.tabStop = false});
+    m_client =
+        add(new QWidget, QStringLiteral("Client"), {0, menuHeight, kClientWidth, kClientHeight}, {.tabStop = false});
     setPlace({3045, 6825, kClientWidth, kClientHeight + menuHeight});
 
+    makeSendPanel();
+    makeNetworkFrame();
+    makeHiddenHelpers();
+    makeFtpPanel();
+
+    wireSession();
+    wireSending();
+    wireLaunchers();
+    wireHelp();
+    wireNetwork();
+}
+
+// The visible panel: status line and steps, role buttons, the three role frames in the
+// text slot, the address and the button rows.
+void Gast1::makeSendPanel()
+{
+    QWidget *client = m_client;
     Picture1M = addPictureBox(QStringLiteral("Picture1M"), {0, 0, 8325, 1980}, {.in = client});
     setAreaColor(Picture1M, colors::Black);
     // The status line and the steps share the strip above the text slot (FrameGA begins at
@@ -207,9 +225,13 @@ Gast1::Gast1()
     setBackColor(Fotoauf, bgr(0x00009FFF));
     setBackColor(Fot1, bgr(0x000080FF));
     setBackColor(beende3, colors::Red);
+}
 
-    // The network frame, below the visible area until the network-share mode lifts it over
-    // the lower half of the window.
+// The network frame, below the visible area until the network-share mode lifts it over
+// the lower half of the window.
+void Gast1::makeNetworkFrame()
+{
+    QWidget *client = m_client;
     Frame3 = addFrame(QStringLiteral("Frame3"), QStringLiteral("Netzwerk:"), {0, 2760, 8295, 1575}, {.in = client});
     Frame3->setFont(windowFont(QStringLiteral("Tahoma"), 8.25, true));
     const QFont netBold = windowFont(QStringLiteral("Tahoma"), 9.75, true);
@@ -264,8 +286,12 @@ Gast1::Gast1()
     for (TextBox *t : {Text8, Text9})
         setBackColor(t, netYellow);
     setBackColor(Command15, colors::Red);
+}
 
-    // Hidden helpers below the visible area.
+// Hidden helpers below the visible area.
+void Gast1::makeHiddenHelpers()
+{
+    QWidget *client = m_client;
     Label1 = addLabel(QStringLiteral("Label1"), QString(), {0, 2040, 8655, 375}, {.in = client});
     setForeColor(Label1, colors::Red);
     Stimme = addTextBox(QStringLiteral("Stimme"), kDefaultVoicePattern, {0, 2500, 3000, 285},
@@ -304,8 +330,12 @@ Gast1::Gast1()
     Timer3 = addTimer(QStringLiteral("Timer3"), kPhotoBackToGastMs, false);
     comb1 = addLabel(QStringLiteral("comb1"), QString::number(kWantedDropHeightPx), {3200, 2900, 800, 255},
                      {.in = client});
+}
 
-    // The FTP panel, below the visible area.
+// The FTP panel, below the visible area.
+void Gast1::makeFtpPanel()
+{
+    QWidget *client = m_client;
     addLabel(QStringLiteral("ServerNameCaption"), QStringLiteral("FTP Server Name:"), {0, 4450, 2500, 255},
              {.in = client});
     addLabel(QStringLiteral("UserNameCaption"), QStringLiteral("User Name"), {2600, 4450, 1500, 255}, {.in = client});
@@ -350,12 +380,6 @@ Gast1::Gast1()
                          {.tabStop = false, .in = client});
     Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("-->"), {3900, 7600, 1200, 315},
                          {.tabStop = false, .in = client});
-
-    wireSession();
-    wireSending();
-    wireLaunchers();
-    wireHelp();
-    wireNetwork();
 }
 
 Gast1::~Gast1() = default;
@@ -366,11 +390,7 @@ void Gast1::keyDown(KeyArgs &k)
     if (common::RunFunctionKey(k, {.escape = [this] { closeWithCue(); },
                                    .f3 = [] { step([] { common::StopSpeechPage(); }); }}))
         return;
-    if (k.key == Qt::Key_F10) {
-        common::ReleaseCursor();
-    } else if (k.key == Qt::Key_F12) {
-        common::ConfineCursor(Picture1M);
-    }
+    common::RunCursorKey(k, Picture1M);
 }
 
 void Gast1::closeWithCue()
@@ -417,11 +437,7 @@ void Gast1::load()
 {
     step([&] { showOwnFolderCaption(); });
     // The address list drops down at most comb1's pixels and at most half the screen.
-    step([&] {
-        bool ok = false;
-        const int px = std::abs(comb1->caption().toInt(&ok));
-        receive::SetComboDropHeight({Combo2}, ok ? px : 0);
-    });
+    step([&] { receive::SetComboDropHeight({Combo2}, comb1->caption()); });
     // The address splash fills Combo2 with the category directory when this creates it.
     step([] { addresses::Adressen::showForUnit(); });
     step([&] {

@@ -189,6 +189,12 @@ private:
         Gast1 &m_w;
     };
 
+    // The controls below the menu bar, in the order of their making (Gast1.cpp).
+    void makeSendPanel();
+    void makeNetworkFrame();
+    void makeHiddenHelpers();
+    void makeFtpPanel();
+
     void wireSession();
     void wireSending();
     void wireLaunchers();

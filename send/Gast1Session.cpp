@@ -4,6 +4,7 @@
 
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
+#include "send/FtpPanel.h"
 #include "send/FtpSession.h"
 #include "send/Gast1Layout.h"
 
@@ -31,11 +32,7 @@ void Gast1::wireSession()
         }
     });
     connect(m_session, &FtpSession::openChanged, this, [this](bool open) {
-        Command1->setEnabled(open);
-        Command2->setEnabled(open);
-        Command4->setEnabled(open);
-        Command5->setEnabled(!open);
-        Check1->setEnabled(!open);
+        showSessionState({Command1, Command2, Command4, Command5, Check1}, open);
     });
     connect(m_session, &FtpSession::listingChanged, this, [this](const QStringList &l) { fillRemoteList(l); });
     connect(m_session, &FtpSession::localFilesChanged, this, [this] { readLocalFiles(); });

@@ -4,6 +4,7 @@
 
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "common/CursorKeys.h"
 #include "common/FunctionKeys.h"
 #include "common/Helpers.h"
 #include "pages/PageHost.h"
@@ -44,16 +45,11 @@ void Form3::keyDown(KeyArgs &k)
     case Qt::Key_F9:
         forms::show<browser::Zwischablage>();
         break;
-    case Qt::Key_F10:
-        common::ReleaseCursor();
-        break;
     case Qt::Key_F11:
         form<hilfe1>().Check1->setValue(1);
         break;
-    case Qt::Key_F12:
-        common::ConfineCursor(Picture1M);
-        break;
     default:
+        common::RunCursorKey(k, Picture1M); // F10, F12
         break;
     }
 }
