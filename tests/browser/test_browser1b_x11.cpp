@@ -31,9 +31,7 @@ private slots:
                            "<html><head><meta charset=\"utf-8\"><title>Nachrichten</title></head>"
                            "<body><h1>Guten Tag</h1><p>Heute scheint die Sonne.</p></body></html>"));
         Browser1B &b = form<Browser1B>();
-        b.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QVERIFY2(b.BrowserW, "no web view could be made");
+        QVERIFY(test::shownWithWebView(b));
         QVERIFY(browser::WebViewFactory::engineLoaded());
 
         b.Text1->setText(server.settings.httpUrl(QStringLiteral("/") + dir + "seite.htm"));
@@ -65,9 +63,7 @@ private slots:
     {
         QFETCH(int, preset);
         Browser1B &b = form<Browser1B>();
-        b.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QVERIFY2(b.BrowserW, "no web view could be made");
+        QVERIFY(test::shownWithWebView(b));
         if (preset == 1)
             emit b.Label1->Click();
         else if (preset == 2)
@@ -105,9 +101,7 @@ private slots:
     void framesLieOverThePage()
     {
         Browser1B &b = form<Browser1B>();
-        b.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QVERIFY2(b.BrowserW, "no web view could be made");
+        QVERIFY(test::shownWithWebView(b));
         const auto onTop = [&b](QWidget *frame) {
             const QPoint inWindow = frame->mapTo(&b, QPoint(frame->width() / 2, frame->height() / 2));
             QWidget *hit = b.childAt(inWindow);

@@ -28,9 +28,7 @@ private slots:
         QVERIFY(server.put(dir + "ziel.htm", "<html><head><title>Ziel</title></head><body>Angekommen</body></html>"));
         morse::morse &m = forms::show<morse::morse>();
         Browser1B &b = form<Browser1B>();
-        b.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QVERIFY2(b.BrowserW, "no web view could be made");
+        QVERIFY(test::shownWithWebView(b));
         // A busy machine can lose the first key to a page whose input is not ready yet:
         // the whole step runs again on a fresh load, at most three times.
         bool arrived = false;

@@ -4,6 +4,7 @@
 #include "tests/support/MouseMoves.h"
 #include "tests/support/KeyLog.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScreenRect.h"
 #include "tests/browser/BrowserTest.h"
 
 #include "browser/Browser1B.h"
@@ -31,9 +32,6 @@ namespace {
 
 // A place as the window can take it: in whole pixels.
 Place inPixels(const Place &p) { return Place::fromPixels(p.toPixels()); }
-
-// The client rectangle of a box on the screen, as a confinement takes it.
-QRect screenRectOf(const QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
 
 void mouseLeave(QWidget *w)
 {
@@ -206,7 +204,7 @@ private slots:
         QVERIFY(b.BrowserW->widget()->geometry().intersects(region->geometry())); // under the page
 
         QTest::keyClick(&b, Qt::Key(key), Qt::AltModifier);
-        const QRect rect = screenRectOf(region);
+        const QRect rect = test::screenRectOf(region);
         QCOMPARE(pointer().confines, QList<QRect>{rect});
         QCOMPARE(pointer().clip, rect);
         b.move(b.pos() + QPoint(40, 30));
@@ -222,7 +220,7 @@ private slots:
         if (box != QLatin1String("Picture1M"))
             QVERIFY(region->geometry().top() >= b.clientArea()->height()); // outside the client area
         QTest::keyClick(&b, Qt::Key(key), Qt::AltModifier);
-        QCOMPARE(pointer().clip, screenRectOf(region));
+        QCOMPARE(pointer().clip, test::screenRectOf(region));
         QCOMPARE(pointer().clip.size(), place.toPixels().size());
     }
 

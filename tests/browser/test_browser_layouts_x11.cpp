@@ -15,45 +15,37 @@
 #include <memory>
 
 // Xlib last: its macros would stand for names of Qt.
-#include "tests/support/RealPointerTest.h"
+#include "tests/support/ConfinedPointerTest.h"
 
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
 
 namespace {
-QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
 QString text(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
 } // namespace
 
-class TestBrowserLayoutsX11 : public test::RealPointerTest {
+class TestBrowserLayoutsX11 : public test::ConfinedPointerTest {
     Q_OBJECT
 
     Browser1B &shownBrowser()
     {
         Browser1B &b = form<Browser1B>();
         b.show();
-        b.raise();
-        b.activateWindow();
-        if (!QTest::qWaitForWindowExposed(&b) || !QTest::qWaitForWindowActive(&b))
-            qWarning("browser window not shown and active");
+        raiseActive(b);
         return b;
     }
 
 private slots:
     void initTestCase() { startOnXServerWithDevices(); }
     void init() { startRealPointerTest(); }
-    void cleanup()
-    {
-        common::ReleaseCursor();
-        endRealPointerTest();
-    }
+    void cleanup() { endConfinedPointerTest(); }
 
     void altFiveKeepsThePointerInTheMiddleLeftAltThreeFreesIt()
     {
         Browser1B &b = shownBrowser();
         QVERIFY2(b.BrowserW, "no web view could be made");
-        const QRect box = screenRectOf(b.Picture2M);
+        const QRect box = test::screenRectOf(b.Picture2M);
         const QRect screen = b.screen()->geometry();
         QVERIFY(screen.contains(box));
         deviceMotion(screen.topLeft() + QPoint(2, 2));

@@ -4,6 +4,7 @@
 // opened two seconds later, opened from the file), and the form field under the pointer
 // into Text2M/Text6M/Text4M/Text9M and Button.txt (a password's value never).
 #include "tests/support/FileBytes.h"
+#include "tests/support/ClickLog.h"
 #include "tests/support/WindowTest.h"
 
 #include "browser/Browser1B.h"
@@ -284,7 +285,7 @@ private:
     Browser1B &browser()
     {
         Browser1B &b = form<Browser1B>();
-        connect(b.Sprecher, &pages::PageHost::elementClicked, this, [this](const QString &n) { m_clicks << n; });
+        test::logClicks(b.Sprecher, this, m_clicks);
         return b;
     }
     static FakeWebView *view() { return static_cast<FakeWebView *>(form<Browser1B>().BrowserW); }

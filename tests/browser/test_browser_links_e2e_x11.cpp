@@ -4,6 +4,7 @@
 // browser's "Link einlesen Kanal &1" opens the page.
 #include "tests/support/FetchSettling.h"
 #include "tests/support/SendWindowTest.h"
+#include "WebPageTest.h"
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
 #include "receive/vergleich.h"
@@ -55,9 +56,7 @@ private slots:
 
         // The browser opens it.
         Browser1B &b = form<Browser1B>();
-        b.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QVERIFY2(b.BrowserW, "no web view could be made");
+        QVERIFY(test::shownWithWebView(b));
         QVERIFY(b.menuItem(QStringLiteral("mnuEinlesen"))->press());
         QCOMPARE(b.Text1->text(), page);
         QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Gesendet"), 60000);

@@ -3,9 +3,9 @@
 // speech page once it has stayed for 500 ms.
 
 #include "browser/mauszeiger.h"
-#include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
+#include "tests/support/ClickLog.h"
 #include "tests/support/WindowTest.h"
 
 #include <QDir>
@@ -23,10 +23,7 @@ private slots:
     {
         if (!startWindowTest())
             return;
-        m_hubClicks.clear();
-        pages::PageHost *hub = common::SpeechPage::current().host();
-        QVERIFY(hub);
-        connect(hub, &pages::PageHost::elementClicked, this, [this](const QString &n) { m_hubClicks << n; });
+        QVERIFY(test::logSpeechPageClicks(this, m_hubClicks));
     }
     void cleanup() { endWindowTest(); }
 

@@ -6,6 +6,7 @@
 #include "pages/PageHost.h"
 #include "shell/hilfe1.h"
 #include "tests/browser/FakeReadingView.h"
+#include "tests/support/ClickLog.h"
 #include "tests/support/WindowTest.h"
 
 #include <QApplication>
@@ -237,7 +238,7 @@ private:
     {
         Browser1B &b = form<Browser1B>();
         if (!m_watching) {
-            connect(b.Sprecher, &pages::PageHost::elementClicked, this, [this](const QString &n) { m_clicks << n; });
+            test::logClicks(b.Sprecher, this, m_clicks);
             connect(&b, &QObject::destroyed, this, [this] { m_watching = false; });
             m_watching = true;
         }

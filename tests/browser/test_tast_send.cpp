@@ -3,7 +3,7 @@
 // with ".." is sent by the send field's own change step, and "senden" does not follow
 // with an empty message over it.
 
-#include "tests/support/SendWindowTest.h"
+#include "tests/support/UploadTest.h"
 #include "browser/tast.h"
 #include "pages/PageHost.h"
 
@@ -12,9 +12,8 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::tast;
-using talvek::send::Gast1;
 
-class TestTastSend : public test::SendWindowTest {
+class TestTastSend : public test::UploadTest {
     Q_OBJECT
 
 private slots:
@@ -34,24 +33,22 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, lastLine);
-        const QString address = server.freshAddress(QStringLiteral("test-tast"), QStringLiteral("senden"));
-        Gast1 *g = sendWindowAt(address);
-        QVERIFY(g);
+        const test::Upload up = freshUpload(QStringLiteral("test-tast"), QStringLiteral("senden"));
+        QVERIFY(up.window);
 
         tast &w = form<tast>();
         QVERIFY(w.WebBrowser1->setField(0, tast::kField, typed));
         QVERIFY(w.targets.at(0)->press());
-        QTRY_VERIFY(!g->session().isBusy());
-        const std::optional<QByteArray> local = sentMessage(address, QStringLiteral("Gast.txt"));
+        const std::optional<QByteArray> local = uploaded(up, QStringLiteral("Gast.txt"));
         QVERIFY(local);
         const QList<QByteArray> lines = local->split('\n');
         // The voice-tag line, then the text (none for the empty field), then the end.
         QCOMPARE(lines.size(), typed.isEmpty() ? 2 : 3);
         if (!typed.isEmpty())
             QCOMPARE(QString::fromLatin1(lines.at(1)).trimmed(), lastLine);
-        QCOMPARE(g->TextS->text(), QString());
+        QCOMPARE(up.window->TextS->text(), QString());
         QCOMPARE(w.typedText(), typed);
-        QVERIFY(!g->isVisible());
+        QVERIFY(!up.window->isVisible());
     }
 };
 

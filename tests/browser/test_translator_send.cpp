@@ -4,7 +4,7 @@
 // the send button does not follow with an empty message over it. A send window that does
 // not exist yet is created (its load runs) before the send.
 
-#include "tests/support/SendWindowTest.h"
+#include "tests/support/UploadTest.h"
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
 
@@ -16,7 +16,7 @@ using namespace talvek::forms;
 using talvek::browser::Browser1B;
 using talvek::send::Gast1;
 
-class TestTranslatorSend : public test::SendWindowTest {
+class TestTranslatorSend : public test::UploadTest {
     Q_OBJECT
     std::unique_ptr<browser::FakeWebViewGuard> views;
 
@@ -49,15 +49,13 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, roleFile);
         QFETCH(QString, text);
-        const QString address = server.freshAddress(QStringLiteral("test-translator"), QStringLiteral("senden"));
-        Gast1 *g = sendWindowAt(address);
-        QVERIFY(g);
+        const test::Upload up = freshUpload(QStringLiteral("test-translator"), QStringLiteral("senden"));
+        QVERIFY(up.window);
 
         Browser1B &b = form<Browser1B>();
         b.Text2->setText(text);
         QVERIFY(b.control<CommandButton>(button)->press());
-        QTRY_VERIFY(!g->session().isBusy());
-        const std::optional<QByteArray> local = sentMessage(address, roleFile);
+        const std::optional<QByteArray> local = uploaded(up, roleFile);
         QVERIFY(local);
         // The voice-tag line, then the text, then the end: the text is in the last message.
         const QList<QByteArray> lines = local->split('\n');

@@ -47,9 +47,7 @@ private slots:
         QVERIFY(server.put(dir + "satz.htm", "<html><head><title>Satz</title></head>"
                                              "<body><p>Das Haus ist rot.</p></body></html>"));
         Browser1B &b = form<Browser1B>();
-        b.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QVERIFY2(b.BrowserW, "no web view could be made");
+        QVERIFY(test::shownWithWebView(b));
         b.Text1->setText(server.url(QStringLiteral("/") + dir + "satz.htm"));
         b.Go->press();
         QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Satz"), 60000);

@@ -3,9 +3,9 @@
 // saves a picture only where the user says, and leaves the clipboard alone once closed.
 
 #include "browser/Zwischablage.h"
-#include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
+#include "tests/support/ClickLog.h"
 #include "tests/support/WindowTest.h"
 
 #include <QApplication>
@@ -27,10 +27,7 @@ private slots:
         if (!startWindowTest())
             return;
         QGuiApplication::clipboard()->clear();
-        m_hubClicks.clear();
-        pages::PageHost *hub = common::SpeechPage::current().host();
-        QVERIFY(hub);
-        connect(hub, &pages::PageHost::elementClicked, this, [this](const QString &n) { m_hubClicks << n; });
+        QVERIFY(test::logSpeechPageClicks(this, m_hubClicks));
     }
     void cleanup() { endWindowTest(); }
 

@@ -8,6 +8,7 @@
 // It runs for both contact programs (tests/contact/ContactTest.h), each with its own
 // server folder.
 #include "tests/support/FileBytes.h"
+#include "tests/support/PictureBytes.h"
 #include "ContactTest.h"
 #include "common/PhotoActions.h"
 #include "contact/ContactAddress.h"
@@ -40,16 +41,7 @@ using contact::Gast1;
 namespace {
 
 // A photo of one colour, as BMP bytes.
-QByteArray photo(QColor colour, QSize size = QSize(121, 151))
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "BMP");
-    return bytes;
-}
+QByteArray photo(QColor colour, QSize size = QSize(121, 151)) { return talvek::test::oneColourBmp(colour, size); }
 
 bool writeFile(const QString &path, const QByteArray &bytes) { return talvek::test::writeRaw(path, bytes); }
 

@@ -10,7 +10,6 @@
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/support/ContactTestEnv.h"
-#include "tests/support/EnvServerWindowTest.h"
 #include "tests/contact/ContactTest.h"
 #include "LocalServer.h"
 #include "contact/ContactServices.h"
@@ -27,30 +26,18 @@
 #include <memory>
 
 // X11 last: its macros would stand for names in the headers above.
-#include "tests/support/XDevices.h"
+#include "tests/support/DevicesServerWindowTest.h"
 
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::contact::Gast1;
 using talvek::testing::LocalServer;
 
-class TestContactWindowX11 : public talvek::test::EnvServerWindowTest<talvek::test::ContactWindowTestEnv> {
+class TestContactWindowX11 : public talvek::test::DevicesServerWindowTest<talvek::test::ContactWindowTestEnv> {
     Q_OBJECT
-    test::XDevices x;
-
-    void clickOn(QWidget *w)
-    {
-        x.click(w->mapToGlobal(w->rect().center()));
-    }
 
 private slots:
-    void initTestCase()
-    {
-        if (!onXServerOnly())
-            return;
-        QVERIFY(x.hasXTest());
-        startServer();
-    }
+    void initTestCase() { startOnXServerWithDevicesAndServer(); }
 
     QString numberFolder(const QString &number) const
     {

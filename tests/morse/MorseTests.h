@@ -1,12 +1,15 @@
 #pragma once
 // What the Morse window's tests start from and read back.
 
+#include "tests/support/WindowTest.h"
 #include "tests/support/WindowTestEnv.h"
 #include "files/ProgramFolder.h"
 #include "morse/morse.h"
+#include "shell/hilfe1.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 
 namespace talvek::test {
 
@@ -25,5 +28,17 @@ inline morse::morse &readyMorseWindow()
     m.Timer2->setEnabled(false);
     return m;
 }
+
+// The base of a Morse window test (Base: WindowTest, or BrowserTest where the browser's web
+// view is scripted): the window and what the tests read back from it.
+template <class Base = WindowTest>
+class MorseTest : public Base {
+protected:
+    morse::morse &win() { return forms::form<morse::morse>(); }
+    void advance(qint64 ms) { this->clock().advance(ms); }
+    // The sentence the help window shows.
+    static QString help() { return forms::form<shell::hilfe1>().HLabel1->caption(); }
+    static QByteArray handOff() { return handOffBytes(); }
+};
 
 } // namespace talvek::test

@@ -44,10 +44,9 @@ bool near(int twips, int expected) { return qAbs(twips - expected) < 15; }
 
 } // namespace
 
-class TestMorseBrowserMenu : public test::BrowserTest {
+class TestMorseBrowserMenu : public test::MorseTest<test::BrowserTest> {
     Q_OBJECT
 
-    void advance(qint64 ms) { clock().advance(ms); }
     MorseWindow &ready()
     {
         return test::readyMorseWindow();

@@ -3,6 +3,7 @@
 // double click), the list's focus against a waiting word end, the letter choice and the
 // text it hands to the letter, the read-or-letter help after a change of the collected
 // text, the focus help of the list's controls, and large and odd collected texts.
+#include "tests/support/ClickLog.h"
 #include "tests/support/WindowTest.h"
 #include "tests/morse/MorseTests.h"
 
@@ -36,15 +37,10 @@ QString colourName(QWidget *w) { return QColor(backColor(w)).name(); }
 
 } // namespace
 
-class TestMorseCollect : public test::WindowTest {
+class TestMorseCollect : public test::MorseTest<> {
     Q_OBJECT
     QStringList m_hubClicks; // elements clicked on the program's speech page
     QStringList m_helps;     // every help sentence written, in order
-
-    MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { clock().advance(ms); }
-    QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
-    QByteArray handOff() const { return test::handOffBytes(); }
 
     // The window shown and active, its field a single blank, nothing pending, the records
     // empty and no hand-off file yet.
@@ -52,7 +48,7 @@ class TestMorseCollect : public test::WindowTest {
     {
         MorseWindow &m = test::readyMorseWindow();
         shell::Form3 &hub = form<shell::Form3>();
-        connect(hub.Browser, &pages::PageHost::elementClicked, this, [this](const QString &e) { m_hubClicks << e; });
+        test::logClicks(hub.Browser, this, m_hubClicks);
         connect(form<shell::hilfe1>().HLabel1, &Label::Change, this,
                 [this] { m_helps << form<shell::hilfe1>().HLabel1->caption(); });
         m.mausLR->setFocus();

@@ -61,12 +61,8 @@ bool near(int twips, int expected) { return qAbs(twips - expected) < 15; }
 
 } // namespace
 
-class TestMorseCommands : public test::BrowserTest {
+class TestMorseCommands : public test::MorseTest<test::BrowserTest> {
     Q_OBJECT
-
-    MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { clock().advance(ms); }
-    QByteArray handOff() const { return test::handOffBytes(); }
 
     // The Morse window shown, nothing pending, the hub's speech page ready; no other unit.
     MorseWindow &ready()

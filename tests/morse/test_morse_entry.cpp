@@ -35,13 +35,8 @@ const QString kNumLockMessage =
 
 } // namespace
 
-class TestMorseEntry : public test::WindowTest {
+class TestMorseEntry : public test::MorseTest<> {
     Q_OBJECT
-
-    MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { clock().advance(ms); }
-    QString help() const { return form<shell::hilfe1>().HLabel1->caption(); }
-    QByteArray handOff() const { return test::handOffBytes(); }
 
     // The window shown and active, its field a single blank and nothing pending; the
     // records of speech, cues and boxes start empty.

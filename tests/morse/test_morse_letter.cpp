@@ -6,6 +6,7 @@
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/WindowTest.h"
+#include "tests/morse/MorseTests.h"
 
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
@@ -47,11 +48,9 @@ QString bgrName(QRgb c) { return QColor(c).name(); }
 
 } // namespace
 
-class TestMorseLetter : public test::WindowTest {
+class TestMorseLetter : public test::MorseTest<> {
     Q_OBJECT
 
-    MorseWindow &win() { return form<MorseWindow>(); }
-    void advance(qint64 ms) { clock().advance(ms); }
     TestPrinter &printer() { return m_env->printer.printer; }
     QString letterheadFile() const { return files::programFile(QStringLiteral("briefkopf1.txt")); }
 

@@ -2,7 +2,7 @@
 // message server through the send window's own session: "hallo" and "welt" collected, then
 // "xu1" keyed, upload one User 1 message holding both words, each on its line, and not the
 // command word.
-#include "tests/support/SendWindowTest.h"
+#include "tests/support/UploadTest.h"
 #include "morse/MorseCode.h"
 #include "morse/morse.h"
 
@@ -14,7 +14,7 @@ using MorseWindow = talvek::morse::morse;
 using talvek::send::Gast1;
 using talvek::send::SenderRole;
 
-class TestMorseSend : public test::SendWindowTest {
+class TestMorseSend : public test::UploadTest {
     Q_OBJECT
 
     void keyWord(MorseWindow &m, const QString &word)
@@ -40,9 +40,8 @@ private slots:
     {
         QFETCH(QStringList, words);
         QFETCH(QStringList, lines);
-        const QString address = server.freshAddress(QStringLiteral("test-morse"), QStringLiteral("xu1"));
-        Gast1 *g = sendWindowAt(address);
-        QVERIFY(g);
+        const test::Upload up = freshUpload(QStringLiteral("test-morse"), QStringLiteral("xu1"));
+        QVERIFY(up.window);
 
         MorseWindow &m = test::showActive<MorseWindow>();
         m.leer_Click();
@@ -50,13 +49,12 @@ private slots:
         for (const QString &w : words)
             keyWord(m, w);
         const QString roleFile = Gast1::roleFile(SenderRole::User1);
-        const QString onServer = server.onServer(address, roleFile);
+        const QString onServer = server.onServer(up.address, roleFile);
         QVERIFY(!QFile::exists(onServer));
         keyWord(m, QStringLiteral("xu1"));
-        QTRY_VERIFY(!g->session().isBusy());
         QTRY_VERIFY(QFile::exists(onServer));
 
-        const std::optional<QByteArray> local = sentMessage(address, roleFile);
+        const std::optional<QByteArray> local = uploaded(up, roleFile);
         QVERIFY(local);
         // The voice-pattern line, then the two words on lines of their own.
         QStringList sent = QString::fromLatin1(*local).split(QStringLiteral("\r\n"));
@@ -64,7 +62,7 @@ private slots:
         sent.removeFirst(); // the voice pattern
         QCOMPARE(sent.mid(0, lines.size()), lines);
         QVERIFY(!local->contains("xu1"));
-        QVERIFY(!g->isVisible());
+        QVERIFY(!up.window->isVisible());
         // The word is collected after its command ran: the list holds it now.
         QCOMPARE(m.List1->items(), words + QStringList{"xu1"});
     }

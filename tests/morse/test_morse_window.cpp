@@ -4,6 +4,8 @@
 // pointer confinement's end, the contact labels and the ways other units open and close it.
 #include "tests/support/FileBytes.h"
 #include "tests/support/MouseMoves.h"
+#include "tests/support/ScreenRect.h"
+#include "tests/support/ClickLog.h"
 #include "tests/support/WindowTest.h"
 
 #include "common/HelpSink.h"
@@ -36,9 +38,6 @@ QString helpSentence() { return form<shell::hilfe1>().HLabel1->caption(); }
 // Where the pointer goes for a marker: the centre of the marker on the screen.
 QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
 
-// The client rectangle of a box on the screen, as the confinement takes it.
-QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
-
 // A place in twips as the window can hold it (whole pixels).
 int rounded(int tw) { return toTwips(twips(tw)); }
 
@@ -56,16 +55,13 @@ class TestMorseWindow : public test::WindowTest {
     void watchSpeechPage()
     {
         shell::Form3 &hub = form<shell::Form3>();
-        connect(hub.Browser, &pages::PageHost::elementClicked, this, [this](const QString &e) { hubClicks << e; });
+        test::logClicks(hub.Browser, this, hubClicks);
     }
 
     // The window shown, active and painted.
     MorseWindow &shown()
     {
-        MorseWindow &w = show<MorseWindow>();
-        QApplication::setActiveWindow(&w);
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("morse window not active");
+        MorseWindow &w = test::showActive<MorseWindow>();
         QCoreApplication::processEvents();
         return w;
     }
@@ -253,7 +249,7 @@ private slots:
             break;
         case Qt::Key_F11:
             QCOMPARE(pointer().places, QList<QPoint>{centreOf(w.Shape1)});
-            QCOMPARE(pointer().clip, screenRectOf(w.PictureM));
+            QCOMPARE(pointer().clip, test::screenRectOf(w.PictureM));
             QVERIFY(pointer().clip.contains(pointer().places.last()));
             break;
         case Qt::Key_F12:
@@ -609,7 +605,7 @@ private slots:
             QTest::keyClick(&w, Qt::Key_F11);
         else
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-        QCOMPARE(pointer().clip, screenRectOf(box));
+        QCOMPARE(pointer().clip, test::screenRectOf(box));
 
         // The box's double click frees it, a click keeps it again; the always-on-top blink
         // keeps it too.
@@ -617,10 +613,10 @@ private slots:
             QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
             QVERIFY(pointer().clip.isNull());
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-            QCOMPARE(pointer().clip, screenRectOf(box));
+            QCOMPARE(pointer().clip, test::screenRectOf(box));
         }
         w.Check4->setValue(0);
-        QCOMPARE(pointer().clip, screenRectOf(box));
+        QCOMPARE(pointer().clip, test::screenRectOf(box));
 
         if (end == QLatin1String("Esc"))
             QTest::keyClick(&w, Qt::Key_Escape);

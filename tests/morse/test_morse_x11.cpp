@@ -22,7 +22,7 @@
 #include <cmath>
 #include <memory>
 
-#include "tests/support/RealPointerTest.h"
+#include "tests/support/ConfinedPointerTest.h"
 #include "tests/support/XWindows.h"
 
 using namespace talvek;
@@ -32,8 +32,6 @@ using MorseWindow = talvek::morse::morse;
 namespace {
 
 QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
-
-QRect screenRectOf(QWidget *w) { return QRect(w->mapToGlobal(w->contentsRect().topLeft()), w->contentsRect().size()); }
 
 // Counts the double clicks Qt makes of a widget's presses.
 class DoubleClicks : public QObject {
@@ -66,7 +64,7 @@ double contrast(QColor a, QColor b)
 
 } // namespace
 
-class TestMorseX11 : public test::RealPointerTest {
+class TestMorseX11 : public test::ConfinedPointerTest {
     Q_OBJECT
 
     // A press and release of a mouse button where the pointer is, as the device sends it.
@@ -120,9 +118,7 @@ class TestMorseX11 : public test::RealPointerTest {
     MorseWindow &shown()
     {
         MorseWindow &w = show<MorseWindow>();
-        w.activateWindow();
-        if (!QTest::qWaitForWindowExposed(&w) || !QTest::qWaitForWindowActive(&w))
-            qWarning("morse window not shown and active");
+        raiseActive(w);
         return w;
     }
 
@@ -135,11 +131,7 @@ class TestMorseX11 : public test::RealPointerTest {
 private slots:
     void initTestCase() { startOnXServerWithDevices(); }
     void init() { startRealPointerTest(); }
-    void cleanup()
-    {
-        common::ReleaseCursor();
-        endRealPointerTest();
-    }
+    void cleanup() { endConfinedPointerTest(); }
 
     void showingPutsThePointerOnTheMorseKey()
     {
@@ -469,7 +461,7 @@ private slots:
     {
         MorseWindow &w = shown();
         QTest::keyClick(&w, Qt::Key_F11);
-        const QRect box = screenRectOf(w.PictureM);
+        const QRect box = test::screenRectOf(w.PictureM);
         QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
         QVERIFY(box.contains(QCursor::pos()));
         const QRect screen = w.screen()->geometry();

@@ -4,6 +4,7 @@
 // cannot be had, only the tests that need it fail (needServer()), saying why.
 //
 //   class TestUnit : public test::WindowTest, test::UnitServer { ... void initTestCase() { startUnitServer(); } };
+//   class TestEngine : public QObject, test::UnitServer { ... void initTestCase() { findServer(); } };
 
 #include "LocalServer.h"
 #include "net/ServerSettings.h"
@@ -20,12 +21,18 @@ protected:
     testing::LocalServer server;
     QString serverError;
 
-    // For initTestCase.
+    // For initTestCase of a test that reaches the server itself: the server found or
+    // started, or serverError saying why not.
+    void findServer()
+    {
+        if (!server.ensure(&serverError) && serverError.isEmpty())
+            serverError = "unknown";
+    }
+    // For initTestCase of a test whose windows reach the server.
     void startUnitServer()
     {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        if (!server.ensure(&serverError) && serverError.isEmpty())
-            serverError = "unknown";
+        findServer();
         if (serverError.isEmpty())
             QVERIFY(server.settings.save(net::settingsFilePath()));
     }

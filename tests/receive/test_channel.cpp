@@ -100,6 +100,17 @@ class TestChannel : public QObject {
         return channel.get();
     }
 
+    // Virtual time runs on without the fetches being answered; with silent, the channel
+    // reads from that server, which never answers (its fetches time out after timeOutMs).
+    void holdFetches(Channel *ch, const test::RawServer *silent = nullptr, int timeOutMs = 120000)
+    {
+        if (silent) {
+            net::setDefaultFetchOptions(timeOutAfter(timeOutMs));
+            ch->setUrl(urlAt(silent->port()));
+        }
+        vclock().setAfterTick(nullptr);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -478,9 +489,7 @@ private slots:
         QCOMPARE(rec.spokenAt, QList<qint64>{4000});
         const QString good = ch->url();
         test::RawServer silent;
-        net::setDefaultFetchOptions(timeOutAfter(3000));
-        ch->setUrl(urlAt(silent.port()));
-        vclock().setAfterTick(nullptr); // the fetch stays pending while virtual time runs
+        holdFetches(ch, &silent, 3000);
         vclock().advance(kPollMs - kSpeakMs); // t = 6000: the poll's fetch starts
         QVERIFY(ch->isFetching());
         QCOMPARE(ch->text(), QString());
@@ -522,9 +531,7 @@ private slots:
     {
         Channel *ch = makeChannel(1);
         test::RawServer silent;
-        net::setDefaultFetchOptions(timeOutAfter(120000));
-        ch->setUrl(urlAt(silent.port()));
-        vclock().setAfterTick(nullptr);
+        holdFetches(ch, &silent);
         ch->start();
         vclock().advance(kPollMs);
         QVERIFY(ch->isFetching());
@@ -557,11 +564,7 @@ private slots:
             Channel *ch = makeChannel(1);
             message("spät");
             test::RawServer silent;
-            if (silentServer) {
-                net::setDefaultFetchOptions(timeOutAfter(120000));
-                ch->setUrl(urlAt(silent.port()));
-            }
-            vclock().setAfterTick(nullptr);
+            holdFetches(ch, silentServer ? &silent : nullptr);
             ch->start();
             vclock().advance(kPollMs);
             QVERIFY(ch->isFetching());

@@ -110,11 +110,7 @@ class TestDoorbell : public QObject, test::UnitServer {
     void message(const QByteArray &bytes) { QVERIFY(server.put("z/" + address + "/Gast.txt", bytes)); }
 
 private slots:
-    void initTestCase()
-    {
-        if (!server.ensure(&serverError) && serverError.isEmpty())
-            serverError = "unknown";
-    }
+    void initTestCase() { findServer(); }
 
     void init()
     {

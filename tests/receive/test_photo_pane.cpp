@@ -2,6 +2,8 @@
 // photo shows scaled into the view; everything that is no picture, or no whole answer of
 // a web server, leaves the view empty, never with an earlier address's picture.
 
+#include "tests/support/PictureBytes.h"
+#include "UnitServer.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "net/AsyncFetch.h"
@@ -30,11 +32,7 @@ QByteArray picture(QSize size, const char *format = "BMP")
     p.fillRect(QRect(0, 0, size.width() / 2, size.height()), kLeft);
     p.fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), kRight);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, format);
-    return bytes;
+    return talvek::test::imageBytes(img, format);
 }
 
 // A BMP whose header claims width x height pixels of 24 bits, with hardly any pixels.
@@ -80,10 +78,8 @@ bool showsBlackOnly(PhotoPane &pane)
 using Address = std::function<QString()>;
 Q_DECLARE_METATYPE(Address)
 
-class TestPhotoPane : public QObject {
+class TestPhotoPane : public QObject, test::UnitServer {
     Q_OBJECT
-    LocalServer server;
-    QString serverError;
     QString address;   // a fresh address folder per test
     QTemporaryDir local;
 
@@ -104,11 +100,7 @@ class TestPhotoPane : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (!server.ensure(&serverError) && serverError.isEmpty())
-            serverError = "unknown";
-    }
+    void initTestCase() { findServer(); }
 
     void init()
     {

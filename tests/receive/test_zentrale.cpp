@@ -5,6 +5,7 @@
 // photo views, and received texts meant to do harm.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/PointerReach.h"
 #include "tests/support/WindowTest.h"
 #include "tests/send/TcpRelay.h"
@@ -102,16 +103,7 @@ bool writePicture(const QString &path, QColor colour, QSize size = QSize(40, 30)
     return image.save(path, "BMP");
 }
 
-QByteArray bmpBytes(QColor colour)
-{
-    QImage image(QSize(20, 20), QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return out;
-}
+QByteArray bmpBytes(QColor colour) { return test::oneColourBmp(colour, QSize(20, 20)); }
 
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/ServerWindowTest.h"
+#include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
@@ -24,8 +24,7 @@
 #include <memory>
 
 // X11 last: its macros would stand for names in the headers above.
-#include "tests/support/XDevices.h"
-
+#include "tests/support/DevicesServerWindowTest.h"
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -63,9 +62,8 @@ const QStringList &kRoleFiles = talvek::test::roleFiles();
 
 Q_DECLARE_METATYPE(SenderRole)
 
-class TestGast1X11 : public talvek::test::ServerWindowTest {
+class TestGast1X11 : public talvek::test::DevicesServerWindowTest<talvek::test::WindowTestEnv> {
     Q_OBJECT
-    test::XDevices x;
     Releases m_releases;
 
     static int index(SenderRole r) { return int(r) - int(SenderRole::Gast); }
@@ -98,19 +96,13 @@ class TestGast1X11 : public talvek::test::ServerWindowTest {
         } else {
             CommandButton *b = button(w, r);
             const int before = m_releases.mouse;
-            x.click(b->mapToGlobal(b->rect().center()));
+            clickOn(b);
             QTRY_COMPARE(m_releases.mouse, before + 1);
         }
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (!onXServerOnly())
-            return;
-        QVERIFY(x.hasXTest());
-        startServer();
-    }
+    void initTestCase() { startOnXServerWithDevicesAndServer(); }
 
     void init()
     {

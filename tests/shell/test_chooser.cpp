@@ -93,14 +93,7 @@ private slots:
 
 private:
     homeoeffnen &chooser() { return form<homeoeffnen>(); }
-    homeoeffnen &shown()
-    {
-        homeoeffnen &w = show<homeoeffnen>();
-        QApplication::setActiveWindow(&w);
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("chooser not active");
-        return w;
-    }
+    homeoeffnen &shown() { return test::showActive<homeoeffnen>(); }
     QList<desktop::TestShell::Call> &calls() { return m_env->shellOpen.shell.calls; }
     QList<MsgBoxRequest> &boxes() { return m_env->dialogs.d.boxes; }
     QString installed() const { return m_env->outside() + QStringLiteral("/installiert"); }

@@ -3,6 +3,7 @@
 // list, the adoption that reads the pattern back at 600 ms and hands it to the send unit at
 // 900 ms without touching the clipboard, the files that cannot be written or read, the
 // pattern-list buttons, the tab cycle and the access keys, and the send unit's menu item.
+#include "tests/support/VoiceListService.h"
 #include "tests/support/WindowTest.h"
 #include "speech/VoiceTags.h"
 
@@ -23,20 +24,13 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::shell::Logox4;
+using talvek::test::VoiceListService;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDefaultStimme = QStringLiteral("# Standart Sprecher  1#");
 const QString kWriteProtected = QStringLiteral("Achtung : Schreibschutz entfernen [stimm2.txt]!");
-
-// A speech engine with a voice list of the test's own.
-class VoiceListService : public speech::TestSpeechService {
-public:
-    explicit VoiceListService(QList<speech::VoiceInfo> v) : list(std::move(v)) {}
-    QList<speech::VoiceInfo> voices() override { return list; }
-    QList<speech::VoiceInfo> list;
-};
 
 QByteArray crlfLines(const QStringList &lines)
 {
@@ -463,7 +457,7 @@ private slots:
     // still hands over the six empty settings.
     void emptyVoiceList()
     {
-        VoiceListService service({});
+        VoiceListService service; // no voices
         SeamInstall<speech::SpeechService> installed{&service};
         const QString help = form<shell::hilfe1>().HLabel1->caption();
         Logox4 &w = test::showActive<Logox4>();

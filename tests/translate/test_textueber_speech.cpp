@@ -5,8 +5,7 @@
 // One test reads a list on the real thing: espeak-ng through the hub's page into a
 // PulseAudio null sink of the test's own.
 #include "tests/support/SoundServer.h"
-#include "tests/support/WindowTest.h"
-#include "tests/translate/SmallWordLists.h"
+#include "tests/translate/TranslatorTest.h"
 
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -58,7 +57,7 @@ Marked marked(MultiLineTextBox *field)
 
 } // namespace
 
-class TestTextueberSpeech : public test::WindowTest {
+class TestTextueberSpeech : public test::TranslatorTest<> {
     Q_OBJECT
     test::SoundServer m_sound;
     QString m_soundError;
@@ -103,12 +102,7 @@ private slots:
             m_sound.useInThisProcess();
     }
     void cleanupTestCase() { m_sound.stop(); }
-    void init()
-    {
-        if (!startWindowTest())
-            return;
-        QVERIFY(test::writeSmallWordLists());
-    }
+    void init() { startTranslatorTest(); }
     void cleanup() { endWindowTest(); }
 
     // "Speech:" reads List1, "Sprich:" List2: every entry a line of Hilfe.txt (CR LF,

@@ -5,8 +5,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/SendWindow.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/WindowTest.h"
-#include "tests/translate/SmallWordLists.h"
+#include "tests/translate/TranslatorTest.h"
 #include "LocalServer.h"
 #include "browser/Browser1B.h"
 #include "common/SpeechPage.h"
@@ -69,7 +68,7 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(talvek::forms::PrintOutcome)
 
-class TestTextueberWindow : public test::WindowTest {
+class TestTextueberWindow : public test::TranslatorTest<> {
     Q_OBJECT
     QTemporaryDir config;
     LocalServer server;
@@ -87,14 +86,7 @@ private slots:
         if (server.ensure(&serverError))
             QVERIFY(server.settings.save(net::settingsFilePath()));
     }
-    void init()
-    {
-        if (!startWindowTest())
-            return;
-        // Small word lists in place of the ones a first use builds from the installed
-        // dictionaries.
-        QVERIFY(test::writeSmallWordLists());
-    }
+    void init() { startTranslatorTest(); }
     void cleanup() { endWindowTest(); }
 
     // The load: page T2 in the dictionary browser and the scratch page in the other, the

@@ -6,8 +6,7 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTest.h"
-#include "tests/translate/SmallWordLists.h"
+#include "tests/translate/TranslatorTest.h"
 #include "files/ProgramFolder.h"
 #include "forms/Look.h"
 #include "translate/TextUeberA.h"
@@ -24,7 +23,7 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::translate::TextUeberA;
 
-class TestTextueberX11 : public test::WindowTest {
+class TestTextueberX11 : public test::TranslatorTest<> {
     Q_OBJECT
 
 private slots:
@@ -33,11 +32,7 @@ private slots:
         if (onXServerOnly())
             steadyCaret();
     }
-    void init()
-    {
-        if (startWindowTest())
-            QVERIFY(test::writeSmallWordLists());
-    }
+    void init() { startTranslatorTest(); }
     void cleanup() { endWindowTest(); }
 
     void layoutPictures_data()

@@ -3,7 +3,7 @@
 // session to the local message server.
 
 #include "tests/support/SendWindowTest.h"
-#include "tests/translate/SmallWordLists.h"
+#include "tests/translate/TranslatorTest.h"
 #include "LocalServer.h"
 #include "files/ProgramFolder.h"
 #include "net/ServerSettings.h"
@@ -55,7 +55,7 @@ QByteArray lines(const QStringList &entries)
 
 } // namespace
 
-class TestUebersetzerSend : public test::SendWindowTest {
+class TestUebersetzerSend : public test::TranslatorTest<test::SendWindowTest> {
     Q_OBJECT
 
     void advance(int ms) { clock().advance(ms); }
@@ -79,12 +79,7 @@ class TestUebersetzerSend : public test::SendWindowTest {
 
 private slots:
     void initTestCase() { startServer(); }
-    void init()
-    {
-        if (!startWindowTest())
-            return;
-        QVERIFY(test::writeSmallWordLists());
-    }
+    void init() { startTranslatorTest(); }
     void cleanup() { endWindowTest(); }
 
     // Typing is lower-cased with the caret at the end; Space looks the word up, empties

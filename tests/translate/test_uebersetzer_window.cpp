@@ -4,8 +4,8 @@
 // openers' show, the word-list editor, "Translator", dragging and the help sentences.
 
 #include "tests/support/MouseMoves.h"
-#include "tests/support/WindowTest.h"
-#include "tests/translate/SmallWordLists.h"
+#include "tests/support/VoiceListService.h"
+#include "tests/translate/TranslatorTest.h"
 
 #include "clock/Seam.h"
 #include "common/HelpSink.h"
@@ -32,19 +32,13 @@
 
 using namespace talvek;
 using namespace talvek::forms;
+using talvek::test::VoiceListService;
 using talvek::translate::uebersetzer;
 
 namespace {
 
 const QString kEnglishTag = QStringLiteral("#voice=name:lgx.en.bill#");
 const QString kGermanTag = QStringLiteral("#voice=name:lgx.de.bill#");
-
-// A speech service whose voice list the test chooses.
-class VoiceListService : public speech::TestSpeechService {
-public:
-    QList<speech::VoiceInfo> list;
-    QList<speech::VoiceInfo> voices() override { return list; }
-};
 
 const QList<speech::VoiceInfo> kSuiteVoices = {
     {QStringLiteral("lgx.en.bill"), QStringLiteral("gmw/en"), QStringLiteral("en")},
@@ -67,7 +61,7 @@ bool inSight(const QWidget *w, const QWidget *window)
 
 Q_DECLARE_METATYPE(Action)
 
-class TestUebersetzerWindow : public test::WindowTest {
+class TestUebersetzerWindow : public test::TranslatorTest<> {
     Q_OBJECT
     std::unique_ptr<VoiceListService> voices;
     std::unique_ptr<SeamInstall<speech::SpeechService>> voicesInstalled;
@@ -79,9 +73,8 @@ class TestUebersetzerWindow : public test::WindowTest {
 private slots:
     void init()
     {
-        if (!startWindowTest())
+        if (!startTranslatorTest())
             return;
-        QVERIFY(test::writeSmallWordLists());
         voices = std::make_unique<VoiceListService>();
         voices->list = kSuiteVoices;
         voicesInstalled = std::make_unique<SeamInstall<speech::SpeechService>>(voices.get());

@@ -5,8 +5,7 @@
 
 #include "tests/support/ShownWhole.h"
 #include "tests/support/WindowPictures.h"
-#include "tests/support/WindowTest.h"
-#include "tests/translate/SmallWordLists.h"
+#include "tests/translate/TranslatorTest.h"
 #include "forms/Look.h"
 #include "translate/uebersetzer.h"
 
@@ -20,7 +19,7 @@ using namespace talvek;
 using namespace talvek::forms;
 using talvek::translate::uebersetzer;
 
-class TestUebersetzerX11 : public test::WindowTest {
+class TestUebersetzerX11 : public test::TranslatorTest<> {
     Q_OBJECT
 
 private slots:
@@ -29,11 +28,7 @@ private slots:
         if (onXServerOnly())
             steadyCaret();
     }
-    void init()
-    {
-        if (startWindowTest())
-            QVERIFY(test::writeSmallWordLists());
-    }
+    void init() { startTranslatorTest(); }
     void cleanup() { endWindowTest(); }
 
     void layoutPictures_data()
