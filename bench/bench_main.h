@@ -1,29 +1,30 @@
 #pragma once
 // Shared pieces of the suite's benchmarks: a main that starts a Qt application on the
-// offscreen platform (unless QT_QPA_PLATFORM says otherwise) and the peak memory counter.
+// offscreen platform (unless QT_QPA_PLATFORM says otherwise), the peak memory counter and
+// a wait on the event loop.
+
+#include "BenchRun.h"
+#include "ProcMemory.h"
 
 #include <QApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace talvek::bench {
 
 // Peak resident memory of the process in kB (VmHWM), 0 when unknown.
-inline double peakMemoryKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
+inline double peakMemoryKb() { return ownStatusKb("VmHWM"); }
 
 // Sets the counter "peak_kB" on a benchmark's state.
 inline void reportPeakMemory(benchmark::State &state)
 {
     state.counters["peak_kB"] = benchmark::Counter(peakMemoryKb());
+}
+
+// Qt's offscreen platform for the benchmark, unless QT_QPA_PLATFORM names another.
+inline void offscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace talvek::bench
@@ -32,13 +33,7 @@ inline void reportPeakMemory(benchmark::State &state)
 #define TALVEK_BENCH_MAIN()                                                                        \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        talvek::bench::offscreenUnlessSet();                                                       \
         QApplication app(argc, argv);                                                              \
-        benchmark::Initialize(&argc, argv);                                                        \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                    \
-            return 1;                                                                              \
-        benchmark::RunSpecifiedBenchmarks();                                                       \
-        benchmark::Shutdown();                                                                     \
-        return 0;                                                                                  \
+        return talvek::bench::runBenchmarks(argc, argv, true);                                     \
     }

@@ -3,26 +3,16 @@
 // started for the run, and the run gets a program folder of its own.
 
 #include "LocalServer.h"
+#include "BenchRun.h"
 #include "clock/TestClock.h"
 #include "net/AsyncFetch.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace talvek::bench {
-
-// Runs the event loop until done() holds; it wakes at least every few ms to look.
-template <class Done>
-void runEventsUntil(Done done)
-{
-    QTimer wake;
-    wake.start(5);
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // Waits until no fetch can answer any more, its answer handled.
 inline void waitForFetches()
@@ -47,11 +37,9 @@ inline int runWithLocalServer(int argc, char **argv, testing::LocalServer *&serv
         return 1;
     }
     server = &local;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv, false);
     server = nullptr;
-    return 0;
+    return status;
 }
 
 } // namespace talvek::bench

@@ -81,20 +81,35 @@ bool writeSettings(const QString &iniPath, const std::function<void(QSettings &)
     return ini.status() == QSettings::NoError && makePrivate(iniPath);
 }
 
-bool ProgramSettings::save(const QString &iniPath) const
+bool writeSettingsGroup(const QString &iniPath, const char *group,
+                        std::initializer_list<std::pair<const char *, QVariant>> values)
 {
-    return writeSettings(iniPath, [this](QSettings &ini) {
-        ini.beginGroup(QStringLiteral("Program"));
-        ini.setValue(QStringLiteral("MakerWebAddress"), makerWebAddress);
-        ini.setValue(QStringLiteral("ContactAddress"), contactAddress);
-        ini.setValue(QStringLiteral("MakerSite"), makerSite);
-        ini.setValue(QStringLiteral("SpeechFontSite"), speechFontSite);
-        ini.setValue(QStringLiteral("AuctionSite"), auctionSite);
-        ini.setValue(QStringLiteral("SearchSite"), searchSite);
-        ini.setValue(QStringLiteral("TextEditor"), textEditor);
-        ini.setValue(QStringLiteral("HomePage"), homePage);
+    return writeSettings(iniPath, [&](QSettings &ini) {
+        ini.beginGroup(QLatin1String(group));
+        for (const auto &[key, value] : values)
+            ini.setValue(QLatin1String(key), value);
         ini.endGroup();
     });
+}
+
+int portSetting(const QVariant &value, int fallback)
+{
+    bool ok = false;
+    const int port = value.toString().trimmed().toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : fallback;
+}
+
+bool ProgramSettings::save(const QString &iniPath) const
+{
+    return writeSettingsGroup(iniPath, "Program",
+                              {{"MakerWebAddress", makerWebAddress},
+                               {"ContactAddress", contactAddress},
+                               {"MakerSite", makerSite},
+                               {"SpeechFontSite", speechFontSite},
+                               {"AuctionSite", auctionSite},
+                               {"SearchSite", searchSite},
+                               {"TextEditor", textEditor},
+                               {"HomePage", homePage}});
 }
 
 QString readProgramSetting(const QString &key)

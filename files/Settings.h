@@ -25,7 +25,10 @@
 // and however often it is rewritten. Every writer goes through writeSettings().
 
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QSettings;
 
@@ -39,6 +42,14 @@ QString settingsFilePath();
 // the values go in, and the mode holds after the rewrite. False when the file could not
 // be written or kept private.
 bool writeSettings(const QString &iniPath, const std::function<void(QSettings &)> &write);
+
+// Writes the group of the ini file iniPath through writeSettings(): its keys with their
+// values, in the order given; the file's other groups and keys stay as they are.
+bool writeSettingsGroup(const QString &iniPath, const char *group,
+                        std::initializer_list<std::pair<const char *, QVariant>> values);
+
+// A port number read from a settings value (" 8021" counts): 1 to 65535, else fallback.
+int portSetting(const QVariant &value, int fallback);
 
 struct ProgramSettings {
     QString makerWebAddress; // none by default

@@ -8,13 +8,6 @@
 namespace talvek::net {
 
 namespace {
-int portOr(const QVariant &value, int fallback)
-{
-    bool ok = false;
-    const int port = value.toString().trimmed().toInt(&ok);
-    return ok && port > 0 && port < 65536 ? port : fallback;
-}
-
 QString textOr(const QVariant &value, const QString &fallback)
 {
     return value.isValid() ? value.toString() : fallback;
@@ -33,8 +26,8 @@ ServerSettings ServerSettings::load(const QString &iniPath)
     s.host = textOr(ini.value(QStringLiteral("Host")), s.host).trimmed();
     if (s.host.isEmpty())
         s.host = ServerSettings{}.host;
-    s.httpPort = portOr(ini.value(QStringLiteral("HttpPort")), s.httpPort);
-    s.ftpPort = portOr(ini.value(QStringLiteral("FtpPort")), s.ftpPort);
+    s.httpPort = files::portSetting(ini.value(QStringLiteral("HttpPort")), s.httpPort);
+    s.ftpPort = files::portSetting(ini.value(QStringLiteral("FtpPort")), s.ftpPort);
     s.user = textOr(ini.value(QStringLiteral("User")), s.user);
     s.password = textOr(ini.value(QStringLiteral("Password")), s.password);
     s.hostFolder = textOr(ini.value(QStringLiteral("HostFolder")), s.hostFolder);
@@ -43,16 +36,13 @@ ServerSettings ServerSettings::load(const QString &iniPath)
 
 bool ServerSettings::save(const QString &iniPath) const
 {
-    return files::writeSettings(iniPath, [this](QSettings &ini) {
-        ini.beginGroup(QStringLiteral("Server"));
-        ini.setValue(QStringLiteral("Host"), host);
-        ini.setValue(QStringLiteral("HttpPort"), httpPort);
-        ini.setValue(QStringLiteral("FtpPort"), ftpPort);
-        ini.setValue(QStringLiteral("User"), user);
-        ini.setValue(QStringLiteral("Password"), password);
-        ini.setValue(QStringLiteral("HostFolder"), hostFolder);
-        ini.endGroup();
-    });
+    return files::writeSettingsGroup(iniPath, "Server",
+                                     {{"Host", host},
+                                      {"HttpPort", httpPort},
+                                      {"FtpPort", ftpPort},
+                                      {"User", user},
+                                      {"Password", password},
+                                      {"HostFolder", hostFolder}});
 }
 
 QString ServerSettings::messageServer() const

@@ -1,6 +1,7 @@
 #include "net/ShareAddress.h"
 
 #include "files/Settings.h"
+#include "net/Characters.h"
 
 #include <QSysInfo>
 #include <QSettings>
@@ -19,32 +20,10 @@ bool isForbiddenCharacter(char32_t u)
     for (const char16_t *p = kNever; *p; ++p)
         if (u == *p)
             return true;
-    switch (QChar::category(u)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
+    return isHiddenCharacter(u);
 }
 
-bool safeCharacters(const QString &name)
-{
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t u = name[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && name[i + 1].isLowSurrogate()) {
-            u = QChar::surrogateToUcs4(name[i].unicode(), name[i + 1].unicode());
-            ++i;
-        }
-        if (isForbiddenCharacter(u))
-            return false;
-    }
-    return true;
-}
+bool safeCharacters(const QString &name) { return !containsCharacter(name, isForbiddenCharacter); }
 
 bool isSafeComputer(const QString &name)
 {
@@ -69,10 +48,7 @@ ShareSettings ShareSettings::load(const QString &iniPath)
     ShareSettings s;
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Netzwerk"));
-    bool ok = false;
-    const int port = ini.value(QStringLiteral("SmbPort")).toString().trimmed().toInt(&ok);
-    if (ok && port > 0 && port < 65536)
-        s.smbPort = port;
+    s.smbPort = files::portSetting(ini.value(QStringLiteral("SmbPort")), s.smbPort);
     s.user = ini.value(QStringLiteral("User")).toString();
     s.password = ini.value(QStringLiteral("Password")).toString();
     const QVariant computers = ini.value(QStringLiteral("Rechner"));
@@ -87,14 +63,11 @@ ShareSettings ShareSettings::load(const QString &iniPath)
 
 bool ShareSettings::save(const QString &iniPath) const
 {
-    return files::writeSettings(iniPath, [this](QSettings &ini) {
-        ini.beginGroup(QStringLiteral("Netzwerk"));
-        ini.setValue(QStringLiteral("SmbPort"), smbPort);
-        ini.setValue(QStringLiteral("User"), user);
-        ini.setValue(QStringLiteral("Password"), password);
-        ini.setValue(QStringLiteral("Rechner"), computers.join(QStringLiteral(", ")));
-        ini.endGroup();
-    });
+    return files::writeSettingsGroup(iniPath, "Netzwerk",
+                                     {{"SmbPort", smbPort},
+                                      {"User", user},
+                                      {"Password", password},
+                                      {"Rechner", computers.join(QStringLiteral(", "))}});
 }
 
 QString shareMessage(ShareStatus status, const QString &address)

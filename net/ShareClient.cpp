@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 namespace talvek::net {
@@ -146,6 +147,27 @@ ShareResult ok() { return {ShareStatus::Ok, {}}; }
 
 ShareResult bad(ShareStatus s, const QString &detail = {}) { return {s, detail}; }
 
+// The failed step and the system's words for its error, as a result's detail.
+QString errorDetail(const char *what, int err)
+{
+    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The errors that mean the same whatever step met them: access refused, no answer in time.
+std::optional<ShareStatus> plainStatus(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return ShareStatus::AccessDenied;
+    case ETIMEDOUT:
+    case EAGAIN:
+        return ShareStatus::TimedOut;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::atomic<int> g_tempCount{0};
 
 } // namespace
@@ -208,14 +230,10 @@ ShareResult ShareClient::noContext() const
 // ENOENT, so the computer and then the share are asked for on the way out.
 ShareResult ShareClient::failure(int err, const ShareAddress &address, const char *what)
 {
-    const QString detail = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+    const QString detail = errorDetail(what, err);
+    if (const auto status = plainStatus(err))
+        return bad(*status, detail);
     switch (err) {
-    case EACCES:
-    case EPERM:
-        return bad(ShareStatus::AccessDenied, detail);
-    case ETIMEDOUT:
-    case EAGAIN:
-        return bad(ShareStatus::TimedOut, detail);
     case EEXIST:
         return bad(ShareStatus::Exists, detail);
     case ECONNREFUSED:
@@ -233,11 +251,8 @@ ShareResult ShareClient::failure(int err, const ShareAddress &address, const cha
         struct stat st;
         if (ctx && smb->smbc_getFunctionStat(ctx)(ctx, share.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
             return bad(err == EINVAL ? ShareStatus::Failed : ShareStatus::NotFound, detail);
-        const int shareErr = errno;
-        if (shareErr == ETIMEDOUT || shareErr == EAGAIN)
-            return bad(ShareStatus::TimedOut, detail);
-        if (shareErr == EACCES || shareErr == EPERM)
-            return bad(ShareStatus::AccessDenied, detail);
+        if (const auto status = plainStatus(errno))
+            return bad(*status, detail);
         QList<ShareEntry> entries;
         const QString computerUrl = QStringLiteral("smb://") + QString::fromLatin1(QUrl::toPercentEncoding(address.computer))
             + (m_settings.smbPort != 445 ? u':' + QString::number(m_settings.smbPort) : QString()) + u'/';
@@ -414,14 +429,10 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
     SMBCFILE *dir = smb->smbc_getFunctionOpendir(ctx)(ctx, url.toUtf8().constData());
     if (!dir) {
         const int err = errno;
-        const QString detail = QStringLiteral("opendir: ") + QString::fromLocal8Bit(std::strerror(err));
+        const QString detail = errorDetail("opendir", err);
+        if (const auto status = plainStatus(err))
+            return bad(*status, detail);
         switch (err) {
-        case EACCES:
-        case EPERM:
-            return bad(ShareStatus::AccessDenied, detail);
-        case ETIMEDOUT:
-        case EAGAIN:
-            return bad(ShareStatus::TimedOut, detail);
         case ENOENT:
         case ENODEV:
         case EINVAL:

@@ -93,23 +93,21 @@ FotoF::FotoF()
         Snapshot(Target::Chosen);
         cue();
     });
-    if (gast) {
-        on(gast, &CommandButton::Click, [this, cue] {
+    // The guest picture or the own photo: stored, then shown by the program's action. Only
+    // a stored photo is shown; a failed one would show an older Gast.bmp or Foto.bmp.
+    const auto storeAndShow = [this, cue](Target target, std::function<void()> common::PhotoActions::*show) {
+        return [this, cue, target, show] {
             setFocus(Qt::OtherFocusReason);
-            const bool stored = Snapshot(Target::Guest);
+            const bool stored = Snapshot(target);
             cue();
-            // Only a stored photo is shown; a failed one would show an older Gast.bmp.
-            if (stored && common::photoActions().guestPhoto)
-                common::photoActions().guestPhoto();
-        });
-    }
-    on(ok, &CommandButton::Click, [this, cue] {
-        setFocus(Qt::OtherFocusReason);
-        const bool stored = Snapshot(Target::Own);
-        cue();
-        if (stored && common::photoActions().ownPhoto)
-            common::photoActions().ownPhoto();
-    });
+            const std::function<void()> &action = common::photoActions().*show;
+            if (stored && action)
+                action();
+        };
+    };
+    if (gast)
+        on(gast, &CommandButton::Click, storeAndShow(Target::Guest, &common::PhotoActions::guestPhoto));
+    on(ok, &CommandButton::Click, storeAndShow(Target::Own, &common::PhotoActions::ownPhoto));
     on(Timer1, &Timer::timeout, [this] {
         Timer1->setEnabled(false);
         lblDrag->setCaption(kWaiting);

@@ -42,14 +42,17 @@ void TestSpeechChannel::speak(const SpeechRequest &request)
         emit word(w.position, w.length);
 }
 
-void TestSpeechChannel::stop()
+bool TestSpeechChannel::end(const QString &event)
 {
     if (!m_speaking)
-        return;
+        return false;
     m_speaking = false;
     m_paused = false;
-    m_service->log << QStringLiteral("stop");
+    m_service->log << event;
+    return true;
 }
+
+void TestSpeechChannel::stop() { end(QStringLiteral("stop")); }
 
 void TestSpeechChannel::pause()
 {
@@ -69,12 +72,8 @@ void TestSpeechChannel::resume()
 
 void TestSpeechChannel::finish()
 {
-    if (!m_speaking)
-        return;
-    m_speaking = false;
-    m_paused = false;
-    m_service->log << QStringLiteral("finish");
-    emit finished();
+    if (end(QStringLiteral("finish")))
+        emit finished();
 }
 
 SpeechChannel *TestSpeechService::openChannel(QObject *parent)

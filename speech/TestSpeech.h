@@ -28,6 +28,8 @@ public:
     void finish();
 
 private:
+    // Ends the request being spoken, logged as event; false when none was.
+    bool end(const QString &event);
     TestSpeechService *m_service;
     bool m_speaking = false;
     bool m_paused = false;

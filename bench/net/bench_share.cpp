@@ -68,15 +68,6 @@ struct Server {
 
 Server *g_server = nullptr;
 
-template <class Done>
-void runEventsUntil(Done done)
-{
-    QTimer wake;
-    wake.start(2);
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 void BM_ChannelPollShareFile(benchmark::State &state)
 {
     if (!g_server->up) {
@@ -95,7 +86,7 @@ void BM_ChannelPollShareFile(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         channel.fetch();
-        runEventsUntil([&] { return !channel.isFetching(); });
+        bench::runEventsUntil([&] { return !channel.isFetching(); }, 2);
         const double took = double(t.nsecsElapsed()) / 1e6;
         ms.push_back(took);
         state.SetIterationTime(took / 1000);
@@ -123,7 +114,7 @@ void BM_List1000Shares(benchmark::State &state)
     for (auto _ : state) {
         std::optional<net::NetworkListResult> result;
         net::startNetworkChildren(computer, nullptr, [&](const net::NetworkListResult &r) { result = r; });
-        runEventsUntil([&] { return result.has_value(); });
+        bench::runEventsUntil([&] { return result.has_value(); }, 2);
         listed = result->records.size();
     }
     state.counters["shares"] = double(listed);
@@ -141,9 +132,7 @@ int main(int argc, char **argv)
     if (!server.up)
         std::fprintf(stderr, "%s\n", qPrintable(server.error));
     g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::runBenchmarks(argc, argv, false);
     g_server = nullptr;
-    return 0;
+    return status;
 }

@@ -39,16 +39,7 @@ namespace {
 testing::LocalServer *g_server = nullptr;
 
 // Resident memory now (VmRSS) in kB.
-double residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
+double residentKb() { return bench::ownStatusKb("VmRSS"); }
 
 QByteArray message(int channel, int version)
 {

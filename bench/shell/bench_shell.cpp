@@ -119,16 +119,10 @@ int bareWindow(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    talvek::bench::offscreenUnlessSet();
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--bare-window") == 0)
             return bareWindow(argc, argv);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talvek::bench::runBenchmarks(argc, argv, true);
 }

@@ -111,8 +111,7 @@ BENCHMARK(BM_ServiceMemory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    talvek::bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("TALVEK_HOME", home.path().toUtf8());
@@ -123,8 +122,5 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talvek::bench::runBenchmarks(argc, argv, false);
 }

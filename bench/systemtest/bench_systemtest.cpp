@@ -10,12 +10,9 @@ using namespace talvek::systemtest;
 
 namespace {
 
-void BM_SearchRealSystem(benchmark::State &state)
+// Searches place for every component as often as the benchmark asks; counts what it found.
+void searchRuns(benchmark::State &state, const SearchPlace &place)
 {
-    SearchPlace place; // root "/", this process's environment
-    place.programDir = QCoreApplication::applicationDirPath();
-    place.dataDir = QDir::homePath() + QStringLiteral("/.local/share/talvek");
-    place.installedDir = QStringLiteral(TALVEK_BENCH_DATA_DIR);
     int found = 0;
     for (auto _ : state) {
         const QList<Finding> findings = searchAll(place);
@@ -26,18 +23,19 @@ void BM_SearchRealSystem(benchmark::State &state)
     talvek::bench::reportPeakMemory(state);
 }
 
+void BM_SearchRealSystem(benchmark::State &state)
+{
+    SearchPlace place; // root "/", this process's environment
+    place.programDir = QCoreApplication::applicationDirPath();
+    place.dataDir = QDir::homePath() + QStringLiteral("/.local/share/talvek");
+    place.installedDir = QStringLiteral(TALVEK_BENCH_DATA_DIR);
+    searchRuns(state, place);
+}
+
 void BM_SearchFixtureRoot(benchmark::State &state)
 {
     talvek::test::ComponentFixture fixture;
-    const SearchPlace place = fixture.place();
-    int found = 0;
-    for (auto _ : state) {
-        const QList<Finding> findings = searchAll(place);
-        found = int(std::count_if(findings.begin(), findings.end(), [](const Finding &f) { return f.found; }));
-        benchmark::DoNotOptimize(findings);
-    }
-    state.counters["found"] = found;
-    talvek::bench::reportPeakMemory(state);
+    searchRuns(state, fixture.place());
 }
 
 } // namespace

@@ -101,17 +101,6 @@ Fixture &fixture()
     return f;
 }
 
-double statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
-
 void setInfo(benchmark::State &state)
 {
     state.SetLabel(fixture().source.toStdString());
@@ -208,16 +197,16 @@ void BM_MemoryAdded(benchmark::State &state)
     double added = 0, anon = 0, afterOpen = 0;
     const int n = int(state.range(0));
     for (auto _ : state) {
-        const double before = statusKb("VmRSS:"), beforeAnon = statusKb("RssAnon:");
+        const double before = talvek::bench::ownStatusKb("VmRSS"), beforeAnon = talvek::bench::ownStatusKb("RssAnon");
         auto d = std::make_unique<Dictionary>(fx.list);
         d->open();
-        afterOpen = statusKb("VmRSS:") - before;
+        afterOpen = talvek::bench::ownStatusKb("VmRSS") - before;
         for (int i = 0; i < n; ++i) {
             d->lookup(Direction::German, fx.germanWords[i % fx.germanWords.size()], 1);
             d->lookup(Direction::German, fx.germanWords[i % fx.germanWords.size()].left(3) + QLatin1Char('*'), 20);
         }
-        added = statusKb("VmRSS:") - before;
-        anon = statusKb("RssAnon:") - beforeAnon;
+        added = talvek::bench::ownStatusKb("VmRSS") - before;
+        anon = talvek::bench::ownStatusKb("RssAnon") - beforeAnon;
         benchmark::DoNotOptimize(d);
     }
     state.counters["rss_open_kB"] = afterOpen;
