@@ -3,6 +3,7 @@
 // window, dragging, minimising and closing.
 #include "browser/tast.h"
 
+#include "common/CursorKeys.h"
 #include "common/FunctionKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
@@ -62,13 +63,8 @@ void tast::keyDown(KeyArgs &k)
     case Qt::Key_F8:
         readAloud();
         break;
-    case Qt::Key_F10:
-        common::ReleaseCursor();
-        break;
-    case Qt::Key_F12:
-        common::ConfineCursor(Picture5M);
-        break;
     default:
+        common::RunCursorKey(k, Picture5M);
         break;
     }
 }

@@ -1,6 +1,7 @@
 // The contact window's menu bar, key table, layout toggles, links and looks.
 #include "contact/Gast1.h"
 
+#include "common/CursorKeys.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "contact/ContactVariant.h"
@@ -359,8 +360,8 @@ void Gast1::keyDown(KeyArgs &k)
     case Qt::Key_F5: Weiter->press(); break;
     case Qt::Key_F7: Command14->press(); break;
     case Qt::Key_F8: hilfetex->press(); break;
-    case Qt::Key_F10: common::ReleaseCursor(); break;
-    case Qt::Key_F12: common::ConfineCursor(Picture1M); break;
+    case Qt::Key_F10:
+    case Qt::Key_F12: common::RunCursorKey(k, Picture1M); break;
     case Qt::Key_Insert: upload(); break; // the upload of "<--Senden-&ü", enabled or not
     default: return;
     }

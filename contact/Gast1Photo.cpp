@@ -22,6 +22,7 @@
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "receive/PhotoPane.h"
 #include "shared/FotoF.h"
 
@@ -238,13 +239,11 @@ void Gast1::wirePhoto()
 
     // ---- the timers of the photo send and of the partner photo
     on(Timer6, &talvek::Timer::timeout, [this] { uploadPhoto(); });
-    on(Timer3, &talvek::Timer::timeout, [this] {
-        Timer3->setEnabled(false);
+    onceOnTick(*this, Timer3, [this] {
         showStatus(m_photoFailed ? kPhotoNotSent : kPhotoSent);
         markLocalFile(kMessageFile);
     });
-    on(Timer5, &talvek::Timer::timeout, [this] {
-        Timer5->setEnabled(false);
+    onceOnTick(*this, Timer5, [this] {
         Frame2->show();
         WebBrowser2->show();
         loadPartnerPhoto();

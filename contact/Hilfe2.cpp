@@ -7,6 +7,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 
 #include <QPointer>
 
@@ -124,12 +125,10 @@ Hilfe2::Hilfe2()
     on(Check1, &CheckBox::MouseMove, [this] { showSentence(kCheck1Help); });
 
     // Placement, once per arming.
-    on(Timer1, &talvek::Timer::timeout, [this] {
-        Timer1->setEnabled(false);
+    onceOnTick(*this, Timer1, [this] {
         placeAbove(g_home, g_sendField);
     });
-    on(Timer2, &talvek::Timer::timeout, [this] {
-        Timer2->setEnabled(false);
+    onceOnTick(*this, Timer2, [this] {
         placeAbove(g_book, g_numberField);
     });
 }

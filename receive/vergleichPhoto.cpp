@@ -10,6 +10,7 @@
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "net/Address.h"
 #include "net/ServerSettings.h"
 #include "receive/PhotoPane.h"
@@ -115,8 +116,7 @@ void vergleich::wirePhoto()
         Timer13->setEnabled(true);
         Picture9->hide();
     });
-    on(Timer13, &talvek::Timer::timeout, [this] {
-        Timer13->setEnabled(false);
+    onceOnTick(*this, Timer13, [this] {
         AKTU->press();
     });
     on(AKTU, &CommandButton::Click, [this] {

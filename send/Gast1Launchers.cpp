@@ -7,6 +7,7 @@
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "pages/PageHost.h"
 #include "receive/vergleich.h"
 #include "shared/FotoF.h"
@@ -80,8 +81,7 @@ void Gast1::wireLaunchers()
         Timer2->setEnabled(false);
         Timer2->setEnabled(true);
     });
-    on(Timer2, &talvek::Timer::timeout, [this] {
-        Timer2->setEnabled(false);
+    onceOnTick(*this, Timer2, [this] {
         step([] { form<browser::Browser1B>().gastlink1->press(); });
     });
     on(text1B, &QAction::triggered, [] { step([] { form<receive::vergleich>().textF1->press(); }); });

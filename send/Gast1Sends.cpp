@@ -8,6 +8,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/OneShot.h"
 #include "send/FtpSession.h"
 #include "send/Gast1Layout.h"
 
@@ -72,8 +73,7 @@ void Gast1::wireSending()
     on(ImageG, &Image::Click, [this] { pasteClipboard(0); });
     on(Image1, &Image::Click, [this] { pasteClipboard(1); });
     on(Image2, &Image::Click, [this] { pasteClipboard(2); });
-    on(Timer3, &talvek::Timer::timeout, [this] {
-        Timer3->setEnabled(false);
+    onceOnTick(*this, Timer3, [this] {
         chooseRole(SenderRole::Gast);
         // A photo that did not go out keeps its failure in the status line.
         if (m_photoUploaded)

@@ -4,6 +4,7 @@
 
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
+#include "forms/OneShot.h"
 #include "send/FtpPanel.h"
 #include "send/FtpSession.h"
 #include "send/Gast1Layout.h"
@@ -60,8 +61,7 @@ void Gast1::wireSession()
         Timer1->setEnabled(true);
     });
     on(abbrechen, &QAction::triggered, [this] { closeSession(); });
-    on(Timer1, &talvek::Timer::timeout, [this] {
-        Timer1->setEnabled(false);
+    onceOnTick(*this, Timer1, [this] {
         TextS->setFocus();
     });
     on(Command5, &CommandButton::Click, [this] { openSession(); });

@@ -9,6 +9,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Dialogs.h"
+#include "forms/OneShot.h"
 #include "pages/PageHost.h"
 #include "send/Gast1.h"
 #include "shell/hilfe1.h"
@@ -109,12 +110,10 @@ void Logox4::wirePattern()
         startReadBack();
         sprech->press();
     });
-    on(Timer1, &talvek::Timer::timeout, [this] {
-        Timer1->setEnabled(false);
+    onceOnTick(*this, Timer1, [this] {
         readBack();
     });
-    on(Timer2, &talvek::Timer::timeout, [this] {
-        Timer2->setEnabled(false);
+    onceOnTick(*this, Timer2, [this] {
         // A pattern that did not come through keeps the window open with its message, and
         // the send unit keeps the pattern it has.
         if (m_roadBroken)

@@ -9,6 +9,7 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Look.h"
+#include "forms/OneShot.h"
 #include "pages/PageHost.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
@@ -182,8 +183,7 @@ void hilfe1::wire()
     on(beende3, &CommandButton::Click, [this] { hide(); });
 
     // Placement above the hub.
-    on(Timer1, &talvek::Timer::timeout, [this] {
-        Timer1->setEnabled(false);
+    onceOnTick(*this, Timer1, [this] {
         Form3 &hub = form<Form3>();
         const Place h = hub.place();
         move(twips(h.left), twips(h.top - 2600));
