@@ -47,7 +47,8 @@ std::optional<QString> readText(const QString &path, qint64 maxBytes = -1);
 std::optional<QString> readEditableText(const QString &path);
 // The bytes of such a list file's text, which readEditableText reads back as that text:
 // Windows-1252 where the code page holds the text and its bytes do not also read as UTF-8
-// (those of "Ã¤" do, as "ä"), otherwise UTF-8 with the byte-order mark.
+// (those of "Ã¤" do, as "ä") and do not begin like a UTF-16 byte-order mark ("ÿþ", "þÿ"),
+// otherwise UTF-8 with the byte-order mark.
 QByteArray editableTextBytes(const QString &text);
 // The entries of a list file kept one per line as written: each line whole (a comma stays
 // inside its entry), one enclosing pair of double quotes dropped.

@@ -152,6 +152,12 @@ private slots:
         QTest::newRow("look-alike beside an umlaut")
             << QStringList{"\u00c3\u00a4\u00fc"} << QByteArray("\xC3\xA4\xFC\r\n");
         QTest::newRow("greek") << QStringList{"\u03b5\u03bb"} << QByteArray("\xEF\xBB\xBF\xCE\xB5\xCE\xBB\r\n");
+        // "ÿþ" and "þÿ" in Windows-1252 are the UTF-16 marks: the list would read as UTF-16.
+        QTest::newRow("utf-16 little endian look-alike")
+            << QStringList{"\u00ff\u00fe", "A\u00a0"} << QByteArray("\xEF\xBB\xBF\xC3\xBF\xC3\xBE\r\nA\xC2\xA0\r\n");
+        QTest::newRow("utf-16 big endian look-alike")
+            << QStringList{"\u00fe\u00ffx"} << QByteArray("\xEF\xBB\xBF\xC3\xBE\xC3\xBFx\r\n");
+        QTest::newRow("the look-alike later on") << QStringList{"a", "\u00ff\u00fe"} << QByteArray("a\r\n\xFF\xFE\r\n");
     }
     void favouritesReadBackAsSaved()
     {
