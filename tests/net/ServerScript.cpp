@@ -43,6 +43,12 @@ ScriptServer::~ScriptServer()
 QString ScriptServer::findOrStart(const char *variable, const QString &own, const QString &iniName, QString *why,
                                   const std::function<QString(const QString &folder)> &prepare)
 {
+    // A later call starts afresh: the server the last one started goes with its folder,
+    // not left running without one.
+    if (m_own) {
+        stopServerScript(m_script, dir);
+        m_own.reset();
+    }
     dir = qEnvironmentVariable(variable);
     if (dir.isEmpty()) {
         m_own = std::make_unique<QTemporaryDir>();
