@@ -141,12 +141,11 @@ QByteArray editableTextBytes(const QString &text)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return bytes;
     // Windows-1252 bytes that begin "ÿþ" or "þÿ" are a UTF-16 byte-order mark to the reader,
-    // which would read the whole list as UTF-16: such a text goes as UTF-8 with its mark.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    // which would read the whole list as UTF-16.
+    const bool utf16Mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(bytes);
-    if (utf8.hasError() || asUtf8 == text)
+    if (!utf16Mark && (utf8.hasError() || asUtf8 == text))
         return bytes;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

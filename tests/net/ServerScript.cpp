@@ -34,10 +34,14 @@ bool stopServerScript(const QString &name, const QString &dir)
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
-ScriptServer::~ScriptServer()
+ScriptServer::~ScriptServer() { stopOwn(); }
+
+void ScriptServer::stopOwn()
 {
-    if (m_own)
+    if (m_own) {
         stopServerScript(m_script, dir);
+        m_own.reset();
+    }
 }
 
 QString ScriptServer::findOrStart(const char *variable, const QString &own, const QString &iniName, QString *why,
@@ -45,10 +49,7 @@ QString ScriptServer::findOrStart(const char *variable, const QString &own, cons
 {
     // A later call starts afresh: the server the last one started goes with its folder,
     // not left running without one.
-    if (m_own) {
-        stopServerScript(m_script, dir);
-        m_own.reset();
-    }
+    stopOwn();
     dir = qEnvironmentVariable(variable);
     if (dir.isEmpty()) {
         m_own = std::make_unique<QTemporaryDir>();

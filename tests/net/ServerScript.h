@@ -39,6 +39,9 @@ protected:
                         const std::function<QString(const QString &folder)> &prepare = {});
 
 private:
+    // Stops the server of our own, if one was started, and removes its folder.
+    void stopOwn();
+
     QString m_script;
     std::unique_ptr<QTemporaryDir> m_own;
 };

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -753,6 +754,42 @@ private slots:
         QVERIFY(!QFile::exists("/proc/" + ftpPid.trimmed()) || !readFile("/proc/" + ftpPid.trimmed() + "/cmdline").contains("message_server"));
         QCOMPARE(net::FetchText(s.httpUrl("/z/soz/suche/arbeit/Gast.txt"), "TalvekF-Z", test::quickFetch()), QString());
         QVERIFY(LocalServer::stopIn(dir)); // stopping twice is harmless
+    }
+
+    // A test's own server (no shared one named): asked for again, it starts afresh and the
+    // first one stops with its folder; the last one stops when the object goes.
+    void ownServerStopsWhenStartedAgain()
+    {
+        const QByteArray shared = qgetenv("TALVEK_SERVER_DIR");
+        qunsetenv("TALVEK_SERVER_DIR");
+        const auto restore = qScopeGuard([&] {
+            if (!shared.isEmpty())
+                qputenv("TALVEK_SERVER_DIR", shared);
+        });
+        const auto running = [](const QString &pidFile, const char *command) {
+            const QString pid = readFile(pidFile).trimmed();
+            return !pid.isEmpty() && readFile("/proc/" + pid + "/cmdline").contains(command);
+        };
+        QString firstDir, secondDir, httpPid, ftpPid, error;
+        {
+            LocalServer server;
+            QVERIFY2(server.ensure(&error), qPrintable(error));
+            firstDir = server.dir;
+            httpPid = readFile(firstDir + "/http.pid").trimmed();
+            ftpPid = readFile(firstDir + "/ftp.pid").trimmed();
+            QVERIFY(running(firstDir + "/http.pid", "lighttpd") && running(firstDir + "/ftp.pid", "message_server"));
+            QVERIFY2(server.ensure(&error), qPrintable(error));
+            secondDir = server.dir;
+            QVERIFY(secondDir != firstDir);
+            QVERIFY(!QFileInfo::exists(firstDir));
+            QVERIFY(!readFile("/proc/" + httpPid + "/cmdline").contains("lighttpd"));
+            QVERIFY(!readFile("/proc/" + ftpPid + "/cmdline").contains("message_server"));
+            httpPid = readFile(secondDir + "/http.pid").trimmed();
+            ftpPid = readFile(secondDir + "/ftp.pid").trimmed();
+        }
+        QVERIFY(!QFileInfo::exists(secondDir));
+        QVERIFY(!readFile("/proc/" + httpPid + "/cmdline").contains("lighttpd"));
+        QVERIFY(!readFile("/proc/" + ftpPid + "/cmdline").contains("message_server"));
     }
 };
 
