@@ -1,16 +1,25 @@
 #!/usr/bin/python3
 """Helpers of the local message server (called by server/message-server).
 
-  http DIR            bind 127.0.0.1:0, write DIR/http.port and DIR/lighttpd.conf, then
-                      become lighttpd, handing it the bound socket (socket activation), so
-                      the port is never free between choosing and using it
-  ftp DIR             run the FTP server of DIR (pyftpdlib) on 127.0.0.1:0; the port goes
-                      to DIR/ftp.port once it is bound
+  http DIR [PORT]     bind 127.0.0.1:PORT (a free port where PORT is not given or taken),
+                      write DIR/http.port and DIR/lighttpd.conf, then become lighttpd,
+                      handing it the bound socket (socket activation), so the port is
+                      never free between choosing and using it
+  ftp DIR [PORT]      run the FTP server of DIR (pyftpdlib) on 127.0.0.1:PORT (a free port
+                      where PORT is not given or taken); the port goes to DIR/ftp.port once
+                      it is bound
+  ports DIR FILE      print the HTTP and FTP port the servers of DIR had ("0" where none is
+                      known): from DIR/server.ini, else DIR/http.port and DIR/ftp.port,
+                      else the [Server] group of the settings file FILE when it names this
+                      host
   wait DIR SECONDS    wait until lighttpd answers a GET and the FTP server sends its greeting
   settings FILE [GROUP]
                       put the group GROUP ([Server] when not given) read from stdin
-                      (key=value lines) into the QSettings ini file FILE, keeping every
-                      other group as it is; FILE is written with mode 0600
+                      (key=value lines) into the QSettings ini file FILE, keeping the
+                      bytes of every other group as they are (whatever their encoding);
+                      FILE is written with mode 0600, through a symbolic link to its
+                      target, and a settings folder made here is made 0700; exit 1 with
+                      the reason on stderr where FILE cannot be read or written
   folders DIR         lay out below DIR/root/html the folders of the programs, of the
                       category directory (addresses/categories.txt, below /z/) and of every
                       address the programs name by default or as built-in
@@ -36,6 +45,7 @@ def write_atomic(path, text, mode=0o644):
     new file has exactly mode: a leftover temporary file (or a link in its place) is
     removed, never written through."""
     tmp = path + ".tmp"
+    data = text if isinstance(text, bytes) else text.encode("utf-8")
     try:
         os.unlink(tmp)
     except FileNotFoundError:
@@ -43,9 +53,9 @@ def write_atomic(path, text, mode=0o644):
     fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, mode)
     try:
         os.fchmod(fd, mode)
-        with os.fdopen(fd, "w", encoding="utf-8") as f:
+        with os.fdopen(fd, "wb") as f:
             fd = -1
-            f.write(text)
+            f.write(data)
     finally:
         if fd >= 0:
             os.close(fd)
@@ -98,12 +108,37 @@ def detach(d, name):
     write_atomic(os.path.join(d, name + ".pid"), f"{os.getpid()}\n")
 
 
-def run_http(d):
-    detach(d, "http")
+def listening_socket(port):
+    """A socket listening on 127.0.0.1:port; on a free port where port is 0 or taken by
+    something else (the caller compares what it got with what it asked for)."""
+    if port:
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        # a port the last run of this server left in TIME_WAIT is free for us
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            sock.bind(("127.0.0.1", port))
+            sock.listen(128)
+            return sock
+        except OSError:
+            sock.close()
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind(("127.0.0.1", 0))
     sock.listen(128)
+    return sock
+
+
+def wanted_port(text):
+    try:
+        port = int(text)
+    except (TypeError, ValueError):
+        return 0
+    return port if 0 < port < 65536 else 0
+
+
+def run_http(d, wanted=0):
+    detach(d, "http")
+    sock = listening_socket(wanted)
     port = sock.getsockname()[1]
     conf = os.path.join(d, "lighttpd.conf")
     write_atomic(conf, lighttpd_conf(d, port))
@@ -121,7 +156,7 @@ def run_http(d):
     os.execve("/usr/sbin/lighttpd", ["lighttpd", "-D", "-f", conf], env)
 
 
-def run_ftp(d):
+def run_ftp(d, wanted=0):
     import logging
 
     from pyftpdlib.authorizers import DummyAuthorizer
@@ -194,7 +229,7 @@ def run_ftp(d):
     Handler.authorizer = authorizer
     Handler.banner = "Talvek message server ready."
     Handler.permit_foreign_addresses = False
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(listening_socket(wanted), Handler)
     server.max_cons = 256
     port = server.socket.getsockname()[1]
     write_atomic(os.path.join(d, "ftp.port"), f"{port}\n")
@@ -235,28 +270,116 @@ def wait(d, seconds):
     return 1
 
 
-def merge_settings(path, group="Server"):
-    """Replaces one group of a QSettings ini file, leaving the rest untouched. The file
-    holds passwords: it is written with mode 0600."""
-    new_lines = [line.rstrip("\n") for line in sys.stdin if line.strip()]
+def ini_lines(data):
+    """The lines of an ini file's bytes, each with its own line end (none on a last line
+    without one)."""
+    lines = data.split(b"\n")
+    last = lines.pop()
+    return [line + b"\n" for line in lines] + ([last] if last else [])
+
+
+def group_header(line):
+    """The name of the group a line opens, or None. The bytes may be in any encoding."""
+    s = line.strip()
+    if s.startswith(b"\xef\xbb\xbf"):
+        s = s[3:].strip()
+    if s.startswith(b"[") and s.endswith(b"]"):
+        return s[1:-1]
+    return None
+
+
+def ini_group(data, group):
+    """The key=value pairs of group in an ini file's bytes (keys and values as text; a
+    byte that is no UTF-8 becomes U+FFFD)."""
+    values, inside = {}, False
+    wanted = group.encode()
+    for line in ini_lines(data):
+        name = group_header(line)
+        if name is not None:
+            inside = name == wanted
+        elif inside and b"=" in line:
+            key, value = line.split(b"=", 1)
+            values[key.decode("utf-8", "replace").strip()] = value.decode("utf-8", "replace").strip()
+    return values
+
+
+def read_bytes(path):
     try:
-        with open(path, encoding="utf-8") as f:
-            old = f.read().splitlines()
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def known_ports(d, settings_file):
+    """The HTTP and FTP port the servers of d had: from d/server.ini, else the *.port
+    files, else the settings file's [Server] group where it names this host."""
+    server_ini = ini_group(read_bytes(os.path.join(d, "server.ini")), "Server")
+    ports = []
+    for name, key in (("http", "HttpPort"), ("ftp", "FtpPort")):
+        port = wanted_port(server_ini.get(key))
+        if not port:
+            port = wanted_port(read_bytes(os.path.join(d, name + ".port")).decode("ascii", "replace").strip())
+        ports.append(port)
+    if not all(ports):
+        settings = ini_group(read_bytes(settings_file), "Server")
+        if settings.get("Host") in ("127.0.0.1", "localhost"):
+            for i, key in enumerate(("HttpPort", "FtpPort")):
+                ports[i] = ports[i] or wanted_port(settings.get(key))
+    print(ports[0], ports[1])
+    return 0
+
+
+def settings_problem(path, err):
+    print(f"message-server: the settings file {path} cannot be written: {err}", file=sys.stderr)
+    return 1
+
+
+def merge_settings(path, group="Server"):
+    """Replaces one group of a QSettings ini file, leaving the bytes of every other group
+    as they are, whatever their encoding. The file holds passwords: it is written with
+    mode 0600. A symbolic link in its place is kept: its target is written."""
+    new_lines = [line.strip() for line in sys.stdin.read().splitlines() if line.strip()]
+    # Where it is kept: the folder it names made (0700, it holds the password), a link
+    # followed to its target.
+    folder = os.path.dirname(os.path.abspath(path))
+    if not os.path.isdir(folder):
+        try:
+            os.makedirs(folder, mode=0o700)
+            os.chmod(folder, 0o700)
+        except OSError as e:
+            return settings_problem(path, f"its folder cannot be made ({e.strerror})")
+    target = os.path.realpath(path) if os.path.islink(path) else path
+    if os.path.isdir(target):
+        return settings_problem(path, "a folder stands in its place")
+    try:
+        with open(target, "rb") as f:
+            old = f.read()
     except FileNotFoundError:
-        old = []
-    header = f"[{group}]"
+        old = b""
+    except OSError as e:
+        # What cannot be read cannot be kept: it is left as it is.
+        return settings_problem(path, f"it cannot be read ({e.strerror})")
+    header = f"[{group}]".encode()
     kept, inside = [], False
-    for line in old:
-        s = line.strip()
-        if s.startswith("[") and s.endswith("]"):
-            inside = s == header
+    for line in ini_lines(old):
+        name = group_header(line)
+        if name is not None:
+            inside = name == header[1:-1]
         if not inside:
             kept.append(line)
-    while kept and not kept[-1].strip():
-        kept.pop()
-    out = kept + ([""] if kept else []) + [header] + new_lines
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    write_atomic(path, "\n".join(out) + "\n", 0o600)
+    # The new group in the line ends of the file.
+    crlf = bool(kept) and kept[0].endswith(b"\r\n")
+    end = b"\r\n" if crlf else b"\n"
+    if kept and not kept[-1].endswith(b"\n"):
+        kept[-1] += end
+    if kept and kept[-1].strip():
+        kept.append(end)
+    out = b"".join(kept) + header + end + b"".join(line.encode() + end for line in new_lines)
+    try:
+        write_atomic(target, out, 0o600)
+    except OSError as e:
+        return settings_problem(path, e.strerror or str(e))
     return 0
 
 
@@ -412,10 +535,12 @@ def add_folder(d, program, address):
 
 
 def main(argv):
-    if len(argv) >= 3 and argv[1] == "http":
-        run_http(argv[2])
-    elif len(argv) >= 3 and argv[1] == "ftp":
-        run_ftp(argv[2])
+    if len(argv) in (3, 4) and argv[1] == "http":
+        run_http(argv[2], wanted_port(argv[3]) if len(argv) == 4 else 0)
+    elif len(argv) in (3, 4) and argv[1] == "ftp":
+        run_ftp(argv[2], wanted_port(argv[3]) if len(argv) == 4 else 0)
+    elif len(argv) == 4 and argv[1] == "ports":
+        return known_ports(argv[2], argv[3])
     elif len(argv) >= 4 and argv[1] == "wait":
         return wait(argv[2], argv[3])
     elif len(argv) in (3, 4) and argv[1] == "settings":

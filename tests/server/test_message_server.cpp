@@ -3,7 +3,9 @@
 // list read from the table the programs compile in, and checked against what they compiled),
 // a first send to the defaults arrives, and "message-server add" makes an address folder
 // where the program reads and writes it, and refuses what no program would send to, making
-// nothing anywhere.
+// nothing anywhere. A server started again keeps its ports, so a receiver and a sender that
+// run across the restart keep working; it reads whatever stands as the programs' settings
+// file, keeps what is not its own, and where it cannot write it, stops what it started.
 
 #include "LocalServer.h"
 #include "ServerScript.h"
@@ -15,7 +17,13 @@
 #include "net/Address.h"
 #include "net/Fetch.h"
 #include "net/ServerSettings.h"
+#include "receive/Channel.h"
+#include "receive/ChannelTable.h"
 #include "send/FtpSession.h"
+#include "clock/TestClock.h"
+#include "tests/support/FetchSettling.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Loopback.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace talvek;
 using talvek::testing::LocalServer;
@@ -149,6 +159,45 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// "message-server start|stop|status dir" with the programs' settings below configHome.
+Run scriptFor(const QString &configHome, const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.start(testing::serverScript(QStringLiteral("message-server")), arguments);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The permission bits of path (the entry itself, a link not followed).
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// A socket listening on 127.0.0.1:port as another program would hold it; -1 when the port
+// cannot be had.
+int holdPort(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in a = test::loopbackAddress(port);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -430,6 +479,201 @@ private slots:
         QCOMPARE(net::FetchText(contact::pollUrlFor(fresh, QStringLiteral("9876")), QStringLiteral("Talvek-Private")).trimmed(),
                  QStringLiteral("angekommen"));
         s.close();
+    }
+
+    // A receiver polls an address and a sender's session stands while the server is
+    // started again (stopped and started, started twice, or started while it runs): the
+    // ports stay, the settings keep naming them, and the next message uploaded through the
+    // sender's session, with the settings it had, arrives at the receiver's next poll.
+    void restartKeepsTheServerOfRunningPrograms_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("stop, start") << QStringList{"stop", "start"};
+        QTest::newRow("stop, start, start") << QStringList{"stop", "start", "start"};
+        QTest::newRow("start while it runs, twice") << QStringList{"start", "start"};
+    }
+    void restartKeepsTheServerOfRunningPrograms()
+    {
+        QFETCH(QStringList, steps);
+        const QString config = scratch.filePath(QStringLiteral("config"));
+        const QString address = QStringLiteral("neustart/%1").arg(QTest::currentDataTag()).replace(u',', u'-').replace(u' ', u'-');
+        QCOMPARE(script({QStringLiteral("add"), freshDir, address}).code, 0);
+
+        TestClockGuard guard;
+        test::answerEachTick(guard.clock);
+        receive::Channel channel(receive::channelSpec(1));
+        QStringList arrived, failures;
+        connect(&channel, &receive::Channel::newMessage, this, [&](const QString &t) { arrived << t; });
+        connect(&channel, &receive::Channel::fetchFailed, this, [&](const QString &e) { failures << e; });
+        channel.setUrl(net::messageUrl(fresh, net::kTalvekReadFolder, address, QStringLiteral("Gast.txt")));
+
+        send::FtpSession sender;
+        QStringList messages;
+        openSession(sender, messages);
+        QVERIFY(sender.isOpen());
+        sender.setFolderForAddress(address);
+        const QString local = scratch.filePath(QStringLiteral("neustart"));
+        const auto send = [&](const QString &text) {
+            QVERIFY(writeFile(local + QStringLiteral("/Gast.txt"), files::toAnsi(text)));
+            QSignalSpy finished(&sender, &send::FtpSession::uploadFinished);
+            sender.uploadMarkedFiles(local, {QStringLiteral("Gast.txt")});
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toBool(), true);
+        };
+
+        send(QStringLiteral("vor dem Neustart"));
+        if (QTest::currentTestFailed())
+            return;
+        channel.start();
+        guard.clock.advance(receive::kPollMs);
+        QCOMPARE(arrived, QStringList{QStringLiteral("vor dem Neustart")});
+
+        for (const QString &step : steps) {
+            const Run r = scriptFor(config, {step, freshDir});
+            QVERIFY2(r.code == 0, qPrintable(step + u' ' + r.err));
+            QVERIFY2(!r.err.contains(QStringLiteral("taken")), qPrintable(r.err));
+        }
+        const net::ServerSettings after = net::ServerSettings::load(freshDir + QStringLiteral("/server.ini"));
+        QCOMPARE(after.httpPort, fresh.httpPort);
+        QCOMPARE(after.ftpPort, fresh.ftpPort);
+        const net::ServerSettings programs = net::ServerSettings::load(config + QStringLiteral("/talvek/talvek.ini"));
+        QCOMPARE(programs.httpPort, fresh.httpPort);
+        QCOMPARE(programs.ftpPort, fresh.ftpPort);
+
+        send(QStringLiteral("nach dem Neustart"));
+        if (QTest::currentTestFailed())
+            return;
+        guard.clock.advance(receive::kPollMs);
+        QCOMPARE(arrived, (QStringList{QStringLiteral("vor dem Neustart"), QStringLiteral("nach dem Neustart")}));
+        QCOMPARE(failures, QStringList());
+        channel.stop();
+        sender.close();
+        QVERIFY(test::settleFetches());
+    }
+
+    // Where something else holds a port the server had, it takes a free one for that
+    // server only and says so; the settings name the new port.
+    void aTakenPortIsReplacedAndSaid()
+    {
+        const QString dir = scratch.filePath(QStringLiteral("besetzt"));
+        const QString config = scratch.filePath(QStringLiteral("besetzt-config"));
+        struct Stop {
+            QString dir;
+            ~Stop() { LocalServer::stopIn(dir); }
+        } stopAtEnd{dir};
+        QCOMPARE(scriptFor(config, {QStringLiteral("start"), dir}).code, 0);
+        const net::ServerSettings before = net::ServerSettings::load(dir + QStringLiteral("/server.ini"));
+        QCOMPARE(scriptFor(config, {QStringLiteral("stop"), dir}).code, 0);
+
+        const int held = holdPort(before.httpPort);
+        QVERIFY(held >= 0);
+        const Run r = scriptFor(config, {QStringLiteral("start"), dir});
+        ::close(held);
+        QCOMPARE(r.code, 0);
+        const net::ServerSettings after = net::ServerSettings::load(dir + QStringLiteral("/server.ini"));
+        QVERIFY(after.httpPort != before.httpPort);
+        QCOMPARE(after.ftpPort, before.ftpPort);
+        QVERIFY2(r.err.contains(QStringLiteral("port %1 (http) is taken by another program").arg(before.httpPort))
+                     && r.err.contains(QString::number(after.httpPort)) && !r.err.contains(QStringLiteral("(ftp)")),
+                 qPrintable(r.err));
+        QCOMPARE(net::ServerSettings::load(config + QStringLiteral("/talvek/talvek.ini")).httpPort, after.httpPort);
+    }
+
+    // Whatever stands where the programs' settings file belongs: the server reads it,
+    // keeps the bytes of every other group and writes its [Server] group (through a link,
+    // which stays); where nothing can be written it says so, exit 1, and the servers it
+    // started are stopped again. A settings folder it makes is the user's only.
+    void settingsFileAsItStands_data()
+    {
+        QTest::addColumn<QString>("kind"); // what stands at talvek.ini
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("kept"); // what stands before the new [Server] group
+        QTest::addColumn<bool>("written");
+
+        const QByteArray windows = "[General]\r\nName=M\xfcller\r\nStra\xdf" "e=Hauptstra\xdf" "e 1\r\n\r\n";
+        const QByteArray utf8 = "\xef\xbb\xbf[General]\nName=M\xc3\xbcller \xe2\x82\xac\n\n[Fenster]\nBreite=800\n";
+        const QByteArray broken = "[Klang]\nLautst\xe4rke=\xc3\x28\xff\xfe\nx=\x80\x81y\n";
+        const QByteArray old = "[Server]\r\nHost=127.0.0.1\r\nHttpPort=1\r\nFtpPort=2\r\n";
+
+        QTest::newRow("nothing there") << "none" << QByteArray() << QByteArray() << true;
+        QTest::newRow("Windows-1252 byte") << "file" << windows << windows << true;
+        QTest::newRow("Windows-1252, old [Server] between")
+            << "file" << (windows + old + "\r\n[Fenster]\r\nTitel=Gr\xfc\xdf" "e\r\n")
+            << (windows + "[Fenster]\r\nTitel=Gr\xfc\xdf" "e\r\n\r\n") << true;
+        QTest::newRow("UTF-8 with mark") << "file" << utf8 << (utf8 + "\n") << true;
+        QTest::newRow("broken bytes, no line end at the end")
+            << "file" << (broken + "[Ende]\nz=\xc3") << (broken + "[Ende]\nz=\xc3\n\n") << true;
+        QTest::newRow("a folder in its place") << "folder" << QByteArray() << QByteArray() << false;
+        QTest::newRow("a link to a file") << "link" << windows << windows << true;
+        QTest::newRow("a link to nowhere") << "dangling link" << QByteArray() << QByteArray() << true;
+        QTest::newRow("a link to a folder") << "link to folder" << QByteArray() << QByteArray() << false;
+    }
+    void settingsFileAsItStands()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, kept);
+        QFETCH(bool, written);
+
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QString dir = place.filePath(QStringLiteral("srv"));
+        const QString config = place.filePath(QStringLiteral("config"));
+        const QString folder = config + QStringLiteral("/talvek");
+        const QString ini = folder + QStringLiteral("/talvek.ini");
+        const QString target = place.filePath(QStringLiteral("anderswo/talvek.ini"));
+        struct Stop {
+            QString dir;
+            ~Stop() { LocalServer::stopIn(dir); }
+        } stopAtEnd{dir};
+
+        if (kind != u"none")
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        if (kind == u"file")
+            QVERIFY(writeFile(ini, bytes));
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkpath(ini + QStringLiteral("/drin")));
+        else if (kind == u"link")
+            QVERIFY(writeFile(target, bytes) && QFile::link(target, ini));
+        else if (kind == u"dangling link")
+            QVERIFY(QFile::link(target, ini));
+        else if (kind == u"link to folder")
+            QVERIFY(QDir().mkpath(target + QStringLiteral("/drin")) && QFile::link(target, ini));
+
+        const Run r = scriptFor(config, {QStringLiteral("start"), dir});
+        if (!written) {
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("the settings file %1 cannot be written").arg(ini))
+                         && r.err.contains(QStringLiteral("stopped again")) && !r.err.contains(QStringLiteral("Traceback")),
+                     qPrintable(r.err));
+            QVERIFY(script({QStringLiteral("status"), dir}).code != 0);
+            QVERIFY(QFileInfo(ini + QStringLiteral("/drin")).isDir()); // left as it stood
+            return;
+        }
+        QVERIFY2(r.code == 0 && !r.err.contains(QStringLiteral("Traceback")), qPrintable(r.err));
+        QCOMPARE(script({QStringLiteral("status"), dir}).code, 0);
+        const bool link = kind.contains(u"link");
+        QCOMPARE(QFileInfo(ini).isSymLink(), link);
+        const QString file = link ? target : ini;
+        const QByteArray now = test::readBytes(file);
+        QVERIFY2(now.startsWith(kept), now.constData());
+        QVERIFY2(now.mid(kept.size()).startsWith("[Server]"), now.constData());
+        QCOMPARE(now.count("[Server]"), 1);
+        const net::ServerSettings server = net::ServerSettings::load(dir + QStringLiteral("/server.ini"));
+        const net::ServerSettings programs = net::ServerSettings::load(ini);
+        QCOMPARE(programs.httpPort, server.httpPort);
+        QCOMPARE(programs.ftpPort, server.ftpPort);
+        QCOMPARE(programs.password, server.password);
+        QCOMPARE(modeOf(file), 0600);
+        if (kind == u"none")
+            QCOMPARE(modeOf(folder), 0700);
+
+        // Read again at the next start, it stays as it is.
+        QCOMPARE(scriptFor(config, {QStringLiteral("stop"), dir}).code, 0);
+        QCOMPARE(scriptFor(config, {QStringLiteral("start"), dir}).code, 0);
+        QCOMPARE(test::readBytes(file), now);
     }
 };
 
