@@ -72,3 +72,32 @@ function(talvek_test_run)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK shared_x_server)
   endif()
 endfunction()
+
+# Installs a program's desktop entry into share/applications with its Exec line naming the
+# installed program by its full path, so that a menu entry starts it whatever the prefix
+# (given to `cmake --install --prefix` only at install time) and whether or not its bin
+# folder is on PATH. The path is quoted as desktop entries want it: inside double quotes a
+# backslash, double quote, backquote and dollar sign are escaped, the backslashes once more
+# for the value, and a per cent sign is doubled.
+function(talvek_install_desktop_entry program entry)
+  get_filename_component(entry "${entry}" ABSOLUTE)
+  install(CODE "
+    set(_exe \"\${CMAKE_INSTALL_PREFIX}/bin/${program}\")
+    string(REPLACE \"\\\\\" \"\\\\\\\\\" _q \"\${_exe}\")
+    string(REPLACE \"\\\"\" \"\\\\\\\"\" _q \"\${_q}\")
+    string(REPLACE \"`\" \"\\\\`\" _q \"\${_q}\")
+    string(REPLACE \"\\\$\" \"\\\\\\\$\" _q \"\${_q}\")
+    string(REPLACE \"\\\\\" \"\\\\\\\\\" _q \"\${_q}\")
+    string(REPLACE \"%\" \"%%\" _q \"\${_q}\")
+    file(READ \"${entry}\" _text)
+    string(FIND \"\${_text}\" \"\\nExec=${program}\\n\" _at)
+    if(_at LESS 0)
+      message(FATAL_ERROR \"${entry} has no line Exec=${program}\")
+    endif()
+    string(REPLACE \"\\nExec=${program}\\n\" \"\\nExec=\\\"\${_q}\\\"\\n\" _text \"\${_text}\")
+    set(_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications\")
+    file(MAKE_DIRECTORY \"\${_dir}\")
+    message(STATUS \"Installing: \${_dir}/${program}.desktop\")
+    file(WRITE \"\${_dir}/${program}.desktop\" \"\${_text}\")
+  ")
+endfunction()

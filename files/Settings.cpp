@@ -35,6 +35,21 @@ bool makePrivate(const QString &path)
     return ok;
 }
 
+// Makes the settings folder the owner's alone: a missing one is made with mode 0700 (its
+// parents as usual), a folder of this user that others may read loses those rights. A link
+// or someone else's folder in its place is left as it is; the file's own rights still keep
+// the values private.
+void makePrivateFolder(const QString &folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (::mkdir(name.constData(), 0700) == 0 || errno != EEXIST)
+        return;
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(name.constData(), st.st_mode & 0700);
+}
+
 } // namespace
 
 QString settingsFilePath()
@@ -69,7 +84,7 @@ ProgramSettings ProgramSettings::load(const QString &iniPath)
 
 bool writeSettings(const QString &iniPath, const std::function<void(QSettings &)> &write)
 {
-    QDir().mkpath(QFileInfo(iniPath).absolutePath());
+    makePrivateFolder(QFileInfo(iniPath).absolutePath());
     // Private before the first value goes in: QSettings rewrites the file under a new name
     // with the rights the file had, so the values are never readable by others.
     if (!makePrivate(iniPath))

@@ -390,6 +390,8 @@ void Form3::load()
     step([&] { Browser->load(QStringLiteral("sp")); });
     Label18->hide();
     step([&] { laden->press(); });
+    // What the box shows is what channel 1 reads, from the start on.
+    step([&] { mirrorAddress(); });
     Timer3->setInterval(100);
     Label29->hide();
     Label32->hide();

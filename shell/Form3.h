@@ -44,6 +44,9 @@ public:
     Form3();
     ~Form3() override;
 
+    // Hands the address box's text to the central unit, as a change of the box does.
+    void mirrorAddress();
+
     // Texts of the window.
     static const QString kTabInstruction; // the middle text after the load step
 

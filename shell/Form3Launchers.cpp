@@ -185,6 +185,10 @@ void openInfo(Form3 &)
 
 void startChannel1(Form3 &hub)
 {
+    // A central unit that was closed comes back with its own prompt in its box: it reads
+    // the address the hub shows.
+    if (!forms::isLoaded<receive::vergleich>())
+        step([&] { hub.mirrorAddress(); });
     step([] { form<receive::vergleich>().start1->press(); });
     // The marker says that channel 1 reads: a start that could not begin (no valid address
     // in the central unit, which then says so itself) leaves it as it was.

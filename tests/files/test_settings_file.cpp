@@ -131,6 +131,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(write(path, 1));
         QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(modeOf(QFileInfo(path).absolutePath()), 0700); // the folder is made private too
         QVERIFY(write(path, 2));
         QCOMPARE(modeOf(path), 0600);
         QCOMPARE(QSettings(path, QSettings::IniFormat).value(key).toString(), value);

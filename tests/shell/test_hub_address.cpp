@@ -53,6 +53,7 @@ private slots:
     void init();
     void cleanup();
 
+    void startTextIsWhatChannel1Reads();
     void mirrorTakesOutLineFeedPairs_data();
     void mirrorTakesOutLineFeedPairs();
     void listChoiceAndKeysMirrorAsTheyStand();
@@ -94,6 +95,24 @@ Form3 &TestHubAddress::restartHub()
     destroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return hub();
+}
+
+void TestHubAddress::startTextIsWhatChannel1Reads()
+{
+    // The box's start text reaches the central unit at load, without any change of the box;
+    // a central unit closed and made afresh by the hub's launcher takes it again.
+    Form3 &h = hub();
+    QCOMPARE(h.Combo1->text(), QStringLiteral("talvek/test"));
+    QCOMPARE(form<receive::vergleich>().Combo1->text(), QStringLiteral("talvek/test"));
+    h.Combo1->setText(QStringLiteral("talvek/andere"));
+    QVERIFY(unload<receive::vergleich>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!isLoaded<receive::vergleich>());
+    h.control<CommandButton>("les")->press();
+    QCOMPARE(form<receive::vergleich>().Combo1->text(), QStringLiteral("talvek/andere"));
+    QVERIFY(form<receive::vergleich>().channel1->isRunning());
+    QVERIFY(!h.Label18->isHidden());
+    form<receive::vergleich>().channel1->stop();
 }
 
 void TestHubAddress::mirrorTakesOutLineFeedPairs_data()

@@ -465,7 +465,10 @@ private slots:
     void channelMarkerAndPlacement()
     {
         Form3 &h = activeHub();
+        // The central unit reads the hub's address from the start.
+        QCOMPARE(form<receive::vergleich>().Combo1->text(), h.Combo1->text());
         // Without an address in the central unit channel 1 cannot start: no marker.
+        form<receive::vergleich>().Combo1->setText(QStringLiteral("Kanal 1:  Auswahl > > > "));
         QVERIFY(test::clickWhatLiesOver(h.control("Label12")));
         QVERIFY(!form<receive::vergleich>().channel1->isRunning());
         QVERIFY(!h.Label18->isVisible());

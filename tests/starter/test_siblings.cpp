@@ -116,27 +116,30 @@ private slots:
     void systemTestFindsTalvek_data() { folders(); }
     void systemTestFindsTalvek();
     void installedLayout();
+    void desktopEntriesStartTheInstalledPrograms();
 
 private:
     void folders()
     {
         QTest::addColumn<QString>("folder");
         QTest::newRow("build tree") << m_built;
-        QTest::newRow("installed") << m_prefix.filePath(QStringLiteral("bin"));
+        QTest::newRow("installed") << prefix().filePath(QStringLiteral("bin"));
     }
+    // The installation's prefix: a folder with a blank and an umlaut in its name.
+    QDir prefix() const { return QDir(m_scratch.filePath(QStringLiteral("Sprechende Programme für alle"))); }
     QString m_built = QStringLiteral(TALVEK_BIN_DIR);
-    QTemporaryDir m_prefix;
+    QTemporaryDir m_scratch;
 };
 
 void TestSiblings::initTestCase()
 {
     for (const QString &program : kPrograms)
         QVERIFY2(runnable(QDir(m_built).filePath(program)), qPrintable(program + QStringLiteral(" not in ") + m_built));
-    QVERIFY(m_prefix.isValid());
+    QVERIFY(m_scratch.isValid());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(TALVEK_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(TALVEK_BUILD_DIR), QStringLiteral("--prefix"), m_prefix.path()});
+                  {QStringLiteral("--install"), QStringLiteral(TALVEK_BUILD_DIR), QStringLiteral("--prefix"), prefix().path()});
     QVERIFY(install.waitForFinished(240000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
 }
@@ -256,7 +259,7 @@ void TestSiblings::systemTestFindsTalvek()
 // from the installed data.
 void TestSiblings::installedLayout()
 {
-    const QDir prefix(m_prefix.path());
+    const QDir prefix = this->prefix();
     for (const QString &program : kPrograms) {
         QVERIFY2(runnable(prefix.filePath(QStringLiteral("bin/") + program)), qPrintable(program));
         QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(program))).isFile(),
@@ -299,6 +302,36 @@ void TestSiblings::installedLayout()
     QVERIFY2(out.contains("Start-Talvek: erste shown"), out.constData());
     QVERIFY(QFileInfo(QDir(home.path()).filePath(QStringLiteral("nur-installiert.txt"))).isFile());
     QVERIFY(QFileInfo(QDir(home.path()).filePath(QStringLiteral("hilfe/index2.html"))).isFile());
+}
+
+// Each installed desktop entry starts its installed program through the desktop's own
+// launcher (gio), with the installation's bin folder not on PATH.
+void TestSiblings::desktopEntriesStartTheInstalledPrograms()
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    QVERIFY2(!gio.isEmpty(), "gio (libglib2.0-bin) is missing");
+    const QString bin = prefix().filePath(QStringLiteral("bin"));
+    QTemporaryDir homes;
+    QVERIFY(homes.isValid());
+    for (const QString &program : kPrograms) {
+        const QString entry = prefix().filePath(QStringLiteral("share/applications/%1.desktop").arg(program));
+        QProcess launcher;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.remove(QStringLiteral("TALVEK_DATA_DIR"));
+        env.insert(QStringLiteral("TALVEK_HOME"), QDir(homes.path()).filePath(program));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QString said;
+        const QString error = startsFrom(bin, program, [&] {
+            env.insert(QStringLiteral("TALVEK_SIBLING_MARK"), qEnvironmentVariable("TALVEK_SIBLING_MARK"));
+            launcher.setProcessEnvironment(env);
+            launcher.setProcessChannelMode(QProcess::MergedChannels);
+            launcher.start(gio, {QStringLiteral("launch"), entry});
+            launcher.waitForFinished(20000);
+            said = QString::fromLocal8Bit(launcher.readAll());
+        });
+        QVERIFY2(error.isEmpty(), qPrintable(program + u' ' + error + u' ' + said));
+    }
 }
 
 QTEST_MAIN(TestSiblings)

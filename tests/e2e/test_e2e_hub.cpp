@@ -1,0 +1,111 @@
+// A fresh installation of talvek on the shared X server, its hub used with the real pointer,
+// against the local message server, on the real clock: a message is put on the hub's start
+// address by a stock FTP client (Python's ftplib), the user clicks the hub's "Lese Kanal 1"
+// and nothing else, and the message is stored in K1.txt and heard on the installation's own
+// sound server (recorded from its null sink's monitor).
+
+#include "tests/support/MonitorRecorder.h"
+#include "tests/support/SoundServer.h"
+#include "E2eServer.h"
+#include "HeardSpeech.h"
+#include "PeerProcess.h"
+#include "PeerReport.h"
+#include "PointerUser.h"
+#include "files/Ansi.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QtTest>
+
+using namespace talvek::test;
+
+namespace {
+
+constexpr int kWholeRunMs = 90000;
+
+// Uploads bytes as <path> by FTP with the stock client of Python's standard library: a
+// peer that is not this suite. Empty when it went well, else what the client said.
+QString putWithStockClient(const talvek::net::ServerSettings &s, const QString &path, const QByteArray &bytes)
+{
+    const QString script = QStringLiteral(
+        "import ftplib, io, sys\n"
+        "f = ftplib.FTP()\n"
+        "f.connect(sys.argv[1], int(sys.argv[2]), timeout=20)\n"
+        "f.login(sys.argv[3], sys.argv[4])\n"
+        "f.storbinary('STOR ' + sys.argv[5], io.BytesIO(sys.stdin.buffer.read()))\n"
+        "f.quit()\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), script, s.host, QString::number(s.ftpPort), s.user, s.password, path});
+    if (!p.waitForStarted(10000))
+        return QStringLiteral("python3 did not start");
+    p.write(bytes);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString::fromUtf8(p.readAllStandardError());
+    return {};
+}
+
+} // namespace
+
+class TestE2eHub : public QObject, talvek::test::E2eServer, talvek::test::PointerUser {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QVERIFY(x.hasXTest());
+        startServer();
+    }
+
+    // What the hub's address box shows at the start is what "Lese Kanal 1" reads.
+    void startAddressIsReadByTheLauncher()
+    {
+        SoundServer sound;
+        QString error = sound.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        MonitorRecorder hears;
+        QVERIFY(hears.start(sound.address()));
+
+        const QString address = QStringLiteral("talvek/test");
+        QVERIFY(!emptyAddressFolder(address).isEmpty());
+        const QString words = QStringLiteral("Grüße an Kanal eins %1").arg(QCoreApplication::applicationPid() % 1000);
+
+        const QDeadlineTimer deadline(kWholeRunMs);
+        Installation user("hubuser", config.path(),
+                          {{"TALVEK_E2E_SPEECH", "real"}, {"PULSE_SERVER", sound.address()}, {"QT_QPA_PLATFORM", "xcb"}});
+        QVERIFY(user.home.isValid());
+        user.start(QStringLiteral(TALVEK_E2E_PEER), {"morseuser"});
+        QVERIFY2(user.waitFor("READY", QString(), deadline), qPrintable(user.log()));
+        QCOMPARE(text(user, "Form3/Combo1", deadline), address);
+
+        // The message stands on the server before the channel starts: its first read finds it.
+        const QByteArray message = "# Standart Sprecher  1#\r\n" + talvek::files::toAnsi(words) + "\r\n";
+        error = putWithStockClient(server.settings, "html/z/" + address + "/Gast.txt", message);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QVERIFY2(click(user, "Form3/Label12", deadline), qPrintable(user.log()));
+        QVERIFY2(user.waitFor("NEW", words, deadline), qPrintable(user.log()));
+        QFile k1(user.file("K1.txt"));
+        QVERIFY(k1.open(QIODevice::ReadOnly));
+        QVERIFY2(k1.readAll().contains(talvek::files::toAnsi(words)), qPrintable(user.log()));
+        const auto spoken = user.waitFor("SPEAK", words, deadline);
+        QVERIFY2(spoken, qPrintable(user.log()));
+        QVERIFY2(user.waitFor("SPOKEN_END", QString(), deadline), qPrintable(user.log()));
+        QTest::qWait(1000); // the recording follows the sink by its latency
+        const int loud = loudBlocksOf(spoken->details);
+        const int heard = hears.loudBlocks(0);
+        QVERIFY2(heard > loud * 8 / 10,
+                 qPrintable(QStringLiteral("heard %1 loud blocks of %2").arg(heard).arg(loud)));
+
+        QVERIFY2(user.quit(), qPrintable(user.log()));
+        QVERIFY2(user.events("MSGBOX").isEmpty(), qPrintable(user.log()));
+        QFile::remove(server.webRoot + "/z/" + address + "/Gast.txt");
+    }
+};
+
+QTEST_MAIN(TestE2eHub)
+#include "test_e2e_hub.moc"
