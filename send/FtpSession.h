@@ -29,7 +29,8 @@
 // a full disk on the server), on a new connection when the old one was lost; what it could
 // not remove (and backups of a message that stands) the next upload to the folder removes
 // (this program's at once, another's once its last write lies longer ago than any upload
-// takes, by the server's clock). A lost connection or a server that stops answering ends
+// takes, by the server's clock: its MDTM of the leftover against that of an empty file stored
+// just then; a server without MLSD is listed by LIST). A lost connection or a server that stops answering ends
 // the upload with one message and no listing after it. In the ASCII type
 // (the default) text files go as network text: the message files are CR LF already, and
 // the server stores them with its own line ends (a single line feed on the message
