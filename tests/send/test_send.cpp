@@ -62,7 +62,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-
 // Sets a file's last write to secondsAgo before now (the local server shares this clock).
 bool writtenAgo(const QString &path, int secondsAgo)
 {
@@ -75,10 +74,10 @@ bool writtenAgo(const QString &path, int secondsAgo)
 // came ("530 ..."). A text of the FTP library ("7 Failed to connect to ...") is neither.
 bool isShownText(const QString &status)
 {
-    static const QStringList own = {ftptext::kConnecting,  ftptext::kConnectFailed, ftptext::kSettingFolder,
-                                    ftptext::kUploading,   ftptext::kDownloading,   ftptext::kSorting,
-                                    ftptext::kLogOff,      ftptext::kClickConnect,  ftptext::kOk,
-                                    ftptext::kUploadDone,  ftptext::kNoContact,     ftptext::kUploadError,
+    static const QStringList own = {ftptext::kConnecting,   ftptext::kConnectFailed, ftptext::kSettingFolder,
+                                    ftptext::kUploading,    ftptext::kDownloading,   ftptext::kSorting,
+                                    ftptext::kLogOff,       ftptext::kClickConnect,  ftptext::kOk,
+                                    ftptext::kUploadDone,   ftptext::kNoContact,     ftptext::kUploadError,
                                     ftptext::kDownloadError};
     static const QRegularExpression serverRefusal(QStringLiteral("^[45]\\d\\d [^\\d]"));
     return own.contains(status) || serverRefusal.match(status).hasMatch();
@@ -120,8 +119,8 @@ class TestSend : public QObject {
     // Starts tests/send/refusing_ftp.py on the server's root in mode; its port, 0 on failure.
     int startRefusingFtp(QProcess &ftp, const QString &mode)
     {
-        ftp.start("/usr/bin/python3", {TALVEK_REFUSING_FTP, server.root, server.settings.user,
-                                       server.settings.password, mode});
+        ftp.start("/usr/bin/python3",
+                  {TALVEK_REFUSING_FTP, server.root, server.settings.user, server.settings.password, mode});
         if (!ftp.waitForStarted() || !ftp.waitForReadyRead(10000))
             return 0;
         return ftp.readLine().trimmed().toInt();
@@ -416,9 +415,10 @@ private slots:
         QTest::newRow("name not found") << "noname" << connectFailed << QStringList();
         QTest::newRow("login refused") << "login" << QStringList({ftptext::kConnecting, "530", ftptext::kConnectFailed})
                                        << QStringList();
-        QTest::newRow("server stopped")
-            << "stopped" << QStringList({ftptext::kSettingFolder, ftptext::kConnectFailed, ftptext::kNoContact})
-            << QStringList({ftptext::kNoContact});
+        QTest::newRow("server stopped") << "stopped"
+                                        << QStringList(
+                                               {ftptext::kSettingFolder, ftptext::kConnectFailed, ftptext::kNoContact})
+                                        << QStringList({ftptext::kNoContact});
         QTest::newRow("cut mid-transfer") << "cut" << QStringList() << QStringList({ftptext::kUploadError});
     }
     void failuresShowTheWindowsTexts()
@@ -841,9 +841,9 @@ private slots:
         s.open();
         QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
         const QString address = freshAddress("verlassen");
-        const QString empty = "Gast.txt.4242-1.part", large = "Foto.bmp.4242-2.part",
-                      fresh = "user1.txt.4243-1.part", recent = "user2.txt.4243-2.part",
-                      longGone = "Foto.bmp.17-3.part";
+        // Other senders' numbers: above the largest process number, never this program's.
+        const QString empty = "Gast.txt.4194305-1.part", large = "Foto.bmp.4194305-2.part", fresh = "user1.txt.4194306-1.part",
+                      recent = "user2.txt.4194306-2.part", longGone = "Foto.bmp.17-3.part";
         QVERIFY(writeFile(onServer(address, empty), {}));
         {
             QFile f(onServer(address, large)); // 50 MB, sparse
