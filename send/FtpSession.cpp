@@ -106,6 +106,13 @@ bool isTransportFailure(int code)
     }
 }
 
+// A reply of the server that refuses or fails a command: "4xx text" or "5xx text".
+bool isServerRefusal(const QString &line)
+{
+    static const QRegularExpression refusal(QStringLiteral("^[45]\\d\\d( |$)"));
+    return refusal.match(line).hasMatch();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -252,12 +259,9 @@ int FtpSession::perform(Call &call)
         // that stands. The call fails as a server that cannot be reached.
         m_lastCode = CURLE_COULDNT_CONNECT;
         m_lastServerLine.clear();
-        m_lastCurlError = QStringLiteral("Offline");
         return m_lastCode;
     }
     call.session = this;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_URL, call.url.constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, call.nobody ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_UPLOAD, call.upload ? 1L : 0L);
@@ -296,10 +300,8 @@ int FtpSession::perform(Call &call)
             call.modified = qint64(t);
     }
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(quote);
     m_lastCode = int(code);
-    m_lastCurlError = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
     return int(code);
 }
 
@@ -341,13 +343,20 @@ void FtpSession::showStatus(const QString &text)
     emit statusChanged(text);
 }
 
-void FtpSession::showServerResponse()
+void FtpSession::showServerResponse(const QString &otherFailure)
 {
+    // The server's own answer to a failed call is shown as it came, with its reply number
+    // ("530 Login incorrect."). A call that got no refusal from the server (no connection,
+    // no answer in time, the connection lost, the local file unreadable) shows the window's
+    // own German text: no text or error number of the FTP library reaches the user.
     if (m_lastCode == 0)
         m_responseText = ftptext::kOk;
+    else if (isServerRefusal(m_lastServerLine))
+        m_responseText = m_lastServerLine;
+    else if (isTransportFailure(m_lastCode))
+        m_responseText = ftptext::kConnectFailed;
     else
-        m_responseText = QString::number(m_lastCode) + u' '
-            + (m_lastServerLine.isEmpty() ? m_lastCurlError : m_lastServerLine);
+        m_responseText = otherFailure;
     showStatus(m_responseText);
 }
 
@@ -645,13 +654,12 @@ int FtpSession::quote(const QString &path, const QList<QByteArray> &commands, in
     return perform(call);
 }
 
-FtpSession::Response FtpSession::response() const { return {m_lastCode, m_lastServerLine, m_lastCurlError}; }
+FtpSession::Response FtpSession::response() const { return {m_lastCode, m_lastServerLine}; }
 
 void FtpSession::setResponse(const Response &r)
 {
     m_lastCode = r.code;
     m_lastServerLine = r.line;
-    m_lastCurlError = r.error;
 }
 
 void FtpSession::tidy(const QString &path, const QList<QByteArray> &commands)
@@ -677,8 +685,13 @@ qint64 FtpSession::serverTimeByPlaceholder(const QString &path, const QByteArray
     put.timeoutMs = m_options.connectTimeoutMs;
     if (perform(put) != CURLE_OK)
         return -1;
+    return serverModifyTime(path, QString::fromUtf8(temp));
+}
+
+qint64 FtpSession::serverModifyTime(const QString &path, const QString &name)
+{
     Call mdtm;
-    mdtm.url = put.url;
+    mdtm.url = urlFor(path, name);
     mdtm.nobody = true;
     mdtm.fileTime = true;
     mdtm.timeoutMs = m_options.connectTimeoutMs;
@@ -698,7 +711,20 @@ bool FtpSession::removeStaleParts(const QString &path, const QByteArray &temp, Q
     list.url = urlFor(path, {});
     list.customRequest = "MLSD";
     list.body = &body;
-    const int code = perform(list);
+    int code = perform(list);
+    if (code == CURLE_OK) {
+        *entries = parseMlsd(body);
+    } else if (isServerRefusal(m_lastServerLine)) {
+        // A server without MLSD: the names from its LIST answer (the times are judged below
+        // by the server's own MDTM, not by the listing).
+        body.clear();
+        Call plain;
+        plain.url = list.url;
+        plain.body = &body;
+        code = perform(plain);
+        if (code == CURLE_OK)
+            *entries = parseUnixList(body, QDateTime::currentDateTimeUtc());
+    }
     if (code != CURLE_OK)
         return !isTransportFailure(code);
     // Ours (this program's number in the name; it sends one file at a time, so none of them
@@ -709,35 +735,41 @@ bool FtpSession::removeStaleParts(const QString &path, const QByteArray &temp, Q
     static const QRegularExpression leftover(QStringLiteral("^(.+)\\.\\d+-\\d+\\.(part|old)$"));
     QList<QByteArray> deletes;
     QList<RemoteEntry> others; // another sender's, to be judged by their age
-    *entries = parseMlsd(body);
     QSet<QString> files;
-    for (const RemoteEntry &e : *entries)
+    for (const RemoteEntry &e : std::as_const(*entries))
         if (!(e.attributes & AttrDirectory))
             files.insert(e.name);
-    for (const RemoteEntry &e : *entries) {
+    for (const RemoteEntry &e : std::as_const(*entries)) {
         const QRegularExpressionMatch m = leftover.match(e.name);
         if (e.attributes & AttrDirectory || !m.hasMatch())
             continue;
         if (m.captured(2) == u"old" && !files.contains(m.captured(1)))
             continue;
-        const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
         if (e.name.contains(own))
             deletes << "*DELE " + e.name.toUtf8();
-        else if (written.isValid()) // without a time another sender's cannot be judged: it stays
+        else
             others << e;
     }
     if (!others.isEmpty()) {
         const qint64 longestUploadMs = std::max<qint64>(m_options.totalTimeoutMs, kSenderTotalTimeoutMs);
         const qint64 serverNow = serverTimeByPlaceholder(path, temp);
+        // The server's clock: now read from a file stored just now, the last write of each
+        // leftover from the server's own answer for that file (MDTM), both in whole seconds
+        // on the one clock, whatever zone or precision the listing gives its times in.
         // Without the server's clock the local one stands in, with a margin for the two
-        // clocks going apart.
-        const QDateTime now = serverNow >= 0 ? QDateTime::fromSecsSinceEpoch(serverNow, Qt::UTC)
-                                             : QDateTime::currentDateTimeUtc();
-        const qint64 ageMs = serverNow >= 0 ? longestUploadMs + 2000 // the listing's times are whole seconds
+        // clocks going apart, and the listing's time for the last write.
+        const qint64 nowMs = serverNow >= 0 ? serverNow * 1000 : QDateTime::currentMSecsSinceEpoch();
+        const qint64 ageMs = serverNow >= 0 ? longestUploadMs + 2000 // the times are whole seconds
                                             : std::max<qint64>(2 * longestUploadMs, 60000);
         for (const RemoteEntry &e : std::as_const(others)) {
-            const QDateTime written(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC);
-            if (written.msecsTo(now) > ageMs)
+            qint64 writtenMs = -1;
+            const qint64 modified = serverNow >= 0 ? serverModifyTime(path, e.name) : -1;
+            if (modified >= 0)
+                writtenMs = modified * 1000;
+            else if (e.lastWrite.isValid())
+                writtenMs = QDateTime(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC).toMSecsSinceEpoch();
+            // Without a time another sender's cannot be judged: it stays.
+            if (writtenMs >= 0 && nowMs - writtenMs > ageMs)
                 deletes << "*DELE " + e.name.toUtf8();
         }
     }
@@ -843,7 +875,7 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
             }
         }
     }
-    showServerResponse();
+    showServerResponse(ftptext::kUploadError);
     if (code == CURLE_OK)
         return PutResult::Sent;
     // Leave no half file behind (a transfer cut off, a server whose disk is full), also
@@ -909,7 +941,7 @@ bool FtpSession::doDownload(const Folder &folder, const QString &remoteName, con
         get.text = isTextTransfer(remoteName);
         code = perform(get);
     }
-    showServerResponse();
+    showServerResponse(ftptext::kDownloadError);
     if (code == CURLE_OK && out.commit())
         return true;
     out.cancelWriting();

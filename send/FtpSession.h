@@ -29,7 +29,8 @@
 // a full disk on the server), on a new connection when the old one was lost; what it could
 // not remove (and backups of a message that stands) the next upload to the folder removes
 // (this program's at once, another's once its last write lies longer ago than any upload
-// takes, by the server's clock). A lost connection or a server that stops answering ends
+// takes, by the server's clock: its MDTM of the leftover against that of an empty file stored
+// just then; a server without MLSD is listed by LIST). A lost connection or a server that stops answering ends
 // the upload with one message and no listing after it. In the ASCII type
 // (the default) text files go as network text: the message files are CR LF already, and
 // the server stores them with its own line ends (a single line feed on the message
@@ -153,7 +154,8 @@ public:
     bool isBusy() const { return m_busy; }
     QString status() const { return m_status; }
     FtpError lastError() const { return m_error; }
-    // The last response of the server as the status line shows it ("Ok" or number and text).
+    // The last response as the status line shows it: "Ok", the server's own refusal with its
+    // reply number, or the window's text for a server that was not reached.
     QString lastResponse() const { return m_responseText; }
 
     // Connect and log in, then list the account's top folder. "Verbinde...", ... or
@@ -205,7 +207,10 @@ private:
     void drainQueue();
     void setBusy(bool busy);
     void showStatus(const QString &text);
-    void showServerResponse();
+    // The last server call's result in the status line: "Ok", the server's refusal as it
+    // came, "Fehler beim Verbindungsaufbau" when the server was not reached or stopped
+    // answering, otherFailure for a failure on this side (a local file).
+    void showServerResponse(const QString &otherFailure = ftptext::kConnectFailed);
     void fail(FtpError error, const QString &message);
 
     QString pathOf(const Folder &folder) const;
@@ -217,7 +222,7 @@ private:
     // The last server call's result, as showServerResponse shows it.
     struct Response {
         int code = 0;
-        QString line, error;
+        QString line;
     };
     Response response() const;
     void setResponse(const Response &r);
@@ -231,6 +236,9 @@ private:
     // The server's current time (seconds since the epoch) from an empty file stored as temp;
     // -1 when it cannot be had.
     qint64 serverTimeByPlaceholder(const QString &path, const QByteArray &temp);
+    // A file's last write (seconds since the epoch) as the server's MDTM gives it; -1 when
+    // the server does not tell.
+    qint64 serverModifyTime(const QString &path, const QString &name);
     // Copies backup back to target where the server refuses to rename it; true when it stands.
     bool restoreByCopy(const QString &path, const QByteArray &backup, const QByteArray &target);
     void dropHandle();
@@ -265,7 +273,6 @@ private:
     FtpError m_error = FtpError::None;
     int m_lastCode = 0;
     QString m_lastServerLine;
-    QString m_lastCurlError;
     QString m_responseText;
     int m_uploadCounter = 0;
 };

@@ -5,6 +5,7 @@ MODE "all":  every RNTO is refused.
 MODE "over": a rename onto a name that exists is refused; others are done.
 MODE "stuck": a rename of a temporary file (".part") is refused; others are done.
 MODE "aside": only a rename to a backup name (".old") is done; every other is refused.
+MODE "nomlsd": renames are done, but MLSD is not understood (listings by LIST only).
 Prints the port on the first line of stdout and serves until stdin is closed or the
 process is ended. Every RNFR/RNTO/DELE/STOR is logged to stderr, one per line."""
 
@@ -23,6 +24,12 @@ def main(argv):
     authorizer.add_user(user, password, root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
+        def ftp_MLSD(self, path):
+            if mode == "nomlsd":
+                self.respond('500 Command "MLSD" not understood.')
+                return
+            return super().ftp_MLSD(path)
+
         def ftp_RNTO(self, path):
             refused = (mode == "all"
                        or (mode == "over" and self.fs.lexists(path))

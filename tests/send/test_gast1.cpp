@@ -787,7 +787,11 @@ private slots:
             QCOMPARE(m_statuses.size(), 3);
             QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler beim Verbindungsaufbau"));
             const QString response = m_statuses.at(1);
-            QVERIFY2(response.contains(QStringLiteral(" 530")) == (kind == 0), qPrintable(response));
+            // the server's own refusal as it came, or the window's text: never the FTP library's
+            if (kind == 0)
+                QVERIFY2(response.startsWith(QStringLiteral("530 ")), qPrintable(response));
+            else
+                QCOMPARE(response, QStringLiteral("Fehler beim Verbindungsaufbau"));
             QCOMPARE(w.session().lastError(), kind == 0 ? FtpError::LoginRefused : FtpError::ConnectionFailed);
             QVERIFY(boxes().isEmpty());
         }

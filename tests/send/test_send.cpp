@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -60,6 +62,26 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// Sets a file's last write to secondsAgo before now (the local server shares this clock).
+bool writtenAgo(const QString &path, int secondsAgo)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite)
+        && f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+}
+
+// What the status line may show: the window's own texts, or a refusal of the server as it
+// came ("530 ..."). A text of the FTP library ("7 Failed to connect to ...") is neither.
+bool isShownText(const QString &status)
+{
+    static const QStringList own = {ftptext::kConnecting,   ftptext::kConnectFailed, ftptext::kSettingFolder,
+                                    ftptext::kUploading,    ftptext::kDownloading,   ftptext::kSorting,
+                                    ftptext::kLogOff,       ftptext::kClickConnect,  ftptext::kOk,
+                                    ftptext::kUploadDone,   ftptext::kNoContact,     ftptext::kUploadError,
+                                    ftptext::kDownloadError};
+    static const QRegularExpression serverRefusal(QStringLiteral("^[45]\\d\\d [^\\d]"));
+    return own.contains(status) || serverRefusal.match(status).hasMatch();
+}
 
 QByteArray allBytes(int repeat)
 {
@@ -94,6 +116,15 @@ class TestSend : public QObject {
         s.setSettings(settings);
     }
     QString label(const FtpSession &s, const QString &path) const { return s.serverName() + path; }
+    // Starts tests/send/refusing_ftp.py on the server's root in mode; its port, 0 on failure.
+    int startRefusingFtp(QProcess &ftp, const QString &mode)
+    {
+        ftp.start("/usr/bin/python3",
+                  {TALVEK_REFUSING_FTP, server.root, server.settings.user, server.settings.password, mode});
+        if (!ftp.waitForStarted() || !ftp.waitForReadyRead(10000))
+            return 0;
+        return ftp.readLine().trimmed().toInt();
+    }
 
 private slots:
     void initTestCase()
@@ -350,8 +381,8 @@ private slots:
         QCOMPARE(r.statuses.size(), 3);
         QCOMPARE(r.statuses.first(), QStringLiteral("Verbinde..."));
         QCOMPARE(r.statuses.last(), QStringLiteral("Fehler beim Verbindungsaufbau"));
-        if (kind == 0)
-            QVERIFY2(r.statuses.at(1).contains(" 530"), qPrintable(r.statuses.at(1)));
+        if (kind == 0) // the server's own refusal, as it came
+            QVERIFY2(r.statuses.at(1).startsWith("530 "), qPrintable(r.statuses.at(1)));
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -366,6 +397,96 @@ private slots:
         QCOMPARE(r.messages, QStringList(2, ftptext::kNoContact));
         QCOMPARE(r.statuses.last(), ftptext::kNoContact);
         QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
+    }
+
+    // The FTP library's failures as the status line shows them: a port nobody listens on, a
+    // listener that never answers, a name that does not resolve, a refused login, a server
+    // that stopped while the session stood, a connection closed mid-transfer. The line shows
+    // the window's own texts and the server's own replies, never the library's text or its
+    // error number.
+    void failuresShowTheWindowsTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("statuses"); // "530" stands for the server's refusal line
+        QTest::addColumn<QStringList>("messages");
+        const QStringList connectFailed = {ftptext::kConnecting, ftptext::kConnectFailed, ftptext::kConnectFailed};
+        QTest::newRow("refused") << "refused" << connectFailed << QStringList();
+        QTest::newRow("time-out") << "silent" << connectFailed << QStringList();
+        QTest::newRow("name not found") << "noname" << connectFailed << QStringList();
+        QTest::newRow("login refused") << "login" << QStringList({ftptext::kConnecting, "530", ftptext::kConnectFailed})
+                                       << QStringList();
+        QTest::newRow("server stopped") << "stopped"
+                                        << QStringList(
+                                               {ftptext::kSettingFolder, ftptext::kConnectFailed, ftptext::kNoContact})
+                                        << QStringList({ftptext::kNoContact});
+        QTest::newRow("cut mid-transfer") << "cut" << QStringList() << QStringList({ftptext::kUploadError});
+    }
+    void failuresShowTheWindowsTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, statuses);
+        QFETCH(QStringList, messages);
+        talvek::test::RawServer silent; // accepts connections (kernel backlog), never answers
+        auto relay = std::make_unique<talvek::test::TcpRelay>(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        FtpOptions options{1000, 1500};
+        if (kind == "refused")
+            settings.ftpPort = testing::deadPort();
+        else if (kind == "silent")
+            settings.ftpPort = silent.port();
+        else if (kind == "noname")
+            settings.host = "nohost.invalid";
+        else if (kind == "login")
+            settings.password += "falsch";
+        else
+            settings.ftpPort = relay->port();
+        if (kind == "login" || kind == "stopped" || kind == "cut")
+            options = {8000, 15000}; // the server answers a wrong password only after a pause
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions(options);
+        Recorder r(s);
+        if (kind == "stopped" || kind == "cut") {
+            s.open();
+            QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+            const QString address = freshAddress(kind);
+            const QString folder = local.path() + "/fehler-" + kind;
+            QVERIFY(writeFile(folder + "/Foto.bmp", allBytes(32768))); // 8 MB
+            QMetaObject::Connection cut;
+            if (kind == "stopped") {
+                relay.reset(); // its connections closed, its port refuses
+            } else {
+                cut = connect(&s, &FtpSession::uploadProgress, this, [&](qint64 sent, qint64 total) {
+                    if (relay && sent > 0 && sent < total) {
+                        relay->dropAll();
+                        relay.reset();
+                    }
+                });
+            }
+            r.clear();
+            s.setFolderForAddress(address);
+            s.uploadMarkedFiles(folder, {"Foto.bmp"});
+            disconnect(cut);
+            QCOMPARE(s.status(), messages.last());
+            QVERIFY(!QFile::exists(onServer(address, "Foto.bmp")));
+        } else {
+            s.open();
+            QVERIFY(!s.isOpen());
+        }
+        for (const QString &status : std::as_const(r.statuses))
+            QVERIFY2(isShownText(status), qPrintable(r.statuses.join(" | ")));
+        if (!statuses.isEmpty()) {
+            QCOMPARE(r.statuses.size(), statuses.size());
+            for (qsizetype i = 0; i < statuses.size(); ++i) {
+                if (statuses.at(i) == u"530")
+                    QVERIFY2(r.statuses.at(i).startsWith("530 "), qPrintable(r.statuses.at(i)));
+                else
+                    QCOMPARE(r.statuses.at(i), statuses.at(i));
+            }
+        }
+        QCOMPARE(r.messages, messages);
+        for (const QString &message : std::as_const(r.messages))
+            QVERIFY(isShownText(message));
     }
 
     // ------------------------------------------------------------------ upload
@@ -689,6 +810,64 @@ private slots:
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name),
                  QStringList({"Gast.txt", freshForeign, onlyCopy}));
+    }
+
+    // A sender that was ended mid-upload leaves its temporary file, empty or large. Once its
+    // last write lies longer ago than any upload takes (30 s, and 2 s for whole-second times),
+    // the next upload of another program removes it; one written within that time may still
+    // be on its way and stays. Also on a server that lists by LIST only (no MLSD).
+    void leftoversOfGoneSendersRemoved_data()
+    {
+        QTest::addColumn<QString>("mode"); // "" the message server, else refusing_ftp.py's mode
+        QTest::newRow("message server") << "";
+        QTest::newRow("server without MLSD") << "nomlsd";
+    }
+    void leftoversOfGoneSendersRemoved()
+    {
+        QFETCH(QString, mode);
+        QProcess ftp;
+        auto endFtp = qScopeGuard([&] {
+            ftp.closeWriteChannel();
+            ftp.waitForFinished(5000);
+        });
+        net::ServerSettings settings = server.settings;
+        if (!mode.isEmpty()) {
+            settings.ftpPort = startRefusingFtp(ftp, mode);
+            QVERIFY(settings.ftpPort > 0);
+        }
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions({3000, 20000});
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString address = freshAddress("verlassen");
+        // Other senders' numbers: above the largest process number, never this program's.
+        const QString empty = "Gast.txt.4194305-1.part", large = "Foto.bmp.4194305-2.part", fresh = "user1.txt.4194306-1.part",
+                      recent = "user2.txt.4194306-2.part", longGone = "Foto.bmp.17-3.part";
+        QVERIFY(writeFile(onServer(address, empty), {}));
+        {
+            QFile f(onServer(address, large)); // 50 MB, sparse
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(50) << 20));
+        }
+        QVERIFY(writeFile(onServer(address, longGone), "halb"));
+        QVERIFY(writeFile(onServer(address, fresh), "halb"));
+        QVERIFY(writeFile(onServer(address, recent), "halb"));
+        QVERIFY(writtenAgo(onServer(address, empty), 40));
+        QVERIFY(writtenAgo(onServer(address, large), 40));
+        QVERIFY(writtenAgo(onServer(address, longGone), 3 * 24 * 3600));
+        QVERIFY(writtenAgo(onServer(address, recent), 10));
+
+        const QString folder = local.path() + "/verlassen" + mode;
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        Recorder r(s);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ")));
+        QCOMPARE(s.status(), ftptext::kUploadDone);
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name),
+                 QStringList({"Gast.txt", fresh, recent}));
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
     }
 
     // An upload cut off mid-way (the connection to the server lost while the file is on its
