@@ -239,10 +239,7 @@ QWebEngineProfile *profile()
 // one before it.
 class EnginePage : public QWebEnginePage {
 public:
-    EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
-    {
-        g_pages.append(this);
-    }
+    EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) { g_pages.append(this); }
     ~EnginePage() override { g_pages.removeOne(this); }
 
 protected:
@@ -534,7 +531,8 @@ extern "C" Q_DECL_EXPORT void talvek_webengine_offline_changed(bool on)
     if (QThread::currentThread() == qApp->thread())
         followOffline(on);
     else
-        QMetaObject::invokeMethod(qApp, [] { followOffline(offline()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { followOffline(offline()); }, Qt::QueuedConnection);
 }
 
 // The loader's entry (see WebEngineEntry.h).

@@ -266,12 +266,17 @@ private slots:
     void offlineRefusesPeerConnections()
     {
         QFETCH(QByteArray, how);
-        struct Online { ~Online() { net::setOffline(false); } } online;
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
         QTemporaryDir tmp;
         QFile page(tmp.filePath("rtc.html"));
         const auto write = [&](quint16 port) {
-            return page.open(QIODevice::WriteOnly | QIODevice::Truncate) && page.write(rtcPage(port, how)) > 0
-                && (page.close(), true);
+            if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            const bool written = page.write(rtcPage(port, how)) > 0;
+            page.close();
+            return written;
         };
         UdpCounter before, offline;
 
@@ -299,7 +304,9 @@ private slots:
     // being loaded again.
     void openPageRefusesPeerConnectionsAfterTheSwitch()
     {
-        struct Online { ~Online() { net::setOffline(false); } } online;
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
         QTemporaryDir tmp;
         QFile page(tmp.filePath("rtc.html"));
         UdpCounter server;
