@@ -1,7 +1,9 @@
 #pragma once
-// The one symbol that the engine's library (talvek_webengine) offers its loader
-// (WebViewFactory::real()): a new real view for parent. isOffline is the process's offline
-// switch (net::isOffline of the program that loaded the library).
+// The symbols that the engine's library (talvek_webengine) offers its loader
+// (WebViewFactory::real()): a new real view for parent, where isOffline is the process's
+// offline switch (net::isOffline of the program that loaded the library); and what the
+// loader calls on the window thread after each change of that switch (the engine's
+// settings that a page reads when it is loaded follow it).
 
 #include <QtGlobal>
 
@@ -12,5 +14,7 @@ class WebView;
 
 extern "C" {
 using TalvekWebEngineCreate = talvek::browser::WebView *(*)(QWidget *parent, bool (*isOffline)());
+using TalvekWebEngineOfflineChanged = void (*)(bool offline);
 }
 #define TALVEK_WEBENGINE_CREATE "talvek_webengine_create"
+#define TALVEK_WEBENGINE_OFFLINE_CHANGED "talvek_webengine_offline_changed"

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMetaMethod>
+#include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -94,6 +95,125 @@ void installSuitePages(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(WebView::kSuiteScheme, new SuitePageHandler(profile));
 }
 
+// --- peer connections (WebRTC) while offline ---
+
+// A page's peer connections reach the network without a request the interceptor sees
+// (ICE sends its STUN and TURN packets straight over UDP or TCP), and the engine has no
+// setting that turns them off. While offline every document finds the constructors
+// replaced: making a peer connection throws "NotAllowedError", and the page cannot
+// restore them (neither the names on the window nor the prototype's constructor can be
+// changed or deleted). The engine runs the script in each document it loads, in every
+// frame; a frame's first, empty document is not loaded, so the script also guards every
+// window of the same origin that the page reaches from one it has guarded: a frame's
+// window or document, a frame inserted into the document (its load event comes before the
+// page can reach it by the window's frame list), the frames already there and a window
+// opened.
+const char kOfflineRtcScriptName[] = "talvek-offline-webrtc";
+const char kOfflineRtcScript[] = R"JS(
+(function () {
+  'use strict';
+  function attempt(step) { try { step(); } catch (e) {} }
+  function guarded(w) {
+    var d = Object.getOwnPropertyDescriptor(w, 'RTCPeerConnection');
+    return !d || !d.configurable;
+  }
+  function guard(w) {
+    try {
+      if (!w || guarded(w)) return;
+    } catch (e) {
+      return; // another origin: its own documents are guarded where they are loaded
+    }
+    var Exception = w.DOMException;
+    ['webkitRTCPeerConnection', 'RTCPeerConnection'].forEach(function (name) {
+      attempt(function () {
+        var original = w[name];
+        if (typeof original !== 'function') return;
+        var refused = function RTCPeerConnection() {
+          throw new Exception('Offline: keine Verbindungen', 'NotAllowedError');
+        };
+        refused.prototype = original.prototype;
+        attempt(function () {
+          Object.defineProperty(original.prototype, 'constructor',
+                                { value: refused, writable: false, configurable: false });
+        });
+        Object.defineProperty(w, name, { value: refused, writable: false, configurable: false });
+      });
+    });
+    ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'].forEach(function (type) {
+      ['contentWindow', 'contentDocument'].forEach(function (prop) {
+        attempt(function () {
+          var proto = w[type].prototype, d = Object.getOwnPropertyDescriptor(proto, prop);
+          if (!d || !d.get || !d.configurable) return;
+          var get = d.get;
+          Object.defineProperty(proto, prop, {
+            get: function () {
+              var v = get.call(this);
+              guard(prop === 'contentWindow' ? v : v && v.defaultView);
+              return v;
+            },
+            enumerable: d.enumerable, configurable: false
+          });
+        });
+      });
+    });
+    attempt(function () {
+      w.document.addEventListener('load', function (e) {
+        attempt(function () { if (e.target && 'contentWindow' in e.target) guard(e.target.contentWindow); });
+      }, true);
+    });
+    attempt(function () {
+      var open = w.open;
+      if (typeof open !== 'function') return;
+      Object.defineProperty(w, 'open', {
+        value: function () {
+          var opened = open.apply(w, arguments);
+          guard(opened);
+          return opened;
+        },
+        writable: false, configurable: false
+      });
+    });
+    attempt(function () { for (var i = 0; i < w.frames.length; i++) guard(w.frames[i]); });
+  }
+  guard(window);
+})();
+)JS";
+
+QWebEngineProfile *g_profile = nullptr;
+QList<QWebEnginePage *> g_pages; // every live page of the profile
+
+// Follows the offline switch: the script above goes into every document loaded from now
+// on (while offline) or no longer (online); the engine keeps to the public interface for
+// what peer connections remain; and the pages open at the switch to offline get the
+// script at once in their main document (a page loaded before goes on refusing peer
+// connections after the switch back until it is loaded again).
+void followOffline(bool on)
+{
+    if (!g_profile)
+        return;
+    QWebEngineScriptCollection &scripts = *g_profile->scripts();
+    const QList<QWebEngineScript> present = scripts.find(QString::fromLatin1(kOfflineRtcScriptName));
+    if (on && present.isEmpty()) {
+        QWebEngineScript script;
+        script.setName(QString::fromLatin1(kOfflineRtcScriptName));
+        script.setSourceCode(QString::fromLatin1(kOfflineRtcScript));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        scripts.insert(script);
+    }
+    if (!on)
+        for (const QWebEngineScript &script : present)
+            scripts.remove(script);
+    if (on)
+        g_profile->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    else
+        g_profile->settings()->resetAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly);
+    if (on)
+        for (QWebEnginePage *page : std::as_const(g_pages))
+            page->runJavaScript(QString::fromLatin1(kOfflineRtcScript), QWebEngineScript::MainWorld);
+}
+
 // One profile for every view of the process: in memory only (nothing of the pages the
 // user visits is written to disk), with the offline interceptor. A local page reads no
 // other local file (the settings file beside a saved page holds passwords): the suite's
@@ -105,6 +225,8 @@ QWebEngineProfile *profile()
         made->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         made->setUrlRequestInterceptor(new OfflineInterceptor(made));
         installSuitePages(made);
+        g_profile = made;
+        followOffline(offline());
         return made;
     }();
     return p;
@@ -117,7 +239,8 @@ QWebEngineProfile *profile()
 // one before it.
 class EnginePage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) { g_pages.append(this); }
+    ~EnginePage() override { g_pages.removeOne(this); }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -397,6 +520,19 @@ void WebEngineView::reportHoveredElements()
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
     page->scripts().insert(script);
+}
+
+// The loader's call after each change of the offline switch (see WebEngineEntry.h), on
+// the window thread; from another thread it is carried over to it.
+extern "C" Q_DECL_EXPORT void talvek_webengine_offline_changed(bool on)
+{
+    if (!qApp)
+        return;
+    if (QThread::currentThread() == qApp->thread())
+        followOffline(on);
+    else
+        QMetaObject::invokeMethod(
+            qApp, [] { followOffline(offline()); }, Qt::QueuedConnection);
 }
 
 // The loader's entry (see WebEngineEntry.h).

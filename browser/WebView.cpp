@@ -121,6 +121,9 @@ public:
                 }
                 m_create = reinterpret_cast<TalvekWebEngineCreate>(
                     m_library.resolve(TALVEK_WEBENGINE_CREATE));
+                if (auto changed = reinterpret_cast<TalvekWebEngineOfflineChanged>(
+                        m_library.resolve(TALVEK_WEBENGINE_OFFLINE_CHANGED)))
+                    net::addOfflineListener(changed);
                 g_loaded = true;
                 break;
             }

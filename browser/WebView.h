@@ -102,8 +102,8 @@ public:
     // through $TALVEK_WEBENGINE, beside the executable, in ../lib/talvek beside it, in the
     // build tree, or in the installed lib/talvek). It makes no view on the offscreen and
     // minimal platforms (no screen) or where the library is missing; while
-    // net::isOffline() its views load nothing from the network; "javascript:" URLs are
-    // never loaded. Before the library is loaded it sets the engine's environment as
+    // net::isOffline() its views load nothing from the network and their pages make no
+    // peer connection (WebRTC); "javascript:" URLs are never loaded. Before the library is loaded it sets the engine's environment as
     // engineStart() says for this process; where the engine's helper program
     // (QtWebEngineProcess) is missing, the library is not loaded either (the engine would
     // end the process), and no view is made.

@@ -1,7 +1,7 @@
 // The real web view (Qt WebEngine, loaded from its library at the first view) on the
 // shared X server, with pages from the local message server: load and title, the
-// selection onto the clipboard, the page's text, printing, the offline switch, the cap
-// on pop-up windows, local pages that cannot read local files (the suite's own still show
+// selection onto the clipboard, the page's text, printing, the offline switch (no load,
+// no peer connection's packet), the cap on pop-up windows, local pages that cannot read local files (the suite's own still show
 // whole), the engine's own pages in German and the notice where the page's
 // process ends. Nothing in the environment says how the engine starts: the loader decides
 // (CI runs as root, where the engine runs without its sandbox).
@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
@@ -37,6 +39,80 @@ const QByteArray kPage = "<html><head><meta charset=\"utf-8\"><title>Testseite</
 const QByteArray kPopups = "<html><head><title>offen</title></head><body><script>"
                            "for (var i = 0; i < 30; i++) window.open('about:blank', 'w' + i);"
                            "document.title = 'fertig';</script></body></html>";
+// A local page that makes a peer connection with a STUN server at 127.0.0.1:port, a data
+// channel and an offer as its local description, so that ICE gathers and sends STUN
+// requests to the server. how says how the page reaches the constructor: "direct",
+// "webkit" (the old name), "prototype" (the prototype's constructor), "frame" (a new empty
+// frame's own, by its element), "index" (the same by the window's frame list), "srcdoc" (a
+// frame's own script), "hash" (not before the address's
+// fragment changes; the title is "bereit" until then). The title tells what came of it:
+// "gesperrt NAME" where making it threw NAME, "sammelt" once the offer is the local
+// description, "fehler NAME" where that failed.
+QByteArray rtcPage(quint16 port, const QByteArray &how)
+{
+    QByteArray page = R"(<html><head><meta charset="utf-8"><title>neu</title></head><body><script>
+var port = PORT, how = 'HOW';
+function gather(make, report) {
+  var pc;
+  try { pc = make({ iceServers: [{ urls: 'stun:127.0.0.1:' + port }] }); }
+  catch (e) { report('gesperrt ' + e.name); return; }
+  window.keep = pc;
+  pc.createDataChannel('d');
+  pc.createOffer().then(function (o) { return pc.setLocalDescription(o); })
+    .then(function () { report('sammelt'); }, function (e) { report('fehler ' + e.name); });
+}
+function report(t) { document.title = t; }
+var ways = {
+  direct: function (c) { return new RTCPeerConnection(c); },
+  webkit: function (c) { return new webkitRTCPeerConnection(c); },
+  prototype: function (c) { return new RTCPeerConnection.prototype.constructor(c); },
+  frame: function (c) {
+    var f = document.createElement('iframe');
+    document.body.appendChild(f);
+    return new f.contentWindow.RTCPeerConnection(c);
+  },
+  index: function (c) {
+    document.body.appendChild(document.createElement('iframe'));
+    return new window[window.length - 1].RTCPeerConnection(c);
+  }
+};
+if (how === 'srcdoc') {
+  window.onmessage = function (e) { report(String(e.data)); };
+  var f = document.createElement('iframe');
+  f.srcdoc = '<script>var port = ' + port + ';' + gather.toString() +
+    'gather(function (c) { return new RTCPeerConnection(c); },' +
+    ' function (t) { parent.postMessage(t, "*"); });<\/script>';
+  document.body.appendChild(f);
+} else if (how === 'hash') {
+  window.onhashchange = function () { gather(ways.direct, report); };
+  report('bereit');
+} else {
+  gather(ways[how], report);
+}
+</script></body></html>)";
+    page.replace("PORT", QByteArray::number(port));
+    page.replace("HOW", how);
+    return page;
+}
+
+// A STUN server that only counts what reaches it: a UDP socket on loopback.
+struct UdpCounter {
+    QUdpSocket socket;
+    int datagrams = 0;
+    UdpCounter()
+    {
+        if (!socket.bind(QHostAddress::LocalHost, 0))
+            qFatal("no UDP port on loopback");
+        QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [this] {
+            while (socket.hasPendingDatagrams()) {
+                socket.receiveDatagram(0);
+                ++datagrams;
+            }
+        });
+    }
+    quint16 port() const { return socket.localPort(); }
+};
+
 // The page processes of this test: the engine's zygote forks them, so they are zygote
 // processes whose parent is one too. The engine's processes inherit the environment,
 // which carries this process's mark (set in main).
@@ -175,6 +251,79 @@ private slots:
         QTRY_COMPARE(view->title(), QString("Neu"));
         for (const auto &t : titles)
             QVERIFY(t.at(0).toString() != "Skript");
+    }
+
+    // While offline a page's peer connections send nothing: making one throws, however the
+    // page reaches the constructor, in a page loaded again after the switch (the page was
+    // open before it). Online, the same page's ICE reaches the test's STUN server, before
+    // and after (so the server can see packets, and online stays as it was).
+    void offlineRefusesPeerConnections_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        for (const char *how : {"direct", "webkit", "prototype", "frame", "index", "srcdoc"})
+            QTest::newRow(how) << QByteArray(how);
+    }
+    void offlineRefusesPeerConnections()
+    {
+        QFETCH(QByteArray, how);
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        QTemporaryDir tmp;
+        QFile page(tmp.filePath("rtc.html"));
+        const auto write = [&](quint16 port) {
+            if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            const bool written = page.write(rtcPage(port, how)) > 0;
+            page.close();
+            return written;
+        };
+        UdpCounter before, offline;
+
+        QVERIFY(write(before.port()));
+        QVERIFY(loadAndWait(QUrl::fromLocalFile(page.fileName())));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("sammelt"), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(before.datagrams > 0, "online, the page's ICE sent nothing", 20000);
+
+        net::setOffline(true);
+        QVERIFY(write(offline.port()));
+        QSignalSpy finished(view, &WebView::loadFinished);
+        view->reload();
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
+        QVERIFY(!finished.isEmpty() || finished.wait(20000));
+        QCOMPARE(offline.datagrams, 0);
+
+        net::setOffline(false);
+        view->reload();
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("sammelt"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(offline.datagrams > 0, 20000);
+        QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
+    }
+
+    // A page open when the switch goes on refuses peer connections from then on, without
+    // being loaded again.
+    void openPageRefusesPeerConnectionsAfterTheSwitch()
+    {
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        QTemporaryDir tmp;
+        QFile page(tmp.filePath("rtc.html"));
+        UdpCounter server;
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), "hash")) > 0);
+        page.close();
+        const QUrl url = QUrl::fromLocalFile(page.fileName());
+        QVERIFY(loadAndWait(url));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("bereit"), 20000);
+
+        net::setOffline(true);
+        QUrl fragment = url;
+        fragment.setFragment(QStringLiteral("los"));
+        view->load(fragment);
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
+        QCOMPARE(server.datagrams, 0);
+        net::setOffline(false);
+        QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
     }
 
     // A page that opens 30 windows gets 20; the others are refused, and a window closed
