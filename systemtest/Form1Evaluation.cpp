@@ -28,8 +28,8 @@ const QString kBothMissing =
     QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Installieren + Kopier Hilfe Fenster öffnen!");
 
 // What to do where no browser is there for xdg-open and the suite's list has none.
-const QString kNoBrowser =
-    QStringLiteral("Kein Web-Browser gefunden, den xdg-open starten kann. Sie können einen in einem Terminal installieren:");
+const QString kNoBrowser = QStringLiteral(
+    "Kein Web-Browser gefunden, den xdg-open starten kann. Sie können einen in einem Terminal installieren:");
 
 } // namespace
 

@@ -27,8 +27,8 @@ InstallOutcome failed(int exitCode, const QString &why, const QStringList &packa
 
 InstallOutcome installed(const QStringList &packages)
 {
-    const QString done =
-        QStringLiteral("Die Pakete wurden installiert: %1. Starten Sie neue Suche!").arg(packages.join(QStringLiteral(", ")));
+    const QString done = QStringLiteral("Die Pakete wurden installiert: %1. Starten Sie neue Suche!")
+                             .arg(packages.join(QStringLiteral(", ")));
     return {true, 0, done, done};
 }
 

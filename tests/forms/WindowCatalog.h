@@ -218,7 +218,8 @@ inline systemtest::Form1 &openSystemtestInstallFailed()
     const QByteArray old = qgetenv("TALVEK_INSTALL_COMMAND");
     qputenv("TALVEK_INSTALL_COMMAND", QByteArrayLiteral("/nonexistent/pkexec"));
     w.Command7->press();
-    if (!QTest::qWaitFor([&w] { return !w.installing() && w.Label25->caption().contains(QStringLiteral("Installation")); }))
+    if (!QTest::qWaitFor(
+            [&w] { return !w.installing() && w.Label25->caption().contains(QStringLiteral("Installation")); }))
         QTest::qFail("the installer's outcome never came", __FILE__, __LINE__);
     old.isNull() ? qunsetenv("TALVEK_INSTALL_COMMAND") : qputenv("TALVEK_INSTALL_COMMAND", old);
     return w;

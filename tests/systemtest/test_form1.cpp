@@ -194,8 +194,8 @@ QList<Finding> browserFindings(const QStringList &parts)
     return out;
 }
 
-const QString kNoBrowser =
-    QStringLiteral("Kein Web-Browser gefunden, den xdg-open starten kann. Sie können einen in einem Terminal installieren:");
+const QString kNoBrowser = QStringLiteral(
+    "Kein Web-Browser gefunden, den xdg-open starten kann. Sie können einen in einem Terminal installieren:");
 
 // Every line of the hint line Label25 lies inside the label, and no shown control stacked
 // above the label (a later sibling: the second panel, the buttons) lies over one of them.
@@ -1018,13 +1018,14 @@ void TestForm1::browserRow_data()
     QTest::newRow("both present") << QStringList() << " xdg-open Browser ist installiert !"
                                   << "datei wurde gefunden in:   /usr/lib/x86_64-linux-gnu/xdg-open" << QStringList()
                                   << QString();
-    QTest::newRow("no browser") << QStringList{"Browser"} << " Kein Web-Browser installiert, den xdg-open starten kann !"
+    QTest::newRow("no browser") << QStringList{"Browser"}
+                                << " Kein Web-Browser installiert, den xdg-open starten kann !"
                                 << "web-browser für xdg-open wurde nicht gefunden !" << QStringList() << browserLine;
     QTest::newRow("xdg-open missing") << QStringList{"xdg-open"} << " xdg-open Browser ist nicht installiert !"
                                       << "ab xdg-utils 1.1 [browser] !" << QStringList{"xdg-utils"} << QString();
     QTest::newRow("xdg-open and browser missing")
-        << QStringList{"xdg-open", "Browser"} << " xdg-open Browser ist nicht installiert !" << "ab xdg-utils 1.1 [browser] !"
-        << QStringList{"xdg-utils"} << browserLine;
+        << QStringList{"xdg-open", "Browser"} << " xdg-open Browser ist nicht installiert !"
+        << "ab xdg-utils 1.1 [browser] !" << QStringList{"xdg-utils"} << browserLine;
 }
 
 void TestForm1::browserRow()
@@ -1119,7 +1120,8 @@ void TestForm1::hintLinesInView()
 
     Form1 &w = shown();
     w.Frame3->setVisible(false);
-    QList<Finding> findings = over == QLatin1String("Label10") ? browserFindings({"Browser"}) : findingsWith(missing, {"Seiten"});
+    QList<Finding> findings =
+        over == QLatin1String("Label10") ? browserFindings({"Browser"}) : findingsWith(missing, {"Seiten"});
     w.applyFindings(findings);
     QStringList packages;
     if (!over.isEmpty() && over != QLatin1String("Label10")) {
