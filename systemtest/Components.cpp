@@ -1,6 +1,7 @@
 #include "systemtest/Components.h"
 
 #include "files/ProgramFolder.h"
+#include "systemtest/Installer.h"
 #include "systemtest/Probes.h"
 
 #include <QByteArrayMatcher>
@@ -336,8 +337,10 @@ struct Browser {
 };
 
 // Whether an http address opened through xdg-open reaches a browser: the desktop entry
-// that the MIME applications lists give for x-scheme-handler/http, else xdg-open's own
-// fallback, Debian's x-www-browser.
+// that the MIME applications lists give for x-scheme-handler/http and whose program is
+// there, else xdg-open's own fallbacks ($BROWSER, then Debian's x-www-browser and the
+// browsers xdg-open knows by name), found in the folders of PATH below root. Empty
+// entries and relative folders of PATH are passed over, as are folders that are not there.
 bool browserFound(const QString &root, const QProcessEnvironment &env)
 {
     Browser b;
@@ -393,7 +396,20 @@ bool browserFound(const QString &root, const QProcessEnvironment &env)
             if (b.usableEntry(id))
                 return true;
     }
-    return b.programExists(QStringLiteral("x-www-browser"));
+    // Where no desktop entry serves, xdg-open tries the programs of $BROWSER (each may
+    // carry arguments and "%s"; xdg-open never starts itself), then the browsers it knows
+    // by name. Its text browsers need a terminal, which a program started from the
+    // desktop does not have: they do not count.
+    for (const QString &entry : env.value(QStringLiteral("BROWSER")).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QStringList words = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty() && words.first() != QLatin1String("xdg-open") && b.programExists(words.first()))
+            return true;
+    }
+    for (const char *known : {"x-www-browser", "firefox", "iceweasel", "seamonkey", "mozilla", "epiphany", "konqueror",
+                              "chromium", "chromium-browser", "google-chrome"})
+        if (b.programExists(QLatin1String(known)))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -727,18 +743,74 @@ void startSearch(const SearchPlace &place, QObject *context, std::function<void(
     worker->start();
 }
 
-QStringList missingPackages(const QList<Finding> &findings)
+namespace {
+
+// Parts of a component that come with packages of their own. xdg-utils brings xdg-open,
+// never the browser it starts: that is Debian's own browser.
+struct PartPackages {
+    const char *box;
+    const char *part;
+    QStringList packages;
+};
+const QList<PartPackages> &partPackages()
 {
-    QSet<QString> missingBoxes;
-    for (const Finding &f : findings)
-        if (!f.found)
-            missingBoxes.insert(f.box);
+    static const QList<PartPackages> table = {
+        {"Text5", "xdg-open", {QStringLiteral("xdg-utils")}},
+        {"Text5", "Browser", {QStringLiteral("firefox-esr")}},
+    };
+    return table;
+}
+
+void addOnce(QStringList &to, const QStringList &packages)
+{
+    for (const QString &p : packages)
+        if (!to.contains(p))
+            to << p;
+}
+
+// Every package of the missing components, each once, in components() order.
+QStringList packagesOfMissing(const QList<Finding> &findings)
+{
     QStringList out;
     for (const Component &c : components())
-        if (c.kind == Kind::Package && missingBoxes.contains(c.box))
-            for (const QString &p : c.packages)
-                if (!out.contains(p))
-                    out << p;
+        for (const Finding &f : findings)
+            if (f.box == c.box)
+                addOnce(out, packagesFor(f));
+    return out;
+}
+
+} // namespace
+
+QStringList packagesFor(const Finding &finding)
+{
+    const Component *c = component(finding.box);
+    if (finding.found || !c || c->kind != Kind::Package)
+        return {};
+    QStringList out;
+    bool byPart = false;
+    for (const PartPackages &p : partPackages())
+        if (finding.box == QLatin1String(p.box) && finding.missingParts.contains(QLatin1String(p.part))) {
+            byPart = true;
+            addOnce(out, p.packages);
+        }
+    return byPart ? out : c->packages;
+}
+
+QStringList missingPackages(const QList<Finding> &findings)
+{
+    QStringList out;
+    for (const QString &p : packagesOfMissing(findings))
+        if (suitePackages().contains(p))
+            out << p;
+    return out;
+}
+
+QStringList missingPackagesOffList(const QList<Finding> &findings)
+{
+    QStringList out;
+    for (const QString &p : packagesOfMissing(findings))
+        if (!suitePackages().contains(p))
+            out << p;
     return out;
 }
 

@@ -71,7 +71,17 @@ QList<Finding> searchAll(const SearchPlace &place);
 // (not at all when context is gone by then).
 void startSearch(const SearchPlace &place, QObject *context, std::function<void(QList<Finding>)> done);
 
-// The packages of the missing components of kind Package, each once, in components() order.
+// The Debian packages that bring what a finding lacks: those of its missing parts where
+// parts have packages of their own (xdg-open: xdg-utils; a browser for it: Debian's
+// browser), else the component's. Empty for a found component and for kinds other than
+// Package.
+QStringList packagesFor(const Finding &finding);
+
+// The packages of the missing components of kind Package that the suite's run list holds
+// (what the system test may install), each once, in components() order.
 QStringList missingPackages(const QList<Finding> &findings);
+// The packages of the missing components that the run list does not hold: the system test
+// shows the command that installs them instead of installing them itself.
+QStringList missingPackagesOffList(const QList<Finding> &findings);
 
 } // namespace talvek::systemtest

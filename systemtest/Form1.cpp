@@ -196,7 +196,9 @@ void Form1::makeProgramPanel()
 {
     // --- between the panels ---
     Label24 = colourLabel(*this, "Label24", QString(), {1080, 2280, 9975, 255}, kNoteRed, nullptr);
-    Label25 = colourLabel(*this, "Label25", QString(), {120, 2557, 10215, 615}, kRemedy, nullptr);
+    // The hint line fills the room between the summary line and the second panel (two
+    // lines): the panel, stacked above it, would cover a line below its top edge.
+    Label25 = colourLabel(*this, "Label25", QString(), {120, 2535, 10215, 465}, kRemedy, nullptr);
     Label25->setWordWrap(true);
 
     // --- second panel ---

@@ -134,12 +134,17 @@ private:
     QString foundDetail(const QString &box) const;
     // Form1Hints.cpp
     void bareWindowColours();
+    // Writes the hint line Label25: the first of texts whose lines all fit its place, else
+    // the last. Every line it shows is in view.
+    void showHint(const QStringList &texts);
 
     QList<Finding> m_findings;
     bool m_running = false;
     int m_runs = 0;
     Installer *m_installer = nullptr;
     QStringList m_installing; // the packages of the installation going or last run
+    QStringList m_browserHint; // the hint of the last report on a missing browser (texts
+                               // for showHint), empty when none is missing
 };
 
 } // namespace talvek::systemtest

@@ -3,6 +3,9 @@
 #include "systemtest/Form1.h"
 
 #include "systemtest/Form2.h"
+#include "systemtest/Installer.h"
+
+#include <utility>
 
 namespace talvek::systemtest {
 
@@ -23,6 +26,10 @@ const QString kPackagesMissing = QStringLiteral("Nicht alle Dateien wurden gefun
 const QString kDataMissing = QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Kopier Hilfe Fenster öffnen!");
 const QString kBothMissing =
     QStringLiteral("Nicht alle Dateien wurden gefunden: Bitte Installieren + Kopier Hilfe Fenster öffnen!");
+
+// What to do where no browser is there for xdg-open and the suite's list has none.
+const QString kNoBrowser = QStringLiteral(
+    "Kein Web-Browser gefunden, den xdg-open starten kann. Sie können einen in einem Terminal installieren:");
 
 } // namespace
 
@@ -153,16 +160,46 @@ void Form1::evaluate()
         Label17->setCaption(QStringLiteral(" espeak-ng ist nicht installiert !"));
         Text3->setText(QStringLiteral("espeak-ng wurde nich gefunden !"));
     }
-    // 8. The browser. Its package goes onto the runtime installer as well.
+    // 8. The browser: xdg-open, and a browser that xdg-open can start. The row names which
+    // of the two is missing; a package of the suite's list goes onto the runtime installer,
+    // one that is not on it is shown as the command to type.
+    const QStringList oldBrowserHint = std::exchange(m_browserHint, {});
+    Label10->setToolTip(QString());
     if (found(Text5)) {
         show({Label9});
         Label19->setCaption(QStringLiteral(" xdg-open Browser ist installiert !"));
     } else {
+        Finding web{Text5->objectName(), false, {}, {}};
+        for (const Finding &f : m_findings)
+            if (f.box == web.box && !f.found)
+                web.missingParts += f.missingParts;
+        // Nothing known of what is missing: xdg-open, as the box says.
+        const bool opener = web.missingParts.isEmpty() || web.missingParts.contains(QStringLiteral("xdg-open"));
         hide({Command6});
-        show({Label10, Command7});
-        Text5->setText(QStringLiteral("Ab xdg-utils 1.1 [Browser] !"));
-        Label19->setCaption(QStringLiteral(" xdg-open Browser ist nicht installiert !"));
+        show({Label10});
+        if (opener) {
+            Text5->setText(QStringLiteral("Ab xdg-utils 1.1 [Browser] !"));
+            Label19->setCaption(QStringLiteral(" xdg-open Browser ist nicht installiert !"));
+        } else {
+            Text5->setText(QStringLiteral("Web-Browser für xdg-open wurde nicht gefunden !"));
+            Label19->setCaption(QStringLiteral(" Kein Web-Browser installiert, den xdg-open starten kann !"));
+        }
+        QStringList typed;
+        for (const QString &p : packagesFor(web))
+            if (suitePackages().contains(p))
+                show({Command7});
+            else
+                typed << p;
+        if (!typed.isEmpty()) {
+            const QString line = installCommandLine(typed);
+            m_browserHint = {kNoBrowser + QLatin1Char('\n') + line, line};
+            Label10->setToolTip(kNoBrowser + QLatin1Char(' ') + line);
+        }
     }
+    if (!m_browserHint.isEmpty())
+        showHint(m_browserHint);
+    else if (oldBrowserHint.contains(Label25->caption()))
+        Label25->setCaption(QString()); // the last report's hint on a browser found now
     // The components of this system: packages as the network libraries, services of the
     // session only reported, and the suite's own data, which the copy window brings.
     if (!found(Text10))

@@ -2,6 +2,7 @@
 // hover colours and the row labels' tooltips, which show their result boxes.
 #include "systemtest/Form1.h"
 
+#include "forms/Captions.h"
 #include "forms/Look.h"
 #include "systemtest/Form1Texts.h"
 
@@ -53,6 +54,12 @@ void Form1::wireHints()
     for (Label *l : {Label14, LabelWin})
         on(l, &Label::MouseMove, [this] { Label25->setCaption(QString()); });
     on(Label25, &Label::MouseMove, [this] { setBackColor(Command14, colors::LightYellow); });
+    // The browser's row: what to type where no package of the suite's list brings one.
+    for (Label *l : {Label10, Label19})
+        on(l, &Label::MouseMove, [this] {
+            if (!m_browserHint.isEmpty() && Label10->visibleFlag())
+                showHint(m_browserHint);
+        });
     for (CommandButton *b : {Command2, Command4})
         on(b, &CommandButton::MouseMove, [b] { setBackColor(b, colors::Red); });
     on(Command6, &CommandButton::MouseMove, [this] { setBackColor(Command6, colors::PaleGreen); });
@@ -79,6 +86,23 @@ void Form1::wireHints()
         setFixedSize(width(), twips(kEnlargedHeight));
         setPlace({p.left, p.top, p.width, kEnlargedHeight});
     });
+}
+
+void Form1::showHint(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    std::optional<CaptionPlace> place = captionPlaceOf(Label25);
+    for (const QString &text : texts) {
+        if (!place)
+            break;
+        place->text = text;
+        if (captionFits(*place, layoutCaption(*place))) {
+            Label25->setCaption(text);
+            return;
+        }
+    }
+    Label25->setCaption(texts.last());
 }
 
 void Form1::bareWindowColours()

@@ -126,15 +126,18 @@ void Form1::install(const QStringList &packages)
 
 void Form1::installFinished(const InstallOutcome &outcome)
 {
-    Label25->setCaption(outcome.message);
-    if (outcome.ok)
+    if (outcome.ok) {
+        showHint({outcome.message, QStringLiteral("Die Pakete wurden installiert. Starten Sie neue Suche!")});
         return;
-    // What the user can type instead, in the path box and in the message.
+    }
+    // What the user can type instead, in the hint line (with what happened where both fit),
+    // in the path box and in the message.
     QStringList asked;
     for (const QString &p : m_installing)
         if (suitePackages().contains(p))
             asked << p;
     const QString line = installCommandLine(asked);
+    showHint({outcome.message, outcome.reason + QLatin1Char('\n') + line, line, outcome.reason});
     Text6->setText(line);
     QString text = outcome.message;
     if (!text.contains(line))

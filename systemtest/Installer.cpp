@@ -22,7 +22,14 @@ QString typeInstead(const QStringList &packages)
 
 InstallOutcome failed(int exitCode, const QString &why, const QStringList &packages)
 {
-    return {false, exitCode, why + typeInstead(packages)};
+    return {false, exitCode, why + typeInstead(packages), why};
+}
+
+InstallOutcome installed(const QStringList &packages)
+{
+    const QString done = QStringLiteral("Die Pakete wurden installiert: %1. Starten Sie neue Suche!")
+                             .arg(packages.join(QStringLiteral(", ")));
+    return {true, 0, done, done};
 }
 
 } // namespace
@@ -90,8 +97,7 @@ bool Installer::start(const QStringList &packages)
         if (status == QProcess::CrashExit)
             outcome = failed(-1, QStringLiteral("Die Installation wurde abgebrochen."), m_packages);
         else if (exitCode == 0)
-            outcome = {true, 0,
-                       QStringLiteral("Die Pakete wurden installiert: %1. Starten Sie neue Suche!").arg(m_packages.join(QStringLiteral(", ")))};
+            outcome = installed(m_packages);
         else if (exitCode == 126)
             outcome = failed(exitCode, QStringLiteral("Die Installation wurde abgelehnt: Das Passwort wurde nicht bestätigt."),
                              m_packages);

@@ -21,7 +21,9 @@ const QStringList &suitePackages();
 struct InstallOutcome {
     bool ok = false;
     int exitCode = -1;   // the installer's exit status; -1 when it could not start
-    QString message;     // German, for the hint line and the message box
+    QString message;     // German, for the message box: what happened and, where it
+                         // failed, the command to type instead
+    QString reason;      // what happened, without the command
 };
 
 class Installer : public QObject {

@@ -40,6 +40,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <functional>
 
 namespace talvek::test::catalog {
@@ -188,6 +189,8 @@ inline systemtest::Form1 &openSystemtestReport(const QStringList &missing)
                                               : QStringLiteral("/usr/lib/x86_64-linux-gnu/qt6/plugins/") + c.key;
         else if (c.box == QLatin1String("Text15"))
             f.missingParts = QStringList{QStringLiteral("Seiten"), QStringLiteral("Sounds")};
+        else if (c.box == QLatin1String("Text5")) // the hint line shows the browser's command
+            f.missingParts = QStringList{QStringLiteral("xdg-open"), QStringLiteral("Browser")};
         findings << f;
     }
     w.applyFindings(findings);
@@ -205,6 +208,21 @@ inline systemtest::Form1 &openSystemtestReport(bool found)
         for (const systemtest::Component &c : systemtest::components())
             all << c.box;
     return openSystemtestReport(all);
+}
+
+// The system test's report with xdg-open missing, after its runtime installer could not
+// start: the hint line holds what happened and the command to type.
+inline systemtest::Form1 &openSystemtestInstallFailed()
+{
+    auto &w = openSystemtestReport(QStringList{QStringLiteral("Text5")});
+    const QByteArray old = qgetenv("TALVEK_INSTALL_COMMAND");
+    qputenv("TALVEK_INSTALL_COMMAND", QByteArrayLiteral("/nonexistent/pkexec"));
+    w.Command7->press();
+    if (!QTest::qWaitFor(
+            [&w] { return !w.installing() && w.Label25->caption().contains(QStringLiteral("Installation")); }))
+        QTest::qFail("the installer's outcome never came", __FILE__, __LINE__);
+    old.isNull() ? qunsetenv("TALVEK_INSTALL_COMMAND") : qputenv("TALVEK_INSTALL_COMMAND", old);
+    return w;
 }
 
 // Talvek-OT's contact window (the variant must be Talvek-OT's): as loaded (menu ""), with
@@ -262,6 +280,8 @@ inline QList<WindowState> everyWindowState()
                        [] () -> forms::Form & { return openSystemtestReport(true); }};
     out << WindowState{QStringLiteral("Form1"), QStringLiteral("report, everything missing"), false, false,
                        [] () -> forms::Form & { return openSystemtestReport(false); }};
+    out << WindowState{QStringLiteral("Form1"), QStringLiteral("installation could not start"), false, false,
+                       [] () -> forms::Form & { return openSystemtestInstallFailed(); }};
     for (const char *menu : {"", "KlingelSignal1", "menuezu"})
         out << WindowState{QStringLiteral("Gast1"), QString::fromLatin1(*menu ? menu : "as loaded"), true, true,
                            [m = QString::fromLatin1(menu)] () -> forms::Form & { return openSpeakOnlyContactWindow(m); }};

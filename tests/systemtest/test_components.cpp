@@ -3,6 +3,7 @@
 // program folder's pages and Sounds, the packages of what is missing, the search on its
 // worker thread, and one run on the real system.
 #include "systemtest/Components.h"
+#include "systemtest/Installer.h"
 #include "tests/systemtest/ComponentFixture.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,72 @@ const QList<Case> &cases()
     return table;
 }
 
+// The browser that xdg-open can start, with the fixture's PATH, desktop entries and
+// variables changed. The fixture has xdg-open and a browser "webbrowser" in usr/bin whose
+// desktop entry is the system's default for http addresses.
+struct BrowserCase {
+    const char *name;
+    std::function<void(ComponentFixture &)> spoil;
+    QList<std::pair<QString, QString>> env; // set over the fixture's
+    QStringList missing;                    // Text5's missing parts
+};
+
+void noDefault(ComponentFixture &fx) { fx.remove("usr/share/applications/mimeapps.list"); }
+
+const QList<BrowserCase> &browserCases()
+{
+    static const QList<BrowserCase> table = {
+        {"both present", [](ComponentFixture &) {}, {}, {}},
+        {"no browser", [](ComponentFixture &fx) {
+             fx.remove("usr/bin/webbrowser");
+             fx.remove("usr/share/applications/webbrowser.desktop");
+             noDefault(fx);
+         }, {}, {"Browser"}},
+        {"xdg-open missing", [](ComponentFixture &fx) { fx.remove("usr/bin/xdg-open"); }, {}, {"xdg-open"}},
+        {"neither", [](ComponentFixture &fx) {
+             fx.remove("usr/bin/xdg-open");
+             fx.remove("usr/bin/webbrowser");
+         }, {}, {"xdg-open", "Browser"}},
+        // PATH: empty entries and folders that are not there are passed over.
+        {"PATH with empty entries and missing folders", [](ComponentFixture &) {},
+         {{"PATH", "::/nowhere:/usr/local/bin::/usr/bin:"}}, {}},
+        {"PATH without the browser's folder", [](ComponentFixture &) {},
+         {{"PATH", ":/nowhere::relative/usr/bin:/usr/local/bin:"}}, {"Browser"}},
+        {"PATH empty: the default folders", [](ComponentFixture &) {}, {{"PATH", ""}}, {}},
+        // The default browser's desktop entry names a program that is not there.
+        {"default entry names a missing program", [](ComponentFixture &fx) {
+             fx.file("usr/share/applications/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=ghost.desktop;\n");
+             fx.file("usr/share/applications/ghost.desktop", "[Desktop Entry]\nType=Application\nExec=/usr/bin/ghost-browser %u\n");
+         }, {}, {"Browser"}},
+        {"default entry names a program only outside PATH", [](ComponentFixture &fx) {
+             fx.file("usr/share/applications/webbrowser.desktop", "[Desktop Entry]\nType=Application\nExec=webbrowser %u\n");
+         }, {{"PATH", "/usr/local/bin:/bin"}}, {"Browser"}},
+        {"default entry missing, x-www-browser there", [](ComponentFixture &fx) {
+             fx.file("usr/share/applications/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=ghost.desktop;\n");
+             fx.program("usr/bin/x-www-browser");
+         }, {}, {}},
+        // xdg-open's own fallbacks where no desktop entry serves.
+        {"$BROWSER names a browser on PATH", noDefault, {{"BROWSER", "ghost:webbrowser --new-window %s"}}, {}},
+        {"$BROWSER names only missing programs and xdg-open", [](ComponentFixture &fx) {
+             noDefault(fx);
+             fx.program("usr/bin/xdg-open");
+         }, {{"BROWSER", "xdg-open::ghost %s"}}, {"Browser"}},
+        {"a browser xdg-open knows by name", [](ComponentFixture &fx) {
+             noDefault(fx);
+             fx.program("usr/local/bin/chromium");
+         }, {}, {}},
+        {"only a text browser", [](ComponentFixture &fx) {
+             noDefault(fx);
+             fx.program("usr/bin/lynx");
+             fx.program("usr/bin/www-browser");
+         }, {}, {"Browser"}},
+        {"browser program cannot run", [](ComponentFixture &fx) {
+             QFile::setPermissions(fx.path("usr/bin/webbrowser"), QFile::ReadOwner | QFile::WriteOwner);
+         }, {}, {"Browser"}},
+    };
+    return table;
+}
+
 const Finding *findingOf(const QList<Finding> &findings, const QString &box)
 {
     for (const Finding &f : findings)
@@ -225,6 +292,8 @@ private slots:
     void systemName_data();
     void systemName();
     void missingPackagesOfFindings();
+    void browserProbe_data();
+    void browserProbe();
     void searchOnWorker();
     void searchOutlivesItsContext();
     void realSystem();
@@ -385,8 +454,53 @@ void TestComponents::missingPackagesOfFindings()
     // Findings of a real search: a missing library is installed, a missing session service is not.
     ComponentFixture fx;
     fx.remove(kPrint);
-    fx.remove("usr/bin/webbrowser");
-    QCOMPARE(missingPackages(searchAll(fx.place())), (QStringList{"libqt6printsupport6", "xdg-utils"}));
+    QCOMPARE(missingPackages(searchAll(fx.place())), (QStringList{"libqt6printsupport6"}));
+
+    // The browser row: xdg-utils brings xdg-open, never a browser for it. Debian's browser
+    // is not on the suite's list, so it is offered as a command, never installed.
+    const auto web = [](const QStringList &parts) { return QList<Finding>{{"Text5", false, {}, parts}}; };
+    QVERIFY(suitePackages().contains("xdg-utils"));
+    QVERIFY(!suitePackages().contains("firefox-esr"));
+    QCOMPARE(missingPackages(web({"Browser"})), QStringList());
+    QCOMPARE(missingPackagesOffList(web({"Browser"})), QStringList{"firefox-esr"});
+    QCOMPARE(missingPackages(web({"xdg-open"})), QStringList{"xdg-utils"});
+    QCOMPARE(missingPackagesOffList(web({"xdg-open"})), QStringList());
+    QCOMPARE(packagesFor(web({"xdg-open", "Browser"}).first()), (QStringList{"xdg-utils", "firefox-esr"}));
+    // Nothing known of what is missing: the component's own package.
+    QCOMPARE(packagesFor(web({}).first()), QStringList{"xdg-utils"});
+    // A found component and a service bring nothing.
+    QCOMPARE(packagesFor({"Text5", true, "/usr/bin/xdg-open", {}}), QStringList());
+    QCOMPARE(packagesFor({"Text12", false, {}, {"X-Server"}}), QStringList());
+    // Every package that is not offered as a command is on the suite's list.
+    QList<Finding> all;
+    for (const Component &c : components())
+        all.append({c.box, false, {}, c.box == QLatin1String("Text5") ? QStringList{"xdg-open", "Browser"} : QStringList()});
+    QCOMPARE(missingPackagesOffList(all), QStringList{"firefox-esr"});
+    for (const QString &p : missingPackages(all))
+        QVERIFY2(suitePackages().contains(p), qPrintable(p));
+}
+
+void TestComponents::browserProbe_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < browserCases().size(); ++i)
+        QTest::newRow(browserCases().at(i).name) << i;
+}
+
+void TestComponents::browserProbe()
+{
+    QFETCH(int, row);
+    const BrowserCase &c = browserCases().at(row);
+    ComponentFixture fx;
+    c.spoil(fx);
+    SearchPlace place = fx.place();
+    for (const auto &[name, value] : c.env)
+        place.env.insert(name, value);
+    const Finding *f = findingOf(searchAll(place), QStringLiteral("Text5"));
+    QVERIFY(f);
+    QCOMPARE(f->missingParts, c.missing);
+    QCOMPARE(f->found, c.missing.isEmpty());
+    QCOMPARE(f->detail, c.missing.isEmpty() ? fx.path(QStringLiteral("usr/bin/xdg-open")) : QString());
 }
 
 void TestComponents::searchOnWorker()

@@ -5,6 +5,7 @@
 #include "tests/support/MouseMoves.h"
 #include "tests/support/EnvWindowTest.h"
 #include "desktop/Shell.h"
+#include "forms/Captions.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
 #include "systemtest/Form1.h"
@@ -183,6 +184,46 @@ bool reachable(QWidget *window, QWidget *c)
     return window->rect().contains(at) && window->childAt(at) == c;
 }
 
+// Findings with the named boxes missing, the browser row missing with these parts.
+QList<Finding> browserFindings(const QStringList &parts)
+{
+    QList<Finding> out = findingsWith(parts.isEmpty() ? QStringList() : QStringList{"Text5"});
+    for (Finding &f : out)
+        if (f.box == QLatin1String("Text5") && !f.found)
+            f.missingParts = parts;
+    return out;
+}
+
+const QString kNoBrowser = QStringLiteral(
+    "Kein Web-Browser gefunden, den xdg-open starten kann. Sie können einen in einem Terminal installieren:");
+
+// Every line of the hint line Label25 lies inside the label, and no shown control stacked
+// above the label (a later sibling: the second panel, the buttons) lies over one of them.
+void checkHintInView(Form1 &w)
+{
+    const std::optional<CaptionPlace> place = captionPlaceOf(w.Label25);
+    QVERIFY(place);
+    const CaptionLines lines = layoutCaption(*place);
+    QVERIFY2(captionFits(*place, lines),
+             qPrintable(QStringLiteral("%1 line(s) of %2 px in a label of %3 px: ")
+                            .arg(lines.lines.size())
+                            .arg(lines.lineHeight)
+                            .arg(place->area.height())
+                        + lines.lines.join(u'|')));
+    const QObjectList &siblings = w.Label25->parentWidget()->children();
+    for (const QRect &line : lineRects(*place, lines)) {
+        const QRect inWindow(w.Label25->mapTo(&w, line.topLeft()), line.size());
+        for (qsizetype i = siblings.indexOf(w.Label25) + 1; i < siblings.size(); ++i) {
+            auto *upper = qobject_cast<QWidget *>(siblings[i]);
+            if (!upper || upper->isWindow() || !Control::of(upper) || !Control::of(upper)->visibleFlag())
+                continue;
+            QVERIFY2(!QRect(upper->mapTo(&w, QPoint(0, 0)), upper->size()).intersects(inWindow),
+                     qPrintable(upper->objectName() + QStringLiteral(" over the hint's line \"")
+                                + lines.lines.at(lineRects(*place, lines).indexOf(line)) + QLatin1Char('"')));
+        }
+    }
+}
+
 } // namespace
 
 class TestForm1 : public test::EnvWindowTest<test::SeamTestEnv> {
@@ -211,6 +252,10 @@ private slots:
     void closingUnloadsTheCopyWindow();
     void installing_data();
     void installing();
+    void browserRow_data();
+    void browserRow();
+    void hintLinesInView_data();
+    void hintLinesInView();
 
 private:
     Form1 &shown() { return test::showActive<Form1>(); }
@@ -959,6 +1004,144 @@ void TestForm1::installing()
         QVERIFY2(m_env->dialogs.d.boxes.first().text.contains(line), qPrintable(m_env->dialogs.d.boxes.first().text));
         QCOMPARE(m_env->dialogs.d.boxes.first().title, QStringLiteral("System-Test Talvek"));
         QCOMPARE(w.Text6->text(), line);
+    }
+}
+
+void TestForm1::browserRow_data()
+{
+    QTest::addColumn<QStringList>("parts"); // of the browser row; empty: found
+    QTest::addColumn<QString>("label19");
+    QTest::addColumn<QString>("text5");
+    QTest::addColumn<QStringList>("installs"); // by the runtime installer
+    QTest::addColumn<QString>("typed");        // the command the hint shows
+    const QString browserLine = systemtest::installCommandLine({"firefox-esr"});
+    QTest::newRow("both present") << QStringList() << " xdg-open Browser ist installiert !"
+                                  << "datei wurde gefunden in:   /usr/lib/x86_64-linux-gnu/xdg-open" << QStringList()
+                                  << QString();
+    QTest::newRow("no browser") << QStringList{"Browser"}
+                                << " Kein Web-Browser installiert, den xdg-open starten kann !"
+                                << "web-browser für xdg-open wurde nicht gefunden !" << QStringList() << browserLine;
+    QTest::newRow("xdg-open missing") << QStringList{"xdg-open"} << " xdg-open Browser ist nicht installiert !"
+                                      << "ab xdg-utils 1.1 [browser] !" << QStringList{"xdg-utils"} << QString();
+    QTest::newRow("xdg-open and browser missing")
+        << QStringList{"xdg-open", "Browser"} << " xdg-open Browser ist nicht installiert !"
+        << "ab xdg-utils 1.1 [browser] !" << QStringList{"xdg-utils"} << browserLine;
+}
+
+void TestForm1::browserRow()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, label19);
+    QFETCH(QString, text5);
+    QFETCH(QStringList, installs);
+    QFETCH(QString, typed);
+    InstallStandIn pkexec(0);
+    Form1 &w = shown();
+    w.Frame3->setVisible(false);
+    w.applyFindings(browserFindings(parts));
+
+    const bool missing = !parts.isEmpty();
+    QCOMPARE(w.Label19->caption(), label19);
+    QCOMPARE(w.Text5->text(), text5);
+    QCOMPARE(w.Label9->visibleFlag(), !missing);
+    QCOMPARE(w.Label10->visibleFlag(), missing);
+    QCOMPARE(w.Command6->visibleFlag(), !missing);
+    // The runtime installer only where a package of the suite's list helps.
+    QCOMPARE(w.Command7->visibleFlag(), !installs.isEmpty());
+    // What no package of the list brings: the command, in the hint line and the mark's tooltip.
+    if (typed.isEmpty()) {
+        QCOMPARE(w.Label25->caption(), QString());
+        QCOMPARE(w.Label10->toolTip(), QString());
+    } else {
+        QCOMPARE(w.Label25->caption(), kNoBrowser + QLatin1Char('\n') + typed);
+        QVERIFY(w.Label10->toolTip().contains(typed));
+        checkHintInView(w);
+        // The pointer over the first panel empties the hint line; the browser's row brings
+        // the command back.
+        test::moveOver(w.Frame1, QPoint(w.Frame1->width() / 2, w.Frame1->height() - 3));
+        QCOMPARE(w.Label25->caption(), QString());
+        test::moveOverCentre(w.Label10);
+        QCOMPARE(w.Label25->caption(), kNoBrowser + QLatin1Char('\n') + typed);
+    }
+    // The runtime installer (pressed also where it is hidden) installs what it offers and
+    // never a browser of outside the suite's list.
+    w.Command7->press();
+    if (installs.isEmpty()) {
+        QVERIFY(!w.installing());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!w.installing(), 20000);
+        const QStringList got = pkexec.arguments();
+        QCOMPARE(got.mid(got.size() - installs.size()), installs);
+        QVERIFY(!got.contains(QStringLiteral("firefox-esr")));
+    }
+    QVERIFY(!pkexec.arguments().contains(QStringLiteral("firefox-esr")));
+    // The next report, with a browser, takes its command away.
+    w.applyFindings(findingsWith({}));
+    QVERIFY(!w.Label25->caption().contains(QStringLiteral("firefox-esr")));
+    QCOMPARE(w.Label10->toolTip(), QString());
+}
+
+void TestForm1::hintLinesInView_data()
+{
+    // What writes the hint line: the pointer over a control, the report on a missing
+    // browser, an installation's outcome (exit code of the stand-in for pkexec; -1: the
+    // installer's program cannot be started).
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("command"); // the hint holds the command to type, whole
+    QStringList all;
+    for (const systemtest::Component &c : systemtest::components())
+        all << c.box;
+    const QStringList gaps = {"Text1", "Text2", "Text4", "Text3", "Text15"};
+    for (const char *c : {"Command12", "Picture3", "Command14", "Command7", "Label5", "Label6", "Label1", "Picture2"})
+        QTest::newRow(c) << QString::fromLatin1(c) << gaps << 0 << false;
+    QTest::newRow("no browser") << "Label10" << QStringList() << 0 << true;
+    QTest::newRow("installed, one package") << QString() << QStringList{"Text5"} << 0 << false;
+    QTest::newRow("installed, every package") << QString() << all << 0 << false;
+    QTest::newRow("refused, one package") << QString() << QStringList{"Text5"} << 127 << true;
+    QTest::newRow("declined, one package") << QString() << QStringList{"Text5"} << 126 << true;
+    QTest::newRow("apt-get fails, one package") << QString() << QStringList{"Text5"} << 100 << true;
+    QTest::newRow("no installer program") << QString() << QStringList{"Text3", "Text9"} << -1 << true;
+    // The command for every package is longer than the hint line: the hint keeps what
+    // happened, the message box the command.
+    QTest::newRow("refused, every package") << QString() << all << 127 << false;
+}
+
+void TestForm1::hintLinesInView()
+{
+    QFETCH(QString, over);
+    QFETCH(QStringList, missing);
+    QFETCH(int, exitCode);
+    QFETCH(bool, command);
+    InstallStandIn pkexec(qMax(exitCode, 0));
+    if (exitCode < 0)
+        qputenv("TALVEK_INSTALL_COMMAND", QByteArrayLiteral("/nonexistent/folder/of/the/installer/pkexec"));
+
+    Form1 &w = shown();
+    w.Frame3->setVisible(false);
+    QList<Finding> findings =
+        over == QLatin1String("Label10") ? browserFindings({"Browser"}) : findingsWith(missing, {"Seiten"});
+    w.applyFindings(findings);
+    QStringList packages;
+    if (!over.isEmpty() && over != QLatin1String("Label10")) {
+        test::moveOverCentre(w.control(over));
+    } else if (over.isEmpty()) {
+        packages = systemtest::missingPackages(findings);
+        QVERIFY(w.Command7->press());
+        // The installation empties the hint line; its outcome writes it.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.installing() && !w.Label25->caption().isEmpty(), 20000);
+    }
+    QVERIFY2(!w.Label25->caption().isEmpty(), "no hint");
+    checkHintInView(w);
+    const QString line = over == QLatin1String("Label10") ? systemtest::installCommandLine({"firefox-esr"})
+                                                          : systemtest::installCommandLine(packages);
+    QCOMPARE(w.Label25->caption().contains(line), command);
+    // A command is shown whole or not at all; where the hint has none, the message box has it.
+    if (!command) {
+        QVERIFY2(!w.Label25->caption().contains(QStringLiteral("sudo")), qPrintable(w.Label25->caption()));
+        if (exitCode > 0)
+            QVERIFY(m_env->dialogs.d.boxes.last().text.contains(line));
     }
 }
 

@@ -1,13 +1,17 @@
 // Pictures of the system test's windows as the shared X server shows them, kept by the
 // test run (tests/support/WindowPictures.h): the main window at its start screen, its
 // report after a search run (enlarged by "Pfad u mehr.."), a report with everything found,
-// and the copy window shown by "Kopier Hilfe Fenster öffnen".
+// the copy window shown by "Kopier Hilfe Fenster öffnen", and the hint line with a command
+// in it (a browser missing; an installation that could not start), whose every line shows.
 #include "tests/support/WindowPictures.h"
 #include "tests/support/EnvWindowTest.h"
+#include "tests/support/ShownWhole.h"
+#include "forms/Captions.h"
 #include "forms/Look.h"
 #include "systemtest/Components.h"
 #include "systemtest/Form1.h"
 #include "systemtest/Form2.h"
+#include "systemtest/Installer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,7 +26,7 @@ using namespace talvek::systemtest;
 
 namespace {
 
-enum class Shot { Start, Report, AllFound, ThisSystem, CopyWindow };
+enum class Shot { Start, Report, AllFound, ThisSystem, CopyWindow, NoBrowser, InstallFailed };
 
 QList<Finding> allFound()
 {
@@ -34,6 +38,27 @@ QList<Finding> allFound()
                                             : QStringLiteral("/usr/lib/x86_64-linux-gnu/") + c.key;
         out << f;
     }
+    return out;
+}
+
+// Everything found but the browser row, which lacks these parts.
+QList<Finding> browserMissing(const QStringList &parts)
+{
+    QList<Finding> out = allFound();
+    for (Finding &f : out)
+        if (f.box == QLatin1String("Text5"))
+            f = Finding{f.box, false, {}, parts};
+    return out;
+}
+
+// The rectangle of the hint line's text, in the label's coordinates.
+QRect hintLines(Form1 &w)
+{
+    const std::optional<CaptionPlace> place = captionPlaceOf(w.Label25);
+    QRect out;
+    if (place)
+        for (const QRect &r : lineRects(*place, layoutCaption(*place)))
+            out |= r;
     return out;
 }
 
@@ -61,6 +86,9 @@ private slots:
         QTest::newRow("this computer, enlarged")
             << Shot::ThisSystem << "Form1-this-system" << QSize(10470, Form1::kEnlargedHeight);
         QTest::newRow("copy window") << Shot::CopyWindow << "Form2" << QSize();
+        QTest::newRow("no browser") << Shot::NoBrowser << "Form1-no-browser" << QSize(10470, 5355);
+        QTest::newRow("installation could not start")
+            << Shot::InstallFailed << "Form1-install-failed" << QSize(10470, 5355);
     }
     void windowAsShown()
     {
@@ -100,6 +128,24 @@ private slots:
             w.Timer3->setInterval(2000);
             clock().advance(2000);
             break;
+        case Shot::NoBrowser:
+        case Shot::InstallFailed: {
+            w.applyFindings(browserMissing(shot == Shot::NoBrowser ? QStringList{"Browser"} : QStringList{"xdg-open"}));
+            w.Timer3->setEnabled(true);
+            w.Timer3->setInterval(2000);
+            clock().advance(2000);
+            if (shot == Shot::InstallFailed) {
+                // An installer that cannot start: what happened and the command to type.
+                const QByteArray old = qgetenv("TALVEK_INSTALL_COMMAND");
+                qputenv("TALVEK_INSTALL_COMMAND", QByteArrayLiteral("/nonexistent/pkexec"));
+                QVERIFY(w.Command7->press());
+                QTRY_VERIFY_WITH_TIMEOUT(!w.installing() && !w.Label25->caption().isEmpty(), 20000);
+                old.isNull() ? qunsetenv("TALVEK_INSTALL_COMMAND") : qputenv("TALVEK_INSTALL_COMMAND", old);
+            }
+            const QString line = installCommandLine({shot == Shot::NoBrowser ? "firefox-esr" : "xdg-utils"});
+            QVERIFY2(w.Label25->caption().endsWith(QLatin1Char('\n') + line), qPrintable(w.Label25->caption()));
+            break;
+        }
         case Shot::CopyWindow:
             w.applyFindings(allFound());
             w.Command14->press();
@@ -122,6 +168,13 @@ private slots:
         const auto [back, inside] = test::pixelsNear(taken, bgr(0x00C00000), 0);
         QVERIFY2(back * 5 >= inside, qPrintable(QString::number(back)));
         QVERIFY(test::showsWhatItPaints(pictured, taken));
+        // The hint line's every line, the command included, shows as the label paints it:
+        // nothing lies over it.
+        if (shot == Shot::NoBrowser || shot == Shot::InstallFailed) {
+            const QRect lines = hintLines(w);
+            QVERIFY(!lines.isEmpty());
+            QCOMPARE(test::shownShare(taken, pictured, w.Label25, lines), 1.0);
+        }
     }
 };
 
