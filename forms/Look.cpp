@@ -137,8 +137,8 @@ void useReadableSelection()
     QPalette app = QApplication::palette();
     bool changed = false;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (const auto &[role, colour] : {std::pair{QPalette::Highlight, SelectionBack},
-                                           std::pair{QPalette::HighlightedText, SelectionText}})
+        for (const auto &[role, colour] :
+             {std::pair{QPalette::Highlight, SelectionBack}, std::pair{QPalette::HighlightedText, SelectionText}})
             if (app.color(group, role).rgb() != colour) {
                 app.setColor(group, role, QColor(colour));
                 changed = true;

@@ -673,9 +673,12 @@ void TestLookX11::checksTellFaultsFromSoundControls_data()
     QTest::newRow("dark grey symbol on black") << "dimIcon" << "picture";
     QTest::newRow("white symbol on black") << "clearIcon" << "";
     QTest::newRow("image without a picture") << "emptyImage" << "picture";
-    QTest::newRow("list entry wider than the list") << "wideEntry" << "cut";
-    QTest::newRow("white on a light blue selection") << "faintSelection" << "contrast";
-    QTest::newRow("selected entry in the windows' colours") << "readableSelection" << "";
+    QTest::newRow("list entry wider than the list") << "wideEntry"
+                                                    << "cut";
+    QTest::newRow("white on a light blue selection") << "faintSelection"
+                                                     << "contrast";
+    QTest::newRow("selected entry in the windows' colours") << "readableSelection"
+                                                            << "";
 }
 
 void TestLookX11::checksTellFaultsFromSoundControls()
@@ -761,7 +764,8 @@ void TestLookX11::recordingNamesShowWhole()
     QFETCH(int, recordings);
     const receive::RecordingStore store;
     for (int i = 1; i < recordings; ++i)
-        QVERIFY(!store.write(QStringLiteral("Hallo"), QDateTime(QDate(2026, 12, 1), QTime(10, 0, 1)).addSecs(60 * i)).isEmpty());
+        QVERIFY(!store.write(QStringLiteral("Hallo"), QDateTime(QDate(2026, 12, 1), QTime(10, 0, 1)).addSecs(60 * i))
+                     .isEmpty());
     const auto back = qScopeGuard([] { destroyAllForms(); });
     receive::vergleich2 &w = openRecordingUnitTall();
     w.move(0, 0);
@@ -815,21 +819,25 @@ void TestLookX11::recordingNamesShowWhole()
     const QImage withoutText = test::pictureOfWindow(&w).copy(entry);
     palettes.restore();
     const double contrast = test::contrastOverPicture(selected, withoutText);
-    QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("selected text %1 against the selection").arg(ratio(contrast))));
+    QVERIFY2(contrast >= 4.5,
+             qPrintable(QStringLiteral("selected text %1 against the selection").arg(ratio(contrast))));
 
     // The folder view, open over the panel, lists the same recordings, as readable (the
     // folder is read in the background: its entries come a moment later).
     QListView *folder = w.WebBrowser1;
     QVERIFY(QTest::qWaitFor([&] { return w.folderModel->rowCount(folder->rootIndex()) == recordings; }));
     const QModelIndex file = w.folderModel->index(store.recordingPath(kShownRecording));
-    const QRect fileEntry(folder->viewport()->mapTo(&w, folder->visualRect(file).topLeft()), folder->visualRect(file).size());
+    const QRect fileEntry(folder->viewport()->mapTo(&w, folder->visualRect(file).topLeft()),
+                          folder->visualRect(file).size());
     QVERIFY(!fileEntry.isEmpty());
-    const QImage listed = test::keptPictureOf(&w, QStringLiteral("vergleich2-folder-view-%1").arg(recordings)).copy(fileEntry);
+    const QImage listed =
+        test::keptPictureOf(&w, QStringLiteral("vergleich2-folder-view-%1").arg(recordings)).copy(fileEntry);
     palettes.blankText(folder);
     const QImage listedBare = test::pictureOfWindow(&w).copy(fileEntry);
     palettes.restore();
     const double folderContrast = test::contrastOverPicture(listed, listedBare);
-    QVERIFY2(folderContrast >= 4.5, qPrintable(QStringLiteral("a listed file %1 against the view").arg(ratio(folderContrast))));
+    QVERIFY2(folderContrast >= 4.5,
+             qPrintable(QStringLiteral("a listed file %1 against the view").arg(ratio(folderContrast))));
 }
 
 QTEST_MAIN(TestLookX11)
