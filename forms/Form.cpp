@@ -141,6 +141,7 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
     registerWindowFonts();
+    useReadableSelection();
     // A window's font until it sets its own; its controls take it unless they set theirs.
     setFont(windowFont(QString::fromLatin1(kDefaultWindowFamily), kDefaultWindowPoints, false));
 }

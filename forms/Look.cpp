@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <cstring>
+#include <utility>
 
 namespace talvek::forms {
 
@@ -131,8 +132,24 @@ QStringList registerWindowFonts()
     return registered;
 }
 
+void useReadableSelection()
+{
+    QPalette app = QApplication::palette();
+    bool changed = false;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const auto &[role, colour] :
+             {std::pair{QPalette::Highlight, SelectionBack}, std::pair{QPalette::HighlightedText, SelectionText}})
+            if (app.color(group, role).rgb() != colour) {
+                app.setColor(group, role, QColor(colour));
+                changed = true;
+            }
+    if (changed)
+        QApplication::setPalette(app);
+}
+
 QPalette desktopPalette()
 {
+    useReadableSelection();
     const QPalette app = QApplication::palette();
     QPalette p;
     for (int g = 0; g < QPalette::NColorGroups; ++g)

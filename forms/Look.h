@@ -65,8 +65,19 @@ inline void setAreaColor(QWidget *w, QRgb c)
     w->setAutoFillBackground(true);
 }
 
-// The desktop's palette (the application's) with every colour set, so that a control given
-// it keeps the desktop's colours whatever colours its window has.
+// The selection of every list, box and menu of the windows: white text on a dark blue,
+// 8.3:1 (Qt's own style gives white on a light blue, 3.7:1, too faint to read a selected
+// entry by).
+constexpr QRgb SelectionBack = qRgb(0x1B, 0x4F, 0x8A);
+constexpr QRgb SelectionText = qRgb(0xFF, 0xFF, 0xFF);
+// Gives the application's palette the selection colours above, for the active and the
+// inactive window alike (a disabled control keeps the style's grey). Every window does it
+// before it builds its controls; doing it again changes nothing.
+void useReadableSelection();
+
+// The desktop's palette (the application's, with the selection colours above) with every
+// colour set, so that a control given it keeps the desktop's colours whatever colours its
+// window has.
 QPalette desktopPalette();
 // The desktop's colour of button faces (the windows' "button face").
 QRgb buttonFace();

@@ -179,11 +179,14 @@ void vergleich2::makeRecordingsBrowser()
                       {.help = QStringLiteral("Aufzeichnungsbereich Kanal 3:"), .in = Frame1});
     forms::setForeColor(Label2, colors::Yellow);
     Label2->setFont(smallFont());
-    Text6 = addMultiLineTextBox(QStringLiteral("Text6"), QString(), inFrame(240, 2460, 7455, 3315),
+    Text6 = addMultiLineTextBox(QStringLiteral("Text6"), QString(), inFrame(240, 2460, kPanelRight - 240, 3315),
                                 {.tab = 13, .help = QStringLiteral("Mit Doppelklick Text lesen!"), .in = Frame1});
-    List2A = addListBox(QStringLiteral("List2A"), inFrame(240, 5880, 7455, 1200),
-                        {.tab = 14, .help = QStringLiteral("Mit Doppelklick ganzer Text lesen! Lese die Markierte-Zeile mit Druck auf die [Enter]-Taste!"),
-                         .in = Frame1});
+    List2A =
+        addListBox(QStringLiteral("List2A"), inFrame(240, 5880, kPanelRight - 240, 1200),
+                   {.tab = 14,
+                    .help = QStringLiteral(
+                        "Mit Doppelklick ganzer Text lesen! Lese die Markierte-Zeile mit Druck auf die [Enter]-Taste!"),
+                    .in = Frame1});
     List2A->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QWidget *w : {static_cast<QWidget *>(Text6), static_cast<QWidget *>(List2A)})
         w->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, false));
@@ -215,13 +218,15 @@ void vergleich2::makeRecordingsBrowser()
     hilfeL1 = frameButton("hilfeL1", "?", inFrame(7440, 7320, 255, 360), 20, "Hilfe", "Hilfe Fenster.");
     Play2 = frameButton("Play2", "&P", inFrame(9840, 6720, 255, 285), 24, "Play TXT",
                         "P: List das momentane ausgewählte aufnahmedatum mit Uhrzeit.");
-    File1 = addListBox(QStringLiteral("File1"), inFrame(7800, 2280, 2295, 4380),
-                       {.tab = 21,
-                        .help = QStringLiteral("Anzeigefeld der aufgenommenen Textmitteilungen. Gespeichert nach Datum und Uhrzeit. "
-                                               "Mit Doppelklick lesen.Inhalt Ordnername Kasten"),
-                        .in = Frame1});
+    File1 = addListBox(
+        QStringLiteral("File1"), inFrame(kNamesLeft, 2280, 10095 - kNamesLeft, 4380),
+        {.tab = 21,
+         .help = QStringLiteral("Anzeigefeld der aufgenommenen Textmitteilungen. Gespeichert nach Datum und Uhrzeit. "
+                                "Mit Doppelklick lesen.Inhalt Ordnername Kasten"),
+         .in = Frame1});
     File1->setFont(smallFont());
-    Text23 = addTextBox(QStringLiteral("Text23"), QString(), inFrame(7800, 6720, 1935, 285), {.tab = 23, .in = Frame1});
+    Text23 = addTextBox(QStringLiteral("Text23"), QString(), inFrame(kNamesLeft, 6720, 9735 - kNamesLeft, 285),
+                        {.tab = 23, .in = Frame1});
     Text23->setFont(smallFont());
     // The fields and lists keep the desktop's field colours: the window's black would reach
     // them too and leave their text black on black.
@@ -233,14 +238,17 @@ void vergleich2::makeRecordingsBrowser()
                          "Ordner [Kasten] öffnen. Dort befinden sich alle Ihre Aufnahmen.");
     aktu = frameButton("aktu", "^ Aktualisieren ^", inFrame(7800, 7440, 2295, 255), 22, "",
                        "Aktualisieren: Ordner [Kasten] neu einlesen.");
-    Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Ihr Briefkasten"), {10440, 2160, 7695, 4935}, {.tabStop = false});
+    Frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Ihr Briefkasten"),
+                      {10440, 2160, kFolderViewWidth, 4935}, {.tabStop = false});
     Frame2->setFont(smallFont());
     frameCaptionWhite(Frame2);
     folderModel = new QFileSystemModel(this);
     folderModel->setReadOnly(true);
-    WebBrowser1 = add(new QListView(), QStringLiteral("WebBrowser1"), {120, 240, 7455, 4695}, {.tabStop = false, .in = Frame2});
+    WebBrowser1 = add(new QListView(), QStringLiteral("WebBrowser1"), {120, 240, kFolderViewWidth - 240, 4695},
+                      {.tabStop = false, .in = Frame2});
     WebBrowser1->setModel(folderModel);
     WebBrowser1->setViewMode(QListView::ListMode);
+    WebBrowser1->setPalette(forms::desktopPalette()); // the files' names, not black on the window's black
 }
 
 void vergleich2::makeHiddenRows()

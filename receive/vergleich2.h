@@ -92,6 +92,14 @@ public:
     // The short (2025) and tall (7920) heights.
     static constexpr int kShortHeight = 2025;
     static constexpr int kTallHeight = 7920;
+    // The column of the recordings list and the name box (twips, window coordinates). A
+    // recording's name ("01.12.2026.10.UR00+01.txt") is 156 px wide in the window's small
+    // bold type: from here the list holds it whole beside its vertical scroll bar up to its
+    // right edge (10095), and the name box up to its right edge (9735). The text panel
+    // left of the column, and the folder view that opens over that panel, end before it.
+    static constexpr int kNamesLeft = 7245;
+    static constexpr int kPanelRight = kNamesLeft - 105;
+    static constexpr int kFolderViewWidth = kPanelRight - 120; // the view opens at 120
 
     // The text waiting to be written by Timer9 (the recording buffer); empty when none is armed.
     QStringList recordingBuffer() const { return m_buffer; }

@@ -107,14 +107,14 @@ void vergleich2::wireRecordings()
         } else {
             WebBrowser1->setModel(nullptr); // a missing folder shows nothing
         }
-        forms::setPlace(Frame2, {120, 2040, 7695, 4935});
+        forms::setPlace(Frame2, {120, 2040, kFolderViewWidth, 4935});
         Frame2->raise();
         kasten->hide();
         KASTENZU->show();
     });
     on(KASTENZU, &CommandButton::Click, [this] {
         common::PlaySoundFile(QStringLiteral("mini"));
-        forms::setPlace(Frame2, {11200, 2040, 7695, 4935});
+        forms::setPlace(Frame2, {11200, 2040, kFolderViewWidth, 4935});
         kasten->show();
         KASTENZU->hide();
         refreshList();

@@ -20,6 +20,7 @@
 #include "morse/morse.h"
 #include "receive/Klingel1.h"
 #include "receive/TextWindows.h"
+#include "receive/RecordingStore.h"
 #include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "send/Gast1.h"
@@ -38,6 +39,8 @@
 #include "translate/TextUeberA.h"
 #include "translate/uebersetzer.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QTest>
@@ -143,9 +146,15 @@ inline translate::TextUeberA &openTextTranslatorCountryFrame()
 }
 
 // The recording unit's tall layout, with recording switched on (the red label over the
-// yellow one) and the folder view open.
+// yellow one) and the folder view open. A recording of the store lies in its folder, so
+// the recordings list shows a real name (selected, as "Aufzeichnung" leaves it) and the
+// name box shows it too.
+inline const QString kShownRecording = QStringLiteral("01.12.2026.10.UR00+01.txt");
 inline receive::vergleich2 &openRecordingUnitTall()
 {
+    const receive::RecordingStore store;
+    if (!QFileInfo::exists(store.recordingPath(kShownRecording)))
+        store.write(QStringLiteral("Hallo"), QDateTime(QDate(2026, 12, 1), QTime(10, 0, 1)));
     auto &w = forms::form<receive::vergleich2>();
     w.Aufzeichenung->press();
     w.Option2->setValue(true);

@@ -5,13 +5,16 @@
 //    (colour or picture) by 4.5:1 at least, 3:1 for bold text of 14 points or more. The
 //    window is taken twice, with every text and with every text drawn in no colour; the
 //    text's pixels are those that differ, measured against the same pixels without it.
+//    Each entry of a list is measured on its own, a selected one against the selection;
 //    Disabled controls are left out: their grey is the desktop's sign "not now", and the
 //    window names the state in words where the user must know it;
 //  - covered: no caption or text lies under a shown sibling stacked above it (or above one
 //    of its containers) that draws over it: the sibling is hidden once and the pixels over
 //    the text compared, so a transparent label over a picture covers nothing;
 //  - cut: no shown control lies partly outside its window or container (one wholly outside
-//    is parked there by the design);
+//    is parked there by the design), and every entry of a list shows whole: no horizontal
+//    scroll bar, no entry wider than the list's view (the window's own entries: a list
+//    that was empty holds the known text for the contrast only);
 //  - pictures: each picture control that holds a picture (images, picture boxes, buttons
 //    with an icon) shows more than one colour, and its picture stands out from what lies
 //    behind it by 3:1 somewhere (the window taken once more without the pictures); an image
@@ -29,13 +32,16 @@
 #include "forms/Look.h"
 
 #include <QAbstractButton>
+#include <QFileSystemModel>
 #include <QAbstractScrollArea>
 #include <QGroupBox>
+#include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QtTest>
@@ -210,6 +216,7 @@ private:
     QList<TextPlace> texts;
     QSet<QWidget *> stacked;   // wholly under a sibling stacked above: out of view by design
     QHash<QWidget *, QImage> withoutCache;
+    QSet<QWidget *> probed; // lists that hold only the known text: its width is no entry's
 
     QRect inPicture(const QRect &r, QWidget *c) const { return r.translated(c->mapTo(&w, QPoint(0, 0)) + origin); }
     QRect shownInPicture(QWidget *c) const { return shownPart(c, &w).translated(origin); }
@@ -230,8 +237,10 @@ private:
                 if (edit->toPlainText().isEmpty())
                     edit->setPlainText(kKnownText);
             } else if (auto *list = qobject_cast<QListWidget *>(c)) {
-                if (list->count() == 0)
+                if (list->count() == 0) {
                     list->addItem(kKnownText);
+                    probed << list;
+                }
             } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
                 if (combo->count() == 0)
                     combo->addItem(kKnownText);
@@ -264,6 +273,17 @@ private:
                     if (const QRect in = inPicture(r, c) & visible; !in.isEmpty())
                         t.rects << in;
                 }
+            } else if (auto *list = qobject_cast<QListView *>(c); list && list->model()) {
+                // Each entry on its own: a selected entry against the selection around it.
+                const QRect port = list->viewport()->geometry();
+                for (const QModelIndex &entry : entries(list)) {
+                    const QRect r = list->visualRect(entry).translated(port.topLeft()) & port;
+                    if (r.isEmpty())
+                        continue;
+                    t.whole << inPicture(r, c);
+                    if (const QRect in = inPicture(r, c) & visible; !in.isEmpty())
+                        t.rects << in;
+                }
             } else if (auto *area = qobject_cast<QAbstractScrollArea *>(c)) {
                 const QWidget *view = area->viewport();
                 t.whole << inPicture(view->geometry(), c);
@@ -273,6 +293,37 @@ private:
             if (!t.rects.isEmpty())
                 texts << t;
         }
+    }
+
+    // The entries of a list that show a text.
+    static QList<QModelIndex> entries(const QListView *list)
+    {
+        QList<QModelIndex> out;
+        const QAbstractItemModel *m = list->model();
+        for (int row = 0; row < m->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex entry = m->index(row, list->modelColumn(), list->rootIndex());
+            if (!list->isRowHidden(row) && !entry.data().toString().trimmed().isEmpty())
+                out << entry;
+        }
+        return out;
+    }
+
+    // What cuts an entry of a list one below the other: a horizontal scroll bar, or an
+    // entry (its text and the room around it) wider than the list's view. Empty when every
+    // entry shows whole.
+    static QString cutEntries(const QListView *list)
+    {
+        if (list->viewMode() != QListView::ListMode || list->isWrapping())
+            return {};
+        if (list->horizontalScrollBar()->isVisible())
+            return QStringLiteral("a horizontal scroll bar under the entries");
+        for (const QModelIndex &entry : entries(list))
+            if (const int needed = list->sizeHintForIndex(entry).width(); needed > list->viewport()->width())
+                return QStringLiteral("\"%1\" needs %2 px, the view is %3 px wide")
+                    .arg(entry.data().toString())
+                    .arg(needed)
+                    .arg(list->viewport()->width());
+        return {};
     }
 
     // The window without one control (and what it holds).
@@ -374,6 +425,11 @@ private:
         for (QWidget *c : controls) {
             if (stacked.contains(c))
                 continue;
+            if (auto *list = qobject_cast<QListView *>(c); list && list->model() && !probed.contains(c))
+                if (const QString why = cutEntries(list); !why.isEmpty()) {
+                    out << Failure{c->objectName(), QStringLiteral("cut"), why};
+                    continue;
+                }
             const QWidget *parent = c->parentWidget();
             const QRect container = parent == &w ? w.rect().translated(origin) : shownInPicture(const_cast<QWidget *>(parent));
             QList<QRect> drawn;
@@ -531,6 +587,22 @@ public:
         blankImage->setPicture(symbol(Qt::black, Qt::black));
         dimIcon->setPicture(symbol(Qt::black, QColor(0x40, 0x40, 0x40)));
         clearIcon->setPicture(symbol(Qt::black, Qt::white));
+        wideEntry = addListBox("wideEntry", {120, 2040, 1200, 615});
+        wideEntry->addItem("Eine Zeile, die breiter ist als die Liste");
+        faintSelection = addListBox("faintSelection", {1440, 2040, 1800, 615});
+        readableSelection = addListBox("readableSelection", {3360, 2040, 1800, 615});
+        for (ListBox *l : {faintSelection, readableSelection}) {
+            l->addItem("Gewählt");
+            l->addItem("Nicht gewählt");
+            l->setListIndex(0);
+        }
+        // Qt's own selection colours: white on a light blue (3.7:1)
+        QPalette faint = faintSelection->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            faint.setColor(g, QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+            faint.setColor(g, QPalette::HighlightedText, Qt::white);
+        }
+        faintSelection->setPalette(faint);
     }
     static QImage symbol(QColor back, QColor mark)
     {
@@ -545,6 +617,7 @@ public:
     TextBox *blackField, *paleField, *over, *panel;
     CommandButton *halfOut, *parked;
     Image *blankImage, *dimIcon, *clearIcon, *emptyImage;
+    ListBox *wideEntry, *faintSelection, *readableSelection;
 };
 
 } // namespace
@@ -561,6 +634,8 @@ private slots:
     void everyWindowLooksRight_data();
     void everyWindowLooksRight();
     void lookExceptionsNameRealControls();
+    void recordingNamesShowWhole_data();
+    void recordingNamesShowWhole();
 
 private:
 };
@@ -598,6 +673,12 @@ void TestLookX11::checksTellFaultsFromSoundControls_data()
     QTest::newRow("dark grey symbol on black") << "dimIcon" << "picture";
     QTest::newRow("white symbol on black") << "clearIcon" << "";
     QTest::newRow("image without a picture") << "emptyImage" << "picture";
+    QTest::newRow("list entry wider than the list") << "wideEntry"
+                                                    << "cut";
+    QTest::newRow("white on a light blue selection") << "faintSelection"
+                                                     << "contrast";
+    QTest::newRow("selected entry in the windows' colours") << "readableSelection"
+                                                            << "";
 }
 
 void TestLookX11::checksTellFaultsFromSoundControls()
@@ -667,6 +748,96 @@ void TestLookX11::lookExceptionsNameRealControls()
         contact::setContactVariant(contact::talvekNR());
         QVERIFY2(found, qPrintable(key + ": no such control"));
     }
+}
+
+void TestLookX11::recordingNamesShowWhole_data()
+{
+    QTest::addColumn<int>("recordings");
+    QTest::newRow("one recording") << 1;
+    QTest::newRow("a full letter box, with a vertical scroll bar") << 40;
+}
+
+void TestLookX11::recordingNamesShowWhole()
+{
+    // The recording unit's tall layout opens the letter box on its top entry, the recording
+    // the catalog's state makes; the others follow it a minute apart.
+    QFETCH(int, recordings);
+    const receive::RecordingStore store;
+    for (int i = 1; i < recordings; ++i)
+        QVERIFY(!store.write(QStringLiteral("Hallo"), QDateTime(QDate(2026, 12, 1), QTime(10, 0, 1)).addSecs(60 * i))
+                     .isEmpty());
+    const auto back = qScopeGuard([] { destroyAllForms(); });
+    receive::vergleich2 &w = openRecordingUnitTall();
+    w.move(0, 0);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QImage picture = test::keptPictureOf(&w, QStringLiteral("vergleich2-recordings-%1").arg(recordings));
+    QVERIFY(!picture.isNull());
+
+    ListBox *list = w.File1;
+    QCOMPARE(list->listCount(), recordings);
+    QCOMPARE(list->text(), kShownRecording);
+    QCOMPARE(w.Text23->text(), kShownRecording);
+    QCOMPARE(list->verticalScrollBar()->isVisible(), recordings > 1);
+
+    // The list: its entry whole, no horizontal scroll bar.
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    const QModelIndex top = list->model()->index(0, 0);
+    QVERIFY2(list->sizeHintForIndex(top).width() <= list->viewport()->width(),
+             qPrintable(QStringLiteral("the entry needs %1 px, the view is %2 px wide")
+                            .arg(list->sizeHintForIndex(top).width())
+                            .arg(list->viewport()->width())));
+
+    // The name box: drawn alike from its first and from its last character (a name wider
+    // than the box would scroll).
+    const QRect box(w.Text23->mapTo(&w, QPoint(0, 0)), w.Text23->size());
+    w.Text23->setCursorPosition(0);
+    const QImage fromFirst = test::pictureOfWindow(&w).copy(box);
+    w.Text23->setCursorPosition(int(w.Text23->text().size()));
+    const QImage fromLast = test::pictureOfWindow(&w).copy(box);
+    QVERIFY2(fromFirst == fromLast, "the name box scrolls its name");
+
+    // The selected entry on the X server's picture: the selection's colour behind it, and
+    // its text against that colour (the same entry taken again with its text in no colour).
+    const QRect entry(list->viewport()->mapTo(&w, list->visualRect(top).topLeft()), list->visualRect(top).size());
+    const QImage selected = picture.copy(entry);
+    QHash<QRgb, int> count;
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x)
+            ++count[selected.pixel(x, y) | 0xFF000000u];
+    QRgb commonest = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > count.value(commonest))
+            commonest = it.key();
+    // (the style shades the selection a little)
+    QVERIFY2(qAbs(qRed(commonest) - qRed(SelectionBack)) <= 4 && qAbs(qGreen(commonest) - qGreen(SelectionBack)) <= 4
+                 && qAbs(qBlue(commonest) - qBlue(SelectionBack)) <= 4,
+             qPrintable(QStringLiteral("the entry is drawn on %1").arg(QColor(commonest).name())));
+    Palettes palettes;
+    palettes.blankText(list);
+    const QImage withoutText = test::pictureOfWindow(&w).copy(entry);
+    palettes.restore();
+    const double contrast = test::contrastOverPicture(selected, withoutText);
+    QVERIFY2(contrast >= 4.5,
+             qPrintable(QStringLiteral("selected text %1 against the selection").arg(ratio(contrast))));
+
+    // The folder view, open over the panel, lists the same recordings, as readable (the
+    // folder is read in the background: its entries come a moment later).
+    QListView *folder = w.WebBrowser1;
+    QVERIFY(QTest::qWaitFor([&] { return w.folderModel->rowCount(folder->rootIndex()) == recordings; }));
+    const QModelIndex file = w.folderModel->index(store.recordingPath(kShownRecording));
+    const QRect fileEntry(folder->viewport()->mapTo(&w, folder->visualRect(file).topLeft()),
+                          folder->visualRect(file).size());
+    QVERIFY(!fileEntry.isEmpty());
+    const QImage listed =
+        test::keptPictureOf(&w, QStringLiteral("vergleich2-folder-view-%1").arg(recordings)).copy(fileEntry);
+    palettes.blankText(folder);
+    const QImage listedBare = test::pictureOfWindow(&w).copy(fileEntry);
+    palettes.restore();
+    const double folderContrast = test::contrastOverPicture(listed, listedBare);
+    QVERIFY2(folderContrast >= 4.5,
+             qPrintable(QStringLiteral("a listed file %1 against the view").arg(ratio(folderContrast))));
 }
 
 QTEST_MAIN(TestLookX11)
