@@ -634,6 +634,13 @@ void vergleich::chooseRole1(const QString &roleFile)
     rebuildUrl1();
 }
 
+void vergleich::takeChannel1Address(const QString &address)
+{
+    Combo1->setEditText(address);
+    rebuildUrl1();
+    Picture28->hide();
+}
+
 void vergleich::rebuildUrl1()
 {
     const QString url = pollUrl(Combo1->text(), guu->caption());

@@ -57,6 +57,11 @@ class vergleich : public forms::Form {
 public:
     vergleich();
 
+    // Channel 1's address as another unit shows it (the hub's address box at its start):
+    // the box and the poll address take it as a change of the box does, but the help
+    // sentence stays as it is.
+    void takeChannel1Address(const QString &address);
+
     // The role files of a message folder.
     static const QString kGast;  // "/Gast.txt"
     static const QString kUser1; // "/user1.txt"

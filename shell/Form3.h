@@ -44,7 +44,7 @@ public:
     Form3();
     ~Form3() override;
 
-    // Hands the address box's text to the central unit, as a change of the box does.
+    // Hands the address box's text to the central unit as channel 1's address.
     void mirrorAddress();
 
     // Texts of the window.

@@ -94,8 +94,9 @@ void Form3::wireAddress()
 void Form3::mirrorAddress()
 {
     // The central unit takes the address the box shows: at load (the start text is set
-    // before any change handler runs) and whenever the central unit is made afresh.
-    mirrorToCentralUnit(Combo1->text());
+    // before any change handler runs) and whenever the central unit is made afresh. The
+    // help sentence is not touched: nobody changed the box.
+    step([&] { form<receive::vergleich>().takeChannel1Address(Combo1->text()); });
 }
 
 void Form3::loadFavourites()

@@ -166,15 +166,15 @@ private slots:
         QCOMPARE(z.start1->toolTip(), QStringLiteral("Lese Kanal 1"));
         QCOMPARE(z.Command5->toolTip(), QStringLiteral("Stop Lese Kanal 1"));
         QCOMPARE(z.zeitstopalle->toolTip(), QStringLiteral("Stop K 1+2"));
-        QCOMPARE(z.Combo1->text(), QString(27, ' ') + "Kanal 1:  Auswahl > > > ");
+        // channel 1 reads the address the hub shows (the hub loads first)
+        QCOMPARE(z.Combo1->text(), QStringLiteral("talvek/test"));
         QCOMPARE(z.ComboG->text(), QString(27, ' ') + "Kanal 2:  Auswahl > > >");
         QCOMPARE(z.Text5->text(), QStringLiteral("#dingdong#\n"));
         QCOMPARE(z.Text1->text(), QStringLiteral("Text Kanal 1"));
         QCOMPARE(z.guu->caption(), QStringLiteral("/Gast.txt"));
         QVERIFY(z.Label9->visibleFlag() && !z.Label10->visibleFlag() && !z.Label11->visibleFlag());
         QVERIFY(z.Text3->text().isEmpty());
-        // the caption in Combo1 is no address (blanks at its ends): no URL until one is chosen
-        QVERIFY(z.Text2->text().isEmpty());
+        QCOMPARE(z.Text2->text(), vergleich::pollUrl(QStringLiteral("talvek/test"), QStringLiteral("/Gast.txt")));
         for (QWidget *w : {(QWidget *)z.Picture3, (QWidget *)z.Picture4, (QWidget *)z.Picture7,
                            (QWidget *)z.Picture8, (QWidget *)z.Picture28, (QWidget *)z.Frame1})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
