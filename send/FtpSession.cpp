@@ -467,22 +467,17 @@ bool FtpSession::setRemoteDirectory(const Folder &folder)
     return ok;
 }
 
-void FtpSession::listRemoteDirectory(const Folder &folder)
+int FtpSession::listEntries(const QString &path, QList<RemoteEntry> *entries)
 {
-    m_found.clear();
-    if (!setRemoteDirectory(folder))
-        return;
-    const QString path = pathOf(folder);
     QByteArray body;
     Call call;
     call.url = urlFor(path, {});
     call.customRequest = "MLSD";
     call.body = &body;
     int code = perform(call);
-    QList<RemoteEntry> entries;
     if (code == CURLE_OK) {
-        entries = parseMlsd(body);
-    } else if (m_lastServerLine.startsWith(u'5')) {
+        *entries = parseMlsd(body);
+    } else if (isServerRefusal(m_lastServerLine)) {
         // A server without MLSD: its LIST answer in the Unix form.
         body.clear();
         Call list;
@@ -490,8 +485,18 @@ void FtpSession::listRemoteDirectory(const Folder &folder)
         list.body = &body;
         code = perform(list);
         if (code == CURLE_OK)
-            entries = parseUnixList(body, QDateTime::currentDateTimeUtc());
+            *entries = parseUnixList(body, QDateTime::currentDateTimeUtc());
     }
+    return code;
+}
+
+void FtpSession::listRemoteDirectory(const Folder &folder)
+{
+    m_found.clear();
+    if (!setRemoteDirectory(folder))
+        return;
+    QList<RemoteEntry> entries;
+    (void)listEntries(pathOf(folder), &entries);
     showServerResponse();
     for (RemoteEntry &e : entries) {
         // Blanks around a name are dropped; an empty name adds nothing.
@@ -706,25 +711,8 @@ bool FtpSession::removeStaleParts(const QString &path, const QByteArray &temp, Q
     // still be on its way from another sender is left: a sender's upload, from its STOR to
     // its rename, ends within its total time-out, so a temporary file whose last write lies
     // longer ago than that by the server's clock belongs to no upload any more.
-    QByteArray body;
-    Call list;
-    list.url = urlFor(path, {});
-    list.customRequest = "MLSD";
-    list.body = &body;
-    int code = perform(list);
-    if (code == CURLE_OK) {
-        *entries = parseMlsd(body);
-    } else if (isServerRefusal(m_lastServerLine)) {
-        // A server without MLSD: the names from its LIST answer (the times are judged below
-        // by the server's own MDTM, not by the listing).
-        body.clear();
-        Call plain;
-        plain.url = list.url;
-        plain.body = &body;
-        code = perform(plain);
-        if (code == CURLE_OK)
-            *entries = parseUnixList(body, QDateTime::currentDateTimeUtc());
-    }
+    // (Without MLSD the times are judged below by the server's own MDTM, not by the listing.)
+    const int code = listEntries(path, entries);
     if (code != CURLE_OK)
         return !isTransportFailure(code);
     // Ours (this program's number in the name; it sends one file at a time, so none of them

@@ -233,6 +233,8 @@ private:
     // temp: this upload's temporary name; entries: the folder as listed (empty when it could
     // not be listed).
     bool removeStaleParts(const QString &path, const QByteArray &temp, QList<RemoteEntry> *entries);
+    // The folder's entries by MLSD, or by LIST where the server refuses MLSD; libcurl's code.
+    int listEntries(const QString &path, QList<RemoteEntry> *entries);
     // The server's current time (seconds since the epoch) from an empty file stored as temp;
     // -1 when it cannot be had.
     qint64 serverTimeByPlaceholder(const QString &path, const QByteArray &temp);
