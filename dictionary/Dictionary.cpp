@@ -28,15 +28,31 @@ namespace talvek::dictionary {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'V', 'D', 'I', 'C', 'T', 'I', 'X'};
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 // Records per block: a lookup reads one block (a kB or two) after searching the fence.
 constexpr std::uint32_t kBlock = 64;
 // Bytes of keys held in memory per direction while an index is made; beyond that the
 // sorted keys go to a run file on disk and are merged at the end.
 constexpr qsizetype kRunBytes = 8 << 20;
 
-// One direction: blocks of records ([u16 key length][key][u32 entry offset], sorted by
-// key, equal keys in list order), and a fence entry and the first key of every block.
+// One direction: blocks of records ([u16 key length][key][u32 order][u32 entry offset],
+// sorted by key, then order, then list order), and a fence entry and the first key of
+// every block. The order of a record says how the key stands in its field: the field
+// itself (kWhole), the field's first word of a list (kStarts) or a later one (kInside), in
+// the top bits; the field's length in the others, so that among equals the shorter field
+// comes first.
+constexpr std::uint32_t kWhole = 0, kStarts = 1, kInside = 2;
+constexpr int kRankShift = 28;
+constexpr std::uint32_t kLengthMask = (1u << kRankShift) - 1;
+constexpr std::uint32_t orderOf(std::uint32_t rank, qsizetype length)
+{
+    return (rank << kRankShift) | std::uint32_t(std::min<qsizetype>(length, kLengthMask));
+}
+// The smallest record: a key of one byte, its order and its entry.
+constexpr std::uint64_t kMinRecord = 2 + 1 + 4 + 4;
+// How many more of a word's own fields a lookup reads than it answers with, to find the
+// one written as the query.
+constexpr std::size_t kGatherWhole = 64;
 struct Section {
     std::uint64_t blocksOff, blocksLen, count;
     std::uint64_t fenceOff, fenceCount; // FenceEntry[fenceCount]
@@ -124,22 +140,73 @@ QString withoutNotes(const QString &field)
     return out;
 }
 
-// The keys a field is found by: the whole field and each word of a list in it.
-QList<QByteArray> keysOf(const QString &field)
+// A leading article or the "to" of an English verb, which a field's own word is found
+// without ("to go" is the word "go", "der Hund" the word "Hund", "la casa" the word "casa",
+// "l'eau" the word "eau"), where one word follows it; a German article only before a noun
+// ("das ist" stays as it is).
+QString withoutArticle(const QString &text)
 {
-    QList<QByteArray> keys;
-    auto add = [&keys](const QString &text) {
+    static const QSet<QString> articles = {
+        QStringLiteral("to"), QStringLiteral("the"), QStringLiteral("a"),   QStringLiteral("an"),  QStringLiteral("le"),
+        QStringLiteral("la"), QStringLiteral("les"), QStringLiteral("un"),  QStringLiteral("une"), QStringLiteral("il"),
+        QStringLiteral("lo"), QStringLiteral("gli"), QStringLiteral("el"),  QStringLiteral("los"), QStringLiteral("las"),
+        QStringLiteral("una"), QStringLiteral("ο"),  QStringLiteral("η"),   QStringLiteral("το"),  QStringLiteral("οι"),
+        QStringLiteral("τα")};
+    static const QSet<QString> germanArticles = {
+        QStringLiteral("der"), QStringLiteral("die"),  QStringLiteral("das"),   QStringLiteral("den"),
+        QStringLiteral("dem"), QStringLiteral("des"),  QStringLiteral("ein"),   QStringLiteral("eine"),
+        QStringLiteral("einen"), QStringLiteral("einem"), QStringLiteral("einer"), QStringLiteral("eines")};
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        const bool elided = text.size() > 2 && (text[0] == u'l' || text[0] == u'L')
+            && (text[1] == u'\'' || text[1] == QChar(0x2019));
+        return elided ? text.mid(2) : text;
+    }
+    if (blank == 0 || text.indexOf(QLatin1Char(' '), blank + 1) >= 0)
+        return text;
+    const QString first = text.left(blank).toLower();
+    const QString rest = text.mid(blank + 1);
+    if (rest.isEmpty())
+        return text;
+    if (articles.contains(first) || (germanArticles.contains(first) && rest.front().isUpper()))
+        return rest;
+    return text;
+}
+
+// A field's own word: its notes in brackets left out, blanks simplified.
+QString headwordOf(const QString &field) { return withoutNotes(field).simplified(); }
+
+// The keys a field is found by, each with its order: the field itself (also without its
+// notes and without a leading article or "to") as kWhole, and each word of a list in it
+// ("das/sein Gesicht verlieren", "hello, hi"), the first as kStarts, the others kInside.
+std::vector<std::pair<QByteArray, std::uint32_t>> keysOf(const QString &field)
+{
+    std::vector<std::pair<QByteArray, std::uint32_t>> keys;
+    const QString plain = headwordOf(field);
+    // Its length as the word it is: "to go" is as long as "go".
+    const qsizetype length = withoutArticle(plain).size();
+    auto add = [&keys, length](const QString &text, std::uint32_t rank) {
         const QByteArray key = Dictionary::foldKey(text);
-        if (!key.isEmpty() && key.size() <= Dictionary::kMaxKeyBytes && !keys.contains(key))
-            keys.append(key);
+        if (key.isEmpty() || key.size() > Dictionary::kMaxKeyBytes)
+            return;
+        for (const auto &k : keys)
+            if (k.first == key)
+                return;
+        keys.emplace_back(key, orderOf(rank, length));
     };
-    add(field);
-    const QString plain = withoutNotes(field);
-    add(plain);
+    // A field that is nothing but a note ("(Wasser)") only mentions the word.
+    add(field, plain.isEmpty() ? kInside : kWhole);
+    add(plain, kWhole);
+    add(withoutArticle(plain), kWhole);
     static const QRegularExpression separators(QStringLiteral("[,;|/]"));
-    if (plain.contains(separators))
-        for (const QString &word : plain.split(separators, Qt::SkipEmptyParts))
-            add(word);
+    if (plain.contains(separators)) {
+        std::uint32_t rank = kStarts;
+        for (const QString &word : plain.split(separators, Qt::SkipEmptyParts)) {
+            add(word, rank);
+            add(withoutArticle(word.simplified()), rank);
+            rank = kInside;
+        }
+    }
     return keys;
 }
 
@@ -202,6 +269,7 @@ struct Dictionary::OpenIndex {
 
     struct Rec {
         std::string_view key;
+        std::uint32_t order;
         std::uint32_t entry;
     };
     struct Block {
@@ -311,19 +379,20 @@ struct Dictionary::OpenIndex {
         std::uint64_t off = 0;
         for (std::uint64_t k = 0; k < count; ++k) {
             std::uint16_t len;
-            std::uint32_t entry;
+            std::uint32_t order, entry;
             if (e.len - off < 2) {
                 damaged = true;
                 return false;
             }
             std::memcpy(&len, b->bytes.constData() + off, 2);
-            if (e.len - off - 2 < std::uint64_t(len) + 4) {
+            if (e.len - off - 2 < std::uint64_t(len) + 8) {
                 damaged = true;
                 return false;
             }
-            std::memcpy(&entry, b->bytes.constData() + off + 2 + len, 4);
-            b->records.push_back({std::string_view(b->bytes.constData() + off + 2, len), entry});
-            off += 2 + len + 4;
+            std::memcpy(&order, b->bytes.constData() + off + 2 + len, 4);
+            std::memcpy(&entry, b->bytes.constData() + off + 2 + len + 4, 4);
+            b->records.push_back({std::string_view(b->bytes.constData() + off + 2, len), order, entry});
+            off += 2 + len + 8;
         }
         return true;
     }
@@ -387,7 +456,7 @@ struct Dictionary::OpenIndex {
                 const int verdict = accept(r.key, scanned++);
                 if (verdict < 0)
                     return;
-                if (verdict > 0 && !take(r.entry))
+                if (verdict > 0 && !take(r.entry, r.order))
                     return;
             }
         }
@@ -406,9 +475,9 @@ class KeyRuns
 public:
     explicit KeyRuns(const QString &folder) : m_folder(folder) {}
 
-    bool add(const QByteArray &key, std::uint32_t entry)
+    bool add(const QByteArray &key, std::uint32_t order, std::uint32_t entry)
     {
-        m_items.push_back({std::uint32_t(m_arena.size()), std::uint16_t(key.size()), entry});
+        m_items.push_back({std::uint32_t(m_arena.size()), std::uint16_t(key.size()), order, entry});
         m_arena.append(key);
         if (m_arena.size() + qsizetype(m_items.size() * sizeof(Item)) > kRunBytes)
             return spill();
@@ -424,7 +493,7 @@ public:
             QFile *file = nullptr;
             QByteArray buffer;
             qsizetype pos = 0;
-            bool next(QByteArray *key, std::uint32_t *entry)
+            bool next(QByteArray *key, std::uint32_t *order, std::uint32_t *entry)
             {
                 auto need = [&](qsizetype n) {
                     if (buffer.size() - pos >= n)
@@ -439,31 +508,35 @@ public:
                     return false;
                 std::uint16_t len;
                 std::memcpy(&len, buffer.constData() + pos, 2);
-                if (!need(2 + len + 4))
+                if (!need(2 + len + 8))
                     return false;
                 *key = QByteArray(buffer.constData() + pos + 2, len);
-                std::memcpy(entry, buffer.constData() + pos + 2 + len, 4);
-                pos += 2 + len + 4;
+                std::memcpy(order, buffer.constData() + pos + 2 + len, 4);
+                std::memcpy(entry, buffer.constData() + pos + 2 + len + 4, 4);
+                pos += 2 + len + 8;
                 return true;
             }
         };
         std::vector<Reader> readers(m_runs.size());
         struct Head {
             QByteArray key;
+            std::uint32_t order;
             std::uint32_t entry;
             std::size_t run; // m_runs.size(): the run in memory
         };
         auto later = [](const Head &a, const Head &b) {
             const int c = a.key.compare(b.key);
-            return c != 0 ? c > 0 : a.entry > b.entry;
+            if (c != 0)
+                return c > 0;
+            return a.order != b.order ? a.order > b.order : a.entry > b.entry;
         };
         std::priority_queue<Head, std::vector<Head>, decltype(later)> heap(later);
         for (std::size_t i = 0; i < m_runs.size(); ++i) {
             if (!m_runs[i]->seek(0))
                 return false;
             readers[i].file = m_runs[i].get();
-            Head h{{}, 0, i};
-            if (readers[i].next(&h.key, &h.entry))
+            Head h{{}, 0, 0, i};
+            if (readers[i].next(&h.key, &h.order, &h.entry))
                 heap.push(std::move(h));
         }
         std::size_t memoryPos = 0;
@@ -472,6 +545,7 @@ public:
                 return false;
             const Item &it = m_items[memoryPos++];
             h->key = QByteArray(m_arena.constData() + it.off, it.len);
+            h->order = it.order;
             h->entry = it.entry;
             h->run = m_runs.size();
             return true;
@@ -481,10 +555,10 @@ public:
         while (!heap.empty()) {
             Head h = heap.top();
             heap.pop();
-            if (!out(h.key, h.entry))
+            if (!out(h.key, h.order, h.entry))
                 return false;
             const std::size_t run = h.run;
-            if (run == m_runs.size() ? nextMemory(&h) : readers[run].next(&h.key, &h.entry)) {
+            if (run == m_runs.size() ? nextMemory(&h) : readers[run].next(&h.key, &h.order, &h.entry)) {
                 h.run = run;
                 heap.push(std::move(h));
             }
@@ -496,6 +570,7 @@ private:
     struct Item {
         std::uint32_t off;
         std::uint16_t len;
+        std::uint32_t order;
         std::uint32_t entry;
     };
 
@@ -503,7 +578,9 @@ private:
     {
         std::sort(m_items.begin(), m_items.end(), [this](const Item &a, const Item &b) {
             const std::string_view ka(m_arena.constData() + a.off, a.len), kb(m_arena.constData() + b.off, b.len);
-            return ka != kb ? ka < kb : a.entry < b.entry;
+            if (ka != kb)
+                return ka < kb;
+            return a.order != b.order ? a.order < b.order : a.entry < b.entry;
         });
     }
 
@@ -517,6 +594,7 @@ private:
         for (const Item &it : m_items) {
             chunk.append(reinterpret_cast<const char *>(&it.len), 2);
             chunk.append(m_arena.constData() + it.off, it.len);
+            chunk.append(reinterpret_cast<const char *>(&it.order), 4);
             chunk.append(reinterpret_cast<const char *>(&it.entry), 4);
             if (chunk.size() >= (1 << 20)) {
                 if (file->write(chunk) != chunk.size())
@@ -572,7 +650,7 @@ ListRead readListLine(QFile &list, QCryptographicHash &hash, QByteArray *line)
 // additional]), and the keys of the first two.
 struct WordPair {
     QByteArray german, foreign, more;
-    QList<QByteArray> germanKeys, foreignKeys;
+    std::vector<std::pair<QByteArray, std::uint32_t>> germanKeys, foreignKeys;
 };
 
 // False for a line that holds no word pair: an empty line, a comment, a line without a
@@ -592,7 +670,7 @@ bool parseWordPair(const QByteArray &line, WordPair *pair)
         tab2 < 0 ? QString() : QString::fromUtf8(line.constData() + tab2 + 1, line.size() - tab2 - 1).trimmed();
     pair->germanKeys = keysOf(g);
     pair->foreignKeys = keysOf(f);
-    if (pair->germanKeys.isEmpty() && pair->foreignKeys.isEmpty())
+    if (pair->germanKeys.empty() && pair->foreignKeys.empty())
         return false;
     pair->german = g.toUtf8();
     pair->foreign = f.toUtf8();
@@ -633,7 +711,7 @@ public:
             blockStart += std::uint64_t(block.size());
             block.clear();
         };
-        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t entry) {
+        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t order, std::uint32_t entry) {
             if (count % kBlock == 0) {
                 flush();
                 const std::uint16_t len = std::uint16_t(key.size());
@@ -643,6 +721,7 @@ public:
             const std::uint16_t len = std::uint16_t(key.size());
             block.append(reinterpret_cast<const char *>(&len), 2);
             block.append(key);
+            block.append(reinterpret_cast<const char *>(&order), 4);
             block.append(reinterpret_cast<const char *>(&entry), 4);
             ++count;
             return m_ok;
@@ -742,9 +821,9 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         writer.write(reinterpret_cast<const char *>(head), 16);
         writer.write(text.constData(), text.size());
         entries += size;
-        const auto addKeys = [entryOff](KeyRuns &runs, const QList<QByteArray> &keys) {
-            for (const QByteArray &k : keys)
-                if (!runs.add(k, entryOff))
+        const auto addKeys = [entryOff](KeyRuns &runs, const auto &keys) {
+            for (const auto &[k, order] : keys)
+                if (!runs.add(k, order, entryOff))
                     return false;
             return true;
         };
@@ -998,23 +1077,66 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             return hits;
     }
 
+    // The query's own word, as a field's own word is compared with it: an entry whose word is
+    // written just as the query ("gehen", not "Gehen") comes first among the fields that
+    // are the word.
+    const QString asWritten = q.simplified();
+    auto writtenAsQuery = [&](const DictionaryEntry &e) {
+        const QString head = headwordOf(direction == Direction::German ? e.german : e.foreign);
+        return head == asWritten || withoutArticle(head) == asWritten;
+    };
+    // An answer that is a phrase rather than a word ("eau plate" for "Wasser", where "eau"
+    // is there too) comes after the one-word answers of the word's own fields.
+    auto phrase = [&](const DictionaryEntry &e) {
+        return withoutArticle(headwordOf(direction == Direction::German ? e.foreign : e.german)).contains(QLatin1Char(' '));
+    };
+    struct Found {
+        DictionaryEntry entry;
+        std::uint32_t rank;
+        std::uint32_t length;
+        bool written;
+        bool phrase;
+    };
     auto search = [&](OpenIndex &index) {
-        QList<DictionaryEntry> found;
+        std::vector<Found> found;
         QSet<std::uint32_t> seen;
-        auto take = [&](std::uint32_t entry) {
+        const std::size_t room = std::size_t(maxHits - hits.size());
+        auto take = [&](std::uint32_t entry, std::uint32_t order) {
+            const std::uint32_t rank = order >> kRankShift;
+            // Enough: the fields that are the word are gathered a little beyond the hits
+            // asked for, so that the one written as the query can be put first.
+            if (found.size() >= room && (star >= 0 || rank != kWhole || found.size() >= room + kGatherWhole))
+                return false;
             if (seen.contains(entry))
                 return true;
             DictionaryEntry e;
             if (!index.entry(entry, &e))
                 return false;
             seen.insert(entry);
-            if (!hits.contains(e))
-                found.append(e);
-            return hits.size() + found.size() < maxHits;
+            if (hits.contains(e))
+                return true;
+            for (const Found &f : found)
+                if (f.entry == e)
+                    return true;
+            const bool whole = star < 0 && rank == kWhole;
+            found.push_back({e, rank, order & kLengthMask, whole && writtenAsQuery(e), whole && phrase(e)});
+            return true;
         };
         if (star < 0) {
             const std::string_view k(key.constData(), size_t(key.size()));
             index.walk(direction, k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
+            // The word itself first, then the fields it begins, then those that only hold
+            // it; among the word's own fields the one written as the query first, then the
+            // shorter field, and a word for an answer before a phrase.
+            std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+                if (a.rank != b.rank)
+                    return a.rank < b.rank;
+                if (a.written != b.written)
+                    return a.written;
+                if (a.length != b.length)
+                    return a.length < b.length;
+                return !a.phrase && b.phrase;
+            });
         } else {
             const std::string_view pre(prefix.constData(), size_t(prefix.size()));
             const std::string_view pat(pattern.constData(), size_t(pattern.size()));
@@ -1029,8 +1151,13 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
                 take);
         }
         // A damaged index gives no hits at all: none of them can be trusted.
-        if (!index.damaged)
-            hits += found;
+        if (index.damaged)
+            return;
+        for (const Found &f : found) {
+            if (hits.size() >= maxHits)
+                break;
+            hits.append(f.entry);
+        }
     };
     if (m_index) {
         search(*m_index);

@@ -32,12 +32,20 @@
 //
 // Keys: a field is case folded, its punctuation dropped and its blanks simplified
 // ("Hallo!" is found by "hallo"); text in (), [] and {} (gender, field notes) is left
-// out, and a field listing several words ("hello, hi; greeting") is also found by each
-// of its words. Fields longer than kMaxKeyBytes are not keys. Entries keep their text.
+// out, a leading article or the "to" of an English verb before a single word too ("to go"
+// and "der Hund" are the words "go" and "Hund"; "das ist" stays), and a field listing
+// several words ("hello, hi; greeting", "das/sein Gesicht verlieren") is also found by each
+// of its words. Each key records how it stands in its field: the field itself, the first
+// word of its list, or a later one, and the field's length. Fields longer than
+// kMaxKeyBytes are not keys. Entries keep their text.
 //
 // Queries: leading and trailing blanks and control characters are dropped, then the
 // query is folded as the keys are ("haus" finds "Haus").
-//  - without "*": the entries whose key equals the query, in list order;
+//  - without "*": the entries whose key equals the query: first those whose field is the
+//    word, then those whose list begins with it, then those that only hold it. Among the
+//    word's own entries the one written just as the query ("gehen", not "Gehen") comes
+//    first, then the shorter field, then one whose answer is a word before a phrase;
+//    otherwise list order;
 //  - with "*": "*" stands for any rest of a word. The text before the first "*" is a
 //    prefix that must not be empty: "hall*" finds "hallo", "ha*o" finds "hallo" and
 //    "hallo"'s neighbours ending in "o". "*", "**" and "*a" find nothing, since they would

@@ -60,6 +60,8 @@ private slots:
     void badQueries_data();
     void badQueries();
     void indexIsKeptAndCorruptIndexIsRebuilt();
+    void wordBeforePhrases_data();
+    void wordBeforePhrases();
     void punctuationIsNoPartOfTheKey_data();
     void punctuationIsNoPartOfTheKey();
     void unchangedListIsNotBuiltAgain();
@@ -106,7 +108,8 @@ void TestDictionary::lookups_data()
     QTest::newRow("foreign exact") << true << "house" << QStringList{"Haus=house"};
     QTest::newRow("foreign one of a list") << true << "hi" << QStringList{"hallo=hello, hi"};
     QTest::newRow("foreign whole field") << true << "Hello, hi" << QStringList{"hallo=hello, hi"};
-    QTest::newRow("foreign star") << true << "ho*" << QStringList{"Haus=home", "Haus=house"};
+    QTest::newRow("foreign star") << true << "ho*" << QStringList{"halten=to hold", "Haus=home", "Haus=house"};
+    QTest::newRow("foreign verb without its to") << true << "hold" << QStringList{"halten=to hold"};
     QTest::newRow("foreign is not german") << true << "haus" << QStringList{};
     QTest::newRow("german is not foreign") << false << "house" << QStringList{};
 }
@@ -355,6 +358,54 @@ void TestDictionary::indexIsKeptAndCorruptIndexIsRebuilt()
         QVERIFY(d.open());
         QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
     }
+}
+
+// The entry that is the word comes before those that begin with it, and those before the
+// ones that only hold it; among the word's own entries the one written as asked, then the
+// shorter one, then the one answering with a word rather than a phrase. The list puts the
+// phrases first, as the big lists happen to.
+void TestDictionary::wordBeforePhrases_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("word before a phrase with a slash")
+        << false << "das" << QStringList{"das=the", "das/sein Gesicht verlieren=to lose face"};
+    QTest::newRow("word before a list it begins") << false << "und" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
+    QTest::newRow("written as asked: the verb") << false << "gehen" << QStringList{"gehen=to go", "Gehen=going"};
+    QTest::newRow("written as asked: the noun") << false << "Gehen" << QStringList{"Gehen=going", "gehen=to go"};
+    QTest::newRow("shorter first, a note alone last")
+        << false << "wasser" << QStringList{"Wasser=eau", "Wasser=eau plate", "Wasser-=aquatique", "(Wasser)=remolino"};
+    QTest::newRow("article of a noun") << false << "hund" << QStringList{"der Hund=dog"};
+    QTest::newRow("no article before a verb") << false << "ist" << QStringList{};
+    QTest::newRow("words of a sentence are no keys") << false << "es" << QStringList{};
+    QTest::newRow("foreign: to of a verb") << true << "go" << QStringList{"gehen=to go"};
+    QTest::newRow("foreign: phrase after the word") << true << "and" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
+    QTest::newRow("star keeps key and list order") << false << "gehe*" << QStringList{"Gehen=going", "gehen=to go"};
+}
+
+void TestDictionary::wordBeforePhrases()
+{
+    QFETCH(bool, foreign);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    write(m_list, "das/sein Gesicht verlieren\tto lose face\n"
+                  "Ja, das ist es.\tYes, that is it.\n"
+                  "und, was am wichtigsten ist,\tand, most importantly\n"
+                  "Gehen\tgoing\n"
+                  "(Wasser)\tremolino\n"
+                  "Wasser-\taquatique\n"
+                  "Wasser\teau plate\n"
+                  "das\tthe\n"
+                  "gehen\tto go\n"
+                  "und\tand\n"
+                  "das ist\tthat is\n"
+                  "der Hund\tdog\n"
+                  "Wasser\teau\n");
+    Dictionary d(m_list);
+    QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query)), expected);
+    // One hit asked for: the first of them.
+    QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query, 1)), expected.mid(0, 1));
 }
 
 void TestDictionary::punctuationIsNoPartOfTheKey_data()
