@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <queue>
 #include <string_view>
@@ -146,30 +147,27 @@ QString withoutNotes(const QString &field)
 // ("das ist" stays as it is).
 QString withoutArticle(const QString &text)
 {
-    static const QSet<QString> articles = {
-        QStringLiteral("to"), QStringLiteral("the"), QStringLiteral("a"),   QStringLiteral("an"),  QStringLiteral("le"),
-        QStringLiteral("la"), QStringLiteral("les"), QStringLiteral("un"),  QStringLiteral("une"), QStringLiteral("il"),
-        QStringLiteral("lo"), QStringLiteral("gli"), QStringLiteral("el"),  QStringLiteral("los"), QStringLiteral("las"),
-        QStringLiteral("una"), QStringLiteral("ο"),  QStringLiteral("η"),   QStringLiteral("το"),  QStringLiteral("οι"),
-        QStringLiteral("τα")};
-    static const QSet<QString> germanArticles = {
-        QStringLiteral("der"), QStringLiteral("die"),  QStringLiteral("das"),   QStringLiteral("den"),
-        QStringLiteral("dem"), QStringLiteral("des"),  QStringLiteral("ein"),   QStringLiteral("eine"),
-        QStringLiteral("einen"), QStringLiteral("einem"), QStringLiteral("einer"), QStringLiteral("eines")};
+    static const char16_t *const articles[] = {u"to", u"the", u"a",  u"an", u"le", u"la", u"les", u"un", u"une", u"il",
+                                               u"lo", u"gli", u"el", u"los", u"las", u"una", u"ο",  u"η",  u"το",  u"οι",
+                                               u"τα"};
+    static const char16_t *const germanArticles[] = {u"der", u"die", u"das",   u"den",   u"dem",   u"des",
+                                                     u"ein", u"eine", u"einen", u"einem", u"einer", u"eines"};
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0) {
         const bool elided = text.size() > 2 && (text[0] == u'l' || text[0] == u'L')
             && (text[1] == u'\'' || text[1] == QChar(0x2019));
         return elided ? text.mid(2) : text;
     }
-    if (blank == 0 || text.indexOf(QLatin1Char(' '), blank + 1) >= 0)
+    if (blank == 0 || blank > 5 || blank + 1 >= text.size() || text.indexOf(QLatin1Char(' '), blank + 1) >= 0)
         return text;
-    const QString first = text.left(blank).toLower();
-    const QString rest = text.mid(blank + 1);
-    if (rest.isEmpty())
-        return text;
-    if (articles.contains(first) || (germanArticles.contains(first) && rest.front().isUpper()))
-        return rest;
+    const QStringView first = QStringView(text).left(blank);
+    for (const char16_t *a : articles)
+        if (first.compare(QStringView(a), Qt::CaseInsensitive) == 0)
+            return text.mid(blank + 1);
+    if (text[blank + 1].isUpper())
+        for (const char16_t *a : germanArticles)
+            if (first.compare(QStringView(a), Qt::CaseInsensitive) == 0)
+                return text.mid(blank + 1);
     return text;
 }
 
@@ -185,7 +183,11 @@ std::vector<std::pair<QByteArray, std::uint32_t>> keysOf(const QString &field)
     const QString plain = headwordOf(field);
     // Its length as the word it is: "to go" is as long as "go".
     const qsizetype length = withoutArticle(plain).size();
-    auto add = [&keys, length](const QString &text, std::uint32_t rank) {
+    QString last;
+    auto add = [&keys, &last, length](const QString &text, std::uint32_t rank) {
+        if (text == last)
+            return; // folds as the one before
+        last = text;
         const QByteArray key = Dictionary::foldKey(text);
         if (key.isEmpty() || key.size() > Dictionary::kMaxKeyBytes)
             return;
@@ -198,14 +200,23 @@ std::vector<std::pair<QByteArray, std::uint32_t>> keysOf(const QString &field)
     add(field, plain.isEmpty() ? kInside : kWhole);
     add(plain, kWhole);
     add(withoutArticle(plain), kWhole);
-    static const QRegularExpression separators(QStringLiteral("[,;|/]"));
-    if (plain.contains(separators)) {
-        std::uint32_t rank = kStarts;
-        for (const QString &word : plain.split(separators, Qt::SkipEmptyParts)) {
+    std::uint32_t rank = kStarts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= plain.size(); ++i) {
+        if (i < plain.size()) {
+            const QChar c = plain[i];
+            if (c != u',' && c != u';' && c != u'|' && c != u'/')
+                continue;
+        } else if (from == 0) {
+            break; // no list
+        }
+        if (i > from) {
+            const QString word = plain.mid(from, i - from).simplified();
             add(word, rank);
-            add(withoutArticle(word.simplified()), rank);
+            add(withoutArticle(word), rank);
             rank = kInside;
         }
+        from = i + 1;
     }
     return keys;
 }
@@ -624,27 +635,89 @@ void setError(QString *error, const QString &text)
 }
 
 // How reading the next line of a word list went.
-enum class ListRead { Line, Skipped, Failed };
+enum class ListRead { Line, Skipped, End, Failed };
 
-// The next line of list into *line, hashed as it is read. A line longer than any word
-// pair is read past (and hashed, as the whole list is) and skipped.
-ListRead readListLine(QFile &list, QCryptographicHash &hash, QByteArray *line)
+// The lines of a word list, read in large pieces into one buffer that serves every line
+// (a line is a view into it, good until the next one), and hashed as they are read. A line
+// longer than any word pair is read past and skipped; at most kMaxLineBytes and one piece
+// are held at a time.
+class ListReader
 {
-    *line = list.readLine(Dictionary::kMaxLineBytes + 1);
-    if (line->isEmpty() && list.error() != QFile::NoError)
-        return ListRead::Failed;
-    hash.addData(*line);
-    if (line->endsWith('\n') || list.atEnd())
-        return ListRead::Line;
-    QByteArray rest;
-    do {
-        rest = list.readLine(Dictionary::kMaxLineBytes + 1);
-        hash.addData(rest);
-    } while (!rest.isEmpty() && !rest.endsWith('\n'));
-    if (rest.isEmpty() && list.error() != QFile::NoError)
-        return ListRead::Failed;
-    return ListRead::Skipped;
-}
+public:
+    static constexpr qsizetype kPiece = 1 << 20;
+
+    ListReader(QFile &file, QCryptographicHash &hash) : m_file(file), m_hash(hash) {}
+
+    // The next line, without its line end.
+    ListRead next(QByteArrayView *line)
+    {
+        bool skipping = false;
+        for (;;) {
+            const qsizetype nl = m_buffer.indexOf('\n', m_scan);
+            if (nl >= 0) {
+                const qsizetype start = m_pos;
+                m_pos = m_scan = nl + 1;
+                if (skipping || nl - start > Dictionary::kMaxLineBytes)
+                    return ListRead::Skipped;
+                *line = QByteArrayView(m_buffer.constData() + start, nl - start);
+                return ListRead::Line;
+            }
+            m_scan = m_buffer.size();
+            if (m_end) {
+                // The last line, without a line end.
+                const qsizetype start = m_pos;
+                m_pos = m_scan;
+                if (start >= m_buffer.size())
+                    return skipping ? ListRead::Skipped : ListRead::End;
+                if (skipping || m_buffer.size() - start > Dictionary::kMaxLineBytes)
+                    return ListRead::Skipped;
+                *line = QByteArrayView(m_buffer.constData() + start, m_buffer.size() - start);
+                return ListRead::Line;
+            }
+            if (m_buffer.size() - m_pos > Dictionary::kMaxLineBytes) {
+                // No word pair: what was read of it is dropped, the rest read past.
+                skipping = true;
+                m_pos = m_scan = m_buffer.size();
+            }
+            if (!fill())
+                return ListRead::Failed;
+        }
+    }
+    // Bytes of the file taken as lines so far.
+    qint64 consumed() const { return m_before + m_pos; }
+
+private:
+    bool fill()
+    {
+        // What was taken goes; the line begun moves to the front.
+        if (m_pos > 0) {
+            m_before += m_pos;
+            m_buffer.remove(0, m_pos);
+            m_scan -= m_pos;
+            m_pos = 0;
+        }
+        const qsizetype old = m_buffer.size();
+        m_buffer.resize(old + kPiece);
+        const qint64 n = m_file.read(m_buffer.data() + old, kPiece);
+        if (n < 0) {
+            m_buffer.resize(old);
+            return false;
+        }
+        m_buffer.resize(old + qsizetype(n));
+        m_hash.addData(QByteArrayView(m_buffer.constData() + old, qsizetype(n)));
+        if (n == 0)
+            m_end = true;
+        return true;
+    }
+
+    QFile &m_file;
+    QCryptographicHash &m_hash;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;  // start of the next line
+    qsizetype m_scan = 0; // where the search for its end goes on
+    qint64 m_before = 0;  // bytes dropped from the buffer's front
+    bool m_end = false;
+};
 
 // A word pair of the list: its fields in UTF-8, trimmed (German TAB foreign [TAB
 // additional]), and the keys of the first two.
@@ -655,7 +728,7 @@ struct WordPair {
 
 // False for a line that holds no word pair: an empty line, a comment, a line without a
 // tab, or one without a key in either field. line carries no line end.
-bool parseWordPair(const QByteArray &line, WordPair *pair)
+bool parseWordPair(QByteArrayView line, WordPair *pair)
 {
     if (line.isEmpty() || line.startsWith('#'))
         return false;
@@ -786,24 +859,27 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     bool first = true;
     int lastPercent = -1;
     const qint64 total = std::max<qint64>(1, list.size());
-    while (!list.atEnd()) {
-        QByteArray line;
-        const ListRead read = readListLine(list, hash, &line);
+    ListReader reader(list, hash);
+    for (;;) {
+        QByteArrayView line;
+        const ListRead read = reader.next(&line);
         if (read == ListRead::Failed) {
             setError(error, cannotRead);
             return false;
         }
+        if (read == ListRead::End)
+            break;
+        if (first) {
+            first = false;
+            if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
+                line = line.sliced(3);
+        }
         if (read == ListRead::Skipped)
             continue;
         if (progress) {
-            const int percent = int(list.pos() * 80 / total);
+            const int percent = int(reader.consumed() * 80 / total);
             if (percent != lastPercent && !progress(lastPercent = percent))
                 return false;
-        }
-        if (first) {
-            if (line.startsWith("\xEF\xBB\xBF"))
-                line.remove(0, 3);
-            first = false;
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
@@ -934,6 +1010,46 @@ QString Dictionary::indexPathFor(const QString &listPath)
 
 QByteArray Dictionary::foldKey(const QString &text)
 {
+    // Plain ASCII, as most fields are: folded byte by byte, with the same punctuation and
+    // blanks as below (a table made from QChar's own classes).
+    static const auto ascii = [] {
+        std::array<char, 128> map{}; // 0: dropped, ' ': a blank, otherwise the folded byte
+        for (int c = 0; c < 128; ++c) {
+            const QChar q(c);
+            if (q.isSpace())
+                map[c] = ' ';
+            else if (q.isPunct())
+                map[c] = 0;
+            else
+                map[c] = char(q.toCaseFolded().unicode());
+        }
+        return map;
+    }();
+    bool plain = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 || c.unicode() == 0) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        QByteArray out;
+        out.reserve(text.size());
+        bool blank = false;
+        for (QChar c : text) {
+            const char m = ascii[c.unicode()];
+            if (m == 0)
+                continue;
+            if (m == ' ') {
+                blank = !out.isEmpty();
+                continue;
+            }
+            if (blank)
+                out += ' ';
+            blank = false;
+            out += m;
+        }
+        return out;
+    }
     QString out;
     out.reserve(text.size());
     for (QChar c : text.toCaseFolded())
