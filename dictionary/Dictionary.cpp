@@ -51,6 +51,8 @@ constexpr std::uint32_t orderOf(std::uint32_t rank, qsizetype length)
 }
 // The smallest record: a key of one byte, its order and its entry.
 constexpr std::uint64_t kMinRecord = 2 + 1 + 4 + 4;
+// The largest block: kBlock records of the longest key.
+constexpr std::uint64_t kMaxBlockBytes = kBlock * (2 + std::uint64_t(Dictionary::kMaxKeyBytes) + 4 + 4);
 // How many more of a word's own fields a lookup reads than it answers with, to find the
 // one written as the query.
 constexpr std::size_t kGatherWhole = 64;
@@ -316,11 +318,19 @@ struct Dictionary::OpenIndex {
     const Section &section(Direction d) const { return d == Direction::German ? header.german : header.foreign; }
     const Fence &fence(Direction d) const { return fences[d == Direction::German ? 0 : 1]; }
 
+    // Every size of a direction checked against the file before anything is read or
+    // reserved for it: the records must fit their blocks (each at least kMinRecord bytes),
+    // one fence entry per block, each fence key no longer than a key. So a header that
+    // claims more than the file holds is refused, and an open reserves no more than a
+    // real index of that file would.
     bool fitsSection(const Section &s) const
     {
-        return fits(s.blocksOff, s.blocksLen) && s.fenceCount <= size / sizeof(FenceEntry)
+        if (!fits(s.blocksOff, s.blocksLen) || s.count > s.blocksLen / kMinRecord)
+            return false;
+        const std::uint64_t blocks = s.count / kBlock + (s.count % kBlock != 0 ? 1 : 0);
+        return s.fenceCount == blocks && s.fenceCount <= size / sizeof(FenceEntry)
             && fits(s.fenceOff, s.fenceCount * sizeof(FenceEntry)) && fits(s.fenceKeysOff, s.fenceKeysLen)
-            && s.fenceCount == (s.count + kBlock - 1) / kBlock;
+            && s.fenceKeysLen <= s.fenceCount * (2 + std::uint64_t(kMaxKeyBytes));
     }
 
     // Reads and checks the header and the fences; stamp (when given) must match the
@@ -362,7 +372,7 @@ struct Dictionary::OpenIndex {
                 f.keys.emplace_back(f.keyBytes.constData() + off + 2, len);
                 off += 2 + len;
                 const FenceEntry &b = f.blocks[i];
-                if (b.off > s.blocksLen || b.len > s.blocksLen - b.off)
+                if (b.off > s.blocksLen || b.len > s.blocksLen - b.off || b.len > kMaxBlockBytes)
                     return false;
             }
         }
@@ -1278,9 +1288,11 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     if (m_index) {
         search(*m_index);
         if (m_index->damaged) {
-            // Made again from the list, which is the truth of it.
+            // Made again from the list, which is the truth of it, and asked again: the
+            // lookup that found the damage answers from the list all the same.
             closeList();
-            buildListIndex(now);
+            if (buildListIndex(now))
+                search(*m_index);
         }
     }
     if (m_shared && hits.size() < maxHits) {

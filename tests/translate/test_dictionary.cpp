@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstring>
 #include <time.h>
 
 using namespace talvek::dictionary;
@@ -69,6 +72,9 @@ private slots:
     void damagedSharedIndexGivesNoWrongHits_data();
     void damagedSharedIndexGivesNoWrongHits();
     void largeListIsIndexedInRuns();
+    void craftedHeaders_data();
+    void craftedHeaders();
+    void damagedOwnIndexFirstLookupFindsTheList();
     void realInstalledIndex();
 
 private:
@@ -206,6 +212,12 @@ void TestDictionary::badLists_data()
     QTest::newRow("long keys, pattern too long") << longKeys << QString(200, QLatin1Char('a')) + "*" << QStringList{};
     QTest::newRow("NUL bytes") << QByteArray("Ha\0us\thouse\nBaum\ttree\n", 24) << "baum"
                                << QStringList{"Baum=tree"};
+    QTest::newRow("4 MB lines") << ("Riese\tgiant\t" + QByteArray(4 * 1024 * 1024 - 12, 'x') + "\n"
+                                    + QByteArray(4 * 1024 * 1024, 'y') + "\nHaus\thouse\n")
+                                << "haus" << QStringList{"Haus=house"};
+    QTest::newRow("no line ends, 5 MB") << ("Haus\thouse" + QByteArray(5 * 1024 * 1024, 'z')) << "haus" << QStringList{};
+    QTest::newRow("NUL bytes everywhere") << QByteArray(3 * 1024 * 1024, '\0') + "\nBaum\ttree\n" << "baum"
+                                          << QStringList{"Baum=tree"};
 }
 
 void TestDictionary::badLists()
@@ -322,6 +334,15 @@ void TestDictionary::badQueries_data()
     QTest::newRow("control characters dropped") << "hal\x01lo\r\n" << QStringList{"hallo=hello, hi"};
     QTest::newRow("tab in the word") << "hal\tlo" << QStringList{"hallo=hello, hi"};
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "*" << QStringList{};
+    QTest::newRow("punctuation around") << "„hallo“!" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("apostrophe") << "hallo'" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("apostrophe inside") << "hal'lo" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("star at the start") << "*allo" << QStringList{};
+    QTest::newRow("star at the end") << "hallo*" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("only blanks and tabs") << " \t  \t " << QStringList{};
+    QTest::newRow("10000 characters") << QString(10000, QLatin1Char('h')) << QStringList{};
+    QTest::newRow("10000 characters and star") << QString(10000, QLatin1Char('h')) + "*" << QStringList{};
+    QTest::newRow("10000 blanks and a word") << QString(10000, QLatin1Char(' ')) + "hallo" << QStringList{"hallo=hello, hi"};
 }
 
 void TestDictionary::badQueries()
@@ -585,6 +606,112 @@ void TestDictionary::largeListIsIndexedInRuns()
         QCOMPARE(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung%1").arg(w)).size(), 1);
     QCOMPARE(d.lookup(Direction::Foreign, QStringLiteral("word399999")).size(), 1);
     QCOMPARE(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung12345*"), 20).size(), 11);
+}
+
+namespace {
+
+// The index file's header as it is written: where the fields a crafted header changes lie.
+constexpr int kHeaderBytes = 208, kHeaderCrcAt = 12, kGermanCountAt = 96 + 16, kGermanFenceCountAt = 96 + 32;
+
+template <class T> void put(QByteArray &b, int at, T v) { std::memcpy(b.data() + at, &v, sizeof v); }
+
+// The header's checksum set to its bytes, so that only the sizes can tell.
+void sealHeader(QByteArray &b)
+{
+    put<quint32>(b, kHeaderCrcAt, 0);
+    put<quint32>(b, kHeaderCrcAt, quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(b.constData()), kHeaderBytes)));
+}
+
+double peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+} // namespace
+
+// A header whose checksum is right but whose sizes claim more entries than the file holds
+// (or none): refused before anything is reserved for them. As a shared index it gives no
+// hits; as a list's own index it is made again from the list, which answers.
+void TestDictionary::craftedHeaders_data()
+{
+    QTest::addColumn<quint64>("count");
+    QTest::newRow("0 entries") << quint64(0);
+    QTest::newRow("2^31 entries") << (quint64(1) << 31);
+    QTest::newRow("2^63 entries") << (quint64(1) << 63);
+}
+
+void TestDictionary::craftedHeaders()
+{
+    QFETCH(quint64, count);
+    auto craft = [count](const QString &path) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        QVERIFY(bytes.size() > kHeaderBytes);
+        put<quint64>(bytes, kGermanCountAt, count);
+        put<quint64>(bytes, kGermanFenceCountAt, count / 64 + (count % 64 ? 1 : 0));
+        sealHeader(bytes);
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    };
+    const double before = peakKb();
+
+    // A shared index.
+    const QString whole = m_dir->filePath(QStringLiteral("whole.txt"));
+    write(whole, kList);
+    const QString shared = m_dir->filePath(QStringLiteral("shared/DeEn.idx"));
+    QString error;
+    QVERIFY2(Dictionary::buildIndexFile(whole, shared, true, &error), qPrintable(error));
+    craft(shared);
+    QVERIFY(!Dictionary::indexIsSound(shared));
+    {
+        Dictionary d(m_dir->filePath(QStringLiteral("keine.txt")), {shared});
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{});
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("h*"))), QStringList{});
+        QVERIFY(!d.hasShared());
+    }
+
+    // The list's own index.
+    {
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+    }
+    craft(Dictionary::indexPathFor(m_list));
+    Dictionary d(m_list);
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
+    QVERIFY(Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
+    // Nothing near what the header claimed was ever reserved.
+    QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
+}
+
+// An index damaged behind the dictionary's back (its blocks overwritten, the list as it
+// was): the lookup that meets the damage answers from the list, for every word.
+void TestDictionary::damagedOwnIndexFirstLookupFindsTheList()
+{
+    QByteArray list;
+    for (int i = 0; i < 40; ++i)
+        list += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    write(m_list, list);
+    for (int i = 0; i < 40; ++i) {
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+        {
+            QFile f(d.indexPath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const qsizetype key = bytes.indexOf("wort" + QByteArray::number(i) + "\0", kHeaderBytes);
+            QVERIFY(key > 0);
+            bytes[key] = 'k'; // a block that no longer matches its checksum
+            QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+        }
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("wort%1").arg(i))),
+                 QStringList{QStringLiteral("Wort%1=word%1").arg(i)});
+    }
 }
 
 void TestDictionary::realInstalledIndex()
