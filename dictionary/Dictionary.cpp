@@ -831,6 +831,80 @@ private:
 
 } // namespace
 
+// A list read for one lookup, for want of its index: the records of one direction whose
+// keys a filter lets through, in the index's order, and their entries.
+struct ListScan {
+    struct Rec {
+        QByteArray key;
+        std::uint32_t order;
+        std::uint32_t entry;
+    };
+    std::vector<DictionaryEntry> entries;
+    std::vector<Rec> records;
+
+    template <class Filter>
+    bool read(const QString &path, Direction direction, Filter &&filter)
+    {
+        QFile list;
+        if (!files::openOrdinaryFile(list, path) || list.size() > Dictionary::kMaxListBytes)
+            return false;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        ListReader reader(list, hash);
+        bool first = true;
+        for (;;) {
+            QByteArrayView line;
+            const ListRead read = reader.next(&line);
+            if (read == ListRead::Failed)
+                return false;
+            if (read == ListRead::End)
+                break;
+            if (first) {
+                first = false;
+                if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
+                    line = line.sliced(3);
+            }
+            if (read == ListRead::Skipped)
+                continue;
+            while (line.endsWith('\r'))
+                line.chop(1);
+            WordPair pair;
+            if (!parseWordPair(line, &pair))
+                continue;
+            bool taken = false;
+            for (const auto &[k, order] : direction == Direction::German ? pair.germanKeys : pair.foreignKeys)
+                if (filter(k)) {
+                    records.push_back({k, order, std::uint32_t(entries.size())});
+                    taken = true;
+                }
+            if (taken)
+                entries.push_back({QString::fromUtf8(pair.german), QString::fromUtf8(pair.foreign),
+                                   QString::fromUtf8(pair.more)});
+        }
+        std::sort(records.begin(), records.end(), [](const Rec &a, const Rec &b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            return a.order != b.order ? a.order < b.order : a.entry < b.entry;
+        });
+        return true;
+    }
+
+    template <class Accept, class Take>
+    void walk(std::string_view start, Accept &&accept, Take &&take)
+    {
+        int scanned = 0;
+        for (const Rec &r : records) {
+            const std::string_view k(r.key.constData(), size_t(r.key.size()));
+            if (k < start)
+                continue;
+            const int verdict = accept(k, scanned++);
+            if (verdict < 0)
+                return;
+            if (verdict > 0 && !take(r.entry, r.order))
+                return;
+        }
+    }
+};
+
 bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                 const std::function<bool(int)> &progress)
 {
@@ -1002,7 +1076,7 @@ Dictionary::Dictionary(const QString &listPath, const QStringList &sharedIndexes
 
 Dictionary::~Dictionary() = default;
 
-bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr; }
+bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr || m_readList; }
 
 bool Dictionary::listStandsAlone() const
 {
@@ -1093,6 +1167,7 @@ bool Dictionary::statList(const QString &path, Stamp *stamp)
 
 void Dictionary::closeList()
 {
+    m_readList = false;
     m_index.reset();
     m_indexPath.clear();
     m_stamp = {};
@@ -1138,9 +1213,20 @@ bool Dictionary::open()
         const QString beside = indexPathFor(m_listPath);
         const QString cached = cacheIndexPath(m_listPath);
         if (!openListIndex(beside, stamp) && (cached.isEmpty() || !openListIndex(cached, stamp)))
-            buildListIndex(stamp);
+            indexList(stamp);
     }
     return isOpen();
+}
+
+void Dictionary::indexList(const Stamp &stamp)
+{
+    if (!m_indexLater) {
+        buildListIndex(stamp);
+        return;
+    }
+    m_readList = true;
+    m_stamp = stamp;
+    m_indexLater(m_listPath);
 }
 
 bool Dictionary::buildListIndex(const Stamp &stamp)
@@ -1167,7 +1253,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     if (!haveList) {
         if (m_index || m_listAlone || (!m_shared && !m_sharedIndexes.isEmpty()))
             open();
-    } else if (!m_index || !(now == m_stamp)) {
+    } else if ((!m_index && !m_readList) || !(now == m_stamp) || (m_readList && m_indexLater)) {
+        // A list read for want of its index: its index may be there by now.
         open();
     } else if (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
         // Racy: an edit may hide behind an unchanged stamp. Once the list is past the
@@ -1176,7 +1263,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         const bool same = digest.size() == 20 && std::memcmp(digest.constData(), m_index->header.listHash, 20) == 0;
         if (!same) {
             closeList();
-            buildListIndex(now);
+            indexList(now);
         } else if (nowNs() > now.mtimeNs + kRacyNs) {
             m_trusted = true;
         }
@@ -1223,7 +1310,9 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         bool written;
         bool phrase;
     };
-    auto search = [&](OpenIndex &index) {
+    // One source: its walk over the records from a key on (as OpenIndex::walk), its
+    // entries, and whether it was found damaged.
+    auto search = [&](auto &&walk, auto &&readEntry, const bool &damaged) {
         std::vector<Found> found;
         QSet<std::uint32_t> seen;
         const std::size_t room = std::size_t(maxHits - hits.size());
@@ -1236,7 +1325,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             if (seen.contains(entry))
                 return true;
             DictionaryEntry e;
-            if (!index.entry(entry, &e))
+            if (!readEntry(entry, &e))
                 return false;
             seen.insert(entry);
             if (hits.contains(e))
@@ -1250,7 +1339,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         };
         if (star < 0) {
             const std::string_view k(key.constData(), size_t(key.size()));
-            index.walk(direction, k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
+            walk(k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
             // The word itself first, then the fields it begins, then those that only hold
             // it; among the word's own fields the one written as the query first, then the
             // shorter field, and a word for an answer before a phrase.
@@ -1267,8 +1356,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             const std::string_view pre(prefix.constData(), size_t(prefix.size()));
             const std::string_view pat(pattern.constData(), size_t(pattern.size()));
             const bool plainPrefix = pattern.size() == prefix.size() + 1; // "hall*"
-            index.walk(
-                direction, pre,
+            walk(
+                pre,
                 [&](std::string_view found, int scanned) {
                     if (scanned >= kMaxScan || found.substr(0, pre.size()) != pre)
                         return -1;
@@ -1277,7 +1366,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
                 take);
         }
         // A damaged index gives no hits at all: none of them can be trusted.
-        if (index.damaged)
+        if (damaged)
             return;
         for (const Found &f : found) {
             if (hits.size() >= maxHits)
@@ -1285,18 +1374,40 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             hits.append(f.entry);
         }
     };
+    auto searchIndex = [&](OpenIndex &index) {
+        search([&](std::string_view start, auto &&accept, auto &&take) { index.walk(direction, start, accept, take); },
+               [&](std::uint32_t entry, DictionaryEntry *e) { return index.entry(entry, e); }, index.damaged);
+    };
+    // The list read itself, for want of its index: only the records of the query's keys.
+    auto searchList = [&]() {
+        ListScan scan;
+        const bool none = false;
+        if (!scan.read(m_listPath, direction, [&](const QByteArray &k) {
+                return star < 0 ? k == key : k.startsWith(prefix);
+            }))
+            return;
+        search([&](std::string_view start, auto &&accept, auto &&take) { scan.walk(start, accept, take); },
+               [&](std::uint32_t entry, DictionaryEntry *e) {
+                   *e = scan.entries[entry];
+                   return true;
+               },
+               none);
+    };
     if (m_index) {
-        search(*m_index);
+        searchIndex(*m_index);
         if (m_index->damaged) {
             // Made again from the list, which is the truth of it, and asked again: the
             // lookup that found the damage answers from the list all the same.
             closeList();
-            if (buildListIndex(now))
-                search(*m_index);
+            indexList(now);
+            if (m_index)
+                searchIndex(*m_index);
         }
     }
+    if (!m_index && m_readList)
+        searchList();
     if (m_shared && hits.size() < maxHits) {
-        search(*m_shared);
+        searchIndex(*m_shared);
         if (m_shared->damaged) {
             // The next shared index in order, if any, serves from the next lookup on.
             m_sharedIndexes.removeAll(m_sharedPath);

@@ -135,6 +135,15 @@ public:
     static bool buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                const std::function<bool(int)> &progress = {});
 
+    // Where set, the list's index is never made inside open() or a lookup: where it is
+    // missing, stale or found damaged, indexLater(listPath) is called to have it made
+    // elsewhere (dictionary/DictionaryBuilds.h makes it on a worker), and until it is
+    // there, each lookup reads the list itself, with the same keys and order. The next
+    // lookup after the index is made (or open()) takes it.
+    void setIndexLater(std::function<void(const QString &listPath)> indexLater) { m_indexLater = std::move(indexLater); }
+    // Whether lookups read the list itself, its index not being made yet.
+    bool readsListItself() const { return m_readList; }
+
     struct Stamp {
         std::int64_t size = -1;
         std::int64_t mtimeNs = 0;
@@ -147,6 +156,8 @@ private:
     static bool statList(const QString &path, Stamp *stamp);
     bool openListIndex(const QString &path, const Stamp &stamp);
     bool buildListIndex(const Stamp &stamp);
+    // The list's index made here, or (with indexLater) asked for and the list read.
+    void indexList(const Stamp &stamp);
     bool openShared();
     void closeList();
 
@@ -158,6 +169,8 @@ private:
     bool m_listAlone = false;
     bool m_trusted = false; // the list's index was checked against the list's content
     bool m_sharedDamaged = false;
+    bool m_readList = false; // no index of the list yet: lookups read it
+    std::function<void(const QString &)> m_indexLater;
     std::unique_ptr<OpenIndex> m_index;
     std::unique_ptr<OpenIndex> m_shared;
 };

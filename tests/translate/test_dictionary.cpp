@@ -1,9 +1,11 @@
 // The word lookup of the dictionary pages (dictionary/Dictionary) on small fixture lists.
 #include "dictionary/Dictionary.h"
+#include "dictionary/DictionaryBuilds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +77,8 @@ private slots:
     void craftedHeaders_data();
     void craftedHeaders();
     void damagedOwnIndexFirstLookupFindsTheList();
+    void indexLaterReadsTheListMeanwhile();
+    void listBuildStopsWhenAsked();
     void realInstalledIndex();
 
 private:
@@ -712,6 +716,64 @@ void TestDictionary::damagedOwnIndexFirstLookupFindsTheList()
         QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("wort%1").arg(i))),
                  QStringList{QStringLiteral("Wort%1=word%1").arg(i)});
     }
+}
+
+// With indexing left to someone else, no lookup makes the index: the list is read for each
+// lookup, with the same keys and order as the index gives, until the index is there.
+void TestDictionary::indexLaterReadsTheListMeanwhile()
+{
+    QStringList asked;
+    Dictionary d(m_list);
+    d.setIndexLater([&asked](const QString &path) { asked << path; });
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ho*"))), (QStringList{"halten=to hold", "Haus=home", "Haus=house"}));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"), 1)), QStringList{"Haus=house"});
+    QVERIFY(d.readsListItself());
+    QVERIFY(!QFileInfo::exists(Dictionary::indexPathFor(m_list)));
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked.first(), m_list);
+
+    // Made elsewhere: the next lookup takes it.
+    QVERIFY(Dictionary::buildIndexFile(m_list, Dictionary::indexPathFor(m_list), false, nullptr));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+    QVERIFY(!d.readsListItself());
+
+    // Damaged behind its back: this lookup reads the list, the index is asked for again.
+    asked.clear();
+    {
+        QFile f(Dictionary::indexPathFor(m_list));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype key = bytes.indexOf("grün", bytes.indexOf("grüngreen") + 9);
+        QVERIFY(key > 0);
+        bytes[key] = 'k';
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    }
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+    QCOMPARE(asked, QStringList{m_list});
+}
+
+// A list being indexed on a worker ends when asked to and is waited for; it is not taken
+// for failed, so it is made when asked again.
+void TestDictionary::listBuildStopsWhenAsked()
+{
+    QByteArray list;
+    for (int i = 0; i < 300000; ++i)
+        list += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    write(m_list, list);
+    auto &builds = DictionaryBuilds::instance();
+    QSignalSpy finished(&builds, &DictionaryBuilds::listFinished);
+    QVERIFY(builds.startList(m_list));
+    QVERIFY(builds.listRunning(m_list));
+    builds.stopListBuilds(20000);
+    QVERIFY(finished.wait(20000) || finished.count() == 1);
+    QVERIFY(!builds.listRunning(m_list));
+    QVERIFY(!finished.first().at(1).toBool() || Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
+    finished.clear();
+    QVERIFY(builds.startList(m_list));
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    QVERIFY(Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
 }
 
 void TestDictionary::realInstalledIndex()
