@@ -1,7 +1,8 @@
 // Speed of indexing word lists, in lines per second: each pair's list as the build makes it
 // from the installed Debian dictionaries (made once, then indexed on each iteration), and a
 // user's own stand-alone list of 30000 word pairs (as older installations made whole lists
-// in the program folder), indexed by the dictionary's own open. Not a test, run by hand
+// in the program folder), indexed by the dictionary's own open, and a lookup that reads such
+// a list itself while its index is being made. Not a test, run by hand
 // (build/bench/translate/bench_indexing).
 #include "bench_main.h"
 
@@ -111,6 +112,30 @@ void BM_IndexOwnList(benchmark::State &state)
     state.counters["lines_per_s"] = benchmark::Counter(double(kPairs) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IndexOwnList)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same list as the page's lookup meets it while its index is made on a worker: each
+// lookup reads the list itself (what the window waits for at most).
+void BM_LookupReadingOwnList(benchmark::State &state)
+{
+    QTemporaryDir home;
+    const QString list = home.filePath(QStringLiteral("DeEn.txt"));
+    {
+        QFile f(list);
+        f.open(QIODevice::WriteOnly);
+        QByteArray text;
+        for (int i = 0; i < 30000; ++i)
+            text += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + ", term\n";
+        f.write(text);
+    }
+    Dictionary d(list);
+    d.setIndexLater([](const QString &) {});
+    qsizetype found = 0;
+    for (auto _ : state)
+        found += d.lookup(Direction::German, QStringLiteral("wort12345"), 1).size();
+    state.counters["found"] = double(found) / double(state.iterations());
+    state.counters["lines_per_s"] = benchmark::Counter(30000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LookupReadingOwnList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
