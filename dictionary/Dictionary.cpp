@@ -149,15 +149,15 @@ QString withoutNotes(const QString &field)
 // ("das ist" stays as it is).
 QString withoutArticle(const QString &text)
 {
-    static const char16_t *const articles[] = {u"to", u"the", u"a",  u"an", u"le", u"la", u"les", u"un", u"une", u"il",
-                                               u"lo", u"gli", u"el", u"los", u"las", u"una", u"ο",  u"η",  u"το",  u"οι",
-                                               u"τα"};
-    static const char16_t *const germanArticles[] = {u"der", u"die", u"das",   u"den",   u"dem",   u"des",
+    static const char16_t *const articles[] = {u"to",  u"the", u"a",  u"an", u"le",  u"la", u"les",
+                                               u"un",  u"une", u"il", u"lo", u"gli", u"el", u"los",
+                                               u"las", u"una", u"ο",  u"η",  u"το",  u"οι", u"τα"};
+    static const char16_t *const germanArticles[] = {u"der", u"die",  u"das",   u"den",   u"dem",   u"des",
                                                      u"ein", u"eine", u"einen", u"einem", u"einer", u"eines"};
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0) {
-        const bool elided = text.size() > 2 && (text[0] == u'l' || text[0] == u'L')
-            && (text[1] == u'\'' || text[1] == QChar(0x2019));
+        const bool elided =
+            text.size() > 2 && (text[0] == u'l' || text[0] == u'L') && (text[1] == u'\'' || text[1] == QChar(0x2019));
         return elided ? text.mid(2) : text;
     }
     if (blank == 0 || blank > 5 || blank + 1 >= text.size() || text.indexOf(QLatin1Char(' '), blank + 1) >= 0)
@@ -651,8 +651,7 @@ enum class ListRead { Line, Skipped, End, Failed };
 // (a line is a view into it, good until the next one), and hashed as they are read. A line
 // longer than any word pair is read past and skipped; at most kMaxLineBytes and one piece
 // are held at a time.
-class ListReader
-{
+class ListReader {
 public:
     static constexpr qsizetype kPiece = 1 << 20;
 
@@ -877,8 +876,8 @@ struct ListScan {
                     taken = true;
                 }
             if (taken)
-                entries.push_back({QString::fromUtf8(pair.german), QString::fromUtf8(pair.foreign),
-                                   QString::fromUtf8(pair.more)});
+                entries.push_back(
+                    {QString::fromUtf8(pair.german), QString::fromUtf8(pair.foreign), QString::fromUtf8(pair.more)});
         }
         std::sort(records.begin(), records.end(), [](const Rec &a, const Rec &b) {
             if (a.key != b.key)
@@ -1301,7 +1300,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     // An answer that is a phrase rather than a word ("eau plate" for "Wasser", where "eau"
     // is there too) comes after the one-word answers of the word's own fields.
     auto phrase = [&](const DictionaryEntry &e) {
-        return withoutArticle(headwordOf(direction == Direction::German ? e.foreign : e.german)).contains(QLatin1Char(' '));
+        return withoutArticle(headwordOf(direction == Direction::German ? e.foreign : e.german))
+            .contains(QLatin1Char(' '));
     };
     struct Found {
         DictionaryEntry entry;
@@ -1339,7 +1339,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         };
         if (star < 0) {
             const std::string_view k(key.constData(), size_t(key.size()));
-            walk(k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
+            walk(
+                k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
             // The word itself first, then the fields it begins, then those that only hold
             // it; among the word's own fields the one written as the query first, then the
             // shorter field, and a word for an answer before a phrase.
@@ -1382,9 +1383,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     auto searchList = [&]() {
         ListScan scan;
         const bool none = false;
-        if (!scan.read(m_listPath, direction, [&](const QByteArray &k) {
-                return star < 0 ? k == key : k.startsWith(prefix);
-            }))
+        if (!scan.read(m_listPath, direction,
+                       [&](const QByteArray &k) { return star < 0 ? k == key : k.startsWith(prefix); }))
             return;
         search([&](std::string_view start, auto &&accept, auto &&take) { scan.walk(start, accept, take); },
                [&](std::uint32_t entry, DictionaryEntry *e) {

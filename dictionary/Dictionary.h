@@ -140,7 +140,10 @@ public:
     // elsewhere (dictionary/DictionaryBuilds.h makes it on a worker), and until it is
     // there, each lookup reads the list itself, with the same keys and order. The next
     // lookup after the index is made (or open()) takes it.
-    void setIndexLater(std::function<void(const QString &listPath)> indexLater) { m_indexLater = std::move(indexLater); }
+    void setIndexLater(std::function<void(const QString &listPath)> indexLater)
+    {
+        m_indexLater = std::move(indexLater);
+    }
     // Whether lookups read the list itself, its index not being made yet.
     bool readsListItself() const { return m_readList; }
 

@@ -93,8 +93,7 @@ namespace {
 QString stampOf(const QString &listPath)
 {
     const QFileInfo info(listPath);
-    return QString::number(info.size()) + QLatin1Char('/')
-        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    return QString::number(info.size()) + QLatin1Char('/') + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 } // namespace
@@ -124,7 +123,12 @@ bool DictionaryBuilds::startList(const QString &listPath)
     QPointer<DictionaryBuilds> self(this);
     auto post = [self](auto &&fn) {
         QMetaObject::invokeMethod(
-            &instance(), [self, fn = std::move(fn)]() { if (self) fn(); }, Qt::QueuedConnection);
+            &instance(),
+            [self, fn = std::move(fn)]() {
+                if (self)
+                    fn();
+            },
+            Qt::QueuedConnection);
     };
     QThread *thread = QThread::create([listPath, stamp, stop, post]() {
         int last = -1;

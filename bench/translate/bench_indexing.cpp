@@ -133,7 +133,8 @@ void BM_LookupReadingOwnList(benchmark::State &state)
     for (auto _ : state)
         found += d.lookup(Direction::German, QStringLiteral("wort12345"), 1).size();
     state.counters["found"] = double(found) / double(state.iterations());
-    state.counters["lines_per_s"] = benchmark::Counter(30000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines_per_s"] =
+        benchmark::Counter(30000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LookupReadingOwnList)->Unit(benchmark::kMillisecond);
 

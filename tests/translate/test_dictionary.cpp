@@ -219,9 +219,10 @@ void TestDictionary::badLists_data()
     QTest::newRow("4 MB lines") << ("Riese\tgiant\t" + QByteArray(4 * 1024 * 1024 - 12, 'x') + "\n"
                                     + QByteArray(4 * 1024 * 1024, 'y') + "\nHaus\thouse\n")
                                 << "haus" << QStringList{"Haus=house"};
-    QTest::newRow("no line ends, 5 MB") << ("Haus\thouse" + QByteArray(5 * 1024 * 1024, 'z')) << "haus" << QStringList{};
-    QTest::newRow("NUL bytes everywhere") << QByteArray(3 * 1024 * 1024, '\0') + "\nBaum\ttree\n" << "baum"
-                                          << QStringList{"Baum=tree"};
+    QTest::newRow("no line ends, 5 MB") << ("Haus\thouse" + QByteArray(5 * 1024 * 1024, 'z')) << "haus"
+                                        << QStringList{};
+    QTest::newRow("NUL bytes everywhere") << QByteArray(3 * 1024 * 1024, '\0') + "\nBaum\ttree\n"
+                                          << "baum" << QStringList{"Baum=tree"};
 }
 
 void TestDictionary::badLists()
@@ -346,7 +347,8 @@ void TestDictionary::badQueries_data()
     QTest::newRow("only blanks and tabs") << " \t  \t " << QStringList{};
     QTest::newRow("10000 characters") << QString(10000, QLatin1Char('h')) << QStringList{};
     QTest::newRow("10000 characters and star") << QString(10000, QLatin1Char('h')) + "*" << QStringList{};
-    QTest::newRow("10000 blanks and a word") << QString(10000, QLatin1Char(' ')) + "hallo" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("10000 blanks and a word")
+        << QString(10000, QLatin1Char(' ')) + "hallo" << QStringList{"hallo=hello, hi"};
 }
 
 void TestDictionary::badQueries()
@@ -396,7 +398,8 @@ void TestDictionary::wordBeforePhrases_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("word before a phrase with a slash")
         << false << "das" << QStringList{"das=the", "das/sein Gesicht verlieren=to lose face"};
-    QTest::newRow("word before a list it begins") << false << "und" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
+    QTest::newRow("word before a list it begins")
+        << false << "und" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
     QTest::newRow("written as asked: the verb") << false << "gehen" << QStringList{"gehen=to go", "Gehen=going"};
     QTest::newRow("written as asked: the noun") << false << "Gehen" << QStringList{"Gehen=going", "gehen=to go"};
     QTest::newRow("shorter first, a note alone last")
@@ -405,7 +408,8 @@ void TestDictionary::wordBeforePhrases_data()
     QTest::newRow("no article before a verb") << false << "ist" << QStringList{};
     QTest::newRow("words of a sentence are no keys") << false << "es" << QStringList{};
     QTest::newRow("foreign: to of a verb") << true << "go" << QStringList{"gehen=to go"};
-    QTest::newRow("foreign: phrase after the word") << true << "and" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
+    QTest::newRow("foreign: phrase after the word")
+        << true << "and" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
     QTest::newRow("star keeps key and list order") << false << "gehe*" << QStringList{"Gehen=going", "gehen=to go"};
 }
 
@@ -414,19 +418,20 @@ void TestDictionary::wordBeforePhrases()
     QFETCH(bool, foreign);
     QFETCH(QString, query);
     QFETCH(QStringList, expected);
-    write(m_list, "das/sein Gesicht verlieren\tto lose face\n"
-                  "Ja, das ist es.\tYes, that is it.\n"
-                  "und, was am wichtigsten ist,\tand, most importantly\n"
-                  "Gehen\tgoing\n"
-                  "(Wasser)\tremolino\n"
-                  "Wasser-\taquatique\n"
-                  "Wasser\teau plate\n"
-                  "das\tthe\n"
-                  "gehen\tto go\n"
-                  "und\tand\n"
-                  "das ist\tthat is\n"
-                  "der Hund\tdog\n"
-                  "Wasser\teau\n");
+    write(m_list,
+          "das/sein Gesicht verlieren\tto lose face\n"
+          "Ja, das ist es.\tYes, that is it.\n"
+          "und, was am wichtigsten ist,\tand, most importantly\n"
+          "Gehen\tgoing\n"
+          "(Wasser)\tremolino\n"
+          "Wasser-\taquatique\n"
+          "Wasser\teau plate\n"
+          "das\tthe\n"
+          "gehen\tto go\n"
+          "und\tand\n"
+          "das ist\tthat is\n"
+          "der Hund\tdog\n"
+          "Wasser\teau\n");
     Dictionary d(m_list);
     QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query)), expected);
     // One hit asked for: the first of them.
@@ -617,13 +622,19 @@ namespace {
 // The index file's header as it is written: where the fields a crafted header changes lie.
 constexpr int kHeaderBytes = 208, kHeaderCrcAt = 12, kGermanCountAt = 96 + 16, kGermanFenceCountAt = 96 + 32;
 
-template <class T> void put(QByteArray &b, int at, T v) { std::memcpy(b.data() + at, &v, sizeof v); }
+template <class T>
+void put(QByteArray &b, int at, T v)
+{
+    std::memcpy(b.data() + at, &v, sizeof v);
+}
 
 // The header's checksum set to its bytes, so that only the sizes can tell.
 void sealHeader(QByteArray &b)
 {
     put<quint32>(b, kHeaderCrcAt, 0);
-    put<quint32>(b, kHeaderCrcAt, quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(b.constData()), kHeaderBytes)));
+    put<quint32>(
+        b, kHeaderCrcAt,
+        quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(b.constData()), kHeaderBytes)));
 }
 
 double peakKb()
@@ -726,7 +737,8 @@ void TestDictionary::indexLaterReadsTheListMeanwhile()
     Dictionary d(m_list);
     d.setIndexLater([&asked](const QString &path) { asked << path; });
     QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
-    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ho*"))), (QStringList{"halten=to hold", "Haus=home", "Haus=house"}));
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ho*"))),
+             (QStringList{"halten=to hold", "Haus=home", "Haus=house"}));
     QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"), 1)), QStringList{"Haus=house"});
     QVERIFY(d.readsListItself());
     QVERIFY(!QFileInfo::exists(Dictionary::indexPathFor(m_list)));

@@ -252,10 +252,12 @@ void TestDictionaryWords::sentenceThroughTheTextTranslator()
     const QString out = translate::TranslationPage::translateWords(QStringLiteral("Das Haus ist klein"),
                                                                    LanguagePair::English, Direction::German);
     // Each word by its own entry: "Das" the article, "klein" the adjective.
-    QVERIFY2(out.startsWith(QLatin1String("the house ")) || out.startsWith(QLatin1String("that house ")), qPrintable(out));
+    QVERIFY2(out.startsWith(QLatin1String("the house ")) || out.startsWith(QLatin1String("that house ")),
+             qPrintable(out));
     QVERIFY2(out.endsWith(QLatin1String(" small")), qPrintable(out));
     QEXPECT_FAIL("", kNoIst, Continue);
-    QVERIFY2(out == QLatin1String("the house is small") || out == QLatin1String("that house is small"), qPrintable(out));
+    QVERIFY2(out == QLatin1String("the house is small") || out == QLatin1String("that house is small"),
+             qPrintable(out));
 }
 
 void TestDictionaryWords::cleanupTestCase()
