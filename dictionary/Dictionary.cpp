@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <queue>
 #include <string_view>
@@ -28,15 +29,33 @@ namespace talvek::dictionary {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'V', 'D', 'I', 'C', 'T', 'I', 'X'};
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 // Records per block: a lookup reads one block (a kB or two) after searching the fence.
 constexpr std::uint32_t kBlock = 64;
 // Bytes of keys held in memory per direction while an index is made; beyond that the
 // sorted keys go to a run file on disk and are merged at the end.
 constexpr qsizetype kRunBytes = 8 << 20;
 
-// One direction: blocks of records ([u16 key length][key][u32 entry offset], sorted by
-// key, equal keys in list order), and a fence entry and the first key of every block.
+// One direction: blocks of records ([u16 key length][key][u32 order][u32 entry offset],
+// sorted by key, then order, then list order), and a fence entry and the first key of
+// every block. The order of a record says how the key stands in its field: the field
+// itself (kWhole), the field's first word of a list (kStarts) or a later one (kInside), in
+// the top bits; the field's length in the others, so that among equals the shorter field
+// comes first.
+constexpr std::uint32_t kWhole = 0, kStarts = 1, kInside = 2;
+constexpr int kRankShift = 28;
+constexpr std::uint32_t kLengthMask = (1u << kRankShift) - 1;
+constexpr std::uint32_t orderOf(std::uint32_t rank, qsizetype length)
+{
+    return (rank << kRankShift) | std::uint32_t(std::min<qsizetype>(length, kLengthMask));
+}
+// The smallest record: a key of one byte, its order and its entry.
+constexpr std::uint64_t kMinRecord = 2 + 1 + 4 + 4;
+// The largest block: kBlock records of the longest key.
+constexpr std::uint64_t kMaxBlockBytes = kBlock * (2 + std::uint64_t(Dictionary::kMaxKeyBytes) + 4 + 4);
+// How many more of a word's own fields a lookup reads than it answers with, to find the
+// one written as the query.
+constexpr std::size_t kGatherWhole = 64;
 struct Section {
     std::uint64_t blocksOff, blocksLen, count;
     std::uint64_t fenceOff, fenceCount; // FenceEntry[fenceCount]
@@ -124,22 +143,83 @@ QString withoutNotes(const QString &field)
     return out;
 }
 
-// The keys a field is found by: the whole field and each word of a list in it.
-QList<QByteArray> keysOf(const QString &field)
+// A leading article or the "to" of an English verb, which a field's own word is found
+// without ("to go" is the word "go", "der Hund" the word "Hund", "la casa" the word "casa",
+// "l'eau" the word "eau"), where one word follows it; a German article only before a noun
+// ("das ist" stays as it is).
+QString withoutArticle(const QString &text)
 {
-    QList<QByteArray> keys;
-    auto add = [&keys](const QString &text) {
+    static const char16_t *const articles[] = {u"to",  u"the", u"a",  u"an", u"le",  u"la", u"les",
+                                               u"un",  u"une", u"il", u"lo", u"gli", u"el", u"los",
+                                               u"las", u"una", u"ο",  u"η",  u"το",  u"οι", u"τα"};
+    static const char16_t *const germanArticles[] = {u"der", u"die",  u"das",   u"den",   u"dem",   u"des",
+                                                     u"ein", u"eine", u"einen", u"einem", u"einer", u"eines"};
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        const bool elided =
+            text.size() > 2 && (text[0] == u'l' || text[0] == u'L') && (text[1] == u'\'' || text[1] == QChar(0x2019));
+        return elided ? text.mid(2) : text;
+    }
+    if (blank == 0 || blank > 5 || blank + 1 >= text.size() || text.indexOf(QLatin1Char(' '), blank + 1) >= 0)
+        return text;
+    const QStringView first = QStringView(text).left(blank);
+    for (const char16_t *a : articles)
+        if (first.compare(QStringView(a), Qt::CaseInsensitive) == 0)
+            return text.mid(blank + 1);
+    if (text[blank + 1].isUpper())
+        for (const char16_t *a : germanArticles)
+            if (first.compare(QStringView(a), Qt::CaseInsensitive) == 0)
+                return text.mid(blank + 1);
+    return text;
+}
+
+// A field's own word: its notes in brackets left out, blanks simplified.
+QString headwordOf(const QString &field) { return withoutNotes(field).simplified(); }
+
+// The keys a field is found by, each with its order: the field itself (also without its
+// notes and without a leading article or "to") as kWhole, and each word of a list in it
+// ("das/sein Gesicht verlieren", "hello, hi"), the first as kStarts, the others kInside.
+std::vector<std::pair<QByteArray, std::uint32_t>> keysOf(const QString &field)
+{
+    std::vector<std::pair<QByteArray, std::uint32_t>> keys;
+    const QString plain = headwordOf(field);
+    // Its length as the word it is: "to go" is as long as "go".
+    const qsizetype length = withoutArticle(plain).size();
+    QString last;
+    auto add = [&keys, &last, length](const QString &text, std::uint32_t rank) {
+        if (text == last)
+            return; // folds as the one before
+        last = text;
         const QByteArray key = Dictionary::foldKey(text);
-        if (!key.isEmpty() && key.size() <= Dictionary::kMaxKeyBytes && !keys.contains(key))
-            keys.append(key);
+        if (key.isEmpty() || key.size() > Dictionary::kMaxKeyBytes)
+            return;
+        for (const auto &k : keys)
+            if (k.first == key)
+                return;
+        keys.emplace_back(key, orderOf(rank, length));
     };
-    add(field);
-    const QString plain = withoutNotes(field);
-    add(plain);
-    static const QRegularExpression separators(QStringLiteral("[,;|/]"));
-    if (plain.contains(separators))
-        for (const QString &word : plain.split(separators, Qt::SkipEmptyParts))
-            add(word);
+    // A field that is nothing but a note ("(Wasser)") only mentions the word.
+    add(field, plain.isEmpty() ? kInside : kWhole);
+    add(plain, kWhole);
+    add(withoutArticle(plain), kWhole);
+    std::uint32_t rank = kStarts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= plain.size(); ++i) {
+        if (i < plain.size()) {
+            const QChar c = plain[i];
+            if (c != u',' && c != u';' && c != u'|' && c != u'/')
+                continue;
+        } else if (from == 0) {
+            break; // no list
+        }
+        if (i > from) {
+            const QString word = plain.mid(from, i - from).simplified();
+            add(word, rank);
+            add(withoutArticle(word), rank);
+            rank = kInside;
+        }
+        from = i + 1;
+    }
     return keys;
 }
 
@@ -202,6 +282,7 @@ struct Dictionary::OpenIndex {
 
     struct Rec {
         std::string_view key;
+        std::uint32_t order;
         std::uint32_t entry;
     };
     struct Block {
@@ -237,11 +318,19 @@ struct Dictionary::OpenIndex {
     const Section &section(Direction d) const { return d == Direction::German ? header.german : header.foreign; }
     const Fence &fence(Direction d) const { return fences[d == Direction::German ? 0 : 1]; }
 
+    // Every size of a direction checked against the file before anything is read or
+    // reserved for it: the records must fit their blocks (each at least kMinRecord bytes),
+    // one fence entry per block, each fence key no longer than a key. So a header that
+    // claims more than the file holds is refused, and an open reserves no more than a
+    // real index of that file would.
     bool fitsSection(const Section &s) const
     {
-        return fits(s.blocksOff, s.blocksLen) && s.fenceCount <= size / sizeof(FenceEntry)
+        if (!fits(s.blocksOff, s.blocksLen) || s.count > s.blocksLen / kMinRecord)
+            return false;
+        const std::uint64_t blocks = s.count / kBlock + (s.count % kBlock != 0 ? 1 : 0);
+        return s.fenceCount == blocks && s.fenceCount <= size / sizeof(FenceEntry)
             && fits(s.fenceOff, s.fenceCount * sizeof(FenceEntry)) && fits(s.fenceKeysOff, s.fenceKeysLen)
-            && s.fenceCount == (s.count + kBlock - 1) / kBlock;
+            && s.fenceKeysLen <= s.fenceCount * (2 + std::uint64_t(kMaxKeyBytes));
     }
 
     // Reads and checks the header and the fences; stamp (when given) must match the
@@ -283,7 +372,7 @@ struct Dictionary::OpenIndex {
                 f.keys.emplace_back(f.keyBytes.constData() + off + 2, len);
                 off += 2 + len;
                 const FenceEntry &b = f.blocks[i];
-                if (b.off > s.blocksLen || b.len > s.blocksLen - b.off)
+                if (b.off > s.blocksLen || b.len > s.blocksLen - b.off || b.len > kMaxBlockBytes)
                     return false;
             }
         }
@@ -311,19 +400,20 @@ struct Dictionary::OpenIndex {
         std::uint64_t off = 0;
         for (std::uint64_t k = 0; k < count; ++k) {
             std::uint16_t len;
-            std::uint32_t entry;
+            std::uint32_t order, entry;
             if (e.len - off < 2) {
                 damaged = true;
                 return false;
             }
             std::memcpy(&len, b->bytes.constData() + off, 2);
-            if (e.len - off - 2 < std::uint64_t(len) + 4) {
+            if (e.len - off - 2 < std::uint64_t(len) + 8) {
                 damaged = true;
                 return false;
             }
-            std::memcpy(&entry, b->bytes.constData() + off + 2 + len, 4);
-            b->records.push_back({std::string_view(b->bytes.constData() + off + 2, len), entry});
-            off += 2 + len + 4;
+            std::memcpy(&order, b->bytes.constData() + off + 2 + len, 4);
+            std::memcpy(&entry, b->bytes.constData() + off + 2 + len + 4, 4);
+            b->records.push_back({std::string_view(b->bytes.constData() + off + 2, len), order, entry});
+            off += 2 + len + 8;
         }
         return true;
     }
@@ -387,7 +477,7 @@ struct Dictionary::OpenIndex {
                 const int verdict = accept(r.key, scanned++);
                 if (verdict < 0)
                     return;
-                if (verdict > 0 && !take(r.entry))
+                if (verdict > 0 && !take(r.entry, r.order))
                     return;
             }
         }
@@ -406,9 +496,9 @@ class KeyRuns
 public:
     explicit KeyRuns(const QString &folder) : m_folder(folder) {}
 
-    bool add(const QByteArray &key, std::uint32_t entry)
+    bool add(const QByteArray &key, std::uint32_t order, std::uint32_t entry)
     {
-        m_items.push_back({std::uint32_t(m_arena.size()), std::uint16_t(key.size()), entry});
+        m_items.push_back({std::uint32_t(m_arena.size()), std::uint16_t(key.size()), order, entry});
         m_arena.append(key);
         if (m_arena.size() + qsizetype(m_items.size() * sizeof(Item)) > kRunBytes)
             return spill();
@@ -424,7 +514,7 @@ public:
             QFile *file = nullptr;
             QByteArray buffer;
             qsizetype pos = 0;
-            bool next(QByteArray *key, std::uint32_t *entry)
+            bool next(QByteArray *key, std::uint32_t *order, std::uint32_t *entry)
             {
                 auto need = [&](qsizetype n) {
                     if (buffer.size() - pos >= n)
@@ -439,31 +529,35 @@ public:
                     return false;
                 std::uint16_t len;
                 std::memcpy(&len, buffer.constData() + pos, 2);
-                if (!need(2 + len + 4))
+                if (!need(2 + len + 8))
                     return false;
                 *key = QByteArray(buffer.constData() + pos + 2, len);
-                std::memcpy(entry, buffer.constData() + pos + 2 + len, 4);
-                pos += 2 + len + 4;
+                std::memcpy(order, buffer.constData() + pos + 2 + len, 4);
+                std::memcpy(entry, buffer.constData() + pos + 2 + len + 4, 4);
+                pos += 2 + len + 8;
                 return true;
             }
         };
         std::vector<Reader> readers(m_runs.size());
         struct Head {
             QByteArray key;
+            std::uint32_t order;
             std::uint32_t entry;
             std::size_t run; // m_runs.size(): the run in memory
         };
         auto later = [](const Head &a, const Head &b) {
             const int c = a.key.compare(b.key);
-            return c != 0 ? c > 0 : a.entry > b.entry;
+            if (c != 0)
+                return c > 0;
+            return a.order != b.order ? a.order > b.order : a.entry > b.entry;
         };
         std::priority_queue<Head, std::vector<Head>, decltype(later)> heap(later);
         for (std::size_t i = 0; i < m_runs.size(); ++i) {
             if (!m_runs[i]->seek(0))
                 return false;
             readers[i].file = m_runs[i].get();
-            Head h{{}, 0, i};
-            if (readers[i].next(&h.key, &h.entry))
+            Head h{{}, 0, 0, i};
+            if (readers[i].next(&h.key, &h.order, &h.entry))
                 heap.push(std::move(h));
         }
         std::size_t memoryPos = 0;
@@ -472,6 +566,7 @@ public:
                 return false;
             const Item &it = m_items[memoryPos++];
             h->key = QByteArray(m_arena.constData() + it.off, it.len);
+            h->order = it.order;
             h->entry = it.entry;
             h->run = m_runs.size();
             return true;
@@ -481,10 +576,10 @@ public:
         while (!heap.empty()) {
             Head h = heap.top();
             heap.pop();
-            if (!out(h.key, h.entry))
+            if (!out(h.key, h.order, h.entry))
                 return false;
             const std::size_t run = h.run;
-            if (run == m_runs.size() ? nextMemory(&h) : readers[run].next(&h.key, &h.entry)) {
+            if (run == m_runs.size() ? nextMemory(&h) : readers[run].next(&h.key, &h.order, &h.entry)) {
                 h.run = run;
                 heap.push(std::move(h));
             }
@@ -496,6 +591,7 @@ private:
     struct Item {
         std::uint32_t off;
         std::uint16_t len;
+        std::uint32_t order;
         std::uint32_t entry;
     };
 
@@ -503,7 +599,9 @@ private:
     {
         std::sort(m_items.begin(), m_items.end(), [this](const Item &a, const Item &b) {
             const std::string_view ka(m_arena.constData() + a.off, a.len), kb(m_arena.constData() + b.off, b.len);
-            return ka != kb ? ka < kb : a.entry < b.entry;
+            if (ka != kb)
+                return ka < kb;
+            return a.order != b.order ? a.order < b.order : a.entry < b.entry;
         });
     }
 
@@ -517,6 +615,7 @@ private:
         for (const Item &it : m_items) {
             chunk.append(reinterpret_cast<const char *>(&it.len), 2);
             chunk.append(m_arena.constData() + it.off, it.len);
+            chunk.append(reinterpret_cast<const char *>(&it.order), 4);
             chunk.append(reinterpret_cast<const char *>(&it.entry), 4);
             if (chunk.size() >= (1 << 20)) {
                 if (file->write(chunk) != chunk.size())
@@ -546,38 +645,99 @@ void setError(QString *error, const QString &text)
 }
 
 // How reading the next line of a word list went.
-enum class ListRead { Line, Skipped, Failed };
+enum class ListRead { Line, Skipped, End, Failed };
 
-// The next line of list into *line, hashed as it is read. A line longer than any word
-// pair is read past (and hashed, as the whole list is) and skipped.
-ListRead readListLine(QFile &list, QCryptographicHash &hash, QByteArray *line)
-{
-    *line = list.readLine(Dictionary::kMaxLineBytes + 1);
-    if (line->isEmpty() && list.error() != QFile::NoError)
-        return ListRead::Failed;
-    hash.addData(*line);
-    if (line->endsWith('\n') || list.atEnd())
-        return ListRead::Line;
-    QByteArray rest;
-    do {
-        rest = list.readLine(Dictionary::kMaxLineBytes + 1);
-        hash.addData(rest);
-    } while (!rest.isEmpty() && !rest.endsWith('\n'));
-    if (rest.isEmpty() && list.error() != QFile::NoError)
-        return ListRead::Failed;
-    return ListRead::Skipped;
-}
+// The lines of a word list, read in large pieces into one buffer that serves every line
+// (a line is a view into it, good until the next one), and hashed as they are read. A line
+// longer than any word pair is read past and skipped; at most kMaxLineBytes and one piece
+// are held at a time.
+class ListReader {
+public:
+    static constexpr qsizetype kPiece = 1 << 20;
+
+    ListReader(QFile &file, QCryptographicHash &hash) : m_file(file), m_hash(hash) {}
+
+    // The next line, without its line end.
+    ListRead next(QByteArrayView *line)
+    {
+        bool skipping = false;
+        for (;;) {
+            const qsizetype nl = m_buffer.indexOf('\n', m_scan);
+            if (nl >= 0) {
+                const qsizetype start = m_pos;
+                m_pos = m_scan = nl + 1;
+                if (skipping || nl - start > Dictionary::kMaxLineBytes)
+                    return ListRead::Skipped;
+                *line = QByteArrayView(m_buffer.constData() + start, nl - start);
+                return ListRead::Line;
+            }
+            m_scan = m_buffer.size();
+            if (m_end) {
+                // The last line, without a line end.
+                const qsizetype start = m_pos;
+                m_pos = m_scan;
+                if (start >= m_buffer.size())
+                    return skipping ? ListRead::Skipped : ListRead::End;
+                if (skipping || m_buffer.size() - start > Dictionary::kMaxLineBytes)
+                    return ListRead::Skipped;
+                *line = QByteArrayView(m_buffer.constData() + start, m_buffer.size() - start);
+                return ListRead::Line;
+            }
+            if (m_buffer.size() - m_pos > Dictionary::kMaxLineBytes) {
+                // No word pair: what was read of it is dropped, the rest read past.
+                skipping = true;
+                m_pos = m_scan = m_buffer.size();
+            }
+            if (!fill())
+                return ListRead::Failed;
+        }
+    }
+    // Bytes of the file taken as lines so far.
+    qint64 consumed() const { return m_before + m_pos; }
+
+private:
+    bool fill()
+    {
+        // What was taken goes; the line begun moves to the front.
+        if (m_pos > 0) {
+            m_before += m_pos;
+            m_buffer.remove(0, m_pos);
+            m_scan -= m_pos;
+            m_pos = 0;
+        }
+        const qsizetype old = m_buffer.size();
+        m_buffer.resize(old + kPiece);
+        const qint64 n = m_file.read(m_buffer.data() + old, kPiece);
+        if (n < 0) {
+            m_buffer.resize(old);
+            return false;
+        }
+        m_buffer.resize(old + qsizetype(n));
+        m_hash.addData(QByteArrayView(m_buffer.constData() + old, qsizetype(n)));
+        if (n == 0)
+            m_end = true;
+        return true;
+    }
+
+    QFile &m_file;
+    QCryptographicHash &m_hash;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;  // start of the next line
+    qsizetype m_scan = 0; // where the search for its end goes on
+    qint64 m_before = 0;  // bytes dropped from the buffer's front
+    bool m_end = false;
+};
 
 // A word pair of the list: its fields in UTF-8, trimmed (German TAB foreign [TAB
 // additional]), and the keys of the first two.
 struct WordPair {
     QByteArray german, foreign, more;
-    QList<QByteArray> germanKeys, foreignKeys;
+    std::vector<std::pair<QByteArray, std::uint32_t>> germanKeys, foreignKeys;
 };
 
 // False for a line that holds no word pair: an empty line, a comment, a line without a
 // tab, or one without a key in either field. line carries no line end.
-bool parseWordPair(const QByteArray &line, WordPair *pair)
+bool parseWordPair(QByteArrayView line, WordPair *pair)
 {
     if (line.isEmpty() || line.startsWith('#'))
         return false;
@@ -592,7 +752,7 @@ bool parseWordPair(const QByteArray &line, WordPair *pair)
         tab2 < 0 ? QString() : QString::fromUtf8(line.constData() + tab2 + 1, line.size() - tab2 - 1).trimmed();
     pair->germanKeys = keysOf(g);
     pair->foreignKeys = keysOf(f);
-    if (pair->germanKeys.isEmpty() && pair->foreignKeys.isEmpty())
+    if (pair->germanKeys.empty() && pair->foreignKeys.empty())
         return false;
     pair->german = g.toUtf8();
     pair->foreign = f.toUtf8();
@@ -633,7 +793,7 @@ public:
             blockStart += std::uint64_t(block.size());
             block.clear();
         };
-        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t entry) {
+        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t order, std::uint32_t entry) {
             if (count % kBlock == 0) {
                 flush();
                 const std::uint16_t len = std::uint16_t(key.size());
@@ -643,6 +803,7 @@ public:
             const std::uint16_t len = std::uint16_t(key.size());
             block.append(reinterpret_cast<const char *>(&len), 2);
             block.append(key);
+            block.append(reinterpret_cast<const char *>(&order), 4);
             block.append(reinterpret_cast<const char *>(&entry), 4);
             ++count;
             return m_ok;
@@ -668,6 +829,80 @@ private:
 };
 
 } // namespace
+
+// A list read for one lookup, for want of its index: the records of one direction whose
+// keys a filter lets through, in the index's order, and their entries.
+struct ListScan {
+    struct Rec {
+        QByteArray key;
+        std::uint32_t order;
+        std::uint32_t entry;
+    };
+    std::vector<DictionaryEntry> entries;
+    std::vector<Rec> records;
+
+    template <class Filter>
+    bool read(const QString &path, Direction direction, Filter &&filter)
+    {
+        QFile list;
+        if (!files::openOrdinaryFile(list, path) || list.size() > Dictionary::kMaxListBytes)
+            return false;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        ListReader reader(list, hash);
+        bool first = true;
+        for (;;) {
+            QByteArrayView line;
+            const ListRead read = reader.next(&line);
+            if (read == ListRead::Failed)
+                return false;
+            if (read == ListRead::End)
+                break;
+            if (first) {
+                first = false;
+                if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
+                    line = line.sliced(3);
+            }
+            if (read == ListRead::Skipped)
+                continue;
+            while (line.endsWith('\r'))
+                line.chop(1);
+            WordPair pair;
+            if (!parseWordPair(line, &pair))
+                continue;
+            bool taken = false;
+            for (const auto &[k, order] : direction == Direction::German ? pair.germanKeys : pair.foreignKeys)
+                if (filter(k)) {
+                    records.push_back({k, order, std::uint32_t(entries.size())});
+                    taken = true;
+                }
+            if (taken)
+                entries.push_back(
+                    {QString::fromUtf8(pair.german), QString::fromUtf8(pair.foreign), QString::fromUtf8(pair.more)});
+        }
+        std::sort(records.begin(), records.end(), [](const Rec &a, const Rec &b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            return a.order != b.order ? a.order < b.order : a.entry < b.entry;
+        });
+        return true;
+    }
+
+    template <class Accept, class Take>
+    void walk(std::string_view start, Accept &&accept, Take &&take)
+    {
+        int scanned = 0;
+        for (const Rec &r : records) {
+            const std::string_view k(r.key.constData(), size_t(r.key.size()));
+            if (k < start)
+                continue;
+            const int verdict = accept(k, scanned++);
+            if (verdict < 0)
+                return;
+            if (verdict > 0 && !take(r.entry, r.order))
+                return;
+        }
+    }
+};
 
 bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                 const std::function<bool(int)> &progress)
@@ -707,24 +942,27 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     bool first = true;
     int lastPercent = -1;
     const qint64 total = std::max<qint64>(1, list.size());
-    while (!list.atEnd()) {
-        QByteArray line;
-        const ListRead read = readListLine(list, hash, &line);
+    ListReader reader(list, hash);
+    for (;;) {
+        QByteArrayView line;
+        const ListRead read = reader.next(&line);
         if (read == ListRead::Failed) {
             setError(error, cannotRead);
             return false;
         }
+        if (read == ListRead::End)
+            break;
+        if (first) {
+            first = false;
+            if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
+                line = line.sliced(3);
+        }
         if (read == ListRead::Skipped)
             continue;
         if (progress) {
-            const int percent = int(list.pos() * 80 / total);
+            const int percent = int(reader.consumed() * 80 / total);
             if (percent != lastPercent && !progress(lastPercent = percent))
                 return false;
-        }
-        if (first) {
-            if (line.startsWith("\xEF\xBB\xBF"))
-                line.remove(0, 3);
-            first = false;
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
@@ -742,9 +980,9 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         writer.write(reinterpret_cast<const char *>(head), 16);
         writer.write(text.constData(), text.size());
         entries += size;
-        const auto addKeys = [entryOff](KeyRuns &runs, const QList<QByteArray> &keys) {
-            for (const QByteArray &k : keys)
-                if (!runs.add(k, entryOff))
+        const auto addKeys = [entryOff](KeyRuns &runs, const auto &keys) {
+            for (const auto &[k, order] : keys)
+                if (!runs.add(k, order, entryOff))
                     return false;
             return true;
         };
@@ -837,7 +1075,7 @@ Dictionary::Dictionary(const QString &listPath, const QStringList &sharedIndexes
 
 Dictionary::~Dictionary() = default;
 
-bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr; }
+bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr || m_readList; }
 
 bool Dictionary::listStandsAlone() const
 {
@@ -855,6 +1093,46 @@ QString Dictionary::indexPathFor(const QString &listPath)
 
 QByteArray Dictionary::foldKey(const QString &text)
 {
+    // Plain ASCII, as most fields are: folded byte by byte, with the same punctuation and
+    // blanks as below (a table made from QChar's own classes).
+    static const auto ascii = [] {
+        std::array<char, 128> map{}; // 0: dropped, ' ': a blank, otherwise the folded byte
+        for (int c = 0; c < 128; ++c) {
+            const QChar q(c);
+            if (q.isSpace())
+                map[c] = ' ';
+            else if (q.isPunct())
+                map[c] = 0;
+            else
+                map[c] = char(q.toCaseFolded().unicode());
+        }
+        return map;
+    }();
+    bool plain = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 || c.unicode() == 0) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        QByteArray out;
+        out.reserve(text.size());
+        bool blank = false;
+        for (QChar c : text) {
+            const char m = ascii[c.unicode()];
+            if (m == 0)
+                continue;
+            if (m == ' ') {
+                blank = !out.isEmpty();
+                continue;
+            }
+            if (blank)
+                out += ' ';
+            blank = false;
+            out += m;
+        }
+        return out;
+    }
     QString out;
     out.reserve(text.size());
     for (QChar c : text.toCaseFolded())
@@ -888,6 +1166,7 @@ bool Dictionary::statList(const QString &path, Stamp *stamp)
 
 void Dictionary::closeList()
 {
+    m_readList = false;
     m_index.reset();
     m_indexPath.clear();
     m_stamp = {};
@@ -933,9 +1212,20 @@ bool Dictionary::open()
         const QString beside = indexPathFor(m_listPath);
         const QString cached = cacheIndexPath(m_listPath);
         if (!openListIndex(beside, stamp) && (cached.isEmpty() || !openListIndex(cached, stamp)))
-            buildListIndex(stamp);
+            indexList(stamp);
     }
     return isOpen();
+}
+
+void Dictionary::indexList(const Stamp &stamp)
+{
+    if (!m_indexLater) {
+        buildListIndex(stamp);
+        return;
+    }
+    m_readList = true;
+    m_stamp = stamp;
+    m_indexLater(m_listPath);
 }
 
 bool Dictionary::buildListIndex(const Stamp &stamp)
@@ -962,7 +1252,8 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     if (!haveList) {
         if (m_index || m_listAlone || (!m_shared && !m_sharedIndexes.isEmpty()))
             open();
-    } else if (!m_index || !(now == m_stamp)) {
+    } else if ((!m_index && !m_readList) || !(now == m_stamp) || (m_readList && m_indexLater)) {
+        // A list read for want of its index: its index may be there by now.
         open();
     } else if (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
         // Racy: an edit may hide behind an unchanged stamp. Once the list is past the
@@ -971,7 +1262,7 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
         const bool same = digest.size() == 20 && std::memcmp(digest.constData(), m_index->header.listHash, 20) == 0;
         if (!same) {
             closeList();
-            buildListIndex(now);
+            indexList(now);
         } else if (nowNs() > now.mtimeNs + kRacyNs) {
             m_trusted = true;
         }
@@ -998,29 +1289,76 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
             return hits;
     }
 
-    auto search = [&](OpenIndex &index) {
-        QList<DictionaryEntry> found;
+    // The query's own word, as a field's own word is compared with it: an entry whose word is
+    // written just as the query ("gehen", not "Gehen") comes first among the fields that
+    // are the word.
+    const QString asWritten = q.simplified();
+    auto writtenAsQuery = [&](const DictionaryEntry &e) {
+        const QString head = headwordOf(direction == Direction::German ? e.german : e.foreign);
+        return head == asWritten || withoutArticle(head) == asWritten;
+    };
+    // An answer that is a phrase rather than a word ("eau plate" for "Wasser", where "eau"
+    // is there too) comes after the one-word answers of the word's own fields.
+    auto phrase = [&](const DictionaryEntry &e) {
+        return withoutArticle(headwordOf(direction == Direction::German ? e.foreign : e.german))
+            .contains(QLatin1Char(' '));
+    };
+    struct Found {
+        DictionaryEntry entry;
+        std::uint32_t rank;
+        std::uint32_t length;
+        bool written;
+        bool phrase;
+    };
+    // One source: its walk over the records from a key on (as OpenIndex::walk), its
+    // entries, and whether it was found damaged.
+    auto search = [&](auto &&walk, auto &&readEntry, const bool &damaged) {
+        std::vector<Found> found;
         QSet<std::uint32_t> seen;
-        auto take = [&](std::uint32_t entry) {
+        const std::size_t room = std::size_t(maxHits - hits.size());
+        auto take = [&](std::uint32_t entry, std::uint32_t order) {
+            const std::uint32_t rank = order >> kRankShift;
+            // Enough: the fields that are the word are gathered a little beyond the hits
+            // asked for, so that the one written as the query can be put first.
+            if (found.size() >= room && (star >= 0 || rank != kWhole || found.size() >= room + kGatherWhole))
+                return false;
             if (seen.contains(entry))
                 return true;
             DictionaryEntry e;
-            if (!index.entry(entry, &e))
+            if (!readEntry(entry, &e))
                 return false;
             seen.insert(entry);
-            if (!hits.contains(e))
-                found.append(e);
-            return hits.size() + found.size() < maxHits;
+            if (hits.contains(e))
+                return true;
+            for (const Found &f : found)
+                if (f.entry == e)
+                    return true;
+            const bool whole = star < 0 && rank == kWhole;
+            found.push_back({e, rank, order & kLengthMask, whole && writtenAsQuery(e), whole && phrase(e)});
+            return true;
         };
         if (star < 0) {
             const std::string_view k(key.constData(), size_t(key.size()));
-            index.walk(direction, k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
+            walk(
+                k, [&](std::string_view found, int) { return found == k ? 1 : -1; }, take);
+            // The word itself first, then the fields it begins, then those that only hold
+            // it; among the word's own fields the one written as the query first, then the
+            // shorter field, and a word for an answer before a phrase.
+            std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+                if (a.rank != b.rank)
+                    return a.rank < b.rank;
+                if (a.written != b.written)
+                    return a.written;
+                if (a.length != b.length)
+                    return a.length < b.length;
+                return !a.phrase && b.phrase;
+            });
         } else {
             const std::string_view pre(prefix.constData(), size_t(prefix.size()));
             const std::string_view pat(pattern.constData(), size_t(pattern.size()));
             const bool plainPrefix = pattern.size() == prefix.size() + 1; // "hall*"
-            index.walk(
-                direction, pre,
+            walk(
+                pre,
                 [&](std::string_view found, int scanned) {
                     if (scanned >= kMaxScan || found.substr(0, pre.size()) != pre)
                         return -1;
@@ -1029,19 +1367,47 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
                 take);
         }
         // A damaged index gives no hits at all: none of them can be trusted.
-        if (!index.damaged)
-            hits += found;
+        if (damaged)
+            return;
+        for (const Found &f : found) {
+            if (hits.size() >= maxHits)
+                break;
+            hits.append(f.entry);
+        }
+    };
+    auto searchIndex = [&](OpenIndex &index) {
+        search([&](std::string_view start, auto &&accept, auto &&take) { index.walk(direction, start, accept, take); },
+               [&](std::uint32_t entry, DictionaryEntry *e) { return index.entry(entry, e); }, index.damaged);
+    };
+    // The list read itself, for want of its index: only the records of the query's keys.
+    auto searchList = [&]() {
+        ListScan scan;
+        const bool none = false;
+        if (!scan.read(m_listPath, direction,
+                       [&](const QByteArray &k) { return star < 0 ? k == key : k.startsWith(prefix); }))
+            return;
+        search([&](std::string_view start, auto &&accept, auto &&take) { scan.walk(start, accept, take); },
+               [&](std::uint32_t entry, DictionaryEntry *e) {
+                   *e = scan.entries[entry];
+                   return true;
+               },
+               none);
     };
     if (m_index) {
-        search(*m_index);
+        searchIndex(*m_index);
         if (m_index->damaged) {
-            // Made again from the list, which is the truth of it.
+            // Made again from the list, which is the truth of it, and asked again: the
+            // lookup that found the damage answers from the list all the same.
             closeList();
-            buildListIndex(now);
+            indexList(now);
+            if (m_index)
+                searchIndex(*m_index);
         }
     }
+    if (!m_index && m_readList)
+        searchList();
     if (m_shared && hits.size() < maxHits) {
-        search(*m_shared);
+        searchIndex(*m_shared);
         if (m_shared->damaged) {
             // The next shared index in order, if any, serves from the next lookup on.
             m_sharedIndexes.removeAll(m_sharedPath);

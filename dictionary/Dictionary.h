@@ -32,12 +32,20 @@
 //
 // Keys: a field is case folded, its punctuation dropped and its blanks simplified
 // ("Hallo!" is found by "hallo"); text in (), [] and {} (gender, field notes) is left
-// out, and a field listing several words ("hello, hi; greeting") is also found by each
-// of its words. Fields longer than kMaxKeyBytes are not keys. Entries keep their text.
+// out, a leading article or the "to" of an English verb before a single word too ("to go"
+// and "der Hund" are the words "go" and "Hund"; "das ist" stays), and a field listing
+// several words ("hello, hi; greeting", "das/sein Gesicht verlieren") is also found by each
+// of its words. Each key records how it stands in its field: the field itself, the first
+// word of its list, or a later one, and the field's length. Fields longer than
+// kMaxKeyBytes are not keys. Entries keep their text.
 //
 // Queries: leading and trailing blanks and control characters are dropped, then the
 // query is folded as the keys are ("haus" finds "Haus").
-//  - without "*": the entries whose key equals the query, in list order;
+//  - without "*": the entries whose key equals the query: first those whose field is the
+//    word, then those whose list begins with it, then those that only hold it. Among the
+//    word's own entries the one written just as the query ("gehen", not "Gehen") comes
+//    first, then the shorter field, then one whose answer is a word before a phrase;
+//    otherwise list order;
 //  - with "*": "*" stands for any rest of a word. The text before the first "*" is a
 //    prefix that must not be empty: "hall*" finds "hallo", "ha*o" finds "hallo" and
 //    "hallo"'s neighbours ending in "o". "*", "**" and "*a" find nothing, since they would
@@ -127,6 +135,18 @@ public:
     static bool buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                const std::function<bool(int)> &progress = {});
 
+    // Where set, the list's index is never made inside open() or a lookup: where it is
+    // missing, stale or found damaged, indexLater(listPath) is called to have it made
+    // elsewhere (dictionary/DictionaryBuilds.h makes it on a worker), and until it is
+    // there, each lookup reads the list itself, with the same keys and order. The next
+    // lookup after the index is made (or open()) takes it.
+    void setIndexLater(std::function<void(const QString &listPath)> indexLater)
+    {
+        m_indexLater = std::move(indexLater);
+    }
+    // Whether lookups read the list itself, its index not being made yet.
+    bool readsListItself() const { return m_readList; }
+
     struct Stamp {
         std::int64_t size = -1;
         std::int64_t mtimeNs = 0;
@@ -139,6 +159,8 @@ private:
     static bool statList(const QString &path, Stamp *stamp);
     bool openListIndex(const QString &path, const Stamp &stamp);
     bool buildListIndex(const Stamp &stamp);
+    // The list's index made here, or (with indexLater) asked for and the list read.
+    void indexList(const Stamp &stamp);
     bool openShared();
     void closeList();
 
@@ -150,6 +172,8 @@ private:
     bool m_listAlone = false;
     bool m_trusted = false; // the list's index was checked against the list's content
     bool m_sharedDamaged = false;
+    bool m_readList = false; // no index of the list yet: lookups read it
+    std::function<void(const QString &)> m_indexLater;
     std::unique_ptr<OpenIndex> m_index;
     std::unique_ptr<OpenIndex> m_shared;
 };

@@ -6,6 +6,10 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QThread>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -82,5 +86,99 @@ bool DictionaryBuilds::start(LanguagePair pair)
     thread->start(QThread::LowPriority);
     return true;
 }
+
+namespace {
+
+// What a list's failure is remembered by: its size and time, so that an edit tries again.
+QString stampOf(const QString &listPath)
+{
+    const QFileInfo info(listPath);
+    return QString::number(info.size()) + QLatin1Char('/') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+QString DictionaryBuilds::listProgressSentence(const QString &listPath, int percent)
+{
+    if (LanguagePair pair; languagePairOfFile(listPath, &pair))
+        return progressSentence(pair, percent);
+    return QStringLiteral("Die Wortliste %1 wird vorbereitet: %2 Prozent. Bitte etwas warten.")
+        .arg(QFileInfo(listPath).fileName())
+        .arg(percent);
+}
+
+bool DictionaryBuilds::startList(const QString &listPath)
+{
+    if (m_lists.contains(listPath))
+        return true;
+    const QString stamp = stampOf(listPath);
+    if (m_listFailed.value(listPath) == stamp)
+        return false;
+    m_listFailed.remove(listPath);
+    if (!m_quitHooked && QCoreApplication::instance()) {
+        m_quitHooked = true;
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { stopListBuilds(); });
+    }
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    QPointer<DictionaryBuilds> self(this);
+    auto post = [self](auto &&fn) {
+        QMetaObject::invokeMethod(
+            &instance(),
+            [self, fn = std::move(fn)]() {
+                if (self)
+                    fn();
+            },
+            Qt::QueuedConnection);
+    };
+    QThread *thread = QThread::create([listPath, stamp, stop, post]() {
+        int last = -1;
+        const auto progress = [&](int percent) {
+            if (percent / 5 != last / 5) {
+                last = percent;
+                post([listPath, percent] { emit instance().listProgress(listPath, percent); });
+            }
+            return !stop->load();
+        };
+        bool ok = false;
+        // Beside the list, and where that folder cannot be written, in the cache folder.
+        const QString cache = [&] {
+            const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            if (base.isEmpty())
+                return QString();
+            return base + QStringLiteral("/talvek/")
+                + QString::fromLatin1(QCryptographicHash::hash(QFileInfo(listPath).absoluteFilePath().toUtf8(),
+                                                               QCryptographicHash::Sha1)
+                                          .toHex())
+                + QStringLiteral(".idx");
+        }();
+        for (const QString &index : {Dictionary::indexPathFor(listPath), cache})
+            if (!ok && !index.isEmpty() && !stop->load())
+                ok = Dictionary::buildIndexFile(listPath, index, false, nullptr, progress);
+        const bool stopped = stop->load();
+        post([listPath, stamp, ok, stopped] {
+            DictionaryBuilds &b = instance();
+            b.m_lists.remove(listPath);
+            if (!ok && !stopped)
+                b.m_listFailed.insert(listPath, stamp);
+            emit b.listFinished(listPath, ok);
+        });
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_lists.insert(listPath, {thread, stop});
+    thread->start(QThread::LowPriority);
+    return true;
+}
+
+void DictionaryBuilds::stopListBuilds(int waitMs)
+{
+    for (const ListBuild &b : std::as_const(m_lists))
+        b.stop->store(true);
+    QDeadlineTimer deadline(waitMs);
+    for (const ListBuild &b : std::as_const(m_lists))
+        if (b.thread)
+            b.thread->wait(deadline);
+}
+
+DictionaryBuilds::~DictionaryBuilds() { stopListBuilds(); }
 
 } // namespace talvek::dictionary

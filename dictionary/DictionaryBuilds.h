@@ -11,7 +11,12 @@
 
 #include <QObject>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace talvek::dictionary {
 
@@ -37,16 +42,38 @@ public:
     // The sentence shown and spoken while pair is prepared.
     static QString progressSentence(LanguagePair pair, int percent);
 
+    // The index of a user's own word list (Dictionary::setIndexLater), made on a worker of
+    // its own beside the list (or in the cache folder); at most one per list at a time. A
+    // list whose build failed is not tried again until it changes. True when a build runs
+    // for the list afterwards.
+    bool startList(const QString &listPath);
+    bool listRunning(const QString &listPath) const { return m_lists.contains(listPath); }
+    // The sentence shown and spoken while a user's own list is indexed.
+    static QString listProgressSentence(const QString &listPath, int percent);
+    // Stops the list builds that run (each ends at its next progress step) and waits for each at
+    // most waitMs. Done when the application quits, and by the destructor.
+    void stopListBuilds(int waitMs = 2000);
+    ~DictionaryBuilds() override;
+
 signals:
     void progress(talvek::dictionary::LanguagePair pair, int percent);
     // ok: the index is there; otherwise error says why (German).
     void finished(talvek::dictionary::LanguagePair pair, bool ok, const QString &error);
+    void listProgress(const QString &listPath, int percent);
+    void listFinished(const QString &listPath, bool ok);
 
 private:
     DebianSources m_sources;
     QSet<int> m_running;
     QHash<int, int> m_percent;
     QHash<int, QString> m_failed;
+    struct ListBuild {
+        QPointer<QThread> thread;
+        std::shared_ptr<std::atomic_bool> stop;
+    };
+    QHash<QString, ListBuild> m_lists;
+    QHash<QString, QString> m_listFailed; // list -> the stamp it failed at
+    bool m_quitHooked = false;
 };
 
 } // namespace talvek::dictionary

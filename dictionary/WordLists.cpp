@@ -11,7 +11,8 @@
 // further translations of the sense go into the additional text. A reversed or inverted
 // source gives one line per translation word, so that every foreign word of the
 // dictionaries stands in the foreign column once. The first line of a German/foreign pair
-// wins (compared without regard to case); the sources are read one after the other in the
+// wins (the German word as written, since "Gut" and "gut" are two words with their own
+// first senses; the foreign word without regard to case); the sources are read one after the other in the
 // order above, each as a stream (a FreeDict text is inflated forward and its entries taken
 // in the order of their offsets), so a German word's first line is its first sense in the
 // first source and memory stays small. Nothing is written unless every source could be
@@ -283,8 +284,7 @@ quint64 pairHash(const QString &german, const QString &foreign)
     key.reserve(german.size() + foreign.size() + 1);
     key += german;
     key += QLatin1Char('\t');
-    key += foreign;
-    key = std::move(key).toLower();
+    key += foreign.toLower();
     // Two seeds: a 64-bit hash whose collisions do not matter in lists of a few million lines.
     return (quint64(qHash(key, 0x5bd1e995u)) << 32) ^ quint64(qHash(key, 0x9e3779b9u));
 }
@@ -630,6 +630,17 @@ DictEntry parseEntry(const QString &text)
 
 enum class Reading { Forward, Inverted, Reversed };
 
+// Whether a headword is a sentence (an example of use) rather than a word or phrase: three
+// words or more, closed by a full stop, a question or exclamation mark or an ellipsis.
+bool isSentence(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.count(QLatin1Char(' ')) < 2)
+        return false;
+    return t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char('?')) || t.endsWith(QLatin1Char('!'))
+        || t.endsWith(QChar(0x2026));
+}
+
 // Adds the lines of one FreeDict dictionary. Forward: German headwords, first translation
 // of each sense. Inverted: German headwords, every translation. Reversed: foreign
 // headwords, every German translation.
@@ -672,9 +683,20 @@ bool addDictionary(const QByteArray &index, DictStream &dict, Reading dir, ListW
         const DictEntry e = parseEntry(QString::fromUtf8(text));
         if (dir == Reading::Reversed) {
             for (const QString &foreign : e.headwords)
-                for (const Sense &s : e.senses)
+                for (const Sense &s : e.senses) {
+                    // A sentence is translated by a sentence, whose commas part no words:
+                    // "Was mir ein Rätsel ist, ist, warum …" is one German text, never the
+                    // German word "ist".
+                    if (isSentence(foreign) && s.words.size() > 1) {
+                        QStringList texts;
+                        for (const Word &g : s.words)
+                            texts << g.text;
+                        out.add(texts.join(QStringLiteral(", ")), foreign, additional({}, e.labels + s.labels, {}, {}));
+                        continue;
+                    }
                     for (const Word &g : s.words)
                         out.add(g.text, foreign, additional(grammarText(g.grammar, false), e.labels + s.labels, g.notes, {}));
+                }
             continue;
         }
         const QString grammar = grammarText(e.grammar, false);

@@ -111,6 +111,23 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
             m_player->speak(dictionary::DictionaryBuilds::progressSentence(pair, percent));
         }
     });
+    // The user's own list being indexed off the window's thread: its progress is spoken by
+    // the host that asked for it, and the index is taken once it is there.
+    connect(&builds, &dictionary::DictionaryBuilds::listProgress, this, [this](const QString &listPath, int percent) {
+        if (!m_dictionary || m_dictionary->listPath() != listPath || !m_startedListBuild)
+            return;
+        if (percent / 25 != m_spokenListQuarter && percent < 100) {
+            m_spokenListQuarter = percent / 25;
+            m_player->speak(dictionary::DictionaryBuilds::listProgressSentence(listPath, percent));
+        }
+    });
+    connect(&builds, &dictionary::DictionaryBuilds::listFinished, this, [this](const QString &listPath, bool) {
+        if (!m_dictionary || m_dictionary->listPath() != listPath)
+            return;
+        if (m_dictionary->readsListItself())
+            m_dictionary->open();
+        m_startedListBuild = false;
+    });
     connect(&builds, &dictionary::DictionaryBuilds::finished, this,
             [this](dictionary::LanguagePair pair, bool ok, const QString &) {
                 if (!m_builtInList || pair != m_pair || !m_dictionary)
@@ -122,6 +139,18 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
                                        : dictionaryProblem());
                 m_startedBuild = false;
             });
+}
+
+void PageHost::indexOwnListLater()
+{
+    m_dictionary->setIndexLater([this](const QString &listPath) {
+        auto &builds = dictionary::DictionaryBuilds::instance();
+        if (builds.listRunning(listPath) || !builds.startList(listPath))
+            return;
+        m_startedListBuild = true;
+        m_spokenListQuarter = 0;
+        m_player->speak(dictionary::DictionaryBuilds::listProgressSentence(listPath, 0));
+    });
 }
 
 void PageHost::prepareSharedDictionary()
@@ -211,11 +240,13 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
         if (m_builtInList) {
             m_pair = pair;
             m_dictionary = std::make_unique<dictionary::Dictionary>(path, dictionary::sharedIndexPaths(pair));
+            indexOwnListLater();
             if (!m_dictionary->listStandsAlone())
                 m_dictionary->open();
             prepareSharedDictionary();
         } else {
             m_dictionary = std::make_unique<dictionary::Dictionary>(path);
+            indexOwnListLater();
         }
     }
 }

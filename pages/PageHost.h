@@ -216,6 +216,10 @@ private:
     dictionary::LanguagePair m_pair = dictionary::LanguagePair::English;
     bool m_startedBuild = false; // this host started the build of its shared index
     int m_spokenQuarter = 0;
+    bool m_startedListBuild = false; // this host asked for its own list's index
+    int m_spokenListQuarter = 0;
+    // The user's own list is indexed on a worker; lookups read the list meanwhile.
+    void indexOwnListLater();
     QList<dictionary::DictionaryEntry> m_hits;
     QWidget *m_live = nullptr;  // the live form's panel over the view
     QSize m_liveSize;

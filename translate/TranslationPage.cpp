@@ -45,8 +45,11 @@ Dictionary &dictionaryOf(LanguagePair pair)
 {
     static QHash<int, std::shared_ptr<Dictionary>> open;
     auto it = open.find(int(pair));
-    if (it == open.end())
+    if (it == open.end()) {
         it = open.insert(int(pair), std::shared_ptr<Dictionary>(dictionary::dictionaryFor(pair)));
+        // A user's own list is indexed on a worker; its words are read from the list meanwhile.
+        (*it)->setIndexLater([](const QString &listPath) { DictionaryBuilds::instance().startList(listPath); });
+    }
     return **it;
 }
 

@@ -60,6 +60,7 @@ private slots:
     void sharedWordsUnderTheUsersAdditions();
     void noDictionaryInstalled();
     void dictionaryInstalledLaterIsPreparedOnce();
+    void ownListIsIndexedOnAWorker();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -393,6 +394,44 @@ void TestDictionaryPage::noDictionaryInstalled()
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QString());
     QVERIFY(host.toPlainText().contains(problem));
+}
+
+// A user's own stand-alone list (as older installations made): its index is made on a
+// worker, with its progress spoken; the lookup answers at once from the list itself, also
+// after the user added a line, and takes the index once it is there.
+void TestDictionaryPage::ownListIsIndexedOnAWorker()
+{
+    const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    const QString index = dictionary::Dictionary::indexPathFor(list);
+    QVERIFY(!QFileInfo::exists(index));
+    auto &builds = dictionary::DictionaryBuilds::instance();
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    QSignalSpy finished(&builds, &dictionary::DictionaryBuilds::listFinished);
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
+    QVERIFY(builds.listRunning(list) || finished.count() == 1);
+    QCOMPARE(m_speech->service.texts().value(0),
+             QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet: 0 Prozent. Bitte etwas warten."));
+    QVERIFY(finished.wait(20000) || finished.count() == 1);
+    QCOMPARE(finished.first().at(0).toString(), list);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    QVERIFY(dictionary::Dictionary::indexIsSound(index));
+
+    // One line added: answered from the list at once, indexed again on a worker.
+    QFile f(list);
+    QVERIFY(f.open(QIODevice::Append));
+    QVERIFY(f.write("Baum\ttree\n") > 0);
+    f.close();
+    finished.clear();
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("tree"));
+    QVERIFY(finished.wait(20000) || finished.count() == 1);
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("tree"));
 }
 
 void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()

@@ -1,13 +1,18 @@
 // The word lookup of the dictionary pages (dictionary/Dictionary) on small fixture lists.
 #include "dictionary/Dictionary.h"
+#include "dictionary/DictionaryBuilds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstring>
 #include <time.h>
 
 using namespace talvek::dictionary;
@@ -60,6 +65,8 @@ private slots:
     void badQueries_data();
     void badQueries();
     void indexIsKeptAndCorruptIndexIsRebuilt();
+    void wordBeforePhrases_data();
+    void wordBeforePhrases();
     void punctuationIsNoPartOfTheKey_data();
     void punctuationIsNoPartOfTheKey();
     void unchangedListIsNotBuiltAgain();
@@ -67,6 +74,11 @@ private slots:
     void damagedSharedIndexGivesNoWrongHits_data();
     void damagedSharedIndexGivesNoWrongHits();
     void largeListIsIndexedInRuns();
+    void craftedHeaders_data();
+    void craftedHeaders();
+    void damagedOwnIndexFirstLookupFindsTheList();
+    void indexLaterReadsTheListMeanwhile();
+    void listBuildStopsWhenAsked();
     void realInstalledIndex();
 
 private:
@@ -106,7 +118,8 @@ void TestDictionary::lookups_data()
     QTest::newRow("foreign exact") << true << "house" << QStringList{"Haus=house"};
     QTest::newRow("foreign one of a list") << true << "hi" << QStringList{"hallo=hello, hi"};
     QTest::newRow("foreign whole field") << true << "Hello, hi" << QStringList{"hallo=hello, hi"};
-    QTest::newRow("foreign star") << true << "ho*" << QStringList{"Haus=home", "Haus=house"};
+    QTest::newRow("foreign star") << true << "ho*" << QStringList{"halten=to hold", "Haus=home", "Haus=house"};
+    QTest::newRow("foreign verb without its to") << true << "hold" << QStringList{"halten=to hold"};
     QTest::newRow("foreign is not german") << true << "haus" << QStringList{};
     QTest::newRow("german is not foreign") << false << "house" << QStringList{};
 }
@@ -203,6 +216,13 @@ void TestDictionary::badLists_data()
     QTest::newRow("long keys, pattern too long") << longKeys << QString(200, QLatin1Char('a')) + "*" << QStringList{};
     QTest::newRow("NUL bytes") << QByteArray("Ha\0us\thouse\nBaum\ttree\n", 24) << "baum"
                                << QStringList{"Baum=tree"};
+    QTest::newRow("4 MB lines") << ("Riese\tgiant\t" + QByteArray(4 * 1024 * 1024 - 12, 'x') + "\n"
+                                    + QByteArray(4 * 1024 * 1024, 'y') + "\nHaus\thouse\n")
+                                << "haus" << QStringList{"Haus=house"};
+    QTest::newRow("no line ends, 5 MB") << ("Haus\thouse" + QByteArray(5 * 1024 * 1024, 'z')) << "haus"
+                                        << QStringList{};
+    QTest::newRow("NUL bytes everywhere") << QByteArray(3 * 1024 * 1024, '\0') + "\nBaum\ttree\n"
+                                          << "baum" << QStringList{"Baum=tree"};
 }
 
 void TestDictionary::badLists()
@@ -319,6 +339,16 @@ void TestDictionary::badQueries_data()
     QTest::newRow("control characters dropped") << "hal\x01lo\r\n" << QStringList{"hallo=hello, hi"};
     QTest::newRow("tab in the word") << "hal\tlo" << QStringList{"hallo=hello, hi"};
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "*" << QStringList{};
+    QTest::newRow("punctuation around") << "„hallo“!" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("apostrophe") << "hallo'" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("apostrophe inside") << "hal'lo" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("star at the start") << "*allo" << QStringList{};
+    QTest::newRow("star at the end") << "hallo*" << QStringList{"hallo=hello, hi"};
+    QTest::newRow("only blanks and tabs") << " \t  \t " << QStringList{};
+    QTest::newRow("10000 characters") << QString(10000, QLatin1Char('h')) << QStringList{};
+    QTest::newRow("10000 characters and star") << QString(10000, QLatin1Char('h')) + "*" << QStringList{};
+    QTest::newRow("10000 blanks and a word")
+        << QString(10000, QLatin1Char(' ')) + "hallo" << QStringList{"hallo=hello, hi"};
 }
 
 void TestDictionary::badQueries()
@@ -355,6 +385,57 @@ void TestDictionary::indexIsKeptAndCorruptIndexIsRebuilt()
         QVERIFY(d.open());
         QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
     }
+}
+
+// The entry that is the word comes before those that begin with it, and those before the
+// ones that only hold it; among the word's own entries the one written as asked, then the
+// shorter one, then the one answering with a word rather than a phrase. The list puts the
+// phrases first, as the big lists happen to.
+void TestDictionary::wordBeforePhrases_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("word before a phrase with a slash")
+        << false << "das" << QStringList{"das=the", "das/sein Gesicht verlieren=to lose face"};
+    QTest::newRow("word before a list it begins")
+        << false << "und" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
+    QTest::newRow("written as asked: the verb") << false << "gehen" << QStringList{"gehen=to go", "Gehen=going"};
+    QTest::newRow("written as asked: the noun") << false << "Gehen" << QStringList{"Gehen=going", "gehen=to go"};
+    QTest::newRow("shorter first, a note alone last")
+        << false << "wasser" << QStringList{"Wasser=eau", "Wasser=eau plate", "Wasser-=aquatique", "(Wasser)=remolino"};
+    QTest::newRow("article of a noun") << false << "hund" << QStringList{"der Hund=dog"};
+    QTest::newRow("no article before a verb") << false << "ist" << QStringList{};
+    QTest::newRow("words of a sentence are no keys") << false << "es" << QStringList{};
+    QTest::newRow("foreign: to of a verb") << true << "go" << QStringList{"gehen=to go"};
+    QTest::newRow("foreign: phrase after the word")
+        << true << "and" << QStringList{"und=and", "und, was am wichtigsten ist,=and, most importantly"};
+    QTest::newRow("star keeps key and list order") << false << "gehe*" << QStringList{"Gehen=going", "gehen=to go"};
+}
+
+void TestDictionary::wordBeforePhrases()
+{
+    QFETCH(bool, foreign);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    write(m_list,
+          "das/sein Gesicht verlieren\tto lose face\n"
+          "Ja, das ist es.\tYes, that is it.\n"
+          "und, was am wichtigsten ist,\tand, most importantly\n"
+          "Gehen\tgoing\n"
+          "(Wasser)\tremolino\n"
+          "Wasser-\taquatique\n"
+          "Wasser\teau plate\n"
+          "das\tthe\n"
+          "gehen\tto go\n"
+          "und\tand\n"
+          "das ist\tthat is\n"
+          "der Hund\tdog\n"
+          "Wasser\teau\n");
+    Dictionary d(m_list);
+    QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query)), expected);
+    // One hit asked for: the first of them.
+    QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query, 1)), expected.mid(0, 1));
 }
 
 void TestDictionary::punctuationIsNoPartOfTheKey_data()
@@ -534,6 +615,177 @@ void TestDictionary::largeListIsIndexedInRuns()
         QCOMPARE(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung%1").arg(w)).size(), 1);
     QCOMPARE(d.lookup(Direction::Foreign, QStringLiteral("word399999")).size(), 1);
     QCOMPARE(d.lookup(Direction::German, QStringLiteral("wortzusammensetzung12345*"), 20).size(), 11);
+}
+
+namespace {
+
+// The index file's header as it is written: where the fields a crafted header changes lie.
+constexpr int kHeaderBytes = 208, kHeaderCrcAt = 12, kGermanCountAt = 96 + 16, kGermanFenceCountAt = 96 + 32;
+
+template <class T>
+void put(QByteArray &b, int at, T v)
+{
+    std::memcpy(b.data() + at, &v, sizeof v);
+}
+
+// The header's checksum set to its bytes, so that only the sizes can tell.
+void sealHeader(QByteArray &b)
+{
+    put<quint32>(b, kHeaderCrcAt, 0);
+    put<quint32>(
+        b, kHeaderCrcAt,
+        quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(b.constData()), kHeaderBytes)));
+}
+
+double peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+} // namespace
+
+// A header whose checksum is right but whose sizes claim more entries than the file holds
+// (or none): refused before anything is reserved for them. As a shared index it gives no
+// hits; as a list's own index it is made again from the list, which answers.
+void TestDictionary::craftedHeaders_data()
+{
+    QTest::addColumn<quint64>("count");
+    QTest::newRow("0 entries") << quint64(0);
+    QTest::newRow("2^31 entries") << (quint64(1) << 31);
+    QTest::newRow("2^63 entries") << (quint64(1) << 63);
+}
+
+void TestDictionary::craftedHeaders()
+{
+    QFETCH(quint64, count);
+    auto craft = [count](const QString &path) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        QVERIFY(bytes.size() > kHeaderBytes);
+        put<quint64>(bytes, kGermanCountAt, count);
+        put<quint64>(bytes, kGermanFenceCountAt, count / 64 + (count % 64 ? 1 : 0));
+        sealHeader(bytes);
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    };
+    const double before = peakKb();
+
+    // A shared index.
+    const QString whole = m_dir->filePath(QStringLiteral("whole.txt"));
+    write(whole, kList);
+    const QString shared = m_dir->filePath(QStringLiteral("shared/DeEn.idx"));
+    QString error;
+    QVERIFY2(Dictionary::buildIndexFile(whole, shared, true, &error), qPrintable(error));
+    craft(shared);
+    QVERIFY(!Dictionary::indexIsSound(shared));
+    {
+        Dictionary d(m_dir->filePath(QStringLiteral("keine.txt")), {shared});
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{});
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("h*"))), QStringList{});
+        QVERIFY(!d.hasShared());
+    }
+
+    // The list's own index.
+    {
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+    }
+    craft(Dictionary::indexPathFor(m_list));
+    Dictionary d(m_list);
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
+    QVERIFY(Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
+    // Nothing near what the header claimed was ever reserved.
+    QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
+}
+
+// An index damaged behind the dictionary's back (its blocks overwritten, the list as it
+// was): the lookup that meets the damage answers from the list, for every word.
+void TestDictionary::damagedOwnIndexFirstLookupFindsTheList()
+{
+    QByteArray list;
+    for (int i = 0; i < 40; ++i)
+        list += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    write(m_list, list);
+    for (int i = 0; i < 40; ++i) {
+        Dictionary d(m_list);
+        QVERIFY(d.open());
+        {
+            QFile f(d.indexPath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const qsizetype key = bytes.indexOf("wort" + QByteArray::number(i) + "\0", kHeaderBytes);
+            QVERIFY(key > 0);
+            bytes[key] = 'k'; // a block that no longer matches its checksum
+            QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+        }
+        QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("wort%1").arg(i))),
+                 QStringList{QStringLiteral("Wort%1=word%1").arg(i)});
+    }
+}
+
+// With indexing left to someone else, no lookup makes the index: the list is read for each
+// lookup, with the same keys and order as the index gives, until the index is there.
+void TestDictionary::indexLaterReadsTheListMeanwhile()
+{
+    QStringList asked;
+    Dictionary d(m_list);
+    d.setIndexLater([&asked](const QString &path) { asked << path; });
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ho*"))),
+             (QStringList{"halten=to hold", "Haus=home", "Haus=house"}));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"), 1)), QStringList{"Haus=house"});
+    QVERIFY(d.readsListItself());
+    QVERIFY(!QFileInfo::exists(Dictionary::indexPathFor(m_list)));
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked.first(), m_list);
+
+    // Made elsewhere: the next lookup takes it.
+    QVERIFY(Dictionary::buildIndexFile(m_list, Dictionary::indexPathFor(m_list), false, nullptr));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+    QVERIFY(!d.readsListItself());
+
+    // Damaged behind its back: this lookup reads the list, the index is asked for again.
+    asked.clear();
+    {
+        QFile f(Dictionary::indexPathFor(m_list));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype key = bytes.indexOf("grün", bytes.indexOf("grüngreen") + 9);
+        QVERIFY(key > 0);
+        bytes[key] = 'k';
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    }
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+    QCOMPARE(asked, QStringList{m_list});
+}
+
+// A list being indexed on a worker ends when asked to and is waited for; it is not taken
+// for failed, so it is made when asked again.
+void TestDictionary::listBuildStopsWhenAsked()
+{
+    QByteArray list;
+    for (int i = 0; i < 300000; ++i)
+        list += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    write(m_list, list);
+    auto &builds = DictionaryBuilds::instance();
+    QSignalSpy finished(&builds, &DictionaryBuilds::listFinished);
+    QVERIFY(builds.startList(m_list));
+    QVERIFY(builds.listRunning(m_list));
+    builds.stopListBuilds(20000);
+    QVERIFY(finished.wait(20000) || finished.count() == 1);
+    QVERIFY(!builds.listRunning(m_list));
+    QVERIFY(!finished.first().at(1).toBool() || Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
+    finished.clear();
+    QVERIFY(builds.startList(m_list));
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    QVERIFY(Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
 }
 
 void TestDictionary::realInstalledIndex()
