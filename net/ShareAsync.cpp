@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace talvek::net {
@@ -16,50 +17,148 @@ namespace {
 
 std::atomic<int> g_timeoutMs{5000};
 std::atomic<int> g_running{0};
+std::atomic<bool> g_shutDown{false};
 constexpr int kWatchdogMarginMs = 2000;
+// How long the program's end waits for the workers (as it waits for the fetches).
+constexpr int kShutDownWaitMs = 3000;
 
-QThreadPool &pool()
+// The workers of the share layer. Their end (at the latest when the program's statics go)
+// stops every operation and waits for the workers, so that none outlives the program. The
+// pool is never deleted: its destructor would wait without a bound, and a worker that the
+// bounded wait left behind (inside the library past its time-out) only ends with the process.
+class Workers {
+public:
+    Workers() : m_pool(new QThreadPool)
+    {
+        m_pool->setMaxThreadCount(8);
+        m_pool->setExpiryTimeout(30000);
+    }
+    ~Workers() { stop(); }
+    Workers(const Workers &) = delete;
+    Workers &operator=(const Workers &) = delete;
+    void start(QRunnable *job) { m_pool->start(job); }
+    void stop()
+    {
+        g_shutDown = true;
+        m_pool->clear(); // queued jobs never start
+        m_pool->waitForDone(kShutDownWaitMs);
+    }
+
+private:
+    QThreadPool *m_pool;
+};
+
+Workers &workers()
 {
-    static QThreadPool *p = [] {
-        auto *tp = new QThreadPool;
-        tp->setMaxThreadCount(8);
-        tp->setExpiryTimeout(30000);
-        return tp;
-    }();
-    return *p;
+    static Workers w;
+    return w;
 }
 
 template <class R>
 using Ticket = std::shared_ptr<detail::TypedTicket<R>>;
 
+// What the worker and the watchdog of one operation agree on (under the lock): the watchdog
+// gives the operation up only while nothing it did can still land.
+struct JobState {
+    std::mutex mutex;
+    bool committing = false; // a copy's rename has begun: its own result is the answer
+    bool finished = false;   // the result is on its way to the window
+    bool givenUp = false;    // the watchdog has answered TimedOut
+};
+
+// Starts the watchdog on the starting thread once the operation has begun (its turn in the
+// library came): it counts from there, not from the queue.
+template <class R>
+void startWatchdog(const Ticket<R> &ticket, const std::shared_ptr<JobState> &state, int ms)
+{
+    std::lock_guard lock(ticket->mutex);
+    if (!ticket->receiver || ticket->cancelled || ticket->done || ticket->isClosed())
+        return;
+    QMetaObject::invokeMethod(
+        ticket->receiver,
+        [ticket, state, ms] {
+            QObject *receiver = nullptr;
+            {
+                std::lock_guard lock(ticket->mutex);
+                receiver = ticket->receiver;
+            }
+            if (!receiver)
+                return;
+            singleShot(ms, receiver, [ticket, state] {
+                {
+                    std::lock_guard lock(state->mutex);
+                    if (state->committing || state->finished)
+                        return; // what happened is on its way, or will be once the rename ends
+                    state->givenUp = true;
+                }
+                R late;
+                late.status = ShareStatus::TimedOut;
+                late.detail = QStringLiteral("no answer in time");
+                detail::deliverNow(ticket, late);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 template <class R>
 class Job : public QRunnable {
 public:
-    Job(Ticket<R> ticket, std::function<R()> work)
-        : m_ticket(std::move(ticket)), m_work(std::move(work))
+    Job(Ticket<R> ticket, int watchdogMs, std::function<R(const CopyControl &)> work)
+        : m_ticket(std::move(ticket)), m_watchdogMs(watchdogMs), m_work(std::move(work))
     {
+        ++g_running;
     }
+    ~Job() override { --g_running; }
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+
     void run() override
     {
-        R result;
-        if (!m_ticket->cancelled)
-            result = m_work();
-        detail::post(m_ticket, std::move(result));
-        --g_running;
+        const Ticket<R> ticket = m_ticket;
+        const std::shared_ptr<JobState> state = m_state;
+        const auto stopped = [ticket, state] {
+            if (ticket->cancelled || g_shutDown)
+                return true;
+            std::lock_guard lock(state->mutex);
+            return state->givenUp;
+        };
+        const ShareLibraryTurn turn(stopped);
+        if (!turn.held() || stopped())
+            return; // cancelled or the program's end: no answer is wanted
+        startWatchdog(ticket, state, m_watchdogMs);
+        CopyControl control;
+        control.abandoned = stopped;
+        control.commit = [ticket, state] {
+            std::lock_guard lock(state->mutex);
+            if (state->givenUp || ticket->cancelled || g_shutDown)
+                return false;
+            state->committing = true;
+            return true;
+        };
+        R result = m_work(control);
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->givenUp)
+                return; // the answer was TimedOut, and nothing landed
+            state->finished = true;
+        }
+        detail::post(ticket, std::move(result));
     }
 
 private:
     Ticket<R> m_ticket;
-    std::function<R()> m_work;
+    std::shared_ptr<JobState> m_state = std::make_shared<JobState>();
+    int m_watchdogMs;
+    std::function<R(const CopyControl &)> m_work;
 };
 
 } // namespace
 
 template <class R>
-PendingShare runShareJob(QObject *context, std::function<void(const R &)> done, std::function<R()> work)
+PendingShare runShareJob(QObject *context, std::function<void(const R &)> done,
+                         std::function<R(const CopyControl &)> work)
 {
-    const Ticket<R> ticket = detail::makeTicket(context, std::move(done));
-    QObject *receiver = ticket->receiver;
+    const Ticket<R> ticket = detail::makeTicket(context, std::move(done), &g_shutDown);
     PendingShare handle;
     handle.m_ticket = ticket;
     if (isOffline()) {
@@ -68,15 +167,8 @@ PendingShare runShareJob(QObject *context, std::function<void(const R &)> done, 
         detail::post(ticket, offline);
         return handle;
     }
-    // The watchdog: the answer comes in time even if the library does not.
-    singleShot(shareTimeoutMs() + kWatchdogMarginMs, receiver, [ticket] {
-        R late;
-        late.status = ShareStatus::TimedOut;
-        late.detail = QStringLiteral("no answer in time");
-        detail::deliverNow(ticket, late);
-    });
-    ++g_running;
-    pool().start(new Job<R>(ticket, std::move(work)));
+    if (!g_shutDown)
+        workers().start(new Job<R>(ticket, shareTimeoutMs() + kWatchdogMarginMs, std::move(work)));
     return handle;
 }
 
@@ -92,8 +184,8 @@ PendingShare startShareRead(const QString &unc, qint64 maxBytes, QObject *contex
 {
     const ShareSettings settings = ShareSettings::load();
     const int timeout = shareTimeoutMs();
-    return runShareJob<ShareReadResult>(context, std::move(done), [=] {
-        return threadShareClient(settings, timeout).readFile(unc, maxBytes);
+    return runShareJob<ShareReadResult>(context, std::move(done), [=](const CopyControl &control) {
+        return threadShareClient(settings, timeout).readFile(unc, maxBytes, control.abandoned);
     });
 }
 
@@ -102,7 +194,7 @@ PendingShare startShareExists(const QString &unc, QObject *context, std::functio
     const ShareSettings settings = ShareSettings::load();
     const int timeout = shareTimeoutMs();
     return runShareJob<ShareResult>(context, std::move(done),
-                                    [=] { return threadShareClient(settings, timeout).exists(unc); });
+                                    [=](const CopyControl &) { return threadShareClient(settings, timeout).exists(unc); });
 }
 
 PendingShare startShareCopy(const QString &localFile, const QString &folderUnc, bool replace, QObject *context,
@@ -110,8 +202,8 @@ PendingShare startShareCopy(const QString &localFile, const QString &folderUnc, 
 {
     const ShareSettings settings = ShareSettings::load();
     const int timeout = shareTimeoutMs();
-    return runShareJob<ShareResult>(context, std::move(done), [=] {
-        return threadShareClient(settings, timeout).copyInto(localFile, folderUnc, replace);
+    return runShareJob<ShareResult>(context, std::move(done), [=](const CopyControl &control) {
+        return threadShareClient(settings, timeout).copyInto(localFile, folderUnc, replace, control);
     });
 }
 
@@ -120,7 +212,7 @@ PendingShare startNetworkChildren(std::optional<NetworkRecord> parent, QObject *
 {
     const ShareSettings settings = ShareSettings::load();
     const int timeout = shareTimeoutMs();
-    return runShareJob<NetworkListResult>(context, std::move(done), [=] {
+    return runShareJob<NetworkListResult>(context, std::move(done), [=](const CopyControl &) {
         NetworkListResult r;
         NetworkEnumerator walker(threadShareClient(settings, timeout), settings);
         static_cast<ShareResult &>(r) = walker.children(parent ? &*parent : nullptr, &r.records);
@@ -135,5 +227,7 @@ QString shareOpenUrl(const QString &unc)
 }
 
 int runningShareOperations() { return g_running.load(); }
+
+void shutDownShares() { workers().stop(); }
 
 } // namespace talvek::net

@@ -10,13 +10,18 @@
 //       else if (!r.ok()) showMessage(net::shareMessage(r.status, field3));
 //   });
 //
-// Settings ([Netzwerk], net/ShareAddress.h) are read afresh at every start. Each operation
-// has a time-out (shareTimeoutMs(), 5000 ms by default) that the library keeps; should the
-// library not come back in time, the answer TimedOut comes anyway, through the suite's clock,
-// shareTimeoutMs() + 2000 ms after the start, and the late result is dropped.
+// Settings ([Netzwerk], net/ShareAddress.h) are read afresh at every start. One operation at
+// a time is inside Samba's library; the others wait for their turn. Each operation has a
+// time-out (shareTimeoutMs(), 5000 ms by default) that the library keeps; should the library
+// not come back in time, the answer TimedOut comes anyway, through the suite's clock,
+// shareTimeoutMs() + 2000 ms after the operation began (its turn came: the wait behind
+// another operation does not count), and the late result is dropped. An operation given up
+// so is ended before it changes anything: a copy is never renamed into place after its
+// TimedOut. A copy whose rename has begun is not given up: its own result is the answer
+// (the library's time-out ends the rename).
 //
 // The answer is delivered at most once, never from within the start call itself, and never
-// after cancel() or after the context object is destroyed.
+// after cancel(), after the context object is destroyed, or after shutDownShares().
 
 #include "net/ShareClient.h"
 
@@ -35,13 +40,14 @@ class PendingShare {
 public:
     PendingShare() = default;
     bool isPending() const;
-    // Drops the answer. A step the worker has begun runs to its end (a copy is either
-    // renamed into place whole or not at all).
+    // Drops the answer. A copy that has not begun its rename stops before it (nothing is
+    // renamed into place); a step the worker has begun otherwise runs to its end.
     void cancel();
 
 private:
     template <class R>
-    friend PendingShare runShareJob(QObject *, std::function<void(const R &)>, std::function<R()>);
+    friend PendingShare runShareJob(QObject *, std::function<void(const R &)>,
+                                    std::function<R(const CopyControl &)>);
     std::shared_ptr<detail::AnswerTicket> m_ticket;
 };
 
@@ -70,7 +76,14 @@ PendingShare startNetworkChildren(std::optional<NetworkRecord> parent, QObject *
 // with the port of the settings when it is not 445; empty when the address is refused.
 QString shareOpenUrl(const QString &unc);
 
-// Operations whose worker has not finished yet (tests and benchmarks wait for 0).
+// Operations whose worker has not finished yet, queued ones counted (tests and benchmarks
+// wait for 0).
 int runningShareOperations();
+
+// Stops every share operation and waits (at most a few seconds) for the workers: queued ones
+// never start, a running one stops between its steps and before any rename. The program's
+// end calls it (at the latest it runs when the program's statics go); later answers are
+// never delivered and later operations never start.
+void shutDownShares();
 
 } // namespace talvek::net

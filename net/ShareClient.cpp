@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -77,9 +78,9 @@ constexpr int kChunk = 64 * 1024;
 // an operation makes its context and asks for the computer and share on a failure inside
 // the lock. The loading of the library holds it too. (Never destroyed: workers free their
 // contexts as their threads end, also at exit.)
-std::recursive_mutex &libraryMutex()
+std::recursive_timed_mutex &libraryMutex()
 {
-    static auto *m = new std::recursive_mutex;
+    static auto *m = new std::recursive_timed_mutex;
     return *m;
 }
 
@@ -171,6 +172,28 @@ std::optional<ShareStatus> plainStatus(int err)
 std::atomic<int> g_tempCount{0};
 
 } // namespace
+
+ShareLibraryTurn::ShareLibraryTurn(const std::function<bool()> &giveUp)
+{
+    using namespace std::chrono_literals;
+    if (!giveUp) {
+        libraryMutex().lock();
+        m_held = true;
+        return;
+    }
+    while (!giveUp()) {
+        if (libraryMutex().try_lock_for(20ms)) {
+            m_held = true;
+            return;
+        }
+    }
+}
+
+ShareLibraryTurn::~ShareLibraryTurn()
+{
+    if (m_held)
+        libraryMutex().unlock();
+}
 
 ShareClient::ShareClient(const ShareSettings &settings, int timeoutMs)
     : m_settings(settings), m_timeoutMs(qMax(100, timeoutMs))
@@ -350,8 +373,11 @@ ShareResult ShareClient::exists(const QString &unc)
     return failure(errno, a, "stat");
 }
 
-ShareResult ShareClient::copyInto(const QString &localFile, const QString &folderUnc, bool replace)
+ShareResult ShareClient::copyInto(const QString &localFile, const QString &folderUnc, bool replace,
+                                  const CopyControl &control)
 {
+    const auto abandoned = [&] { return control.abandoned && control.abandoned(); };
+    const ShareResult given = bad(ShareStatus::TimedOut, QStringLiteral("given up before the rename"));
     std::lock_guard lock(libraryMutex());
     if (isOffline())
         return bad(ShareStatus::Offline);
@@ -380,6 +406,8 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
     } else if (errno != ENOENT) {
         return failure(errno, target, "stat");
     }
+    if (abandoned())
+        return given;
 
     const ShareAddress temp = folder.child(name + QStringLiteral(".talvek-%1-%2.tmp")
                                                       .arg(::getpid())
@@ -391,6 +419,10 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
     qint64 written = 0;
     int err = 0;
     while (written < bytes.size()) {
+        if (abandoned()) {
+            err = -1;
+            break;
+        }
         const ssize_t n = smb->smbc_getFunctionWrite(ctx)(ctx, f, bytes.constData() + written,
                                                      size_t(qMin<qint64>(kChunk, bytes.size() - written)));
         if (n <= 0) {
@@ -401,8 +433,15 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
     }
     if (smb->smbc_getFunctionClose(ctx)(ctx, f) != 0 && !err)
         err = errno ? errno : EIO;
+    // The point of no return: past it the target is replaced, and the result says so.
+    if (!err && (abandoned() || (control.commit && !control.commit())))
+        err = -1;
     if (!err && smb->smbc_getFunctionRename(ctx)(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
         err = errno ? errno : EIO;
+    if (err == -1) {
+        smb->smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
+        return given;
+    }
     if (err) {
         ShareResult r = failure(err, temp, "write");
         // Whether the target may be replaced was settled above: "exists" from the write, the

@@ -40,10 +40,38 @@ void setShareLibraryFile(const QString &file);
 // Whether the library has been loaded (by the first operation that needed it).
 bool shareLibraryLoaded();
 
+// One thread at a time is inside the library (ShareClient.cpp says why): every operation
+// takes this turn itself, and waits for it while another operation runs. A worker takes the
+// turn before it starts an operation to know the moment the operation really begins, and to
+// stop waiting when giveUp() (asked every few milliseconds) says so. The turn is recursive:
+// the operation inside takes it again at once.
+class ShareLibraryTurn {
+public:
+    explicit ShareLibraryTurn(const std::function<bool()> &giveUp = {});
+    ~ShareLibraryTurn();
+    ShareLibraryTurn(const ShareLibraryTurn &) = delete;
+    ShareLibraryTurn &operator=(const ShareLibraryTurn &) = delete;
+    // False when the wait was given up: the turn is not held.
+    bool held() const { return m_held; }
+
+private:
+    bool m_held = false;
+};
+
 struct ShareResult {
     ShareStatus status = ShareStatus::Failed;
     QString detail; // what the library said, for logs and tests
     bool ok() const { return status == ShareStatus::Ok; }
+};
+
+// How the caller of a copy holds it to its own account of it (both may be empty).
+struct CopyControl {
+    // Asked between the steps: true ends the copy as TimedOut, nothing renamed into place.
+    std::function<bool()> abandoned;
+    // Asked once, just before the temporary file is renamed over the target: false ends the
+    // copy as TimedOut and the target stays as it was; true means the rename goes ahead, and
+    // the copy's own result tells how it went.
+    std::function<bool()> commit;
 };
 
 struct ShareReadResult : ShareResult {
@@ -107,8 +135,10 @@ public:
     // Copies the local file into the share folder folderUnc under its own name: the bytes go
     // to a temporary name in that folder, which is then renamed over the target, so that no
     // reader sees half a file. Without replace an existing target gives Exists and nothing
-    // is written.
-    ShareResult copyInto(const QString &localFile, const QString &folderUnc, bool replace);
+    // is written. control may stop the copy before its rename (the temporary file is then
+    // removed).
+    ShareResult copyInto(const QString &localFile, const QString &folderUnc, bool replace,
+                         const CopyControl &control = {});
     // Lists an smb:// URL.
     ShareResult list(const QString &url, QList<ShareEntry> *entries) override;
 

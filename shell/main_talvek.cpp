@@ -6,6 +6,7 @@
 #include "common/TerminationSignals.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
+#include "net/ShareAsync.h"
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/ShownReporter.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);
     const int rc = app.exec();
     talvek::net::shutDownFetches(); // no answer comes into a window that is going
+    talvek::net::shutDownShares();  // nor a share operation's; none is left running
     talvek::forms::destroyAllForms();
     return rc;
 }

@@ -15,6 +15,8 @@
 #include "net/ShareAsync.h"
 #include "receive/Channel.h"
 #include "receive/ChannelTable.h"
+#include "tests/send/TcpRelay.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -581,7 +583,8 @@ private slots:
                                         status = r.status;
                                     });
             QVERIFY(pending.isPending());
-            QCoreApplication::processEvents();
+            // the watchdog counts from the moment the read has begun on its worker
+            QTRY_COMPARE(guard.clock.armedCount(), 1);
             guard.clock.advance(61999);
             QCoreApplication::processEvents();
             QVERIFY(!came);
@@ -593,6 +596,58 @@ private slots:
         net::setShareTimeoutMs(before);
         if (up)
             QVERIFY(server.settings.save(net::settingsFilePath()));
+    }
+
+    // A server that stalls past the watchdog: what the caller is told and what the share
+    // holds agree. A copy given up as TimedOut never lands, also when the server goes on
+    // afterwards; a copy queued behind the stalled one is not counted while it waits for its
+    // turn, and goes in whole once its turn comes.
+    void stalledCopyAndItsAnswerAgree()
+    {
+        NEED_SERVER();
+        test::TcpRelay relay(server.settings.smbPort);
+        net::ShareSettings through = server.settings;
+        through.smbPort = relay.port();
+        QVERIFY(through.save(net::settingsFilePath()));
+        const int before = net::shareTimeoutMs();
+        net::setShareTimeoutMs(20000); // the library's own time-out stays far off while the relay holds
+        const QString first = QStringLiteral("stall-%1-a").arg(QCoreApplication::applicationPid());
+        const QString second = QStringLiteral("stall-%1-b").arg(QCoreApplication::applicationPid());
+        for (const QString &folder : {first, second}) {
+            QVERIFY(QDir().mkpath(server.onDisk(QStringLiteral("USER01"), folder)));
+            QVERIFY(QFile::setPermissions(server.onDisk(QStringLiteral("USER01"), folder), QFileDevice::Permissions(0x7777)));
+        }
+        const QString file = localFile(QStringLiteral("Gast.txt"), "gestaut\r\n");
+        QList<ShareStatus> answersA, answersB;
+        {
+            TestClockGuard guard;
+            relay.hold(true);
+            const net::PendingShare a = net::startShareCopy(
+                file, server.unc(QStringLiteral("USER01"), first), false, this,
+                [&](const net::ShareResult &r) { answersA << r.status; });
+            QTRY_COMPARE(guard.clock.armedCount(), 1); // the first copy has begun and stalls
+            const net::PendingShare b = net::startShareCopy(
+                file, server.unc(QStringLiteral("USER01"), second), false, this,
+                [&](const net::ShareResult &r) { answersB << r.status; });
+            QTRY_COMPARE(net::runningShareOperations(), 2);
+            guard.clock.advance(net::shareTimeoutMs() + 2000);
+            QTRY_COMPARE(answersA, QList<ShareStatus>{ShareStatus::TimedOut});
+            QVERIFY(answersB.isEmpty()); // waiting for its turn is no time of its own
+            QVERIFY(b.isPending());
+
+            relay.hold(false); // the server goes on: the given-up copy must not land now
+            QTRY_COMPARE_WITH_TIMEOUT(answersB, QList<ShareStatus>{ShareStatus::Ok}, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(net::runningShareOperations(), 0, 20000);
+            QCOMPARE(answersA, QList<ShareStatus>{ShareStatus::TimedOut});
+            QVERIFY(!a.isPending());
+        }
+        net::setShareTimeoutMs(before);
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), first)).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), second)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Gast.txt"});
+        QCOMPARE(test::readBytes(server.onDisk(QStringLiteral("USER01"), second + QStringLiteral("/Gast.txt"))),
+                 QByteArray("gestaut\r\n"));
     }
 
     // The central unit's channel reads "file://\\computer\share\Gast.txt" as it reads a server.
@@ -638,6 +693,48 @@ private slots:
         // a share URL with a bad address is no text either
         r = net::fetch(QStringLiteral("file://\\\\\\\\127.0.0.1\\USER01\\Gast.txt"), QStringLiteral("TalvekF-Z"), o);
         QVERIFY(!r.ok);
+    }
+
+    // The program's end while a copy stalls in the library: the end stops the copy and waits
+    // for its worker; nothing lands, no answer comes afterwards, and no operation starts
+    // after it. (Last: the layer stays ended for this process.)
+    void endWhileACopyRuns()
+    {
+        NEED_SERVER();
+        test::TcpRelay relay(server.settings.smbPort);
+        net::ShareSettings through = server.settings;
+        through.smbPort = relay.port();
+        QVERIFY(through.save(net::settingsFilePath()));
+        net::setShareTimeoutMs(1000); // the stalled step comes back within the end's wait
+        const QString folder = QStringLiteral("ende-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(server.onDisk(QStringLiteral("USER01"), folder)));
+        QVERIFY(QFile::setPermissions(server.onDisk(QStringLiteral("USER01"), folder), QFileDevice::Permissions(0x7777)));
+        const QString file = localFile(QStringLiteral("Gast.txt"), "zum Schluss\r\n");
+        int answers = 0;
+        TestClockGuard guard;
+        relay.hold(true);
+        const net::PendingShare running = net::startShareCopy(file, server.unc(QStringLiteral("USER01"), folder), true,
+                                                              this, [&](const net::ShareResult &) { ++answers; });
+        QTRY_COMPARE(guard.clock.armedCount(), 1); // inside the library, stalled
+        const net::PendingShare queued = net::startShareCopy(file, server.unc(QStringLiteral("USER01"), folder), true,
+                                                             this, [&](const net::ShareResult &) { ++answers; });
+        QCOMPARE(net::runningShareOperations(), 2);
+
+        net::shutDownShares();
+        QCOMPARE(net::runningShareOperations(), 0); // both workers are over when the end returns
+        relay.hold(false);
+        QVERIFY(!running.isPending());
+        QVERIFY(!queued.isPending());
+        const net::PendingShare late = net::startShareCopy(file, server.unc(QStringLiteral("USER01"), folder), true,
+                                                           this, [&](const net::ShareResult &) { ++answers; });
+        QVERIFY(!late.isPending());
+        QCOMPARE(net::runningShareOperations(), 0);
+        guard.clock.advance(60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers, 0);
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), folder)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowTest.h"
 #include "LocalShareServer.h"
+#include "TcpRelay.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
@@ -573,6 +574,47 @@ private slots:
         QCOMPARE(boxes(), QStringList({net::shareMessage(net::ShareStatus(status), field3)}));
         QCOMPARE(w.Label9->caption(), QStringLiteral("Sende-Text")); // the write itself went well
         QCOMPARE(guestFilesInShares(), QStringList());
+    }
+
+    // A share server that stalls past the copy's watchdog: the window says the copy failed,
+    // and the share holds no Gast.txt, also once the server goes on; so the next ">>" copies
+    // without asking whether to replace a file that the user was told never arrived.
+    void stalledCopyAgreesWithTheShare()
+    {
+        NEED_SERVER();
+        talvek::test::TcpRelay relay(server.settings.smbPort);
+        net::ShareSettings through = server.settings;
+        through.smbPort = relay.port();
+        QVERIFY(through.save(files::settingsFilePath()));
+        const auto direct = qScopeGuard([&] { server.settings.save(files::settingsFilePath()); });
+        const int before = net::shareTimeoutMs();
+        net::setShareTimeoutMs(20000); // the library's own time-out stays far off while the relay holds
+        const auto timeoutBack = qScopeGuard([&] { net::setShareTimeoutMs(before); });
+        QVERIFY(makeUserFolder());
+        Gast1 &w = inNetworkMode();
+        w.Text10->setText(field(QStringLiteral("USER01")));
+
+        relay.hold(true);
+        w.Text4->setText(QStringLiteral("Erste Nachricht"));
+        QVERIFY(w.Command14->press());
+        // the copy has begun on its worker (it has reached the server), so its watchdog counts
+        QTRY_VERIFY_WITH_TIMEOUT(relay.accepted() > 0, 20000);
+        QCoreApplication::processEvents();
+        clock().advance(net::shareTimeoutMs() + 2000);
+        QTRY_VERIFY(!w.isCopying());
+        QCOMPARE(boxes(), QStringList({net::shareMessage(net::ShareStatus::TimedOut, w.Text10->text())}));
+
+        relay.hold(false);
+        QTRY_COMPARE_WITH_TIMEOUT(net::runningShareOperations(), 0, 20000);
+        QCOMPARE(inShare(QStringLiteral("USER01")), QByteArray("<missing>"));
+        QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), m_folder)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+
+        w.Text4->setText(QStringLiteral("Zweite Nachricht"));
+        QVERIFY(w.Command14->press());
+        waitForCopy(w);
+        QCOMPARE(boxes().size(), 1); // no question, no failure
+        QCOMPARE(inShare(QStringLiteral("USER01")), lines({kTag, "Zweite Nachricht"}));
     }
 
     // The account of [Netzwerk] reaches the protected share.
