@@ -34,6 +34,31 @@ void DictionaryBuilds::setSources(const DebianSources &sources)
     m_failed.clear();
 }
 
+std::function<void(std::function<void()>)> DictionaryBuilds::poster()
+{
+    return [gate = m_gate, self = this](std::function<void()> fn) {
+        const std::lock_guard<std::mutex> held(gate->mutex);
+        if (gate->open)
+            QMetaObject::invokeMethod(self, std::move(fn), Qt::QueuedConnection);
+    };
+}
+
+DictionaryBuilds::Worker DictionaryBuilds::startWorker(std::function<void(const std::atomic_bool &stop)> work)
+{
+    if (!m_quitHooked && QCoreApplication::instance()) {
+        // Stopped when the application quits, and at the latest when it goes (before the
+        // statics that a build still uses are gone).
+        m_quitHooked = true;
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { stopBuilds(); });
+        qAddPostRoutine([] { instance().stopBuilds(); });
+    }
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    QThread *thread = QThread::create([stop, work = std::move(work)] { work(*stop); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
+    return {thread, stop};
+}
+
 bool DictionaryBuilds::start(LanguagePair pair)
 {
     const DebianSources sources = m_sources;
@@ -45,12 +70,8 @@ bool DictionaryBuilds::start(LanguagePair pair)
     const QString target = sharedIndexPaths(pair).constLast(); // the program folder's
     m_running.insert(key);
     m_percent.insert(key, 0);
-    QPointer<DictionaryBuilds> self(this);
-    auto post = [self](auto &&fn) {
-        QMetaObject::invokeMethod(
-            &instance(), [self, fn = std::move(fn)]() { if (self) fn(); }, Qt::QueuedConnection);
-    };
-    QThread *thread = QThread::create([pair, target, sources, post]() {
+    const auto post = poster();
+    m_pairBuilds.insert(key, startWorker([pair, target, sources, post](const std::atomic_bool &stop) {
         QString error;
         bool ok = false;
         QDir().mkpath(QFileInfo(target).absolutePath());
@@ -58,10 +79,12 @@ bool DictionaryBuilds::start(LanguagePair pair)
         QLockFile lock(target + QStringLiteral(".lock"));
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0)) {
-            lock.tryLock(-1); // wait for the other program's build to end
-            ok = Dictionary::indexIsSound(target);
+            // Wait for the other program's build to end, or for this program's.
+            while (!stop.load() && !lock.tryLock(200)) {
+            }
+            ok = !stop.load() && Dictionary::indexIsSound(target);
         }
-        if (!ok) {
+        if (!ok && !stop.load()) {
             int last = -1;
             ok = buildSharedIndex(pair, target, sources, &error, [&](int percent) {
                 if (percent / 5 != last / 5) {
@@ -71,19 +94,19 @@ bool DictionaryBuilds::start(LanguagePair pair)
                         emit instance().progress(pair, percent);
                     });
                 }
-                return true;
+                return !stop.load();
             });
         }
-        post([pair, ok, error] {
+        const bool stopped = stop.load();
+        post([pair, ok, error, stopped] {
             DictionaryBuilds &b = instance();
             b.m_running.remove(int(pair));
-            if (!ok)
+            b.m_pairBuilds.remove(int(pair));
+            if (!ok && !stopped)
                 b.m_failed.insert(int(pair), error);
             emit b.finished(pair, ok, error);
         });
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
+    }));
     return true;
 }
 
@@ -115,29 +138,15 @@ bool DictionaryBuilds::startList(const QString &listPath)
     if (m_listFailed.value(listPath) == stamp)
         return false;
     m_listFailed.remove(listPath);
-    if (!m_quitHooked && QCoreApplication::instance()) {
-        m_quitHooked = true;
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { stopListBuilds(); });
-    }
-    auto stop = std::make_shared<std::atomic_bool>(false);
-    QPointer<DictionaryBuilds> self(this);
-    auto post = [self](auto &&fn) {
-        QMetaObject::invokeMethod(
-            &instance(),
-            [self, fn = std::move(fn)]() {
-                if (self)
-                    fn();
-            },
-            Qt::QueuedConnection);
-    };
-    QThread *thread = QThread::create([listPath, stamp, stop, post]() {
+    const auto post = poster();
+    m_lists.insert(listPath, startWorker([listPath, stamp, post](const std::atomic_bool &stop) {
         int last = -1;
         const auto progress = [&](int percent) {
             if (percent / 5 != last / 5) {
                 last = percent;
                 post([listPath, percent] { emit instance().listProgress(listPath, percent); });
             }
-            return !stop->load();
+            return !stop.load();
         };
         bool ok = false;
         // Beside the list, and where that folder cannot be written, in the cache folder.
@@ -152,9 +161,9 @@ bool DictionaryBuilds::startList(const QString &listPath)
                 + QStringLiteral(".idx");
         }();
         for (const QString &index : {Dictionary::indexPathFor(listPath), cache})
-            if (!ok && !index.isEmpty() && !stop->load())
+            if (!ok && !index.isEmpty() && !stop.load())
                 ok = Dictionary::buildIndexFile(listPath, index, false, nullptr, progress);
-        const bool stopped = stop->load();
+        const bool stopped = stop.load();
         post([listPath, stamp, ok, stopped] {
             DictionaryBuilds &b = instance();
             b.m_lists.remove(listPath);
@@ -162,23 +171,36 @@ bool DictionaryBuilds::startList(const QString &listPath)
                 b.m_listFailed.insert(listPath, stamp);
             emit b.listFinished(listPath, ok);
         });
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_lists.insert(listPath, {thread, stop});
-    thread->start(QThread::LowPriority);
+    }));
     return true;
 }
 
-void DictionaryBuilds::stopListBuilds(int waitMs)
+void DictionaryBuilds::stopBuilds(int waitMs)
 {
-    for (const ListBuild &b : std::as_const(m_lists))
-        b.stop->store(true);
+    QList<Worker> workers = m_pairBuilds.values();
+    workers += m_lists.values();
+    for (const Worker &w : std::as_const(workers))
+        w.stop->store(true);
     QDeadlineTimer deadline(waitMs);
-    for (const ListBuild &b : std::as_const(m_lists))
-        if (b.thread)
-            b.thread->wait(deadline);
+    for (const Worker &w : std::as_const(workers))
+        if (w.thread)
+            w.thread->wait(deadline);
 }
 
-DictionaryBuilds::~DictionaryBuilds() { stopListBuilds(); }
+DictionaryBuilds::~DictionaryBuilds()
+{
+    stopBuilds();
+    {
+        const std::lock_guard<std::mutex> held(m_gate->mutex);
+        m_gate->open = false;
+    }
+    // Without an event loop any more (the end of the program), a finished thread is not
+    // deleted later: it goes now.
+    QList<Worker> workers = m_pairBuilds.values();
+    workers += m_lists.values();
+    for (const Worker &w : std::as_const(workers))
+        if (w.thread && w.thread->isFinished())
+            delete w.thread.data();
+}
 
 } // namespace talvek::dictionary

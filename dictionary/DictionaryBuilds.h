@@ -16,7 +16,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace talvek::dictionary {
 
@@ -50,9 +52,11 @@ public:
     bool listRunning(const QString &listPath) const { return m_lists.contains(listPath); }
     // The sentence shown and spoken while a user's own list is indexed.
     static QString listProgressSentence(const QString &listPath, int percent);
-    // Stops the list builds that run (each ends at its next progress step) and waits for each at
-    // most waitMs. Done when the application quits, and by the destructor.
-    void stopListBuilds(int waitMs = 2000);
+    // Stops every build that runs, of a pair's index and of a user's own list (each ends at its
+    // next progress step, or while it waits for another program's build), and waits for each
+    // at most waitMs in all. Done when the application quits, and by the destructor, which
+    // afterwards lets no build post anything more.
+    void stopBuilds(int waitMs = 2000);
     ~DictionaryBuilds() override;
 
 signals:
@@ -67,12 +71,24 @@ private:
     QSet<int> m_running;
     QHash<int, int> m_percent;
     QHash<int, QString> m_failed;
-    struct ListBuild {
+    struct Worker {
         QPointer<QThread> thread;
         std::shared_ptr<std::atomic_bool> stop;
     };
-    QHash<QString, ListBuild> m_lists;
+    // What a worker posts back to the window's thread goes through this: once the object is
+    // gone, nothing is posted.
+    struct PostGate {
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::function<void(std::function<void()>)> poster();
+    // Starts a worker's thread, kept for stopBuilds().
+    Worker startWorker(std::function<void(const std::atomic_bool &stop)> work);
+
+    QHash<int, Worker> m_pairBuilds;
+    QHash<QString, Worker> m_lists;
     QHash<QString, QString> m_listFailed; // list -> the stamp it failed at
+    std::shared_ptr<PostGate> m_gate = std::make_shared<PostGate>();
     bool m_quitHooked = false;
 };
 

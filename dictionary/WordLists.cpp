@@ -291,13 +291,22 @@ quint64 pairHash(const QString &german, const QString &foreign)
 
 // The lines of the list in the order the sources give them, written out at once; the
 // first line of a German/foreign pair wins.
+// Thrown out of a list's making when the one who asked for it no longer wants it (the
+// program ends); caught where the making began.
+struct ListStopped {};
+
 class ListWriter
 {
 public:
     explicit ListWriter(QIODevice &out) : m_out(out) {}
 
+    // Asked every few thousand pairs whether to go on; false stops the making (ListStopped).
+    void setGoOn(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
+
     void add(const QString &german, const QString &foreign, const QString &extra)
     {
+        if (m_goOn && (++m_asked & 4095) == 0 && !m_goOn())
+            throw ListStopped{};
         if (german.isEmpty() || foreign.isEmpty() || !m_pairs.insert(pairHash(german, foreign)))
             return;
         QByteArray line = german.toUtf8();
@@ -329,6 +338,8 @@ private:
     QByteArray m_buffer;
     PairSet m_pairs;
     bool m_ok = true;
+    std::function<bool()> m_goOn;
+    quint64 m_asked = 0;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -826,6 +837,9 @@ bool buildWordList(LanguagePair pair, const QString &target, const DebianSources
         return false;
     }
     ListWriter out(file);
+    int lastPercent = 0;
+    if (progress)
+        out.setGoOn([&] { return progress(lastPercent); });
     const QString language = pair == LanguagePair::English ? languageName(QStringLiteral("eng"))
                                                            : languageName(list.first().name.section(QLatin1Char('-'), 1));
     QStringList made;
@@ -840,36 +854,41 @@ bool buildWordList(LanguagePair pair, const QString &target, const DebianSources
 
     // The sources one after the other, in their order (the first line of a pair wins),
     // each read as a stream, so that memory stays small whatever their size.
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const Source &s = list[i];
-        if (progress && !progress(int(i * 100 / list.size())))
-            return false;
-        const QStringList files = filesOf(s, sources);
-        const QString unreadable = QStringLiteral("Das Wörterbuch %1 kann nicht gelesen werden.").arg(s.title);
-        const QString damaged = QStringLiteral("Das Wörterbuch %1 ist beschädigt (Paket %2).").arg(s.title, s.package);
-        QFile first;
-        if (!files::openOrdinaryFile(first, files[0])) {
-            setError(error, unreadable);
-            return false;
-        }
-        if (s.kind == Source::Ding) {
-            if (!readDing(first, out, info.absolutePath())) {
+    try {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const Source &s = list[i];
+            lastPercent = int(i * 100 / list.size());
+            if (progress && !progress(lastPercent))
+                return false;
+            const QStringList files = filesOf(s, sources);
+            const QString unreadable = QStringLiteral("Das Wörterbuch %1 kann nicht gelesen werden.").arg(s.title);
+            const QString damaged = QStringLiteral("Das Wörterbuch %1 ist beschädigt (Paket %2).").arg(s.title, s.package);
+            QFile first;
+            if (!files::openOrdinaryFile(first, files[0])) {
                 setError(error, unreadable);
                 return false;
             }
-            continue;
+            if (s.kind == Source::Ding) {
+                if (!readDing(first, out, info.absolutePath())) {
+                    setError(error, unreadable);
+                    return false;
+                }
+                continue;
+            }
+            QByteArray index;
+            QFile dz;
+            if (!readWhole(files[0], &index) || !files::openOrdinaryFile(dz, files[1])) {
+                setError(error, unreadable);
+                return false;
+            }
+            DictStream dict(dz);
+            if (!dict.ok() || !addDictionary(index, dict, s.dir, out)) {
+                setError(error, damaged);
+                return false;
+            }
         }
-        QByteArray index;
-        QFile dz;
-        if (!readWhole(files[0], &index) || !files::openOrdinaryFile(dz, files[1])) {
-            setError(error, unreadable);
-            return false;
-        }
-        DictStream dict(dz);
-        if (!dict.ok() || !addDictionary(index, dict, s.dir, out)) {
-            setError(error, damaged);
-            return false;
-        }
+    } catch (const ListStopped &) {
+        return false; // the temporary file goes with `file`
     }
     if (!out.flush() || !file.commit()) {
         setError(error, cannotWrite);

@@ -321,16 +321,20 @@ void TestSiblings::desktopEntriesStartTheInstalledPrograms()
         env.remove(QStringLiteral("TALVEK_DATA_DIR"));
         env.insert(QStringLiteral("TALVEK_HOME"), QDir(homes.path()).filePath(program));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QString said;
+        // What the launcher and the program say goes to a file, not a pipe: a pipe would be
+        // closed with the launcher and end the program at its first line of output.
+        const QString said = QDir(homes.path()).filePath(program + QStringLiteral(".log"));
         const QString error = startsFrom(bin, program, [&] {
             env.insert(QStringLiteral("TALVEK_SIBLING_MARK"), qEnvironmentVariable("TALVEK_SIBLING_MARK"));
             launcher.setProcessEnvironment(env);
-            launcher.setProcessChannelMode(QProcess::MergedChannels);
+            launcher.setStandardOutputFile(said);
+            launcher.setStandardErrorFile(said, QIODevice::Append);
             launcher.start(gio, {QStringLiteral("launch"), entry});
             launcher.waitForFinished(20000);
-            said = QString::fromLocal8Bit(launcher.readAll());
         });
-        QVERIFY2(error.isEmpty(), qPrintable(program + u' ' + error + u' ' + said));
+        QFile log(said);
+        (void)log.open(QIODevice::ReadOnly);
+        QVERIFY2(error.isEmpty(), qPrintable(program + u' ' + error + u' ' + QString::fromLocal8Bit(log.readAll())));
     }
 }
 

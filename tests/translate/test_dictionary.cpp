@@ -777,7 +777,7 @@ void TestDictionary::listBuildStopsWhenAsked()
     QSignalSpy finished(&builds, &DictionaryBuilds::listFinished);
     QVERIFY(builds.startList(m_list));
     QVERIFY(builds.listRunning(m_list));
-    builds.stopListBuilds(20000);
+    builds.stopBuilds(20000);
     QVERIFY(finished.wait(20000) || finished.count() == 1);
     QVERIFY(!builds.listRunning(m_list));
     QVERIFY(!finished.first().at(1).toBool() || Dictionary::indexIsSound(Dictionary::indexPathFor(m_list)));
