@@ -932,7 +932,7 @@ private slots:
     // takes the job prints it; a stopped queue holds it until it is started again (nothing
     // lost, nothing to say); a queue that takes no jobs refuses it, and a job that cannot
     // be written whole (the temporary folder fills up) never goes to the server: both are
-    // failed jobs the hint window names, not printed ones.
+    // failed jobs the hint window names, not printed ones. Jobs go in the order given.
     void realPrinterQueues_data()
     {
         QTest::addColumn<int>("queue");
@@ -969,19 +969,23 @@ private slots:
         SeamInstall<Printer> real(&Printer::real());
         Gast1 &w = shown();
         const int spokenHints = m_help->spoken;
+        // Two jobs one right after the other: they go in the order given.
         w.Text7->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+        w.Command27->press();
+        w.Text7->setText(QStringLiteral("Dritte Zeile"));
         w.Command27->press();
         const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
         QTRY_COMPARE_WITH_TIMEOUT(runningPrints(), 0, 20000);
         if (taken) {
-            QTRY_COMPARE(cups.spooledDocuments().size(), 1);
+            QTRY_COMPARE(cups.spooledDocuments().size(), 2);
             QVERIFY(collapsed(test::pdfText(cups.spooledDocuments()[0])).contains(QStringLiteral("Zweite Zeile")));
+            QVERIFY(collapsed(test::pdfText(cups.spooledDocuments()[1])).contains(QStringLiteral("Dritte Zeile")));
             QVERIFY(!m_help->shown.contains(failed));
             QCOMPARE(m_help->spoken, spokenHints);
         } else {
             QCOMPARE(cups.spooledDocuments(), QStringList());
-            QCOMPARE(m_help->shown.last(), failed);
-            QCOMPARE(m_help->spoken, spokenHints + 1);
+            QCOMPARE(m_help->shown.count(failed), 2);
+            QCOMPARE(m_help->spoken, spokenHints + 2);
         }
         if (temp)
             QCOMPARE(QDir(temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
