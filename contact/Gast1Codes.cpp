@@ -692,8 +692,8 @@ void Gast1::printReceived(PrintKind kind)
     // copies of the header and the text, and the outcome is said when it comes.
     const bool automatic = kind == PrintKind::Automatic;
     const QString header = printHeader();
-    const QStringList lines = automatic ? collapseEmptyRuns(files::splitLines(Text7->text()))
-                                        : files::splitLines(Text7->text());
+    const QStringList lines =
+        automatic ? collapseEmptyRuns(files::splitLines(Text7->text())) : files::splitLines(Text7->text());
     const int maxPages = automatic ? kAutoPrintPages : 0;
     const auto missing = std::make_shared<qsizetype>(0); // written by the job, read when it is over
     step([&] {
@@ -701,7 +701,8 @@ void Gast1::printReceived(PrintKind kind)
             [header, lines, maxPages, missing](QPainter &p, const QRect &area) {
                 *missing = drawMessage(p, area, header, lines, maxPages);
             },
-            kPrintTitle, this, [automatic, missing](PrintOutcome out) { step([&] { printOver(out, automatic, *missing); }); });
+            kPrintTitle, this,
+            [automatic, missing](PrintOutcome out) { step([&] { printOver(out, automatic, *missing); }); });
     });
 }
 

@@ -445,7 +445,8 @@ void startPrint(const QTextDocument &doc, const QString &title, const QPageLayou
 {
     Printer &printer = Printer::current();
     if (!printer.printsOnWorker()) {
-        start(printer, [&] { return printer.print(doc, title, layout); }, context, std::move(done));
+        start(
+            printer, [&] { return printer.print(doc, title, layout); }, context, std::move(done));
         return;
     }
     if (worker().ending())
@@ -461,8 +462,9 @@ void startPrint(const QTextDocument &doc, const QString &title, const QPageLayou
 void startPrintPage(Printer::PagePainter paint, const QString &title, QObject *context, PrintDone done)
 {
     Printer &printer = Printer::current();
-    start(printer, [&printer, paint = std::move(paint), title] { return printer.printPage(paint, title); }, context,
-          std::move(done));
+    start(
+        printer, [&printer, paint = std::move(paint), title] { return printer.printPage(paint, title); }, context,
+        std::move(done));
 }
 
 int printTimeLimit() { return g_timeLimitMs.load(); }

@@ -139,12 +139,12 @@ void morse::wireLetter()
         Text8->setText(briefkopf->text() + Text7->text());
         const QString text = Text8->text();
         // The cue comes when the job is over; the window goes on meanwhile.
-        startPrintPage([text](QPainter &p, const QRect &area) { drawLetter(p, area, text); }, QStringLiteral("Brief"),
-                       this, [](PrintOutcome outcome) {
-                           common::PlaySoundFile(outcome == PrintOutcome::Printed
-                                                     ? QStringLiteral("ausdrucken")
-                                                     : QStringLiteral("Kein-Drucker-kontakt"));
-                       });
+        startPrintPage(
+            [text](QPainter &p, const QRect &area) { drawLetter(p, area, text); }, QStringLiteral("Brief"), this,
+            [](PrintOutcome outcome) {
+                common::PlaySoundFile(outcome == PrintOutcome::Printed ? QStringLiteral("ausdrucken")
+                                                                       : QStringLiteral("Kein-Drucker-kontakt"));
+            });
     });
 
     // --- the letterhead frame and its file ---

@@ -1003,7 +1003,8 @@ private slots:
         QTest::addColumn<QString>("hint");
         const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
         QTest::newRow("silent") << "silent" << failed;
-        QTest::newRow("stopped") << "stopped" << "Kein Drucker gefunden. Die Nachricht ist gespeichert.";
+        QTest::newRow("stopped") << "stopped"
+                                 << "Kein Drucker gefunden. Die Nachricht ist gespeichert.";
         QTest::newRow("hangs up") << "hangs up" << failed;
     }
     void printServerFaultsLeaveTheWindowFree()
@@ -1040,9 +1041,8 @@ private slots:
         connect(w.WebBrowser1, &pages::PageHost::elementClicked, this, [&spoken](const QString &e) {
             spoken += e.compare(QStringLiteral("user1"), Qt::CaseInsensitive) == 0;
         });
-        const QString address = QStringLiteral("druckserver-%1-%2")
-                                    .arg(QCoreApplication::applicationPid())
-                                    .arg(QString(kind).remove(u' '));
+        const QString address =
+            QStringLiteral("druckserver-%1-%2").arg(QCoreApplication::applicationPid()).arg(QString(kind).remove(u' '));
         connectTo(w, address);
         if (QTest::currentTestFailed())
             return;

@@ -283,9 +283,9 @@ private slots:
         const QString number = freshNumber("druckende");
         QVERIFY(!number.isEmpty());
         BrokenPrintServer silent(BrokenPrintServer::Silent);
-        Installation a("A", config.path(),
-                       {{"CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(silent.port())},
-                        {"TALVEK_E2E_REAL_PRINTER", "1"}});
+        Installation a(
+            "A", config.path(),
+            {{"CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(silent.port())}, {"TALVEK_E2E_REAL_PRINTER", "1"}});
         QVERIFY(a.home.isValid());
         QDeadlineTimer deadline(kExchangeMs);
         startContact(a, Variant::NR, number);

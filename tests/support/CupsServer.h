@@ -163,8 +163,7 @@ private:
             }
             for (int fd : m_open) {
                 char buf[4096];
-                while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
-                }
+                while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {}
             }
         }
     }
