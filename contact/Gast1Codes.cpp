@@ -660,24 +660,12 @@ void Gast1::printAutomatically()
     printReceived(PrintKind::Automatic);
 }
 
-void Gast1::printReceived(PrintKind kind)
+namespace {
+
+// Says how a print job ended: a failure in the hint window (spoken when the user asked for
+// the print), a cut automatic job there too.
+void printOver(PrintOutcome out, bool automatic, qsizetype missing)
 {
-    // The received text is stored before it is shown, so a job that fails loses nothing;
-    // the hint window says what went wrong. The user who pressed "ausdrucken" hears it
-    // as well; an automatic job does not speak over the message being read.
-    const bool automatic = kind == PrintKind::Automatic;
-    const QString header = printHeader();
-    const QStringList lines = automatic ? collapseEmptyRuns(files::splitLines(Text7->text()))
-                                        : files::splitLines(Text7->text());
-    qsizetype missing = 0;
-    PrintOutcome out = PrintOutcome::Failed;
-    step([&] {
-        out = Printer::current().printPage(
-            [&](QPainter &p, const QRect &area) {
-                missing = drawMessage(p, area, header, lines, automatic ? kAutoPrintPages : 0);
-            },
-            kPrintTitle);
-    });
     if (out != PrintOutcome::Printed) {
         const QString what = QString::fromUtf8(out == PrintOutcome::NoPrinter ? kNoPrinterMessage : kPrintFailedMessage);
         qWarning("Gast1: %s printing failed: %s", automatic ? "automatic" : "asked", qPrintable(what));
@@ -691,6 +679,31 @@ void Gast1::printReceived(PrintKind kind)
                                             "Den ganzen Text druckt \"ausdrucken\".")
                                  .arg(kAutoPrintPages)
                                  .arg(linesText(missing)));
+}
+
+} // namespace
+
+void Gast1::printReceived(PrintKind kind)
+{
+    // The received text is stored before it is shown, so a job that fails loses nothing;
+    // the hint window says what went wrong. The user who pressed "ausdrucken" hears it
+    // as well; an automatic job does not speak over the message being read. The job runs
+    // while the window goes on (reading, speaking, taking input): its page is drawn from
+    // copies of the header and the text, and the outcome is said when it comes.
+    const bool automatic = kind == PrintKind::Automatic;
+    const QString header = printHeader();
+    const QStringList lines =
+        automatic ? collapseEmptyRuns(files::splitLines(Text7->text())) : files::splitLines(Text7->text());
+    const int maxPages = automatic ? kAutoPrintPages : 0;
+    const auto missing = std::make_shared<qsizetype>(0); // written by the job, read when it is over
+    step([&] {
+        forms::startPrintPage(
+            [header, lines, maxPages, missing](QPainter &p, const QRect &area) {
+                *missing = drawMessage(p, area, header, lines, maxPages);
+            },
+            kPrintTitle, this,
+            [automatic, missing](PrintOutcome out) { step([&] { printOver(out, automatic, *missing); }); });
+    });
 }
 
 void Gast1::ring()

@@ -546,7 +546,8 @@ void frmAdressen::print()
     lines << Label5->caption() + u' ' + txtVorname->text();
     lines << txtNachname->text().split(QStringLiteral("\r\n"));
     lines << QString() << txtWebadresse->text() << QString() << QString();
-    const auto paint = [&](QPainter &p, const QRect &) {
+    // Drawn on the print worker, from copies of the picture and the lines.
+    const auto paint = [picture, lines](QPainter &p, const QRect &) {
         const double perTwip = p.device()->logicalDpiY() / 1440.0;
         const double perTwipX = p.device()->logicalDpiX() / 1440.0;
         // What the area shows, in the area's size, from the top left corner of the picture.
@@ -568,11 +569,12 @@ void frmAdressen::print()
             y += fm.lineSpacing();
         }
     };
-    const PrintOutcome out = Printer::current().printPage(paint, caption());
-    if (out == PrintOutcome::NoPrinter)
-        msgBox(QString::fromUtf8(kNoPrinterMessage));
-    else if (out == PrintOutcome::Failed)
-        msgBox(QString::fromUtf8(kPrintFailedMessage));
+    startPrintPage(paint, caption(), this, [](PrintOutcome out) {
+        if (out == PrintOutcome::NoPrinter)
+            msgBox(QString::fromUtf8(kNoPrinterMessage));
+        else if (out == PrintOutcome::Failed)
+            msgBox(QString::fromUtf8(kPrintFailedMessage));
+    });
 }
 
 void frmAdressen::copy()

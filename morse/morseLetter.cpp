@@ -138,10 +138,13 @@ void morse::wireLetter()
         Text7->setFocus();
         Text8->setText(briefkopf->text() + Text7->text());
         const QString text = Text8->text();
-        const PrintOutcome outcome = Printer::current().printPage(
-            [&text](QPainter &p, const QRect &area) { drawLetter(p, area, text); }, QStringLiteral("Brief"));
-        common::PlaySoundFile(outcome == PrintOutcome::Printed ? QStringLiteral("ausdrucken")
-                                                               : QStringLiteral("Kein-Drucker-kontakt"));
+        // The cue comes when the job is over; the window goes on meanwhile.
+        startPrintPage(
+            [text](QPainter &p, const QRect &area) { drawLetter(p, area, text); }, QStringLiteral("Brief"), this,
+            [](PrintOutcome outcome) {
+                common::PlaySoundFile(outcome == PrintOutcome::Printed ? QStringLiteral("ausdrucken")
+                                                                       : QStringLiteral("Kein-Drucker-kontakt"));
+            });
     });
 
     // --- the letterhead frame and its file ---

@@ -14,6 +14,8 @@
 
 #include <QScrollBar>
 
+#include <functional>
+
 namespace talvek::pages {
 class PageHost;
 }
@@ -61,8 +63,9 @@ public:
     void CloseSpeechEngine();
     void fillSpeechFonts();
     void readAloud(forms::ListBox *list);
-    // TextUeberAYellow.cpp: prints text on the default printer; false when no printer took it.
-    bool Drucke(const QString &text);
+    // TextUeberAYellow.cpp: prints text on the default printer while the window goes on;
+    // printed says afterwards whether the printer took it.
+    void Drucke(const QString &text, std::function<void(bool printed)> printed);
 
     // Sizes in twips: the design's client area, what a window's frame adds to it (the
     // outer sizes the layouts give are a framed window's), and the result panel's places.

@@ -71,7 +71,7 @@ void TextUeberA::copyYellow()
     });
 }
 
-bool TextUeberA::Drucke(const QString &text)
+void TextUeberA::Drucke(const QString &text, std::function<void(bool printed)> printed)
 {
     // Plain text in size 10, word-wrapped, on as many pages as it needs.
     QTextDocument doc;
@@ -79,17 +79,20 @@ bool TextUeberA::Drucke(const QString &text)
     font.setPointSizeF(10);
     doc.setDefaultFont(font);
     doc.setPlainText(text);
-    return Printer::current().print(doc, caption().trimmed()) == PrintOutcome::Printed;
+    startPrint(doc, caption().trimmed(), {}, this,
+               [printed = std::move(printed)](PrintOutcome out) { printed(out == PrintOutcome::Printed); });
 }
 
 void TextUeberA::printYellow()
 {
-    if (!Drucke(Text2->text())) {
-        msgBox(kNoPrinter);
-        return;
-    }
-    common::PlaySoundFile(QStringLiteral("ausdrucken"));
-    msgBox(kPrinted);
+    Drucke(Text2->text(), [](bool printed) {
+        if (!printed) {
+            msgBox(kNoPrinter);
+            return;
+        }
+        common::PlaySoundFile(QStringLiteral("ausdrucken"));
+        msgBox(kPrinted);
+    });
 }
 
 void TextUeberA::saveGast()

@@ -18,6 +18,7 @@
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
 #include "tests/net/LocalServer.h"
+#include "forms/Printer.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingServices.h"
@@ -28,7 +29,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -929,7 +932,7 @@ private slots:
     // takes the job prints it; a stopped queue holds it until it is started again (nothing
     // lost, nothing to say); a queue that takes no jobs refuses it, and a job that cannot
     // be written whole (the temporary folder fills up) never goes to the server: both are
-    // failed jobs the hint window names, not printed ones.
+    // failed jobs the hint window names, not printed ones. Jobs go in the order given.
     void realPrinterQueues_data()
     {
         QTest::addColumn<int>("queue");
@@ -966,22 +969,157 @@ private slots:
         SeamInstall<Printer> real(&Printer::real());
         Gast1 &w = shown();
         const int spokenHints = m_help->spoken;
+        // Two jobs one right after the other: they go in the order given.
         w.Text7->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
         w.Command27->press();
+        w.Text7->setText(QStringLiteral("Dritte Zeile"));
+        w.Command27->press();
         const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
+        QTRY_COMPARE_WITH_TIMEOUT(runningPrints(), 0, 20000);
         if (taken) {
-            QTRY_COMPARE(cups.spooledDocuments().size(), 1);
+            QTRY_COMPARE(cups.spooledDocuments().size(), 2);
             QVERIFY(collapsed(test::pdfText(cups.spooledDocuments()[0])).contains(QStringLiteral("Zweite Zeile")));
+            QVERIFY(collapsed(test::pdfText(cups.spooledDocuments()[1])).contains(QStringLiteral("Dritte Zeile")));
             QVERIFY(!m_help->shown.contains(failed));
             QCOMPARE(m_help->spoken, spokenHints);
         } else {
             QCOMPARE(cups.spooledDocuments(), QStringList());
-            QCOMPARE(m_help->shown.last(), failed);
-            QCOMPARE(m_help->spoken, spokenHints + 1);
+            QCOMPARE(m_help->shown.count(failed), 2);
+            QCOMPARE(m_help->spoken, spokenHints + 2);
         }
         if (temp)
             QCOMPARE(QDir(temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(boxes().isEmpty());
+    }
+
+    // A print server that takes the connection and never answers, one that is not there
+    // (a stopped print server: nobody listens at its port) and one that hangs up in the
+    // middle of a request: while the job is out the window goes on at its usual pace and a
+    // second message is stored, shown and spoken; the job then ends as a failed print
+    // does, in the hint window (spoken for "ausdrucken"), and the messages stay stored.
+    void printServerFaultsLeaveTheWindowFree_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hint");
+        const QString failed = QStringLiteral("Der Druck ist fehlgeschlagen. Die Nachricht ist gespeichert.");
+        QTest::newRow("silent") << "silent" << failed;
+        QTest::newRow("stopped") << "stopped"
+                                 << "Kein Drucker gefunden. Die Nachricht ist gespeichert.";
+        QTest::newRow("hangs up") << "hangs up" << failed;
+    }
+    void printServerFaultsLeaveTheWindowFree()
+    {
+        TALVEK_NR_ONLY();
+        QFETCH(QString, kind);
+        QFETCH(QString, hint);
+        std::unique_ptr<test::BrokenPrintServer> broken;
+        int port = 0;
+        if (kind == QLatin1String("stopped")) {
+            port = test::freeLoopbackPort();
+            QVERIFY(port != 0);
+        } else {
+            broken = std::make_unique<test::BrokenPrintServer>(
+                kind == QLatin1String("silent") ? test::BrokenPrintServer::Silent : test::BrokenPrintServer::HangsUp);
+            port = broken->port();
+        }
+        const QByteArray oldServer = qgetenv("CUPS_SERVER");
+        const int oldLimit = printTimeLimit();
+        const auto restore = qScopeGuard([&] {
+            qputenv("CUPS_SERVER", oldServer);
+            setPrintTimeLimit(oldLimit);
+        });
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(port));
+        setPrintTimeLimit(3000);
+        SeamInstall<Printer> real(&Printer::real());
+
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        QVERIFY(server.settings.save(net::settingsFilePath()));
+        QVERIFY(writeFile(programPath(QStringLiteral("druckoption.txt")), "1\r\n"));
+        Gast1 &w = shown();
+        int spoken = 0;
+        connect(w.WebBrowser1, &pages::PageHost::elementClicked, this, [&spoken](const QString &e) {
+            spoken += e.compare(QStringLiteral("user1"), Qt::CaseInsensitive) == 0;
+        });
+        const QString address =
+            QStringLiteral("druckserver-%1-%2").arg(QCoreApplication::applicationPid()).arg(QString(kind).remove(u' '));
+        connectTo(w, address);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The window thread's pace: the longest time between two turns of its event loop
+        // from the first message on, while the jobs are out.
+        qint64 longestGap = 0;
+        QElapsedTimer sinceLast;
+        QTimer pace;
+        pace.setInterval(5);
+        connect(&pace, &QTimer::timeout, this, [&] {
+            longestGap = std::max(longestGap, sinceLast.elapsed());
+            sinceLast.restart();
+        });
+        sinceLast.start();
+        pace.start();
+
+        const int spokenHints = m_help->spoken;
+        QVERIFY(writeFile(onServer(address), "Erste #ausdrucken# Nachricht"));
+        pollOnce(w);
+        QCOMPARE(w.Text7->text(), QStringLiteral("Erste #ausdrucken# Nachricht"));
+        const bool stillOut = runningPrints() == 1; // a server that is gone or hangs up fails at once
+        QVERIFY(writeFile(onServer(address), "Zweite Nachricht"));
+        pollOnce(w);
+        QCOMPARE(w.Text7->text(), QStringLiteral("Zweite Nachricht"));
+        QVERIFY(readAll(programPath(contact::kStoreFileName)).contains("Zweite Nachricht"));
+        QCOMPARE(spoken, 2); // each message spoken when it came
+        QCOMPARE(m_env->speech.service.texts().value(1), QStringLiteral("Zweite Nachricht"));
+        if (kind == QLatin1String("silent"))
+            QVERIFY2(stillOut, "the job was over before the second message came");
+        QTRY_COMPARE_WITH_TIMEOUT(runningPrints(), 0, 20000);
+        QVERIFY(m_help->shown.contains(hint));
+        QCOMPARE(m_help->spoken, spokenHints); // an automatic job does not speak over the reading
+
+        m_help->shown.clear();
+        w.Command27->press(); // "ausdrucken"
+        QTRY_COMPARE_WITH_TIMEOUT(runningPrints(), 0, 20000);
+        QCOMPARE(m_help->shown, QStringList{hint});
+        QCOMPARE(m_help->spoken, spokenHints + 1);
+        pace.stop();
+        QVERIFY2(longestGap < 100, qPrintable(QStringLiteral("the window waited %1 ms").arg(longestGap)));
+        if (broken)
+            QVERIFY(broken->connections() > 0);
+        QVERIFY(readAll(programPath(contact::kStoreFileName)).contains("Zweite Nachricht"));
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(w.receiver().isRunning());
+    }
+
+    // The program's end in the middle of a job at a silent print server: the job is broken
+    // off and the worker ends in a moment (a worker that does not end says so), no outcome
+    // comes afterwards, and a later job starts the worker afresh.
+    void printCutAtTheEnd()
+    {
+        TALVEK_NR_ONLY();
+        test::BrokenPrintServer silent(test::BrokenPrintServer::Silent);
+        const QByteArray oldServer = qgetenv("CUPS_SERVER");
+        const auto restore = qScopeGuard([&] { qputenv("CUPS_SERVER", oldServer); });
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(silent.port()));
+        SeamInstall<Printer> real(&Printer::real());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("print worker did not end")));
+        Gast1 &w = shown();
+        w.Text7->setText(QStringLiteral("Ein Brief"));
+        w.Command27->press();
+        QCOMPARE(runningPrints(), 1);
+        QTRY_VERIFY(silent.connections() > 0);
+        shutDownPrinting();
+        QCOMPARE(runningPrints(), 0);
+        m_help->shown.clear();
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_help->shown, QStringList());
+
+        bool over = false;
+        startPrintPage({}, QStringLiteral("danach"), nullptr, [&](PrintOutcome) { over = true; });
+        QCOMPARE(runningPrints(), 1);
+        shutDownPrinting();
+        QVERIFY(!over);
     }
 
     // Talvek-OT's panel, opened and closed by its menu entry (F9), by a double click on it

@@ -27,12 +27,14 @@
 // Commands come from stdin, one a line: "send <text>" types <text> into the send field
 // and presses Enter; "ring" presses the bell "&Klingel" (KL1); "photo" presses
 // "&Bildschirmfoto senden" (Fot1: the program folder's Foto.bmp, which the test put there);
-// "partnerphoto" presses "Internet Foto laden..." (Command13); "quit" presses "&Beenden"
+// "partnerphoto" presses "Internet Foto laden..." (Command13); "print" presses "ausdrucken"
+// (Command27: the shown received text); "quit" presses "&Beenden"
 // (the program then ends by itself, as it does for the user; the end of stdin does the
 // same).
 // Speech goes to the test speech service (no sound device is needed), printing to the test
 // printer (a PDF file per job; a "druckoption.txt" holding "1" in the program folder before
-// the start turns automatic printing on). Dialogs, sounds, the pointer and the shell are
+// the start turns automatic printing on), or with TALVEK_E2E_REAL_PRINTER=1 to the real
+// printer (the print server that CUPS_SERVER names). Dialogs, sounds, the pointer and the shell are
 // test doubles, so nothing waits for a user.
 
 #include "contact/ContactReceiver.h"
@@ -66,6 +68,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 using namespace talvek;
@@ -187,6 +190,8 @@ void command(const QByteArray &line)
         w.Fot1->press();
     else if (line == "partnerphoto")
         w.Command13->press();
+    else if (line == "print")
+        w.Command27->press();
 }
 
 void endByButton()
@@ -235,6 +240,9 @@ int main(int argc, char **argv)
     forms::TestPopupMenusGuard popupMenus;
     forms::TestDialogsGuard dialogs;
     SeamGuard<forms::Printer, ReportingPrinter> printer;
+    std::optional<SeamInstall<forms::Printer>> realPrinter;
+    if (qEnvironmentVariableIntValue("TALVEK_E2E_REAL_PRINTER") == 1)
+        realPrinter.emplace(&forms::Printer::real());
     DoorbellWatch doorbell;
     app.installEventFilter(&doorbell);
 

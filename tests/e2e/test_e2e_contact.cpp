@@ -13,6 +13,7 @@
 // Every wait is bounded; each exchange has one generous deadline. The time from Enter to
 // the start of speech is printed, never asserted.
 
+#include "tests/support/CupsServer.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/PdfText.h"
 #include "E2eServer.h"
@@ -271,6 +272,34 @@ private slots:
         QCOMPARE(b.count("NEW", printed), 1);
         for (Installation *i : {&a, &b})
             QVERIFY2(i->events("MSGBOX").isEmpty(), qPrintable(both()));
+        removeMessages(number);
+    }
+
+    // "&Beenden" while a print is out at a print server that takes the connection and
+    // never answers: the program went on meanwhile (a message sent then is sent, read back
+    // and spoken), and it ends at once and cleanly, its print worker stopped and waited for.
+    void quitWhilePrintIsOut()
+    {
+        const QString number = freshNumber("druckende");
+        QVERIFY(!number.isEmpty());
+        BrokenPrintServer silent(BrokenPrintServer::Silent);
+        Installation a(
+            "A", config.path(),
+            {{"CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(silent.port())}, {"TALVEK_E2E_REAL_PRINTER", "1"}});
+        QVERIFY(a.home.isValid());
+        QDeadlineTimer deadline(kExchangeMs);
+        startContact(a, Variant::NR, number);
+        QVERIFY2(a.waitFor("READY", number, deadline), qPrintable(a.log()));
+        a.command("print");
+        QVERIFY2(QTest::qWaitFor([&] { return silent.connections() > 0; }, 20000), qPrintable(a.log()));
+        const QString text = QStringLiteral("Gesendet während des Drucks %1").arg(QCoreApplication::applicationPid());
+        a.command("send " + text.toUtf8());
+        const auto sent = a.waitFor("SENT", QString(), deadline);
+        QVERIFY2(sent && sent->details == QStringLiteral("ok OK"), qPrintable(a.log()));
+        QVERIFY2(a.waitFor("SPOKEN", text, deadline), qPrintable(a.log()));
+        QVERIFY2(a.quit(), qPrintable(a.log()));
+        QVERIFY2(a.waitFor("END", "0", deadline), qPrintable(a.log()));
+        QVERIFY2(!a.log().contains(QStringLiteral("print worker did not end")), qPrintable(a.log()));
         removeMessages(number);
     }
 

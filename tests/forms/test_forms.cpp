@@ -1294,13 +1294,13 @@ private slots:
     }
 
     // The printer seam: the helpers print plain text (markup stays text) through the
-    // printer in use; no printer and a failed job are told in a message box and give false.
+    // printer in use; no printer and a failed job are told in a message box.
     void printingThroughTheSeam()
     {
         TestDialogsGuard dialogs;
         TestPrinterGuard printer;
         const QString text = "Erste Zeile <b>fett?</b>\nZweite Zeile mit Umlauten: äöüß";
-        QVERIFY(printText(text, "Textfenster 1"));
+        printText(text, "Textfenster 1");
         QCOMPARE(printer.printer.jobs.size(), 1);
         QCOMPARE(printer.printer.jobs[0].title, QStringLiteral("Textfenster 1"));
         QCOMPARE(printer.printer.jobs[0].text, text);
@@ -1319,7 +1319,7 @@ private slots:
                         {PrintOutcome::Failed, "Der Druck ist fehlgeschlagen."}};
         for (const auto &f : failures) {
             printer.printer.outcome = f.outcome;
-            QVERIFY(!printText(text, "Textfenster 1"));
+            printText(text, "Textfenster 1");
             QCOMPARE(dialogs.d.boxes.last().text, QString::fromUtf8(f.message));
             QCOMPARE(dialogs.d.boxes.last().icon, MsgIcon::Exclamation);
         }
@@ -1328,12 +1328,13 @@ private slots:
     }
 
     // The real printer on a machine whose print server cannot be reached finds no printer
-    // and says so; nothing waits, nothing is printed.
+    // and says so when the job is over; nothing is printed.
     void realPrinterWithoutPrintServer()
     {
         QVERIFY(!Printer::installed());
         TestDialogsGuard dialogs;
-        QVERIFY(!printText("Hallo", "Test"));
+        printText("Hallo", "Test");
+        QTRY_COMPARE_WITH_TIMEOUT(runningPrints(), 0, 20000);
         QCOMPARE(dialogs.d.boxes.size(), 1);
         QCOMPARE(dialogs.d.boxes[0].text, QStringLiteral("Kein Drucker gefunden."));
     }

@@ -438,7 +438,7 @@ private slots:
     }
 
     // The real printer seam against a CUPS server that has no printer: "no printer" is
-    // reported as such, and the letter's cue says so.
+    // reported as such, and the letter's cue says so when the job is over.
     void realSeamWithoutAPrinter()
     {
         test::CupsServer cups;
@@ -456,7 +456,7 @@ private slots:
         SeamInstall<Printer> real(&Printer::real());
         m.Text7->setText(QStringLiteral("Brief"));
         m.textausdruck->press();
-        QCOMPARE(cues(), QStringList{"Kein-Drucker-kontakt"});
+        QTRY_COMPARE_WITH_TIMEOUT(cues(), QStringList{"Kein-Drucker-kontakt"}, 20000);
         QVERIFY(boxes().isEmpty());
     }
 

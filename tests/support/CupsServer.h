@@ -8,11 +8,16 @@
 
 #include "tests/support/HelperProcess.h"
 #include "tests/support/Loopback.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#include <atomic>
+#include <poll.h>
+#include <vector>
 
 namespace talvek::test {
 
@@ -118,6 +123,53 @@ private:
     int m_port = 0;
     QString m_printer;
     Queue m_queue = Idle;
+};
+
+// A print server that is none: it takes every connection on a loopback port (point
+// CUPS_SERVER at "127.0.0.1:" + port()) and then never answers (Silent: it reads what
+// comes and keeps the connection open) or hangs up once the first bytes of a request have
+// come (HangsUp).
+class BrokenPrintServer : public LoopbackServer {
+public:
+    enum Kind { Silent, HangsUp };
+    explicit BrokenPrintServer(Kind kind)
+    {
+        serveOn([this, kind] { serve(kind); });
+    }
+    ~BrokenPrintServer()
+    {
+        stopServing();
+        for (int fd : m_open)
+            ::close(fd);
+    }
+    // Connections taken so far.
+    int connections() const { return m_connections; }
+
+private:
+    void serve(Kind kind)
+    {
+        while (!stopping()) {
+            if (const int fd = acceptWithin(50); fd >= 0) {
+                ++m_connections;
+                if (kind == HangsUp) {
+                    pollfd p{fd, POLLIN, 0};
+                    char buf[256];
+                    if (::poll(&p, 1, 2000) > 0)
+                        (void)::recv(fd, buf, sizeof buf, 0);
+                    ::close(fd);
+                } else {
+                    m_open.push_back(fd);
+                }
+            }
+            for (int fd : m_open) {
+                char buf[4096];
+                while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {}
+            }
+        }
+    }
+
+    std::vector<int> m_open; // the serving thread's
+    std::atomic<int> m_connections{0};
 };
 
 } // namespace talvek::test
