@@ -132,16 +132,29 @@ class EngineFactory : public WebViewFactory {
 public:
     WebView *create(QWidget *parent) override
     {
+        return loadEngine() ? m_create(parent, &net::isOffline) : nullptr;
+    }
+
+    void prepare() override
+    {
+        if (loadEngine() && m_prepare)
+            m_prepare(&net::isOffline);
+    }
+
+private:
+    // Loads the engine's library once; whether views can be made.
+    bool loadEngine()
+    {
         // WebEngine needs a widget application on a real screen.
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return nullptr;
+            return false;
         const QString platform = QGuiApplication::platformName();
         if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return nullptr;
+            return false;
         if (!m_tried) {
             m_tried = true;
             if (!engineHelperFound())
-                return nullptr;
+                return false;
             prepareEngineStart();
             shareOpenGLContexts();
             for (const QString &path : candidates()) {
@@ -154,6 +167,7 @@ public:
                 }
                 m_create = reinterpret_cast<TalvekWebEngineCreate>(
                     m_library.resolve(TALVEK_WEBENGINE_CREATE));
+                m_prepare = reinterpret_cast<TalvekWebEnginePrepare>(m_library.resolve(TALVEK_WEBENGINE_PREPARE));
                 if (auto changed = reinterpret_cast<TalvekWebEngineOfflineChanged>(
                         m_library.resolve(TALVEK_WEBENGINE_OFFLINE_CHANGED)))
                     net::addOfflineListener(changed);
@@ -161,13 +175,13 @@ public:
                 break;
             }
         }
-        return m_create ? m_create(parent, &net::isOffline) : nullptr;
+        return m_create != nullptr;
     }
 
-private:
     bool m_tried = false;
     QLibrary m_library; // never unloaded: views and WebEngine's threads live on
     TalvekWebEngineCreate m_create = nullptr;
+    TalvekWebEnginePrepare m_prepare = nullptr;
 };
 
 } // namespace
