@@ -68,6 +68,8 @@ EspeakChannel::EspeakChannel(QObject *parent)
 
 EspeakChannel::~EspeakChannel()
 {
+    if (m_sink)
+        m_sink->stateChanged = nullptr; // the stream goes with this channel, and reports to it no more
     cancelJob();
     std::lock_guard lock(m_link->mutex);
     m_link->target = nullptr;
