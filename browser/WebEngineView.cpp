@@ -535,13 +535,16 @@ extern "C" Q_DECL_EXPORT void talvek_webengine_offline_changed(bool on)
             qApp, [] { followOffline(offline()); }, Qt::QueuedConnection);
 }
 
-// The loader's entry (see WebEngineEntry.h).
-extern "C" Q_DECL_EXPORT WebView *talvek_webengine_create(QWidget *parent, bool (*isOffline)())
+namespace {
+
+// What every entry of the loader does first: the offline switch, the engine's logging, the
+// suite's scheme.
+void setUp(bool (*isOffline)())
 {
     g_isOffline = isOffline;
     static const bool quiet = [] {
-        // Loaded after the application was made (its OpenGL contexts not shared), Qt 6.4's
-        // engine reports its OpenGL set-up through a null context and crashes: that report
+        // Loaded after the application was made, Qt 6.4's engine reports its OpenGL
+        // set-up through a null context where none is shared, and crashes: that report
         // stays off.
         s_previousFilter = QLoggingCategory::installFilter([](QLoggingCategory *category) {
             if (s_previousFilter)
@@ -555,7 +558,21 @@ extern "C" Q_DECL_EXPORT WebView *talvek_webengine_create(QWidget *parent, bool 
     }();
     Q_UNUSED(quiet);
     registerSuiteScheme();
+}
+
+} // namespace
+
+// The loader's entries (see WebEngineEntry.h).
+extern "C" Q_DECL_EXPORT WebView *talvek_webengine_create(QWidget *parent, bool (*isOffline)())
+{
+    setUp(isOffline);
     return new WebEngineView(parent, false);
+}
+
+extern "C" Q_DECL_EXPORT void talvek_webengine_prepare(bool (*isOffline)())
+{
+    setUp(isOffline);
+    profile(); // the engine starts with the first profile
 }
 
 } // namespace talvek::browser

@@ -13,13 +13,22 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QStringList>
+#include <QSurfaceFormat>
 #include <QtGlobal>
 
 #include <cerrno>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Qt's context that every OpenGL context of the process shares with (Qt Gui exports both;
+// Qt WebEngine reaches them in the same way).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace talvek::browser {
 
@@ -96,21 +105,58 @@ bool engineHelperFound()
     return false;
 }
 
+// The engine hands its pictures to the window through OpenGL contexts shared with one
+// context of the whole process, which must stand before its library is loaded: without it
+// the engine warns at every start ("Please set Qt::AA_ShareOpenGLContexts ...") and draws
+// without OpenGL. Qt::AA_ShareOpenGLContexts set before the application object would make
+// that context at every start of the program, browser or not (on this machine's software
+// OpenGL: 80 ms and 25 more libraries, LLVM among them, before the first window), so the
+// loader makes it here, before the first view, where the attribute would have made it: no
+// OpenGL context of the program exists before the first view (the windows draw without
+// OpenGL). A program that set the attribute has it already.
+void shareOpenGLContexts()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext; // lives as long as the engine: to the process's end
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        qWarning("web view: no OpenGL context; the engine draws without OpenGL");
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+}
+
 class EngineFactory : public WebViewFactory {
 public:
     WebView *create(QWidget *parent) override
     {
+        return loadEngine() ? m_create(parent, &net::isOffline) : nullptr;
+    }
+
+    void prepare() override
+    {
+        if (loadEngine() && m_prepare)
+            m_prepare(&net::isOffline);
+    }
+
+private:
+    // Loads the engine's library once; whether views can be made.
+    bool loadEngine()
+    {
         // WebEngine needs a widget application on a real screen.
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return nullptr;
+            return false;
         const QString platform = QGuiApplication::platformName();
         if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return nullptr;
+            return false;
         if (!m_tried) {
             m_tried = true;
             if (!engineHelperFound())
-                return nullptr;
+                return false;
             prepareEngineStart();
+            shareOpenGLContexts();
             for (const QString &path : candidates()) {
                 if (!QFileInfo::exists(path))
                     continue;
@@ -121,6 +167,7 @@ public:
                 }
                 m_create = reinterpret_cast<TalvekWebEngineCreate>(
                     m_library.resolve(TALVEK_WEBENGINE_CREATE));
+                m_prepare = reinterpret_cast<TalvekWebEnginePrepare>(m_library.resolve(TALVEK_WEBENGINE_PREPARE));
                 if (auto changed = reinterpret_cast<TalvekWebEngineOfflineChanged>(
                         m_library.resolve(TALVEK_WEBENGINE_OFFLINE_CHANGED)))
                     net::addOfflineListener(changed);
@@ -128,13 +175,13 @@ public:
                 break;
             }
         }
-        return m_create ? m_create(parent, &net::isOffline) : nullptr;
+        return m_create != nullptr;
     }
 
-private:
     bool m_tried = false;
     QLibrary m_library; // never unloaded: views and WebEngine's threads live on
     TalvekWebEngineCreate m_create = nullptr;
+    TalvekWebEnginePrepare m_prepare = nullptr;
 };
 
 } // namespace

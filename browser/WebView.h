@@ -84,6 +84,11 @@ public:
     // A new view for the window parent; nullptr where no web view can be made (the
     // library missing, no display): the window then says so.
     virtual WebView *create(QWidget *parent) = 0;
+    // Gets ready to make the first view soon, where the program knows it will (the real
+    // factory loads the engine's library and starts the engine, which takes a moment on
+    // the window thread, so that the view then comes at once). Does nothing where a view
+    // cannot be made, or where nothing is to be done.
+    virtual void prepare() {}
     // Whether the real engine's library has been loaded into the process.
     static bool engineLoaded();
 

@@ -3,6 +3,7 @@
 #include "clock/Clock.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
+#include "net/Curl.h"
 #include "net/Offline.h"
 #include "net/ShareAddress.h"
 #include "net/ShareClient.h"
@@ -11,21 +12,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 namespace talvek::net {
 
 namespace {
 
 FetchOptions g_defaults;
-
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     QByteArray *body;
@@ -198,8 +189,12 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
         result.error = QStringLiteral("not a regular file");
         return result;
     }
-    initCurl();
-    CURL *curl = curl_easy_init();
+    const CurlLibrary *lib = curlLibrary();
+    if (!lib) {
+        result.error = curlLoadError();
+        return result;
+    }
+    CURL *curl = lib->easy_init();
     if (!curl) {
         result.error = QStringLiteral("curl_easy_init failed");
         return result;
@@ -209,26 +204,26 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Sink sink{&result.body, options.maxBytes > 0 ? options.maxBytes : 0};
     curl_slist *headers = nullptr;
-    headers = curl_slist_append(headers, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
+    headers = lib->slist_append(headers, "Cache-Control: no-cache");
+    headers = lib->slist_append(headers, "Pragma: no-cache");
 
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,file");
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,file");
     // Redirects are followed here, one by one, and only on the same server (below).
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, agentBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, options.connectTimeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_PROXY, "");
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, agentBytes.constData());
+    lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    lib->easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, options.connectTimeoutMs)));
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     if (options.abort) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.abort);
+        lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
+        lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &options.abort);
     }
 
     // The total time-out holds for the whole fetch, redirects included.
@@ -244,18 +239,18 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
             rc = CURLE_OPERATION_TIMEDOUT;
             break;
         }
-        curl_easy_setopt(curl, CURLOPT_URL, wire.constData());
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
+        lib->easy_setopt(curl, CURLOPT_URL, wire.constData());
+        lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
         result.body.clear();
         sink.truncated = false;
         errorBuffer[0] = 0;
-        rc = curl_easy_perform(curl);
+        rc = lib->easy_perform(curl);
         status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         if (rc != CURLE_OK || status < 300 || status >= 400)
             break;
         const char *location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        lib->easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
         if (!location)
             break; // a redirect that names no place: an answer of its own, and no text
         if (hop == kMaxRedirects) {
@@ -270,8 +265,8 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
         }
         wire = location;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->slist_free_all(headers);
+    lib->easy_cleanup(curl);
 
     result.status = status;
     result.truncated = sink.truncated;
@@ -285,7 +280,7 @@ FetchResult fetch(const QString &url, const QString &agent, const FetchOptions &
     result.body.clear();
     result.truncated = false;
     if (!bodyCame)
-        result.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        result.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : lib->easy_strerror(rc));
     else if (!redirectRefused.isEmpty())
         result.error = redirectRefused;
     else

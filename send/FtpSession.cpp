@@ -2,6 +2,7 @@
 
 #include "clock/Clock.h"
 #include "net/Address.h"
+#include "net/Curl.h"
 #include "net/Offline.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -16,8 +17,6 @@
 #include <QSet>
 #include <QUrl>
 
-#include <curl/curl.h>
-
 #include <mutex>
 #include <thread>
 
@@ -25,11 +24,9 @@ namespace talvek::send {
 
 namespace {
 
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// libcurl (net/Curl.h): loaded by the first connection of the process (doOpen); every other
+// call here has a handle made with it.
+const net::CurlLibrary &curl() { return *net::curlLibrary(); }
 
 } // namespace
 
@@ -189,10 +186,7 @@ int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
 
 } // namespace
 
-FtpSession::FtpSession(QObject *parent) : SessionReports(parent), m_settings(net::ServerSettings::load())
-{
-    initCurl();
-}
+FtpSession::FtpSession(QObject *parent) : SessionReports(parent), m_settings(net::ServerSettings::load()) {}
 
 FtpSession::~FtpSession() { dropHandle(); }
 
@@ -244,7 +238,7 @@ QByteArray FtpSession::urlFor(const QString &path, const QString &name) const
 void FtpSession::dropHandle()
 {
     if (m_curl) {
-        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        curl().easy_cleanup(static_cast<CURL *>(m_curl));
         m_curl = nullptr;
     }
 }
@@ -262,22 +256,22 @@ int FtpSession::perform(Call &call)
         return m_lastCode;
     }
     call.session = this;
-    curl_easy_setopt(c, CURLOPT_URL, call.url.constData());
-    curl_easy_setopt(c, CURLOPT_NOBODY, call.nobody ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, call.upload ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, call.upload ? readUpload : nullptr);
-    curl_easy_setopt(c, CURLOPT_READDATA, &call);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(call.upload ? call.uploadSize : -1));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeDownload);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &call);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, call.customRequest);
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, call.text ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(call.timeoutMs > 0 ? call.timeoutMs : m_options.totalTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_FILETIME, call.fileTime ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_URL, call.url.constData());
+    curl().easy_setopt(c, CURLOPT_NOBODY, call.nobody ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_UPLOAD, call.upload ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_READFUNCTION, call.upload ? readUpload : nullptr);
+    curl().easy_setopt(c, CURLOPT_READDATA, &call);
+    curl().easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(call.upload ? call.uploadSize : -1));
+    curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, writeDownload);
+    curl().easy_setopt(c, CURLOPT_WRITEDATA, &call);
+    curl().easy_setopt(c, CURLOPT_CUSTOMREQUEST, call.customRequest);
+    curl().easy_setopt(c, CURLOPT_TRANSFERTEXT, call.text ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_TIMEOUT_MS, long(call.timeoutMs > 0 ? call.timeoutMs : m_options.totalTimeoutMs));
+    curl().easy_setopt(c, CURLOPT_FILETIME, call.fileTime ? 1L : 0L);
     curl_slist *quote = nullptr;
     for (const QByteArray &cmd : call.postQuote)
-        quote = curl_slist_append(quote, cmd.constData());
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, quote);
+        quote = curl().slist_append(quote, cmd.constData());
+    curl().easy_setopt(c, CURLOPT_POSTQUOTE, quote);
 
     m_lastServerLine.clear();
     yieldEvents();
@@ -288,7 +282,7 @@ int FtpSession::perform(Call &call)
     {
         QEventLoop wait;
         std::thread worker([c, &code, &wait] {
-            code = curl_easy_perform(c);
+            code = curl().easy_perform(c);
             QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection);
         });
         wait.exec();
@@ -296,11 +290,11 @@ int FtpSession::perform(Call &call)
     }
     if (call.fileTime && code == CURLE_OK) {
         curl_off_t t = -1;
-        if (curl_easy_getinfo(c, CURLINFO_FILETIME_T, &t) == CURLE_OK)
+        if (curl().easy_getinfo(c, CURLINFO_FILETIME_T, &t) == CURLE_OK)
             call.modified = qint64(t);
     }
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-    curl_slist_free_all(quote);
+    curl().easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl().slist_free_all(quote);
     m_lastCode = int(code);
     return int(code);
 }
@@ -385,24 +379,29 @@ void FtpSession::doOpen()
     if (wasOpen)
         emit openChanged(false);
 
-    CURL *c = curl_easy_init();
+    // libcurl is loaded here, by the first connection; where it cannot be, the session
+    // fails as one that reaches no server.
+    const net::CurlLibrary *library = net::curlLibrary();
+    if (!library)
+        qWarning("FTP session: %s", qPrintable(net::curlLoadError()));
+    CURL *c = library ? library->easy_init() : nullptr;
     m_curl = c;
     int code = CURLE_FAILED_INIT;
     if (c) {
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_PROXY, "");
-        curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(c, CURLOPT_USERNAME, m_settings.user.toUtf8().constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.totalTimeoutMs));
-        curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-        curl_easy_setopt(c, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
-        curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
-        curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-        curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugLine);
-        curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_lastServerLine);
+        curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(c, CURLOPT_PROXY, "");
+        curl().easy_setopt(c, CURLOPT_NOPROXY, "*");
+        curl().easy_setopt(c, CURLOPT_USERNAME, m_settings.user.toUtf8().constData());
+        curl().easy_setopt(c, CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
+        curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
+        curl().easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.totalTimeoutMs));
+        curl().easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        curl().easy_setopt(c, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
+        curl().easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl().easy_setopt(c, CURLOPT_VERBOSE, 1L);
+        curl().easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugLine);
+        curl().easy_setopt(c, CURLOPT_DEBUGDATA, &m_lastServerLine);
         // Log in only: the account's top folder, nothing transferred.
         Call login;
         login.url = "ftp://" + m_settings.host.toUtf8() + ':' + QByteArray::number(m_settings.ftpPort) + '/';

@@ -1,27 +1,11 @@
 #include "speech/EspeakService.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
-
 #include <atomic>
 #include <utility>
 
 namespace talvek::speech {
 
 namespace {
-
-// Looked up once per process, so a machine without sound asks (and warns) only once.
-QAudioDevice outputDevice()
-{
-    static const QAudioDevice device = [] {
-        if (qEnvironmentVariableIsSet("TALVEK_NO_AUDIO"))
-            return QAudioDevice();
-        return QMediaDevices::defaultAudioOutput();
-    }();
-    return device;
-}
 
 // The process's speech gain, in 1/65536 steps, read by the device's reads.
 std::atomic<int> g_gainLeft{65536};
@@ -84,6 +68,8 @@ EspeakChannel::EspeakChannel(QObject *parent)
 
 EspeakChannel::~EspeakChannel()
 {
+    if (m_sink)
+        m_sink->stateChanged = nullptr; // the stream goes with this channel, and reports to it no more
     cancelJob();
     std::lock_guard lock(m_link->mutex);
     m_link->target = nullptr;
@@ -99,27 +85,21 @@ void EspeakChannel::cancelJob()
 bool EspeakChannel::openSink()
 {
     // a device that failed before is tried again: it may be back
-    const QAudioDevice device = outputDevice();
-    if (device.isNull())
+    // (the mono audio with the left and right gain: two channels)
+    AudioStream *sink = openAudioStream(EspeakEngine::instance().sampleRate(), 2, kDeviceBufferMs, this);
+    if (!sink)
         return false;
-    QAudioFormat format;
-    format.setSampleRate(EspeakEngine::instance().sampleRate());
-    format.setChannelCount(2); // the mono audio with the left and right gain
-    format.setSampleFormat(QAudioFormat::Int16);
-    auto *sink = new QAudioSink(device, format, this);
-    sink->setBufferSize(format.bytesForDuration(qint64(kDeviceBufferMs) * 1000));
     auto *source = new PcmSource(this, sink);
-    sink->start(source);
-    if (sink->error() != QAudio::NoError) {
+    if (!sink->start(source)) {
         // the device went away: this text goes on without sound
         sink->stop();
         sink->deleteLater();
         return false;
     }
-    connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
+    sink->stateChanged = [this, sink](AudioStream::State state) {
         if (sink == m_sink)
             onSinkState(state);
-    });
+    };
     m_sink = sink;
     m_source = source;
     return true;
@@ -129,10 +109,10 @@ void EspeakChannel::releaseSink()
 {
     if (!m_sink)
         return;
-    QAudioSink *sink = std::exchange(m_sink, nullptr);
+    AudioStream *sink = std::exchange(m_sink, nullptr);
     m_source = nullptr;
-    // the caller may be inside one of this sink's signals
-    sink->disconnect(this);
+    // the caller may be inside one of this sink's reports
+    sink->stateChanged = nullptr;
     sink->stop();
     sink->deleteLater();
 }
@@ -220,9 +200,9 @@ void EspeakChannel::onConsumed()
     }
 }
 
-void EspeakChannel::onSinkState(QAudio::State state)
+void EspeakChannel::onSinkState(AudioStream::State state)
 {
-    if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_speaking)
+    if (state == AudioStream::State::Stopped && m_sink->failed() && m_speaking)
         dropDevice();
     else
         checkEnd();
@@ -248,7 +228,7 @@ void EspeakChannel::checkEnd()
 {
     if (!m_speaking || !m_synthDone)
         return;
-    if (m_sink && (m_source->pending() > 0 || m_sink->state() == QAudio::ActiveState || m_paused))
+    if (m_sink && (m_source->pending() > 0 || m_sink->state() == AudioStream::State::Active || m_paused))
         return;
     m_speaking = false;
     m_paused = false;

@@ -1,6 +1,7 @@
 #pragma once
-// The real speech service: espeak-ng on its worker thread, audio out through QAudioSink
-// (espeak's 16-bit mono, played as stereo with the process's left and right gain applied as
+// The real speech service: espeak-ng on its worker thread, audio out through the sound
+// device's streams (speech/AudioStream.h: Qt Multimedia's QAudioSink, loaded with the first
+// text) (espeak's 16-bit mono, played as stereo with the process's left and right gain applied as
 // the device reads it, so a new gain is heard within the device's buffer). A word event comes when the device takes the
 // word's audio. With no sound device, or when the device fails, a channel stays silent:
 // it still synthesizes (so the word events come) and ends when the synthesis ends.
@@ -12,17 +13,15 @@
 // sink with a fixed, short buffer starts each text clean, and stopping it leaves the
 // device quiet within that buffer's length.
 
+#include "speech/AudioStream.h"
 #include "speech/EspeakEngine.h"
 #include "speech/SpeechService.h"
 
-#include <QAudio>
 #include <QByteArray>
 #include <QIODevice>
 #include <memory>
 #include <mutex>
 #include <utility>
-
-class QAudioSink;
 
 namespace talvek::speech {
 
@@ -86,7 +85,7 @@ private:
     bool openSink();
     // Stops the current sink (the device goes quiet) and deletes it later.
     void releaseSink();
-    void onSinkState(QAudio::State state);
+    void onSinkState(AudioStream::State state);
     void dropDevice();
     void checkEnd();
     void cancelJob();
@@ -100,7 +99,7 @@ private:
     bool m_consumedQueued = false;
     qint64 m_bytes = 0;
     QList<EngineWord> m_words; // words whose audio has not been played yet
-    QAudioSink *m_sink = nullptr;     // the current text's, while it plays on a device
+    AudioStream *m_sink = nullptr;    // the current text's, while it plays on a device
     PcmSource *m_source = nullptr;    // its audio, owned by the sink
 };
 

@@ -5,9 +5,12 @@
 // so that a busy moment of the machine falls on all of them alike.
 //
 //   build/bench/start/bench_start [--rounds N] [--idle-ms MS] [--only NAME,...] [--programs-from DIR]
+//                                 [--compare-with DIR]
 //
 // --programs-from takes the suite's programs from DIR (an installation, or copies of an
 // earlier build to compare with); the bare window is always the one built here.
+// --compare-with runs the programs of DIR too, in the same rounds (named "NAME (DIR)"), so
+// that two builds are compared under the same load.
 // Uses the X server of DISPLAY, or starts an Xvfb of its own where DISPLAY is empty. Each
 // program runs in a program folder and settings folder of the benchmark's own, both
 // prepared by a first, uncounted round (a later start of an installation, as users meet
@@ -16,6 +19,7 @@
 // set: the proportional set also depends on which other processes share the libraries at
 // that moment (another Qt program, a test run), so it is shown beside it only.
 #include "bench/ProcMemory.h"
+#include "bench/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,27 +87,6 @@ bool runOnce(Program &p, const QProcessEnvironment &env, int idleMs, bool counte
     return shown;
 }
 
-// An Xvfb of the benchmark's own; its display name, or nothing when it cannot start.
-std::optional<QString> startXvfb(QProcess &xvfb)
-{
-    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(5000))
-        return std::nullopt;
-    QByteArray number;
-    QElapsedTimer t;
-    t.start();
-    while (!number.contains('\n') && t.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
-        xvfb.waitForReadyRead(100);
-        number += xvfb.readAllStandardOutput();
-    }
-    if (!number.contains('\n'))
-        return std::nullopt;
-    return u':' + QString::fromLatin1(number.trimmed());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,6 +96,7 @@ int main(int argc, char **argv)
     int idleMs = 1500;
     QStringList only;
     QString programsFrom;
+    QString compareWith;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--rounds" && i + 1 < args.size())
@@ -123,8 +107,12 @@ int main(int argc, char **argv)
             only = args[++i].split(u',');
         else if (args[i] == u"--programs-from" && i + 1 < args.size())
             programsFrom = args[++i];
+        else if (args[i] == u"--compare-with" && i + 1 < args.size())
+            compareWith = args[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--idle-ms MS] [--only NAME,...] [--programs-from DIR]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--rounds N] [--idle-ms MS] [--only NAME,...] [--programs-from DIR] [--compare-with DIR]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -144,11 +132,20 @@ int main(int argc, char **argv)
         programs.erase(std::remove_if(programs.begin() + 1, programs.end(),
                                       [&](const Program &p) { return !only.contains(p.name); }),
                        programs.end());
+    if (!compareWith.isEmpty()) {
+        const size_t own = programs.size();
+        for (size_t i = 1; i < own; ++i) {
+            Program other = programs[i];
+            other.binary = QDir(compareWith).filePath(other.name);
+            other.name += QStringLiteral(" (%1)").arg(compareWith);
+            programs.push_back(other);
+        }
+    }
 
     QProcess xvfb;
     QString display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty()) {
-        const std::optional<QString> own = startXvfb(xvfb);
+        const std::optional<QString> own = talvek::bench::startXvfb(xvfb);
         if (!own) {
             std::fprintf(stderr, "no X server: DISPLAY is empty and Xvfb does not start\n");
             return 1;
@@ -179,7 +176,7 @@ int main(int argc, char **argv)
 
     const Program &bare = programs.front();
     const double bareMs = median(bare.ms), bareRss = median(bare.rssKb), barePss = median(bare.pssKb);
-    std::printf("\n%-14s %9s %7s %10s %7s %10s %7s %s\n", "program", "start ms", "x bare", "RSS MB", "x bare",
+    std::printf("\n%-24s %9s %7s %10s %7s %10s %7s %s\n", "program", "start ms", "x bare", "RSS MB", "x bare",
                 "PSS MB", "x bare", "goal (1.5x start, 2x RSS)");
     bool allKept = true;
     for (const Program &p : programs) {
@@ -190,7 +187,7 @@ int main(int argc, char **argv)
         const bool kept = p.ms.size() > 0 && tRatio <= 1.5 && rssRatio <= 2.0;
         if (&p != &bare)
             allKept = allKept && kept;
-        std::printf("%-14s %9.1f %7.2f %10.1f %7.2f %10.1f %7.2f %s%s\n", qPrintable(p.name), ms, tRatio, rss / 1024,
+        std::printf("%-24s %9.1f %7.2f %10.1f %7.2f %10.1f %7.2f %s%s\n", qPrintable(p.name), ms, tRatio, rss / 1024,
                     rssRatio, pss / 1024, pssRatio, &p == &bare ? "" : kept ? "kept" : "MISSED",
                     p.failures ? qPrintable(QStringLiteral(" (%1 runs without the line)").arg(p.failures)) : "");
     }
