@@ -4,6 +4,7 @@
 // window is first exposed on the screen (for measuring the start).
 #include "common/ProgramStart.h"
 #include "common/TerminationSignals.h"
+#include "files/BackgroundWrites.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
 #include "shell/Form3.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);
     const int rc = app.exec();
     talvek::net::shutDownFetches(); // no answer comes into a window that is going
+    talvek::files::stopBackgroundWrites(); // what the windows handed over lands before the end
     talvek::forms::destroyAllForms();
     return rc;
 }
