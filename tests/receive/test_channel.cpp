@@ -762,6 +762,7 @@ private slots:
         QCOMPARE(ch->text(), QStringLiteral("eins"));
         QVERIFY(rec.newTexts.isEmpty()); // the fetch button alone compares nothing
         ch->compare(); // new: stored, speech 1000 ms after the store (speak timer never switched off)
+        QVERIFY(settleFetches());
         QCOMPARE(fileBytes(home.path() + "/K3.txt"), QByteArray("eins\r\n"));
         vclock().advance(kSpeakMs);
         QCOMPARE(rec.spokenElements, QStringList{"uUser1"});
@@ -778,6 +779,7 @@ private slots:
         QCOMPARE(rec.unchanged, 1);
         ch->clearCompareList();
         ch->compare();
+        QVERIFY(settleFetches());
         QCOMPARE(rec.newTexts, (QStringList{"eins", "EINS"}));
         QCOMPARE(ch->compareList(), QStringList{"EINS"});
         vclock().advance(kSpeakMs);
