@@ -15,10 +15,7 @@
 
 #include "WindowTestEnv.h"
 #include "clock/Timer.h"
-#if __has_include("files/BackgroundWrites.h")
 #include "files/BackgroundWrites.h"
-#define HAVE_BG 1
-#endif
 #include "morse/morse.h"
 
 #include <QLabel>
@@ -149,9 +146,7 @@ void BM_ScanStep(benchmark::State &state)
     QWidget *f = QApplication::focusWidget();
     state.SetLabel(f ? f->objectName().toStdString() : "no focus");
     m.Timer20->setEnabled(false);
-#ifdef HAVE_BG
     files::waitForBackgroundWrites(10000);
-#endif
     forms::destroyAllForms();
     e.reset();
 }
