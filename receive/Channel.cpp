@@ -218,9 +218,7 @@ void Channel::storeLanded(bool landed, const QString &text, bool newText, bool a
         m_storeTimer->setEnabled(false);
         m_storeTimer->setEnabled(true);
     }
-    if (stoppedMeanwhile)
-        return;
-    if (newText && speakWasOn) {
+    if (newText && speakWasOn && !stoppedMeanwhile) { // a stop meanwhile switched the speech off
         m_speakTimer->setEnabled(true);
         m_speakTimer->setInterval(kSpeakMs); // once, 1000 ms after this store
     }

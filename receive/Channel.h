@@ -17,15 +17,17 @@
 // (compare, new or unchanged step) runs when the answer is in; the channel text file is
 // written, on the disk before its name, by the background writer (files/BackgroundWrites.h),
 // and what follows a store (the compare list, the speech 1000 ms later, the marker, the
-// new-text step) follows when the file has landed, so a text is always stored before it is
-// spoken. While a new text is on its way to the disk a poll tick does nothing, and the
-// speak timer waits for the store. A stop while a store is on its way lets the file land
-// and keeps the compare list, but nothing is spoken, marked or announced. While a fetch is pending the channel starts no other,
-// a poll tick that falls due does nothing, and the store timer's ticks store nothing (the
-// text box is empty then); neither do the speak timer's ticks during a poll's fetch. A
-// stop drops a pending answer. A fetch that fails (no connection, time-out, a body cut
-// short, an answer with an HTTP status of 400 or more, a redirect elsewhere) is no text:
-// the channel stays as it was, text box and compare list included, and nothing is stored,
+// new-text step) follows when the file has landed, so a text is always stored before it
+// is spoken. While a new text is on its way to the disk a poll tick does nothing and the
+// speak timer waits for the store; a stop meanwhile lets the file land and the text be
+// announced, as a stop right after the store would, but nothing is spoken.
+//
+// While a fetch is pending the channel starts no other, a poll tick that falls due does
+// nothing, and the store timer's ticks store nothing (the text box is empty then);
+// neither do the speak timer's ticks during a poll's fetch. A stop drops a pending
+// answer. A fetch that fails (no connection, time-out, a body cut short, an answer with an
+// HTTP status of 400 or more, a redirect elsewhere) is no text: the channel stays as it
+// was, text box and compare list included, and nothing is stored,
 // spoken or marked; the message after an outage is not new. The empty file is a text.
 //
 // When the message file is missing (404), the channel asks for its folder as well, while
