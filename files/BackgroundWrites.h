@@ -13,9 +13,10 @@
 // - A hand-off file (a help sentence that a speech page speaks at once) is written latest
 //   wins: a write of the same file still waiting takes the newer bytes in its place in the
 //   queue, so a burst of sentences costs one write and an older sentence never lands after
-//   a newer one. Until it has landed, readers of this program that look here
-//   (pendingBytes; the speech pages do) get the newer bytes, so a click that speaks the
-//   file right after handing it over speaks the new sentence.
+//   a newer one. Until it has landed, readers of this program that look here get the
+//   newer bytes (pendingBytes; readOrdinaryFile and readText of files/TextFiles.h and the
+//   speech pages do), so a click that speaks the file right after handing it over speaks
+//   the new sentence.
 //
 // A direct write of the same file (writeBytes, createBytes, ReplacingFile) comes after the
 // background writes asked for before it: it drops a hand-off write still waiting (the

@@ -51,6 +51,9 @@ bool openOrdinaryFile(QFile &file, const QString &path, Links links)
 
 std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes)
 {
+    // A hand-off on its way to the disk is what the file holds (files/BackgroundWrites.h).
+    if (std::optional<QByteArray> pending = pendingBytes(path))
+        return maxBytes < 0 ? *pending : pending->left(maxBytes);
     QFile f;
     if (!openOrdinaryFile(f, path))
         return std::nullopt;
