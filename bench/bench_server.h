@@ -5,6 +5,7 @@
 #include "LocalServer.h"
 #include "BenchRun.h"
 #include "clock/TestClock.h"
+#include "files/BackgroundWrites.h"
 #include "net/AsyncFetch.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,11 @@
 
 namespace talvek::bench {
 
-// Waits until no fetch can answer any more, its answer handled.
+// Waits until no fetch can answer any more and every store has landed, the answers and
+// reports handled.
 inline void waitForFetches()
 {
-    runEventsUntil([] { return net::runningFetches() == 0; });
+    runEventsUntil([] { return net::runningFetches() == 0 && files::backgroundWrites() == 0; });
 }
 
 // Polls on the virtual clock as the window would see them: each tick's fetch is answered

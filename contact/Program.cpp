@@ -3,6 +3,7 @@
 #include "common/ProgramEnd.h"
 #include "contact/ContactServices.h"
 #include "contact/Gast1.h"
+#include "files/BackgroundWrites.h"
 #include "forms/Form.h"
 #include "forms/Dialogs.h"
 #include "net/AsyncFetch.h"
@@ -25,6 +26,7 @@ void startContactProgram()
 void endContactProgram()
 {
     net::shutDownFetches();
+    files::stopBackgroundWrites(); // what the windows handed over lands before the end
     forms::destroyAllForms();
     removeContactServices();
 }

@@ -7,6 +7,7 @@ namespace {
 class DesktopKeys : public Keys {
 public:
     bool pressKey(int key) override { return x11PressKey(key); }
+    bool reachesTheDesktop() const override { return onX11(); }
 };
 
 } // namespace

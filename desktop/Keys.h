@@ -16,6 +16,8 @@ public:
     // Presses and releases key (a Qt::Key: Tab, Return) in the focused window of the
     // desktop. False where no key can be sent (no X server, no such key on the keyboard).
     virtual bool pressKey(int key) = 0;
+    // Whether keys can be sent at all (false where no X server is at hand).
+    virtual bool reachesTheDesktop() const { return true; }
 
     // XTest on the application's X server (sends nothing elsewhere); current() gives it
     // unless a test has installed another.

@@ -14,6 +14,7 @@ public:
     void confineCursor(const QRect &) override {}
     void releaseCursor() override {}
     void placeCursor(const QPoint &pos) override { QCursor::setPos(pos); }
+    bool reachesTheDesktop() const override { return false; }
 };
 
 } // namespace

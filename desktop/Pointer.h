@@ -20,6 +20,9 @@ public:
     // Puts the pointer at pos, in Qt's global (screen) coordinates (a confinement in force
     // still holds it inside its rectangle).
     virtual void placeCursor(const QPoint &pos) = 0;
+    // Whether a placement reaches the desktop beyond the program's own windows, over other
+    // programs too (false where no X server is at hand).
+    virtual bool reachesTheDesktop() const { return true; }
 
     // The X11 pointer control on an X server (one that does nothing elsewhere);
     // current() gives it unless a test has installed another.

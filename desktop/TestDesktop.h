@@ -148,7 +148,9 @@ public:
         pressed.append(key);
         return true;
     }
+    bool reachesTheDesktop() const override { return reaches; }
     QList<int> pressed; // every key pressed, in order
+    bool reaches = true; // false: as where no X server is at hand
 };
 
 struct TestKeysGuard : SeamGuard<Keys, TestKeys> {
@@ -224,11 +226,13 @@ public:
         clip = QRect();
     }
     void placeCursor(const QPoint &pos) override { places.append(pos); }
+    bool reachesTheDesktop() const override { return reaches; }
 
     QList<QRect> confines;
     QList<QPoint> places; // every placement, in order
     int releases = 0;
     QRect clip;
+    bool reaches = true; // false: as where no X server is at hand
 };
 
 struct TestPointerGuard : SeamGuard<Pointer, TestPointer> {

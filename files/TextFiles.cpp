@@ -1,5 +1,6 @@
 #include "files/TextFiles.h"
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -50,6 +51,9 @@ bool openOrdinaryFile(QFile &file, const QString &path, Links links)
 
 std::optional<QByteArray> readOrdinaryFile(const QString &path, qint64 maxBytes)
 {
+    // A hand-off on its way to the disk is what the file holds (files/BackgroundWrites.h).
+    if (std::optional<QByteArray> pending = pendingBytes(path))
+        return maxBytes < 0 ? *pending : pending->left(maxBytes);
     QFile f;
     if (!openOrdinaryFile(f, path))
         return std::nullopt;
@@ -231,6 +235,13 @@ bool replaceableName(const QByteArray &name, int *mode, bool refuseProtected)
 
 bool writeBytes(const QString &path, const QByteArray &bytes, Durability durability)
 {
+    detail::beforeDirectWrite(path);
+    return detail::writeBytesHere(path, bytes, durability);
+}
+
+// The write itself, here and now (the background writer's too).
+bool detail::writeBytesHere(const QString &path, const QByteArray &bytes, Durability durability)
+{
     // The name itself is looked at, not what a symbolic link under it points to: a link is
     // replaced by the new file and its target is never written. A file whose owner may not
     // write it counts as write protected, also for root, as the read-only attribute does. A
@@ -282,6 +293,7 @@ bool ReplacingFile::commit()
 {
     if (!isOpen() || m_temp.isEmpty())
         return false;
+    detail::beforeDirectWrite(m_target);
     bool ok = flush() && error() == QFileDevice::NoError;
     if (ok && m_durability == Durability::Synced)
         ok = ::fsync(handle()) == 0;
@@ -314,6 +326,7 @@ bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
             *nameTaken = true;
         return false;
     }
+    detail::beforeDirectWrite(path);
     const QByteArray temp = writeTemporary(path, bytes, -1, Durability::Synced);
     if (temp.isEmpty())
         return false;
@@ -369,6 +382,11 @@ bool writeLines(const QString &path, const QStringList &entries)
 bool writeSpeechLineFile(const QString &path, const QStringList &entries)
 {
     return writeBytes(path, toHandOffBytes(joinEntries(entries)), Durability::Volatile);
+}
+
+void writeSpeechLineFileInBackground(const QString &path, const QStringList &entries)
+{
+    replaceHandOffInBackground(path, toHandOffBytes(joinEntries(entries)));
 }
 
 bool writeSpeechQuotedFile(const QString &path, const QString &text)

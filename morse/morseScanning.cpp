@@ -12,7 +12,6 @@
 #include "shell/Hub.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRect>
 #include <QVariant>
@@ -66,15 +65,13 @@ QRect markerRect(const morse &m, const MarkerRow &row)
     return QRect(toTwips(at.x()), toTwips(at.y()), toTwips(w->width()), toTwips(w->height()));
 }
 
-// Placing the pointer and typing into other programs need an X server: without one (the
-// real desktop services in use on another platform) the user is told once.
+// Placing the pointer and typing into other programs need an X server: where the desktop
+// services say they cannot reach the desktop, the user is told once.
 void sayOnceWithoutX()
 {
     static bool said = false;
-    if (said || QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (said || (desktop::pointer().reachesTheDesktop() && desktop::keys().reachesTheDesktop()))
         return;
-    if (&desktop::pointer() != &desktop::Pointer::real() && &desktop::keys() != &desktop::Keys::real())
-        return; // a test's pointer and keys stand in
     said = true;
     common::ShowHelpText(QStringLiteral("Ohne X11-Sitzung kann Talvek den Mauszeiger nicht versetzen und keine "
                                         "Tasten an andere Programme geben."));

@@ -1,6 +1,7 @@
 #include "pages/PageHost.h"
 
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "dictionary/DictionaryBuilds.h"
@@ -334,13 +335,22 @@ void PageHost::speakFile(const QString &file, bool received)
 {
     if (file.isEmpty())
         return;
-    // Read now: what the file holds at the click is what is spoken.
-    QFile f;
-    if (!files::openOrdinaryFile(f, files::programFile(file)))
-        return;
-    const QByteArray bytes = f.read(kMaxFileBytes);
-    const bool cut = !f.atEnd();
-    f.close();
+    // Read now: what the file holds at the click is what is spoken; a hand-off still on its
+    // way to the disk (files/BackgroundWrites.h) is what it holds.
+    const QString path = files::programFile(file);
+    QByteArray bytes;
+    bool cut = false;
+    if (const std::optional<QByteArray> pending = files::pendingBytes(path)) {
+        bytes = pending->left(kMaxFileBytes);
+        cut = pending->size() > kMaxFileBytes;
+    } else {
+        QFile f;
+        if (!files::openOrdinaryFile(f, path))
+            return;
+        bytes = f.read(kMaxFileBytes);
+        cut = !f.atEnd();
+        f.close();
+    }
     if (received) {
         // A received message is what the sender wrote, quotes and all; a BOM is no mark of ours.
         m_player->speak(files::receivedTextOf(bytes));

@@ -1,8 +1,9 @@
 #include "receive/Channel.h"
 
 #include "clock/Clock.h"
-#include "files/ProgramFolder.h"
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
+#include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 
 namespace talvek::receive {
@@ -59,6 +60,7 @@ void Channel::start()
 
 void Channel::stop()
 {
+    ++m_stops;
     m_running = false;
     emit runningChanged(false);
     emit stopped();
@@ -78,8 +80,8 @@ void Channel::fetchAndCompare() { startFetching(AfterFetch::Compare); }
 
 void Channel::pollTick()
 {
-    if (m_fetch.isFetching())
-        return; // the last poll's answer is not in yet: this tick does nothing at all
+    if (m_fetch.isFetching() || m_newStoresPending > 0)
+        return; // the last poll's answer is not in yet, or its new text not stored: this tick does nothing at all
     m_storeWasRunning = isTicking(m_storeTimer);
     m_speakWasRunning = isTicking(m_speakTimer);
     // Speak timer on, store timer restarted before the fetch; the compare when the answer
@@ -171,32 +173,33 @@ void Channel::onNew()
 {
     // Only a stored message is announced: while the store fails, no marker and no new-text
     // step (doorbell check, recording), and the next poll finds the text new again.
-    if (!storeStep(true))
-        return;
-    if (m_spec.hasMarker) {
-        m_markerTimer->setEnabled(true);
-        if (!m_markerShown) {
-            m_markerShown = true;
-            emit markerChanged(true);
-        }
-        m_markerTimer->setInterval(kMarkerMs); // counts from the latest new text
+    storeStep(true, true);
+}
+
+void Channel::storeStep(bool newText, bool announce)
+{
+    const bool speakWasOn = m_speakTimer->isEnabled();
+    if (newText) {
+        m_speakTimer->setEnabled(false); // nothing is spoken before the text has landed
+        ++m_newStoresPending;
     }
-    emit newMessage(m_text);
+    ++m_storesPending;
+    const QString text = m_text;
+    files::writeBytesInBackground(storeFilePath(), files::toAnsi(text + QStringLiteral("\r\n")),
+                                  files::Durability::Synced, this,
+                                  [this, text, newText, announce, speakWasOn, stops = m_stops](bool landed) {
+                                      storeLanded(landed, text, newText, announce, speakWasOn, stops);
+                                  });
 }
 
-void Channel::store() { storeStep(true); }
-
-QString storeFailedSentence(const ChannelSpec &spec)
+void Channel::storeLanded(bool landed, const QString &text, bool newText, bool announce, bool speakWasOn,
+                          quint64 stopsBefore)
 {
-    return QStringLiteral("Kanal %1: Die neue Nachricht kann nicht in %2 gespeichert werden. "
-                          "Ist der Datenträger voll oder schreibgeschützt?")
-        .arg(spec.number)
-        .arg(spec.storeFile);
-}
-
-bool Channel::storeStep(bool newText)
-{
-    if (!files::writeLines(storeFilePath(), {m_text})) {
+    --m_storesPending;
+    if (newText)
+        --m_newStoresPending;
+    const bool stoppedMeanwhile = m_stops != stopsBefore;
+    if (!landed) {
         // The file still holds the previous message: nothing is spoken, the compare list
         // stays as it was, and the next poll finds the text new and tries again.
         if (newText) {
@@ -207,17 +210,39 @@ bool Channel::storeStep(bool newText)
             m_storeFailing = true; // said once until a store succeeds again
             emit storeFailed();
         }
-        return false;
+        return;
     }
     m_storeFailing = false;
-    m_compare = QStringList{m_text};
+    m_compare = QStringList{text};
     if (m_running) {
         m_storeTimer->setEnabled(false);
         m_storeTimer->setEnabled(true);
     }
-    if (newText)
-        m_speakTimer->setInterval(kSpeakMs); // once, 1000 ms after this store, if still on
-    return true;
+    if (newText && speakWasOn && !stoppedMeanwhile) { // a stop meanwhile switched the speech off
+        m_speakTimer->setEnabled(true);
+        m_speakTimer->setInterval(kSpeakMs); // once, 1000 ms after this store
+    }
+    if (!announce)
+        return;
+    if (m_spec.hasMarker) {
+        m_markerTimer->setEnabled(true);
+        if (!m_markerShown) {
+            m_markerShown = true;
+            emit markerChanged(true);
+        }
+        m_markerTimer->setInterval(kMarkerMs); // counts from the latest new text
+    }
+    emit newMessage(text);
+}
+
+void Channel::store() { storeStep(true); }
+
+QString storeFailedSentence(const ChannelSpec &spec)
+{
+    return QStringLiteral("Kanal %1: Die neue Nachricht kann nicht in %2 gespeichert werden. "
+                          "Ist der Datenträger voll oder schreibgeschützt?")
+        .arg(spec.number)
+        .arg(spec.storeFile);
 }
 
 void Channel::speak()

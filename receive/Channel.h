@@ -12,14 +12,22 @@
 // the next poll finds the text new and stores it again; the first failure of a streak
 // is reported by storeFailed (the unit's window shows storeFailedSentence as its help).
 //
-// Everything runs on the window thread, and nothing waits there for the network: a fetch
-// runs off it (receive/MessageFetch.h) and the rest of the poll tick (compare, new or unchanged
-// step) runs when the answer is in. While a fetch is pending the channel starts no other,
-// a poll tick that falls due does nothing, and the store timer's ticks store nothing (the
-// text box is empty then); neither do the speak timer's ticks during a poll's fetch. A
-// stop drops a pending answer. A fetch that fails (no connection, time-out, a body cut
-// short, an answer with an HTTP status of 400 or more, a redirect elsewhere) is no text:
-// the channel stays as it was, text box and compare list included, and nothing is stored,
+// Everything runs on the window thread, and nothing waits there for the network or the
+// disk: a fetch runs off it (receive/MessageFetch.h) and the rest of the poll tick
+// (compare, new or unchanged step) runs when the answer is in; the channel text file is
+// written, on the disk before its name, by the background writer (files/BackgroundWrites.h),
+// and what follows a store (the compare list, the speech 1000 ms later, the marker, the
+// new-text step) follows when the file has landed, so a text is always stored before it
+// is spoken. While a new text is on its way to the disk a poll tick does nothing and the
+// speak timer waits for the store; a stop meanwhile lets the file land and the text be
+// announced, as a stop right after the store would, but nothing is spoken.
+//
+// While a fetch is pending the channel starts no other, a poll tick that falls due does
+// nothing, and the store timer's ticks store nothing (the text box is empty then);
+// neither do the speak timer's ticks during a poll's fetch. A stop drops a pending
+// answer. A fetch that fails (no connection, time-out, a body cut short, an answer with an
+// HTTP status of 400 or more, a redirect elsewhere) is no text: the channel stays as it
+// was, text box and compare list included, and nothing is stored,
 // spoken or marked; the message after an outage is not new. The empty file is a text.
 //
 // When the message file is missing (404), the channel asks for its folder as well, while
@@ -67,6 +75,8 @@ public:
     bool isMarkerShown() const { return m_markerShown; }
     // A fetch has been started and its answer is not in yet.
     bool isFetching() const { return m_fetch.isFetching(); }
+    // A store of the channel text file has been handed over and has not landed yet.
+    bool isStoring() const { return m_storesPending > 0; }
     // The last poll found neither the message file nor its folder on the server; a text
     // that comes, or a folder found again, clears it. A transport failure leaves it.
     bool addressMissing() const { return m_addressMissing; }
@@ -135,7 +145,11 @@ private:
     void pollTick();
     void storeTick();
     void speakTick();
-    bool storeStep(bool newText); // false when the channel text file could not be written
+    // Hands the text box's text over to be stored; a new text (onNew: announced) is spoken
+    // after it has landed.
+    void storeStep(bool newText, bool announce = false);
+    void storeLanded(bool landed, const QString &text, bool newText, bool announce, bool speakWasOn,
+                     quint64 stopsBefore);
     void onNew();
     void onUnchanged();
     void hideMarker();
@@ -153,6 +167,9 @@ private:
     QString m_textBeforeFetch;   // the text box goes back to it when the fetch fails
     bool m_storeWasRunning = false; // store and speak timer before the pending poll tick
     bool m_speakWasRunning = false;
+    int m_storesPending = 0;    // stores handed over and not landed yet
+    int m_newStoresPending = 0; // of them, stores of a new text
+    quint64 m_stops = 0;        // stop() calls so far
 
     Timer *m_pollTimer;
     Timer *m_storeTimer;

@@ -6,6 +6,7 @@
 #include "browser/Browser1B.h"
 #include "browser/Lupe.h"
 #include "browser/Zwischablage.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Look.h"
@@ -151,8 +152,13 @@ void hilfe1::wire()
 
     // Speaking the current sentence.
     on(hinzu, &CommandButton::Click, [this] { List1->addItem(HLabel1->caption()); });
+    // The sentence goes to the disk from the background writer: a busy disk never holds up
+    // a scanning step that speaks every control it reaches. The speech page reads the
+    // newest sentence already while it is on its way.
     on(speicher, &CommandButton::Click, [this] {
-        step([&] { files::writeSpeechLineFile(files::programFile(QStringLiteral("hilfe.txt")), List1->items()); });
+        step([&] {
+            files::writeSpeechLineFileInBackground(files::programFile(QStringLiteral("hilfe.txt")), List1->items());
+        });
         List1->clear();
     });
     on(sprech, &CommandButton::Click, [] { ClickPageElement(form<Form3>().Browser, QStringLiteral("Hilfe")); });

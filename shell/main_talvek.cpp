@@ -4,6 +4,7 @@
 // window is first exposed on the screen (for measuring the start).
 #include "common/ProgramStart.h"
 #include "common/TerminationSignals.h"
+#include "files/BackgroundWrites.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
 #include "net/ShareAsync.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     const int rc = app.exec();
     talvek::net::shutDownFetches(); // no answer comes into a window that is going
     talvek::net::shutDownShares();  // nor a share operation's; none is left running
+    talvek::files::stopBackgroundWrites(); // what the windows handed over lands before the end
     talvek::forms::destroyAllForms();
     return rc;
 }

@@ -10,12 +10,21 @@
 // records the largest gap between its ticks and the 99.9th percentile of the gaps. And one poll's cost in wall and
 // CPU time (the whole process: the fetch runs on a worker).
 //
+// The window thread's own share: one poll (unchanged, or a new text stored each time)
+// beside a bare fetch of the same file (net::startFetch and its answer, nothing else), in
+// processor time of the window thread alone; goal: a poll with a new text at most twice
+// the bare fetch. And the longest stall of the event loop while a channel polls a new
+// text after the other, each stored, with the machine under a load of 20
+// (LoadGenerator.h, for TALVEK_BENCH_LOAD_MS, default 20000 ms), beside the loop alone under
+// the same load; goal: no stall over 20 ms.
+//
 // Uses the server named by TALVEK_SERVER_DIR, or starts one of its own for the run.
 
 #include "bench_server.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "bench_main.h"
+#include "LoadGenerator.h"
 #include "clock/TestClock.h"
 #include "clock/Timer.h"
 #include "files/Ansi.h"
@@ -30,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -237,6 +247,124 @@ void BM_OnePoll(benchmark::State &state)
 }
 BENCHMARK(BM_OnePoll)->ArgName("new_text")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(
     benchmark::kMicrosecond);
+
+double windowThreadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+enum PollCase { kBareFetch = 0, kPollUnchanged = 1, kPollNewText = 2 };
+
+// The window thread's processor time per poll, from the start to the end of its work (the
+// compare, and for a new text the store's report), beside the bare fetch.
+void BM_PollWindowThreadCpu(benchmark::State &state)
+{
+    const auto kind = PollCase(state.range(0));
+    receive::Channel channel(receive::channelSpec(1));
+    const QString rel = QStringLiteral("z/bench-receive/window-cpu/Gast.txt");
+    g_server->put(rel, message(1, 0));
+    channel.setUrl(g_server->url("/" + rel));
+    int done = 0;
+    QObject::connect(&channel, &receive::Channel::newMessage, [&] { ++done; });
+    QObject::connect(&channel, &receive::Channel::unchangedMessage, [&] { ++done; });
+    double cpu = 0;
+    QObject context;
+    for (auto _ : state) {
+        const double cpu0 = windowThreadCpuUs();
+        const int before = done;
+        if (kind == kBareFetch) {
+            net::PendingFetch pending = net::startFetch(channel.url(), channel.spec().agent, net::defaultFetchOptions(),
+                                                        &context, [&](const net::FetchResult &) { ++done; });
+        } else {
+            if (kind == kPollNewText)
+                channel.clearCompareList();
+            channel.fetchAndCompare();
+        }
+        bench::runEventsUntil([&] { return done > before; }, 1000); // the answer and the report wake the loop
+        cpu += windowThreadCpuUs() - cpu0;
+    }
+    state.counters["window_cpu_us"] = state.iterations() ? cpu / double(state.iterations()) : 0.0;
+    bench::waitForFetches();
+}
+BENCHMARK(BM_PollWindowThreadCpu)
+    ->ArgName("case") // 0 bare fetch, 1 poll unchanged, 2 poll with a new text
+    ->Arg(kBareFetch)
+    ->Arg(kPollUnchanged)
+    ->Arg(kPollNewText)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+int loadRunMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TALVEK_BENCH_LOAD_MS", &ok);
+    return ok && ms > 0 ? ms : 20000;
+}
+
+// The longest stall of the event loop under a load of 20: a channel storing one new text
+// after the other, or the loop alone.
+void BM_StoreStallUnderLoad(benchmark::State &state)
+{
+    const bool polling = state.range(0) != 0;
+    const int runMs = loadRunMs();
+    for (auto _ : state) {
+        receive::Channel channel(receive::channelSpec(1));
+        const QString rel = QStringLiteral("z/bench-receive/load/Gast.txt");
+        g_server->put(rel, message(1, 0));
+        channel.setUrl(g_server->url("/" + rel));
+        int stored = 0;
+        bool running = true;
+        const auto next = [&] {
+            if (!running)
+                return;
+            channel.clearCompareList();
+            channel.fetchAndCompare();
+        };
+        QObject::connect(&channel, &receive::Channel::newMessage, [&] {
+            ++stored;
+            QTimer::singleShot(0, next);
+        });
+        QObject::connect(&channel, &receive::Channel::fetchFailed, [&] { QTimer::singleShot(0, next); });
+
+        QElapsedTimer clock;
+        qint64 last = 0, maxGap = 0, over20 = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            maxGap = qMax(maxGap, now - last);
+            over20 += now - last > 20 * 1000000LL;
+            last = now;
+        });
+        bench::LoadGenerator load(20, runMs + 5000);
+        QEventLoop loop;
+        QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
+        clock.start();
+        probe.start(1);
+        if (polling)
+            next();
+        loop.exec();
+        probe.stop();
+        running = false;
+        bench::waitForFetches();
+        state.counters["max_gap_ms"] = double(maxGap) / 1e6;
+        state.counters["gaps_over_20ms"] = double(over20);
+        state.counters["stored"] = stored;
+        std::printf("%s under a load of 20: longest stall %.1f ms, %lld gaps over 20 ms, %d texts stored\n",
+                    polling ? "storing new texts" : "the loop alone", double(maxGap) / 1e6, over20, stored);
+        std::fflush(stdout);
+    }
+}
+BENCHMARK(BM_StoreStallUnderLoad)
+    ->ArgName("storing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,11 +11,34 @@
 #include "files/TextFiles.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QtTest>
+
+#include <X11/Xlib.h>
 
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::browser::Browser1B;
+
+namespace {
+
+// The window as the X server holds it has the size the window has given itself, and it is
+// exposed: what a picture takes now is the window's layout, not an earlier one.
+bool shownAsLaidOut(QWidget *w)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !QTest::qWaitForWindowExposed(w))
+        return false;
+    const auto serverHasIt = [&] {
+        XWindowAttributes a{};
+        XSync(x11->display(), False);
+        return XGetWindowAttributes(x11->display(), Window(w->winId()), &a) != 0 && a.width == w->width()
+               && a.height == w->height() && a.map_state == IsViewable;
+    };
+    return QTest::qWaitFor(serverHasIt, 20000) && QTest::qWaitForWindowExposed(w);
+}
+
+} // namespace
 
 class TestBrowser1BX11 : public test::WebPageTest {
     Q_OBJECT
@@ -70,7 +93,7 @@ private slots:
             emit b.Picture2->Click();
         else if (preset == 3)
             emit b.Picture1->Click();
-        QTest::qWait(300);
+        QVERIFY(shownAsLaidOut(&b));
         QString name = QStringLiteral("Browser1B-layout-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         const QImage picture = test::keptPictureOf(&b, name.replace(QLatin1Char(' '), QLatin1Char('-')));
         QVERIFY(!picture.isNull());
@@ -116,7 +139,7 @@ private slots:
         QVERIFY(!test::keepPicture(first, QStringLiteral("Browser1B-favourites-translator")).isEmpty());
         b.WebTranslator->press();
         QTRY_VERIFY_WITH_TIMEOUT(onTop(b.Frame2), 20000);
-        QTest::qWait(500);
+        QVERIFY(shownAsLaidOut(&b));
         QVERIFY(!test::keptPictureOf(&b, QStringLiteral("Browser1B-frames")).isNull());
     }
 };

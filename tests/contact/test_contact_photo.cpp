@@ -71,6 +71,14 @@ class TestContactPhoto : public talvek::test::EnvWindowTest<talvek::test::Contac
     QString programPhoto() const { return files::programFile(QStringLiteral("Foto.bmp")); }
     QString onServer(const QString &name) const { return server.webRoot + "/" + numberFolders() + address + "/" + name; }
     void advance(int ms) { clock().advance(ms); }
+    // The window's photo send has come to its end: no transfer runs and neither of its
+    // waits is armed, so nothing of it can still happen.
+    static void photoSendIsOver(Gast1 &w)
+    {
+        QVERIFY(!w.sender().session().isBusy());
+        QVERIFY(!w.Timer6->isEnabled());
+        QVERIFY(!w.Timer3->isEnabled());
+    }
 
     Gast1 &shown()
     {
@@ -210,7 +218,7 @@ private slots:
         QCOMPARE(boxes(), QStringList{Gast1::kPhotoMissing});
         QCOMPARE(w.sender().marked(), QStringLiteral("Gast.txt"));
         advance(Gast1::kPhotoUploadDelayMs + Gast1::kPhotoSentDelayMs + 1000);
-        QTest::qWait(200);
+        photoSendIsOver(w);
         QCOMPARE(w.Label9->caption(), Gast1::kPhotoNotSent);
         QVERIFY(!QFile::exists(onServer("Foto.bmp")));
         QCOMPARE(boxes().size(), 1);
@@ -230,7 +238,7 @@ private slots:
         QCOMPARE(w.Label9->caption(), Gast1::kPhotoNotSent);
         QCOMPARE(boxes(), QStringList{Gast1::kPhotoMissing});
         QCOMPARE(w.sender().marked(), QStringLiteral("Gast.txt"));
-        QTest::qWait(200);
+        photoSendIsOver(w);
         QVERIFY(!QFile::exists(onServer("Foto.bmp")));
     }
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/WindowTest.h"
 #include "tests/support/WindowTestEnv.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "morse/morse.h"
 #include "shell/hilfe1.h"
@@ -13,9 +14,12 @@
 
 namespace talvek::test {
 
-// The speech hand-off file "Hilfe.txt" of the program folder as written, or "<missing>".
+// The speech hand-off file "Hilfe.txt" of the program folder as written, or "<missing>",
+// once the background writer has landed what it was given.
 inline QByteArray handOffBytes()
 {
+    if (!files::waitForBackgroundWrites(10000))
+        return QByteArray("<still being written>");
     QFile f(files::programFile(QStringLiteral("Hilfe.txt")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }

@@ -1,10 +1,16 @@
 // The pointer markers, the scanning groups and the translator menu of the Morse window
 // (offscreen, virtual clock, test pointer): the marker step's rounding, each marker on its
 // control in its layout, each group's order and wrap, the slider read at a start only, a
-// right press activating the lit control, "Auswahl &2" handing on its focus, and a hidden
-// window that stops the scan.
+// right press activating the lit control, "Auswahl &2" handing on its focus, a hidden
+// window that stops the scan, a speaking scan with its hand-off file, and the word to a
+// user whose desktop cannot be reached.
+#include "tests/support/FileBytes.h"
 #include "tests/support/WindowTest.h"
 
+#include "common/HelpSink.h"
+#include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
+#include "files/ProgramFolder.h"
 #include "forms/Look.h"
 #include "morse/Markers.h"
 #include "morse/morse.h"
@@ -315,6 +321,51 @@ private slots:
     }
 
     // "Translater" and the menu's "zu", each step in order.
+    // A scan that speaks every control it reaches ("Hilfe automatisch lesen !"): each step
+    // speaks the sentence of the control it reached, though the disk gets the sentences
+    // later, and once the writer is idle "hilfe.txt" holds the last of them, never an older one.
+    void scanSpeaksEachSentenceWhileTheFileFollows()
+    {
+        MorseWindow &m = ready();
+        m.Option5[1]->setValue(true);
+        QCoreApplication::processEvents();
+        test::showActive<MorseWindow>(); // the choice brought the help window up
+        QCoreApplication::processEvents();
+        press(m.tabulatorForm, Qt::LeftButton);
+        m.Timer20->setInterval(10);
+        const qsizetype before = spoken().size();
+        QStringList sentences;
+        for (int i = 0; i < 6; ++i) {
+            tick(m);
+            sentences << helpSentence();
+        }
+        QVERIFY(QSet<QString>(sentences.begin(), sentences.end()).size() > 1); // the scan moved on
+        QCOMPARE(spoken().mid(before), sentences);
+        QVERIFY(files::waitForBackgroundWrites(10000));
+        QCOMPARE(test::readBytes(files::programFile(QStringLiteral("hilfe.txt"))),
+                 files::toHandOffBytes(sentences.last() + QStringLiteral("\r\n")));
+    }
+
+    // Placing the pointer over other programs and typing into them need the desktop: where
+    // its services say they cannot reach it, the user is told once; where they can, nothing
+    // is said.
+    void withoutTheDesktopTheUserIsToldOnce()
+    {
+        const QString told = QStringLiteral("Ohne X11-Sitzung kann Talvek den Mauszeiger nicht versetzen und keine "
+                                            "Tasten an andere Programme geben.");
+        MorseWindow &m = ready();
+        m.CommandMaus2->press();
+        QCOMPARE(m_env->pointer.pointer.places.size(), 1);
+        QVERIFY(helpSentence() != told);
+        m_env->pointer.pointer.reaches = false;
+        m.CommandMaus2->press();
+        QCOMPARE(helpSentence(), told);
+        common::ShowHelpText(QStringLiteral("danach"));
+        m.CommandMaus2->press();
+        QCOMPARE(helpSentence(), QStringLiteral("danach"));
+        QCOMPARE(m_env->pointer.pointer.places.size(), 3); // placed all the same
+    }
+
     void translatorMenu()
     {
         MorseWindow &m = ready();

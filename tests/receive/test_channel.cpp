@@ -747,6 +747,39 @@ private slots:
         }
     }
 
+    // A text is spoken only after its store has landed, however late the disk is: each
+    // tick here waits for the fetch's answer but not for the store's report, and every
+    // speech finds the new text in the channel text file.
+    void spokenOnlyOnceStored()
+    {
+        Channel *ch = makeChannel(1);
+        // At each speech: the file, and the text last announced.
+        QList<QPair<QByteArray, QByteArray>> atSpeech;
+        connect(ch, &Channel::speakRequested, this, [&] {
+            atSpeech << qMakePair(fileBytes(ch->storeFilePath()), files::toAnsi(rec.newTexts.value(rec.newTexts.size() - 1)) + "\r\n");
+        });
+        vclock().setAfterTick([] {
+            if (!QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000))
+                qWarning("a fetch did not answer");
+        });
+        for (int version = 1; version <= 5; ++version) {
+            const QByteArray text = "Nachricht " + QByteArray::number(version);
+            message(text);
+            if (version == 1)
+                ch->start();
+            for (int t = 0; t < kPollMs; t += 250)
+                vclock().advance(250);
+            QVERIFY(test::settleFetches()); // the report is in by now
+            vclock().advance(kSpeakMs);
+            QVERIFY(test::settleFetches());
+            QCOMPARE(rec.newTexts.size(), version);
+            QCOMPARE(fileBytes(ch->storeFilePath()), text + "\r\n");
+        }
+        QVERIFY(atSpeech.size() >= 4);
+        for (const auto &[onDisk, announced] : atSpeech)
+            QCOMPARE(onDisk, announced);
+    }
+
     // The buttons without the timers: fetch, compare, store, the compare list's own buttons.
     // A fetch empties the text box and fills it when the answer is in.
     void buttons()
@@ -762,6 +795,7 @@ private slots:
         QCOMPARE(ch->text(), QStringLiteral("eins"));
         QVERIFY(rec.newTexts.isEmpty()); // the fetch button alone compares nothing
         ch->compare(); // new: stored, speech 1000 ms after the store (speak timer never switched off)
+        QVERIFY(settleFetches());
         QCOMPARE(fileBytes(home.path() + "/K3.txt"), QByteArray("eins\r\n"));
         vclock().advance(kSpeakMs);
         QCOMPARE(rec.spokenElements, QStringList{"uUser1"});
@@ -778,6 +812,7 @@ private slots:
         QCOMPARE(rec.unchanged, 1);
         ch->clearCompareList();
         ch->compare();
+        QVERIFY(settleFetches());
         QCOMPARE(rec.newTexts, (QStringList{"eins", "EINS"}));
         QCOMPARE(ch->compareList(), QStringList{"EINS"});
         vclock().advance(kSpeakMs);

@@ -345,7 +345,8 @@ private slots:
         check.setAction([&] { ++rang; });
 
         ch.setText("#dingdong#\n");
-        ch.compare(); // new
+        ch.compare(); // new, announced once stored
+        QVERIFY(test::settleFetches());
         QVERIFY(check.isPending());
         vclock().advance(1000);
         ch.compare(); // unchanged
@@ -355,9 +356,11 @@ private slots:
 
         ch.setText("Hallo");
         ch.compare();
+        QVERIFY(test::settleFetches());
         vclock().advance(1000);
         ch.setText("#DingDong#\n");
-        ch.compare(); // new again: counts 2000 ms from here
+        ch.compare(); // new again: counts 2000 ms from its store
+        QVERIFY(test::settleFetches());
         vclock().advance(1999);
         QCOMPARE(rang, 0);
         vclock().advance(1);

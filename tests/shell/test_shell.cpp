@@ -10,6 +10,7 @@
 #include "desktop/DesktopIcons.h"
 #include "desktop/Pointer.h"
 #include "desktop/Sound.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/TestDialogs.h"
@@ -795,6 +796,8 @@ void TestShell::autoReadingSpeaksAChangedSentenceOnce()
     for (int i = 0; i < 4; ++i)
         test::moveOver(label7);
     QCOMPARE(spoken().mid(2), QStringList{"Alle Fenster schließen. Programm Ende."});
+    // The sentence reaches the disk from the background writer.
+    QVERIFY(files::waitForBackgroundWrites(10000));
     QCOMPARE(readBytes(files::programFile(QStringLiteral("hilfe.txt"))),
              QByteArray("Alle Fenster schlie\xdf" "en. Programm Ende.\r\n"));
     QCOMPARE(w.List1->listCount(), 0);

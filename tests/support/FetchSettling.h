@@ -1,8 +1,11 @@
 #pragma once
 // Tests of the receiving channels on the virtual clock against real servers: fetches run on
-// workers and answer through the event loop, so a test waits for them at each tick.
+// workers and answer through the event loop, and the texts they bring are stored by the
+// background writer, which reports through the event loop too; so a test waits for both at
+// each tick.
 
 #include "clock/TestClock.h"
+#include "files/BackgroundWrites.h"
 #include "net/AsyncFetch.h"
 
 #include <QCoreApplication>
@@ -10,10 +13,12 @@
 
 namespace talvek::test {
 
-// Waits until no fetch can answer any more; what was answered is handled by then.
+// Waits until no fetch can answer any more and every store has landed; what was answered
+// and reported is handled by then.
 inline bool settleFetches()
 {
-    const bool idle = QTest::qWaitFor([] { return net::runningFetches() == 0; }, 30000);
+    const bool idle =
+        QTest::qWaitFor([] { return net::runningFetches() == 0 && files::backgroundWrites() == 0; }, 30000);
     QCoreApplication::processEvents();
     return idle;
 }

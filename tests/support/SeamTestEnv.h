@@ -18,6 +18,7 @@
 
 #include "clock/TestClock.h"
 #include "desktop/TestDesktop.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/TestDialogs.h"
@@ -84,7 +85,13 @@ class SeamTestEnv {
             }
             error = files::initProgramFolder(dataDir);
         }
-        ~Home() { QDir::setCurrent(oldCwd); }
+        ~Home()
+        {
+            // What the windows handed to the background writer lands in this folder, not
+            // after it has gone.
+            files::waitForBackgroundWrites(10000);
+            QDir::setCurrent(oldCwd);
+        }
         QString oldCwd;
         QTemporaryDir dir;
         QString error;

@@ -1,0 +1,278 @@
+#include "files/BackgroundWrites.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace talvek::files {
+
+namespace {
+
+std::atomic<int> g_pending{0};
+
+// Counts one write in backgroundWrites() for as long as it lives: the queue holds it, then
+// the posted report, so the count drops when the report has been handled or dropped.
+struct InFlight {
+    InFlight() { ++g_pending; }
+    ~InFlight() { --g_pending; }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
+
+// The report of a stored file's write: a small receiver object, a child of the asker's
+// context, takes it as a queued call, so a report never outlives its context.
+struct Report {
+    std::mutex mutex;
+    QObject *receiver = nullptr; // null once gone (mutex)
+    std::function<void(bool)> done; // the asker's thread only
+};
+
+class ReportReceiver : public QObject {
+public:
+    ReportReceiver(std::shared_ptr<Report> report, QObject *parent) : QObject(parent), m_report(std::move(report)) {}
+    ~ReportReceiver() override
+    {
+        std::lock_guard lock(m_report->mutex);
+        m_report->receiver = nullptr;
+    }
+
+private:
+    std::shared_ptr<Report> m_report;
+};
+
+// A file name as the program folder matches it: its folder, and its name without case.
+QString keyOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QLatin1Char('/') + info.fileName().toCaseFolded();
+}
+
+struct Job {
+    QString path;
+    QString key;
+    QByteArray bytes;
+    Durability durability = Durability::Synced;
+    bool handOff = false;
+    quint64 generation = 0;
+    std::shared_ptr<Report> report; // stored files only
+    std::shared_ptr<InFlight> inFlight;
+};
+
+class Writer {
+public:
+    ~Writer() { stop(5000); }
+
+    // False once the writer has ended: the caller writes on its own.
+    bool enqueue(Job job)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopped)
+            return false;
+        if (job.handOff) {
+            job.generation = ++m_generation;
+            m_newest[job.key] = {job.generation, job.bytes};
+            for (Job &waiting : m_queue)
+                if (waiting.handOff && waiting.key == job.key) {
+                    // latest wins, in the place of the older write
+                    waiting.bytes = std::move(job.bytes);
+                    waiting.generation = job.generation;
+                    waiting.path = std::move(job.path);
+                    return true;
+                }
+        }
+        m_queue.push_back(std::move(job));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_wake.notify_one();
+        return true;
+    }
+
+    std::optional<QByteArray> newest(const QString &key)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_newest.find(key);
+        if (it == m_newest.end())
+            return std::nullopt;
+        return it->second.second;
+    }
+
+    void beforeDirectWrite(const QString &key)
+    {
+        std::unique_lock lock(m_mutex);
+        // A hand-off write still waiting is older than the direct one: it goes.
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if (it->handOff && it->key == key)
+                it = m_queue.erase(it);
+            else
+                ++it;
+        }
+        m_newest.erase(key);
+        // Any other write of the name lands first.
+        const auto busy = [&] {
+            if (m_current == key)
+                return true;
+            for (const Job &j : m_queue)
+                if (j.key == key)
+                    return true;
+            return false;
+        };
+        m_idle.wait_for(lock, std::chrono::seconds(30), [&] { return !busy(); });
+    }
+
+    bool waitIdle(int timeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&] { return m_queue.empty() && m_current.isNull(); });
+    }
+
+    void stop(int timeoutMs)
+    {
+        std::thread thread;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_stopped)
+                return;
+            m_stopped = true; // from now on reports are not delivered and writes are direct
+            m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [&] { return m_queue.empty() && m_current.isNull(); });
+            m_quit = true;
+            m_wake.notify_all();
+            thread = std::move(m_thread);
+        }
+        if (!thread.joinable())
+            return;
+        // A write that does not come back in time (a hung disk) is left to the system.
+        if (waitIdle(0))
+            thread.join();
+        else
+            thread.detach();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_quit || !m_queue.empty(); });
+            if (m_queue.empty())
+                return; // quit, and nothing waits
+            Job job = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_current = job.key;
+            lock.unlock();
+            const bool landed = detail::writeBytesHere(job.path, job.bytes, job.durability);
+            lock.lock();
+            m_current = QString();
+            if (job.handOff) {
+                const auto it = m_newest.find(job.key);
+                if (it != m_newest.end() && it->second.first == job.generation)
+                    m_newest.erase(it);
+            }
+            if (job.report && !m_stopped)
+                post(job, landed);
+            m_idle.notify_all();
+        }
+    }
+
+    static void post(Job &job, bool landed)
+    {
+        const std::shared_ptr<Report> report = job.report;
+        std::lock_guard reportLock(report->mutex);
+        if (!report->receiver)
+            return;
+        QObject *receiver = report->receiver;
+        QMetaObject::invokeMethod(
+            receiver,
+            [report, landed, receiver, keep = std::move(job.inFlight)] {
+                std::function<void(bool)> done = std::move(report->done);
+                report->done = nullptr;
+                receiver->deleteLater(); // this runs inside the receiver's own event
+                if (done)
+                    done(landed);
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::deque<Job> m_queue;
+    QString m_current; // the key of the write in progress; null when none
+    std::map<QString, std::pair<quint64, QByteArray>> m_newest; // hand-offs not landed yet
+    quint64 m_generation = 0;
+    bool m_stopped = false, m_quit = false;
+    std::thread m_thread;
+};
+
+Writer &writer()
+{
+    static Writer w;
+    return w;
+}
+
+} // namespace
+
+void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durability durability, QObject *context,
+                            std::function<void(bool landed)> done)
+{
+    Job job;
+    job.path = path;
+    job.key = keyOf(path);
+    job.bytes = bytes;
+    job.durability = durability;
+    job.inFlight = std::make_shared<InFlight>();
+    job.report = std::make_shared<Report>();
+    job.report->done = std::move(done);
+    job.report->receiver = new ReportReceiver(job.report, context);
+    const std::shared_ptr<Report> report = job.report;
+    if (!writer().enqueue(std::move(job))) {
+        delete report->receiver;
+        detail::writeBytesHere(path, bytes, durability);
+    }
+}
+
+void replaceHandOffInBackground(const QString &path, const QByteArray &bytes)
+{
+    Job job;
+    job.path = path;
+    job.key = keyOf(path);
+    job.bytes = bytes;
+    job.durability = Durability::Volatile;
+    job.handOff = true;
+    job.inFlight = std::make_shared<InFlight>();
+    if (!writer().enqueue(std::move(job)))
+        detail::writeBytesHere(path, bytes, Durability::Volatile);
+}
+
+std::optional<QByteArray> pendingBytes(const QString &path)
+{
+    if (g_pending.load() == 0)
+        return std::nullopt;
+    return writer().newest(keyOf(path));
+}
+
+int backgroundWrites() { return g_pending.load(); }
+
+bool waitForBackgroundWrites(int timeoutMs) { return writer().waitIdle(timeoutMs); }
+
+void stopBackgroundWrites(int timeoutMs) { writer().stop(timeoutMs); }
+
+namespace detail {
+void beforeDirectWrite(const QString &path)
+{
+    if (g_pending.load() == 0)
+        return;
+    writer().beforeDirectWrite(keyOf(path));
+}
+} // namespace detail
+
+} // namespace talvek::files

@@ -1,0 +1,74 @@
+#pragma once
+// Files written where a slow disk costs the window nothing: one writer thread takes the
+// writes in the order they are asked for and carries each out as writeBytes does (a
+// temporary file renamed over the name, a symbolic link replaced rather than written
+// through, a write protected file or a folder under the name refused, on the disk first
+// where the write is Synced). The window thread only hands the bytes over.
+//
+// Two kinds of write:
+// - A stored file (a received message, say) is written with a report: done runs on the
+//   window thread once the file has landed or could not be written, never after its
+//   context is gone. Whatever must follow the write (speaking the message) follows the
+//   report, so it always finds the file written.
+// - A hand-off file (a help sentence that a speech page speaks at once) is written latest
+//   wins: a write of the same file still waiting takes the newer bytes in its place in the
+//   queue, so a burst of sentences costs one write and an older sentence never lands after
+//   a newer one. Until it has landed, readers of this program that look here get the
+//   newer bytes (pendingBytes; readOrdinaryFile and readText of files/TextFiles.h and the
+//   speech pages do), so a click that speaks the file right after handing it over speaks
+//   the new sentence.
+//
+// A direct write of the same file (writeBytes, createBytes, ReplacingFile) comes after the
+// background writes asked for before it: it drops a hand-off write still waiting (the
+// direct one is newer) and waits for one in progress or a stored file's write, which keeps
+// the order of every write of a name.
+//
+// File names are matched without regard to case, as the program folder resolves them.
+//
+// The writer thread starts with the first write. At the program's end
+// stopBackgroundWrites() writes what is waiting, bounded in time, and ends the thread; a
+// write asked for afterwards is carried out at once on the calling thread.
+
+#include "files/TextFiles.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace talvek::files {
+
+// Writes a stored file; done(true) once it has landed, done(false) when it could not be
+// written (the name keeps what it held).
+void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durability durability, QObject *context,
+                            std::function<void(bool landed)> done);
+
+// Writes a hand-off file, latest wins (Volatile).
+void replaceHandOffInBackground(const QString &path, const QByteArray &bytes);
+// A speech hand-off in the line layout (writeSpeechLineFile), written in the background.
+void writeSpeechLineFileInBackground(const QString &path, const QStringList &entries);
+
+// The bytes of the newest hand-off write of path that has not landed yet; nullopt when
+// there is none (the file on the disk is the newest).
+std::optional<QByteArray> pendingBytes(const QString &path);
+
+// The writes asked for and not yet over, reports not yet delivered included.
+int backgroundWrites();
+
+// Waits until every write asked for so far is over (landed or failed), at most timeoutMs;
+// false when time ran out. Reports are delivered by the event loop afterwards.
+bool waitForBackgroundWrites(int timeoutMs);
+
+// The program's end: the waiting writes are carried out (at most timeoutMs) and the
+// writer thread ends. Reports are no longer delivered.
+void stopBackgroundWrites(int timeoutMs = 5000);
+
+namespace detail {
+// Called by the direct writers before they write path (see above).
+void beforeDirectWrite(const QString &path);
+// writeBytes without that wait: the write itself, on the calling thread.
+bool writeBytesHere(const QString &path, const QByteArray &bytes, Durability durability);
+} // namespace detail
+
+} // namespace talvek::files
