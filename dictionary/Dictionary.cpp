@@ -1178,7 +1178,7 @@ class IndexWriter
 public:
     static constexpr size_t kPiece = 1 << 20;
 
-    explicit IndexWriter(QIODevice &out) : m_out(out) { m_buffer.reserve(kPiece + 4096); }
+    explicit IndexWriter(QIODevice &out) : m_out(out) {}
 
     void write(const char *data, qsizetype len)
     {
@@ -1586,6 +1586,52 @@ QString Dictionary::cleanQuery(const QString &query)
         if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
             out.append(c);
     return out.trimmed();
+}
+
+bool Dictionary::lineReadAlike(QByteArrayView line, QString *difference)
+{
+    PairParser parser;
+    ParsedPair fast;
+    WordPair slow;
+    const bool fastPair = parser.parse(line, &fast);
+    const bool slowPair = parseWordPair(line, &slow);
+    auto bytes = [](std::string_view t) { return QByteArrayView(t.data(), qsizetype(t.size())); };
+    auto sameKeys = [&](int d) {
+        const auto &a = fast.keys.keys[d];
+        const auto &b = d == 0 ? slow.germanKeys : slow.foreignKeys;
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].order != b[i].second || bytes(fast.keys.key(a[i])) != QByteArrayView(b[i].first))
+                return false;
+        return true;
+    };
+    if (fastPair == slowPair
+        && (!fastPair
+            || (bytes(fast.german) == QByteArrayView(slow.german) && bytes(fast.foreign) == QByteArrayView(slow.foreign)
+                && bytes(fast.more) == QByteArrayView(slow.more) && sameKeys(0) && sameKeys(1))))
+        return true;
+    if (difference) {
+        QStringList differs;
+        if (fastPair != slowPair)
+            differs << QStringLiteral("pair %1 / %2").arg(fastPair).arg(slowPair);
+        else if (bytes(fast.german) != QByteArrayView(slow.german)
+                 || bytes(fast.foreign) != QByteArrayView(slow.foreign)
+                 || bytes(fast.more) != QByteArrayView(slow.more))
+            differs << QStringLiteral("fields");
+        for (int d = 0; fastPair == slowPair && d < 2; ++d) {
+            QStringList a, b;
+            for (const LineKeys::Key &k : fast.keys.keys[d])
+                a << QString::fromLatin1(bytes(fast.keys.key(k)).toByteArray().toHex()) + QLatin1Char(':')
+                        + QString::number(k.order, 16);
+            for (const auto &[k, order] : d == 0 ? slow.germanKeys : slow.foreignKeys)
+                b << QString::fromLatin1(k.toHex()) + QLatin1Char(':') + QString::number(order, 16);
+            if (a != b)
+                differs << QStringLiteral("keys %1 / %2").arg(a.join(QLatin1Char(' ')), b.join(QLatin1Char(' ')));
+        }
+        *difference = differs.join(QStringLiteral("; "));
+    }
+    return false;
 }
 
 bool Dictionary::indexIsSound(const QString &path) { return openIndexFile(path, nullptr) != nullptr; }
