@@ -489,119 +489,163 @@ struct Dictionary::OpenIndex {
 
 namespace {
 
-// Keys of one direction: sorted runs of [u16 length][key][u32 entry] on disk, and the
-// run being filled in memory.
+// Keys of one direction: sorted runs of [u16 length][key][u32 order][u32 entry] on disk,
+// and the run being filled in memory. Keys are sorted by their first eight bytes as one
+// number first, and only where those are equal by their bytes.
 class KeyRuns
 {
 public:
     explicit KeyRuns(const QString &folder) : m_folder(folder) {}
 
-    bool add(const QByteArray &key, std::uint32_t order, std::uint32_t entry)
+    bool add(std::string_view key, std::uint32_t order, std::uint32_t entry)
     {
-        m_items.push_back({std::uint32_t(m_arena.size()), std::uint16_t(key.size()), order, entry});
+        m_items.push_back({prefixOf(key, 0), prefixOf(key, 8), tieOf(order, entry), std::uint32_t(m_arena.size()),
+                           std::uint32_t(key.size())});
         m_arena.append(key);
-        if (m_arena.size() + qsizetype(m_items.size() * sizeof(Item)) > kRunBytes)
+        if (m_arena.size() + m_items.size() * sizeof(Item) > size_t(kRunBytes))
             return spill();
         return true;
     }
 
-    // Merges the runs; out gets each record in order.
+    // Merges the runs; out(key, order, entry) gets each record in order.
     template <class Out>
     bool merge(Out &&out)
     {
         sortItems();
+        if (m_runs.empty()) {
+            for (const Item &it : m_items)
+                if (!out(keyOf(it), std::uint32_t(it.tie >> 32), std::uint32_t(it.tie)))
+                    return false;
+            return true;
+        }
+        struct Head {
+            std::string_view key;
+            std::uint64_t prefix, prefix2, tie;
+        };
+        // A run on disk, read in large pieces; its head is a view into the piece, good
+        // until the run's next record is read.
         struct Reader {
             QFile *file = nullptr;
-            QByteArray buffer;
-            qsizetype pos = 0;
-            bool next(QByteArray *key, std::uint32_t *order, std::uint32_t *entry)
+            std::string buffer;
+            size_t pos = 0;
+            bool next(Head *h)
             {
-                auto need = [&](qsizetype n) {
+                auto need = [&](size_t n) {
                     if (buffer.size() - pos >= n)
                         return true;
-                    buffer.remove(0, pos);
+                    buffer.erase(0, pos);
                     pos = 0;
-                    const QByteArray more = file->read(std::max<qsizetype>(n, 256 << 10));
-                    buffer.append(more);
+                    const size_t have = buffer.size();
+                    const size_t want = std::max<size_t>(n - have, 1 << 20);
+                    buffer.resize(have + want);
+                    const qint64 got = file->read(buffer.data() + have, qint64(want));
+                    buffer.resize(have + size_t(std::max<qint64>(got, 0)));
                     return buffer.size() >= n;
                 };
                 if (!need(2))
                     return false;
                 std::uint16_t len;
-                std::memcpy(&len, buffer.constData() + pos, 2);
-                if (!need(2 + len + 8))
+                std::memcpy(&len, buffer.data() + pos, 2);
+                if (!need(2 + size_t(len) + 8))
                     return false;
-                *key = QByteArray(buffer.constData() + pos + 2, len);
-                std::memcpy(order, buffer.constData() + pos + 2 + len, 4);
-                std::memcpy(entry, buffer.constData() + pos + 2 + len + 4, 4);
-                pos += 2 + len + 8;
+                h->key = std::string_view(buffer.data() + pos + 2, len);
+                h->prefix = prefixOf(h->key, 0);
+                h->prefix2 = prefixOf(h->key, 8);
+                std::uint32_t order, entry;
+                std::memcpy(&order, buffer.data() + pos + 2 + len, 4);
+                std::memcpy(&entry, buffer.data() + pos + 2 + len + 4, 4);
+                h->tie = tieOf(order, entry);
+                pos += 2 + size_t(len) + 8;
                 return true;
             }
         };
+        const size_t memory = m_runs.size(); // the source number of the run in memory
         std::vector<Reader> readers(m_runs.size());
-        struct Head {
-            QByteArray key;
-            std::uint32_t order;
-            std::uint32_t entry;
-            std::size_t run; // m_runs.size(): the run in memory
-        };
-        auto later = [](const Head &a, const Head &b) {
-            const int c = a.key.compare(b.key);
-            if (c != 0)
-                return c > 0;
-            return a.order != b.order ? a.order > b.order : a.entry > b.entry;
-        };
-        std::priority_queue<Head, std::vector<Head>, decltype(later)> heap(later);
-        for (std::size_t i = 0; i < m_runs.size(); ++i) {
-            if (!m_runs[i]->seek(0))
-                return false;
-            readers[i].file = m_runs[i].get();
-            Head h{{}, 0, 0, i};
-            if (readers[i].next(&h.key, &h.order, &h.entry))
-                heap.push(std::move(h));
-        }
-        std::size_t memoryPos = 0;
-        auto nextMemory = [&](Head *h) {
+        std::vector<Head> heads(m_runs.size() + 1);
+        size_t memoryPos = 0;
+        auto advance = [&](size_t source) {
+            if (source != memory)
+                return readers[source].next(&heads[source]);
             if (memoryPos >= m_items.size())
                 return false;
             const Item &it = m_items[memoryPos++];
-            h->key = QByteArray(m_arena.constData() + it.off, it.len);
-            h->order = it.order;
-            h->entry = it.entry;
-            h->run = m_runs.size();
+            heads[source] = {keyOf(it), it.prefix, it.prefix2, it.tie};
             return true;
         };
-        if (Head h; nextMemory(&h))
-            heap.push(std::move(h));
-        while (!heap.empty()) {
-            Head h = heap.top();
-            heap.pop();
-            if (!out(h.key, h.order, h.entry))
+        auto later = [&heads](size_t a, size_t b) {
+            const Head &x = heads[a], &y = heads[b];
+            if (x.prefix != y.prefix)
+                return x.prefix > y.prefix;
+            if (x.prefix2 != y.prefix2)
+                return x.prefix2 > y.prefix2;
+            if ((x.key.size() > 16 || y.key.size() > 16) && x.key != y.key)
+                return x.key > y.key;
+            if (x.key.size() != y.key.size())
+                return x.key.size() > y.key.size();
+            return x.tie > y.tie;
+        };
+        std::vector<size_t> heap;
+        for (size_t i = 0; i < m_runs.size(); ++i) {
+            if (!m_runs[i]->seek(0))
                 return false;
-            const std::size_t run = h.run;
-            if (run == m_runs.size() ? nextMemory(&h) : readers[run].next(&h.key, &h.order, &h.entry)) {
-                h.run = run;
-                heap.push(std::move(h));
-            }
+            readers[i].file = m_runs[i].get();
+        }
+        for (size_t i = 0; i <= memory; ++i)
+            if (advance(i))
+                heap.push_back(i);
+        std::make_heap(heap.begin(), heap.end(), later);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const size_t source = heap.back();
+            const Head &h = heads[source];
+            if (!out(h.key, std::uint32_t(h.tie >> 32), std::uint32_t(h.tie)))
+                return false;
+            if (advance(source))
+                std::push_heap(heap.begin(), heap.end(), later);
+            else
+                heap.pop_back();
         }
         return true;
     }
 
 private:
     struct Item {
+        std::uint64_t prefix, prefix2; // the key's first and second eight bytes
+        std::uint64_t tie;             // order, entry
         std::uint32_t off;
-        std::uint16_t len;
-        std::uint32_t order;
-        std::uint32_t entry;
+        std::uint32_t len;
     };
+
+    // Eight bytes of key from "from" on as one number, the first byte the highest, zeros
+    // behind the key's end.
+    static std::uint64_t prefixOf(std::string_view key, size_t from)
+    {
+        std::uint64_t p = 0;
+        const size_t n = key.size() > from ? std::min<size_t>(key.size() - from, 8) : 0;
+        for (size_t i = 0; i < n; ++i)
+            p |= std::uint64_t(static_cast<unsigned char>(key[from + i])) << (56 - 8 * i);
+        return p;
+    }
+    static std::uint64_t tieOf(std::uint32_t order, std::uint32_t entry) { return std::uint64_t(order) << 32 | entry; }
+    std::string_view keyOf(const Item &it) const { return {m_arena.data() + it.off, it.len}; }
 
     void sortItems()
     {
+        // Keys that agree in their first sixteen bytes differ in their bytes behind them or,
+        // where those are zeros, in their length.
         std::sort(m_items.begin(), m_items.end(), [this](const Item &a, const Item &b) {
-            const std::string_view ka(m_arena.constData() + a.off, a.len), kb(m_arena.constData() + b.off, b.len);
-            if (ka != kb)
-                return ka < kb;
-            return a.order != b.order ? a.order < b.order : a.entry < b.entry;
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            if (a.prefix2 != b.prefix2)
+                return a.prefix2 < b.prefix2;
+            if (a.len > 16 || b.len > 16) {
+                const std::string_view ka = keyOf(a), kb = keyOf(b);
+                if (ka != kb)
+                    return ka < kb;
+            } else if (a.len != b.len) {
+                return a.len < b.len;
+            }
+            return a.tie < b.tie;
         });
     }
 
@@ -611,29 +655,32 @@ private:
         auto file = std::make_unique<QTemporaryFile>(m_folder + QStringLiteral("/.keys-XXXXXX"));
         if (!file->open())
             return false;
-        QByteArray chunk;
+        std::string chunk;
+        chunk.reserve((1 << 20) + 2 + Dictionary::kMaxKeyBytes + 8);
+        auto put = [&chunk](const void *data, size_t len) { chunk.append(static_cast<const char *>(data), len); };
         for (const Item &it : m_items) {
-            chunk.append(reinterpret_cast<const char *>(&it.len), 2);
-            chunk.append(m_arena.constData() + it.off, it.len);
-            chunk.append(reinterpret_cast<const char *>(&it.order), 4);
-            chunk.append(reinterpret_cast<const char *>(&it.entry), 4);
+            const std::uint16_t len = std::uint16_t(it.len);
+            put(&len, 2);
+            put(m_arena.data() + it.off, it.len);
+            const std::uint32_t order = std::uint32_t(it.tie >> 32), entry = std::uint32_t(it.tie);
+            put(&order, 4);
+            put(&entry, 4);
             if (chunk.size() >= (1 << 20)) {
-                if (file->write(chunk) != chunk.size())
+                if (file->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
                     return false;
                 chunk.clear();
             }
         }
-        if (file->write(chunk) != chunk.size() || !file->flush())
+        if (file->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()) || !file->flush())
             return false;
         m_runs.push_back(std::move(file));
         m_items.clear();
-        m_items.shrink_to_fit();
-        m_arena = QByteArray();
+        m_arena.clear();
         return true;
     }
 
     QString m_folder;
-    QByteArray m_arena;
+    std::string m_arena;
     std::vector<Item> m_items;
     std::vector<std::unique_ptr<QTemporaryFile>> m_runs;
 };
@@ -655,7 +702,8 @@ class ListReader {
 public:
     static constexpr qsizetype kPiece = 1 << 20;
 
-    ListReader(QFile &file, QCryptographicHash &hash) : m_file(file), m_hash(hash) {}
+    // hash (when given) gets the list's bytes.
+    ListReader(QFile &file, QCryptographicHash *hash) : m_file(file), m_hash(hash) {}
 
     // The next line, without its line end.
     ListRead next(QByteArrayView *line)
@@ -713,14 +761,15 @@ private:
             return false;
         }
         m_buffer.resize(old + qsizetype(n));
-        m_hash.addData(QByteArrayView(m_buffer.constData() + old, qsizetype(n)));
+        if (m_hash)
+            m_hash->addData(QByteArrayView(m_buffer.constData() + old, qsizetype(n)));
         if (n == 0)
             m_end = true;
         return true;
     }
 
     QFile &m_file;
-    QCryptographicHash &m_hash;
+    QCryptographicHash *m_hash;
     QByteArray m_buffer;
     qsizetype m_pos = 0;  // start of the next line
     qsizetype m_scan = 0; // where the search for its end goes on
@@ -760,18 +809,392 @@ bool parseWordPair(QByteArrayView line, WordPair *pair)
     return true;
 }
 
-// The index file as it is written: every write moves the place on; after a failed write
-// nothing more is written (but still counted), and ok() stays false.
+// ---------------------------------------------------------------------------------------
+// Reading word pairs straight from their bytes
+//
+// Most lines hold only characters of the first few Unicode blocks (Latin, Greek, Cyrillic,
+// general punctuation). Such a line is decoded, trimmed and keyed here without a QString:
+// what Qt says of each of these characters (blank, punctuation, capital, case fold) is put
+// in a table once, so the keys are byte for byte those of keysOf. Any other line (another
+// character, a byte that is no UTF-8) takes parseWordPair.
+
+// Characters below this are in the table.
+constexpr char32_t kTableEnd = 0x2100;
+
+struct CharInfo {
+    char fold[9]; // the case fold in UTF-8, punctuation dropped, a blank as ' '
+    std::uint8_t foldLen;
+    char16_t simpleFold; // QChar::toCaseFolded, as a case-blind comparison folds
+};
+
+// What a character is (kSpace: QChar::isSpace, kUpper: QChar::isUpper), apart from the
+// rest so that the loops over a field's characters touch a small table.
+constexpr std::uint8_t kSpace = 1, kUpper = 2;
+
+struct CharTable {
+    std::vector<CharInfo> info;
+    std::vector<std::uint8_t> kind;
+};
+
+const CharTable &charTable()
+{
+    static const CharTable table = [] {
+        CharTable all;
+        all.info.resize(kTableEnd);
+        all.kind.resize(kTableEnd);
+        for (char32_t c = 0; c < kTableEnd; ++c) {
+            const QChar q{char16_t(c)};
+            CharInfo &info = all.info[c];
+            all.kind[c] = (q.isSpace() ? kSpace : 0) | (q.isUpper() ? kUpper : 0);
+            info.simpleFold = q.toCaseFolded().unicode();
+            QByteArray fold;
+            for (QChar f : QString(q).toCaseFolded()) {
+                if (f.isPunct())
+                    continue;
+                fold += f.isSpace() ? QByteArray(" ") : QString(f).toUtf8();
+            }
+            Q_ASSERT(fold.size() <= qsizetype(sizeof info.fold));
+            info.foldLen = std::uint8_t(std::min<qsizetype>(fold.size(), sizeof info.fold));
+            std::memcpy(info.fold, fold.constData(), info.foldLen);
+        }
+        return all;
+    }();
+    return table;
+}
+
+using Chars = std::u32string_view;
+
+// The keys of one line: the bytes of every key one after the other, and where each is.
+struct LineKeys {
+    struct Key {
+        std::uint32_t off, len, order;
+    };
+    std::vector<char> bytes; // used up to size
+    size_t size = 0;
+    std::vector<Key> keys[2]; // German, foreign
+
+    void clear()
+    {
+        size = 0;
+        keys[0].clear();
+        keys[1].clear();
+    }
+    // Room for more bytes behind size.
+    char *room(size_t more)
+    {
+        if (bytes.size() < size + more)
+            bytes.resize(std::max(bytes.size() * 2, size + more));
+        return bytes.data();
+    }
+    void append(const char *data, size_t len)
+    {
+        std::memcpy(room(len) + size, data, len);
+        size += len;
+    }
+    std::string_view key(const Key &k) const { return {bytes.data() + k.off, k.len}; }
+};
+
+// A word pair as read: its three fields (views into the line, or into own bytes where
+// parseWordPair read it) and its keys.
+struct ParsedPair {
+    std::string_view german, foreign, more;
+    LineKeys keys;
+    WordPair slow;
+};
+
+class PairParser {
+public:
+    PairParser() : m_table(charTable().info.data()), m_kind(charTable().kind.data()) {}
+
+    // As parseWordPair: false for a line that holds no word pair.
+    bool parse(QByteArrayView line, ParsedPair *out)
+    {
+        if (line.isEmpty() || line.startsWith('#'))
+            return false;
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            return false;
+        const qsizetype tab2 = line.indexOf('\t', tab + 1);
+        const std::string_view all(line.constData(), size_t(line.size()));
+        const std::string_view g = all.substr(0, size_t(tab));
+        const std::string_view f = all.substr(size_t(tab) + 1, size_t((tab2 < 0 ? line.size() : tab2) - tab - 1));
+        const std::string_view a = tab2 < 0 ? std::string_view() : all.substr(size_t(tab2) + 1);
+        out->keys.clear();
+        Chars german, foreign;
+        if (decode(g, &german, &m_chars[0], &out->german) && decode(f, &foreign, &m_chars[1], &out->foreign)
+            && trim(a, &out->more)) {
+            keys(german, &out->keys, 0);
+            keys(foreign, &out->keys, 1);
+            return !out->keys.keys[0].empty() || !out->keys.keys[1].empty();
+        }
+        // A character beyond the table, or no UTF-8: as QString reads it.
+        out->keys.clear();
+        if (!parseWordPair(line, &out->slow))
+            return false;
+        for (int d = 0; d < 2; ++d)
+            for (const auto &[k, order] : d == 0 ? out->slow.germanKeys : out->slow.foreignKeys) {
+                out->keys.keys[d].push_back({std::uint32_t(out->keys.size), std::uint32_t(k.size()), order});
+                out->keys.append(k.constData(), size_t(k.size()));
+            }
+        out->german = std::string_view(out->slow.german.constData(), size_t(out->slow.german.size()));
+        out->foreign = std::string_view(out->slow.foreign.constData(), size_t(out->slow.foreign.size()));
+        out->more = std::string_view(out->slow.more.constData(), size_t(out->slow.more.size()));
+        return true;
+    }
+
+private:
+    // The next character of bytes at i (i moves past it); false where it lies beyond the
+    // table or the bytes are no UTF-8.
+    static bool next(const unsigned char *p, size_t n, size_t &i, char32_t &c)
+    {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            c = b;
+            i += 1;
+        } else if (b >= 0xC2 && b < 0xE0) {
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80)
+                return false;
+            c = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                return false;
+            c = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            if (c < 0x800)
+                return false;
+            i += 3;
+        } else {
+            return false;
+        }
+        return c < kTableEnd;
+    }
+
+    // A field's bytes trimmed of blanks, as decode() trims them, without keeping its
+    // characters (the additional text is no key).
+    bool trim(std::string_view bytes, std::string_view *trimmed) const
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+        const size_t n = bytes.size();
+        size_t from = n, to = 0;
+        for (size_t i = 0; i < n;) {
+            const size_t at = i;
+            char32_t c;
+            if (!next(p, n, i, c))
+                return false;
+            if (!(m_kind[c] & kSpace)) {
+                from = std::min(from, at);
+                to = i;
+            }
+        }
+        *trimmed = from < to ? bytes.substr(from, to - from) : std::string_view();
+        return true;
+    }
+
+    // The characters of a field, trimmed of blanks, and its trimmed bytes; false where a
+    // character lies beyond the table or the bytes are no UTF-8.
+    bool decode(std::string_view bytes, Chars *chars, std::vector<char32_t> *buffer, std::string_view *trimmed)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+        const size_t n = bytes.size();
+        if (buffer->size() < n)
+            buffer->resize(n);
+        if (m_offsets.size() < n + 1)
+            m_offsets.resize(n + 1);
+        char32_t *out = buffer->data();
+        std::uint32_t *offsets = m_offsets.data();
+        size_t count = 0;
+        for (size_t i = 0; i < n;) {
+            offsets[count] = std::uint32_t(i);
+            char32_t c;
+            if (!next(p, n, i, c))
+                return false;
+            out[count++] = c;
+        }
+        offsets[count] = std::uint32_t(n);
+        size_t from = 0, to = count;
+        while (from < to && (m_kind[out[from]] & kSpace))
+            ++from;
+        while (to > from && (m_kind[out[to - 1]] & kSpace))
+            --to;
+        *trimmed = bytes.substr(offsets[from], offsets[to] - offsets[from]);
+        *chars = Chars(out + from, to - from);
+        return true;
+    }
+
+    // QString::simplified of text into out (blanks at the ends dropped, runs of them one ' ').
+    // text must not lie in buffer.
+    Chars simplified(Chars text, std::vector<char32_t> *buffer) const
+    {
+        if (buffer->size() < text.size())
+            buffer->resize(text.size());
+        char32_t *out = buffer->data();
+        size_t n = 0;
+        bool blank = false;
+        for (char32_t c : text) {
+            if (m_kind[c] & kSpace) {
+                blank = n > 0;
+                continue;
+            }
+            if (blank)
+                out[n++] = U' ';
+            blank = false;
+            out[n++] = c;
+        }
+        return Chars(out, n);
+    }
+
+    bool sameIgnoringCase(Chars a, std::u16string_view b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (b[i] >= kTableEnd || m_table[a[i]].simpleFold != m_table[b[i]].simpleFold)
+                return false;
+        return true;
+    }
+
+    // As withoutArticle().
+    Chars withoutArticle(Chars text) const
+    {
+        static constexpr std::u16string_view articles[] = {u"to",  u"the", u"a",  u"an", u"le",  u"la", u"les",
+                                                           u"un",  u"une", u"il", u"lo", u"gli", u"el", u"los",
+                                                           u"las", u"una", u"ο",  u"η",  u"το",  u"οι", u"τα"};
+        static constexpr std::u16string_view germanArticles[] = {
+            u"der", u"die", u"das", u"den", u"dem", u"des", u"ein", u"eine", u"einen", u"einem", u"einer", u"eines"};
+        const size_t blank = text.find(U' ');
+        if (blank == Chars::npos) {
+            const bool elided = text.size() > 2 && (text[0] == U'l' || text[0] == U'L')
+                && (text[1] == U'\'' || text[1] == char32_t(0x2019));
+            return elided ? text.substr(2) : text;
+        }
+        if (blank == 0 || blank > 5 || blank + 1 >= text.size() || text.find(U' ', blank + 1) != Chars::npos)
+            return text;
+        const Chars first = text.substr(0, blank);
+        for (std::u16string_view a : articles)
+            if (sameIgnoringCase(first, a))
+                return text.substr(blank + 1);
+        if (m_kind[text[blank + 1]] & kUpper)
+            for (std::u16string_view a : germanArticles)
+                if (sameIgnoringCase(first, a))
+                    return text.substr(blank + 1);
+        return text;
+    }
+
+    // As keysOf(), into keys of direction d.
+    void keys(Chars field, LineKeys *out, int d)
+    {
+        // withoutNotes(), then simplified(): the field's own word.
+        if (m_notes.size() < field.size())
+            m_notes.resize(field.size());
+        size_t kept = 0;
+        int depth = 0;
+        for (char32_t c : field) {
+            if (c == U'(' || c == U'[' || c == U'{')
+                ++depth;
+            else if ((c == U')' || c == U']' || c == U'}') && depth > 0)
+                --depth;
+            else if (depth == 0)
+                m_notes[kept++] = c;
+        }
+        const Chars plain = simplified(Chars(m_notes.data(), kept), &m_plain);
+        const std::size_t length = withoutArticle(plain).size();
+        std::vector<LineKeys::Key> &keys = out->keys[d];
+        const size_t firstKey = keys.size();
+        Chars last;
+        auto add = [&](Chars text, std::uint32_t rank) {
+            if (text == last)
+                return;
+            last = text;
+            const size_t start = out->size;
+            // At most sizeof(CharInfo::fold) bytes and a blank for each character.
+            char *const base = out->room(text.size() * (sizeof(CharInfo::fold) + 1)) + start;
+            char *to = base;
+            bool blank = false;
+            for (char32_t c : text) {
+                const CharInfo &info = m_table[c];
+                for (std::uint8_t i = 0; i < info.foldLen; ++i) {
+                    const char b = info.fold[i];
+                    if (b == ' ') {
+                        blank = to > base;
+                        continue;
+                    }
+                    if (blank)
+                        *to++ = ' ';
+                    blank = false;
+                    *to++ = b;
+                }
+            }
+            const size_t len = size_t(to - base);
+            const std::string_view key(base, len);
+            bool known = len == 0 || len > size_t(Dictionary::kMaxKeyBytes);
+            for (size_t k = firstKey; !known && k < keys.size(); ++k)
+                known = out->key(keys[k]) == key;
+            if (known)
+                return;
+            out->size = start + len;
+            keys.push_back({std::uint32_t(start), std::uint32_t(len), orderOf(rank, qsizetype(length))});
+        };
+        add(field, plain.empty() ? kInside : kWhole);
+        add(plain, kWhole);
+        add(withoutArticle(plain), kWhole);
+        std::uint32_t rank = kStarts;
+        size_t from = 0;
+        for (size_t i = 0; i <= plain.size(); ++i) {
+            if (i < plain.size()) {
+                const char32_t c = plain[i];
+                if (c != U',' && c != U';' && c != U'|' && c != U'/')
+                    continue;
+            } else if (from == 0) {
+                break; // no list
+            }
+            if (i > from) {
+                // plain is simplified: a word's blanks are a single ' ' at either end.
+                Chars word = plain.substr(from, i - from);
+                while (!word.empty() && word.front() == U' ')
+                    word.remove_prefix(1);
+                while (!word.empty() && word.back() == U' ')
+                    word.remove_suffix(1);
+                add(word, rank);
+                add(withoutArticle(word), rank);
+                rank = kInside;
+            }
+            from = i + 1;
+        }
+    }
+
+    const CharInfo *m_table;
+    const std::uint8_t *m_kind;
+    std::vector<char32_t> m_chars[2], m_notes, m_plain;
+    std::vector<std::uint32_t> m_offsets;
+};
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The index file as it is written: every write moves the place on; the bytes are
+// gathered and go out in large pieces. After a failed write nothing more is written (but
+// still counted), and ok() stays false.
 class IndexWriter
 {
 public:
+    static constexpr size_t kPiece = 1 << 20;
+
     explicit IndexWriter(QIODevice &out) : m_out(out) {}
 
     void write(const char *data, qsizetype len)
     {
-        if (m_ok && m_out.write(data, len) != len)
-            m_ok = false;
+        m_buffer.append(data, size_t(len));
         m_pos += std::uint64_t(len);
+        if (m_buffer.size() >= kPiece)
+            flush();
+    }
+    // What was gathered goes out.
+    bool flush()
+    {
+        if (m_ok && !m_buffer.empty()
+            && m_out.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
+            m_ok = false;
+        m_buffer.clear();
+        return m_ok;
     }
     std::uint64_t pos() const { return m_pos; }
     bool ok() const { return m_ok; }
@@ -782,33 +1205,35 @@ public:
     bool writeSection(KeyRuns &runs, Section &s, std::uint32_t &fenceCrc)
     {
         std::vector<FenceEntry> fence;
-        QByteArray fenceKeys, block;
+        std::string fenceKeys, block;
         std::uint64_t count = 0, blockStart = 0;
         s.blocksOff = m_pos;
-        auto flush = [&]() {
-            if (block.isEmpty())
+        auto put = [](std::string &to, const void *data, size_t len) {
+            to.append(static_cast<const char *>(data), len);
+        };
+        auto flushBlock = [&]() {
+            if (block.empty())
                 return;
-            fence.push_back({blockStart, std::uint32_t(block.size()), crcOf(block.constData(), std::uint64_t(block.size()))});
-            write(block.constData(), block.size());
-            blockStart += std::uint64_t(block.size());
+            fence.push_back({blockStart, std::uint32_t(block.size()), crcOf(block.data(), block.size())});
+            write(block.data(), qsizetype(block.size()));
+            blockStart += block.size();
             block.clear();
         };
-        const bool merged = runs.merge([&](const QByteArray &key, std::uint32_t order, std::uint32_t entry) {
+        const bool merged = runs.merge([&](std::string_view key, std::uint32_t order, std::uint32_t entry) {
+            const std::uint16_t len = std::uint16_t(key.size());
             if (count % kBlock == 0) {
-                flush();
-                const std::uint16_t len = std::uint16_t(key.size());
-                fenceKeys.append(reinterpret_cast<const char *>(&len), 2);
+                flushBlock();
+                put(fenceKeys, &len, 2);
                 fenceKeys.append(key);
             }
-            const std::uint16_t len = std::uint16_t(key.size());
-            block.append(reinterpret_cast<const char *>(&len), 2);
+            put(block, &len, 2);
             block.append(key);
-            block.append(reinterpret_cast<const char *>(&order), 4);
-            block.append(reinterpret_cast<const char *>(&entry), 4);
+            put(block, &order, 4);
+            put(block, &entry, 4);
             ++count;
             return m_ok;
         });
-        flush();
+        flushBlock();
         s.blocksLen = m_pos - s.blocksOff;
         s.count = count;
         s.fenceOff = m_pos;
@@ -816,14 +1241,15 @@ public:
         write(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * sizeof(FenceEntry)));
         s.fenceKeysOff = m_pos;
         s.fenceKeysLen = std::uint64_t(fenceKeys.size());
-        write(fenceKeys.constData(), fenceKeys.size());
+        write(fenceKeys.data(), qsizetype(fenceKeys.size()));
         fenceCrc = crcOf(reinterpret_cast<const char *>(fence.data()), fence.size() * sizeof(FenceEntry), fenceCrc);
-        fenceCrc = crcOf(fenceKeys.constData(), std::uint64_t(fenceKeys.size()), fenceCrc);
+        fenceCrc = crcOf(fenceKeys.data(), std::uint64_t(fenceKeys.size()), fenceCrc);
         return merged;
     }
 
 private:
     QIODevice &m_out;
+    std::string m_buffer;
     std::uint64_t m_pos = 0;
     bool m_ok = true;
 };
@@ -847,8 +1273,9 @@ struct ListScan {
         QFile list;
         if (!files::openOrdinaryFile(list, path) || list.size() > Dictionary::kMaxListBytes)
             return false;
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        ListReader reader(list, hash);
+        ListReader reader(list, nullptr);
+        PairParser parser;
+        ParsedPair pair;
         bool first = true;
         for (;;) {
             QByteArrayView line;
@@ -866,18 +1293,17 @@ struct ListScan {
                 continue;
             while (line.endsWith('\r'))
                 line.chop(1);
-            WordPair pair;
-            if (!parseWordPair(line, &pair))
+            if (!parser.parse(line, &pair))
                 continue;
             bool taken = false;
-            for (const auto &[k, order] : direction == Direction::German ? pair.germanKeys : pair.foreignKeys)
-                if (filter(k)) {
-                    records.push_back({k, order, std::uint32_t(entries.size())});
+            for (const LineKeys::Key &k : pair.keys.keys[direction == Direction::German ? 0 : 1])
+                if (const std::string_view key = pair.keys.key(k); filter(key)) {
+                    records.push_back(
+                        {QByteArray(key.data(), qsizetype(key.size())), k.order, std::uint32_t(entries.size())});
                     taken = true;
                 }
             if (taken)
-                entries.push_back(
-                    {QString::fromUtf8(pair.german), QString::fromUtf8(pair.foreign), QString::fromUtf8(pair.more)});
+                entries.push_back({fromUtf8(pair.german), fromUtf8(pair.foreign), fromUtf8(pair.more)});
         }
         std::sort(records.begin(), records.end(), [](const Rec &a, const Rec &b) {
             if (a.key != b.key)
@@ -925,7 +1351,9 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         return false;
     }
     // A symbolic link under the index's name is replaced by the index, never written through.
-    files::ReplacingFile out(indexPath);
+    // An index is made again from its list whenever it is missing or fails its checksums,
+    // so it is left to the system to write back: no wait for the disk.
+    files::ReplacingFile out(indexPath, files::Durability::Volatile);
     if (!out.open()) {
         setError(error, cannotWrite);
         return false;
@@ -942,7 +1370,12 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     bool first = true;
     int lastPercent = -1;
     const qint64 total = std::max<qint64>(1, list.size());
-    ListReader reader(list, hash);
+    // The list's content is compared only while its modification time is too close to the
+    // build to tell edits apart (see lookup()); otherwise its bytes need no hash.
+    const bool racy = !standalone && stamp.mtimeNs + kRacyNs >= built;
+    ListReader reader(list, racy ? &hash : nullptr);
+    PairParser parser;
+    ParsedPair pair;
     for (;;) {
         QByteArrayView line;
         const ListRead read = reader.next(&line);
@@ -966,27 +1399,29 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        WordPair pair;
-        if (!parseWordPair(line, &pair))
+        if (!parser.parse(line, &pair))
             continue;
         const std::uint64_t size = 16 + std::uint64_t(pair.german.size()) + pair.foreign.size() + pair.more.size();
         if (entries + size > 0xFFFFFFFFu)
             break; // a list beyond 4 GB: the rest is not indexed
         const std::uint32_t entryOff = std::uint32_t(entries);
-        const QByteArray text = pair.german + pair.foreign + pair.more;
+        std::uint32_t crc = crcOf(pair.german.data(), pair.german.size());
+        crc = crcOf(pair.foreign.data(), pair.foreign.size(), crc);
+        crc = crcOf(pair.more.data(), pair.more.size(), crc);
         const std::uint32_t head[4] = {std::uint32_t(pair.german.size()), std::uint32_t(pair.foreign.size()),
-                                       std::uint32_t(pair.more.size()),
-                                       crcOf(text.constData(), std::uint64_t(text.size()))};
+                                       std::uint32_t(pair.more.size()), crc};
         writer.write(reinterpret_cast<const char *>(head), 16);
-        writer.write(text.constData(), text.size());
+        writer.write(pair.german.data(), qsizetype(pair.german.size()));
+        writer.write(pair.foreign.data(), qsizetype(pair.foreign.size()));
+        writer.write(pair.more.data(), qsizetype(pair.more.size()));
         entries += size;
-        const auto addKeys = [entryOff](KeyRuns &runs, const auto &keys) {
-            for (const auto &[k, order] : keys)
-                if (!runs.add(k, order, entryOff))
+        const auto addKeys = [&pair, entryOff](KeyRuns &runs, int d) {
+            for (const LineKeys::Key &k : pair.keys.keys[d])
+                if (!runs.add(pair.keys.key(k), k.order, entryOff))
                     return false;
             return true;
         };
-        if (!addKeys(german, pair.germanKeys) || !addKeys(foreign, pair.foreignKeys)) {
+        if (!addKeys(german, 0) || !addKeys(foreign, 1)) {
             setError(error, cannotWrite);
             return false;
         }
@@ -1008,12 +1443,14 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     h.listMtimeNs = standalone ? 0 : stamp.mtimeNs;
     h.listInode = standalone ? 0 : stamp.inode;
     h.builtNs = built;
-    const QByteArray digest = hash.result();
-    std::memcpy(h.listHash, digest.constData(), qMin<qsizetype>(digest.size(), 20));
+    if (racy) {
+        const QByteArray digest = hash.result();
+        std::memcpy(h.listHash, digest.constData(), qMin<qsizetype>(digest.size(), 20));
+    }
     h.fenceCrc = fenceCrc;
     h.headerCrc = headerCrc(h);
-    if (!writer.ok() || !out.seek(0) || out.write(reinterpret_cast<const char *>(&h), sizeof(Header)) != sizeof(Header)
-        || !out.commit()) {
+    if (!writer.flush() || !out.seek(0)
+        || out.write(reinterpret_cast<const char *>(&h), sizeof(Header)) != sizeof(Header) || !out.commit()) {
         setError(error, cannotWrite);
         return false;
     }
@@ -1149,6 +1586,52 @@ QString Dictionary::cleanQuery(const QString &query)
         if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
             out.append(c);
     return out.trimmed();
+}
+
+bool Dictionary::lineReadAlike(QByteArrayView line, QString *difference)
+{
+    PairParser parser;
+    ParsedPair fast;
+    WordPair slow;
+    const bool fastPair = parser.parse(line, &fast);
+    const bool slowPair = parseWordPair(line, &slow);
+    auto bytes = [](std::string_view t) { return QByteArrayView(t.data(), qsizetype(t.size())); };
+    auto sameKeys = [&](int d) {
+        const auto &a = fast.keys.keys[d];
+        const auto &b = d == 0 ? slow.germanKeys : slow.foreignKeys;
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].order != b[i].second || bytes(fast.keys.key(a[i])) != QByteArrayView(b[i].first))
+                return false;
+        return true;
+    };
+    if (fastPair == slowPair
+        && (!fastPair
+            || (bytes(fast.german) == QByteArrayView(slow.german) && bytes(fast.foreign) == QByteArrayView(slow.foreign)
+                && bytes(fast.more) == QByteArrayView(slow.more) && sameKeys(0) && sameKeys(1))))
+        return true;
+    if (difference) {
+        QStringList differs;
+        if (fastPair != slowPair)
+            differs << QStringLiteral("pair %1 / %2").arg(fastPair).arg(slowPair);
+        else if (bytes(fast.german) != QByteArrayView(slow.german)
+                 || bytes(fast.foreign) != QByteArrayView(slow.foreign)
+                 || bytes(fast.more) != QByteArrayView(slow.more))
+            differs << QStringLiteral("fields");
+        for (int d = 0; fastPair == slowPair && d < 2; ++d) {
+            QStringList a, b;
+            for (const LineKeys::Key &k : fast.keys.keys[d])
+                a << QString::fromLatin1(bytes(fast.keys.key(k)).toByteArray().toHex()) + QLatin1Char(':')
+                        + QString::number(k.order, 16);
+            for (const auto &[k, order] : d == 0 ? slow.germanKeys : slow.foreignKeys)
+                b << QString::fromLatin1(k.toHex()) + QLatin1Char(':') + QString::number(order, 16);
+            if (a != b)
+                differs << QStringLiteral("keys %1 / %2").arg(a.join(QLatin1Char(' ')), b.join(QLatin1Char(' ')));
+        }
+        *difference = differs.join(QStringLiteral("; "));
+    }
+    return false;
 }
 
 bool Dictionary::indexIsSound(const QString &path) { return openIndexFile(path, nullptr) != nullptr; }
@@ -1383,8 +1866,10 @@ QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &qu
     auto searchList = [&]() {
         ListScan scan;
         const bool none = false;
-        if (!scan.read(m_listPath, direction,
-                       [&](const QByteArray &k) { return star < 0 ? k == key : k.startsWith(prefix); }))
+        if (!scan.read(m_listPath, direction, [&](std::string_view k) {
+                return star < 0 ? k == std::string_view(key.constData(), size_t(key.size()))
+                                : k.starts_with(std::string_view(prefix.constData(), size_t(prefix.size())));
+            }))
             return;
         search([&](std::string_view start, auto &&accept, auto &&take) { scan.walk(start, accept, take); },
                [&](std::uint32_t entry, DictionaryEntry *e) {

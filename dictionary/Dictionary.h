@@ -57,6 +57,7 @@
 // both is given once.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,12 @@ public:
     static QByteArray foldKey(const QString &text);
     // A query as it is searched: control characters and the outer blanks dropped.
     static QString cleanQuery(const QString &query);
+
+    // Whether a line of a list (without its line end) gives the same entry and keys when
+    // read straight from its bytes, as an index is made, as when read through QString, the
+    // reference the keys above are defined by; where not, difference says how. For tests
+    // and the fuzz target.
+    static bool lineReadAlike(QByteArrayView line, QString *difference = nullptr);
 
     // Whether the index file at path opens and its header and fences are sound.
     static bool indexIsSound(const QString &path);

@@ -1,6 +1,7 @@
 // The dictionaries' word lists and their index files. The first input byte picks what the
 // rest is:
-//  - even: a word list ("German<TAB>foreign<TAB>notes" lines). Its index is made and must be
+//  - even: a word list ("German<TAB>foreign<TAB>notes" lines). Its first lines must give the
+//    same entry and keys read from their bytes as read through QString. Its index is made and must be
 //    sound; looked up through the dictionary, each of the first entries is found by its
 //    German and its foreign field (where the field is a key), with its text as listed.
 //  - odd: an index file, opened as a shared index and searched for the words of its fence
@@ -129,6 +130,18 @@ void checkList(const QByteArray &list, bool withShared)
     const QString path = folder + QStringLiteral("/DeEn.txt");
     fuzz::putFile(path, list);
     QFile::remove(Dictionary::indexPathFor(path));
+
+    // The first lines give the entry and keys read from their bytes that QString's reading
+    // gives (the fuzzer puts what it tries first as readily as anywhere).
+    int readLines = 0;
+    for (QByteArray line : list.split('\n')) {
+        if (++readLines > 8)
+            break;
+        while (line.endsWith('\r'))
+            line.chop(1);
+        QString difference;
+        fuzz::check(Dictionary::lineReadAlike(line, &difference), "a line read from its bytes differs", difference);
+    }
 
     const QString built = fuzz::scratchFile(QStringLiteral("built.idx"));
     QString error;

@@ -69,6 +69,8 @@ private slots:
     void wordBeforePhrases();
     void punctuationIsNoPartOfTheKey_data();
     void punctuationIsNoPartOfTheKey();
+    void linesReadFromBytesAsThroughQString_data();
+    void linesReadFromBytesAsThroughQString();
     void unchangedListIsNotBuiltAgain();
     void additionsOverTheSharedIndex();
     void damagedSharedIndexGivesNoWrongHits_data();
@@ -462,6 +464,61 @@ void TestDictionary::punctuationIsNoPartOfTheKey()
     Dictionary d(m_list);
     // Entries keep their text; only the keys lose the punctuation.
     QCOMPARE(pairs(d.lookup(foreign ? Direction::Foreign : Direction::German, query)), expected);
+}
+
+void TestDictionary::linesReadFromBytesAsThroughQString_data()
+{
+    // Lines the index reads straight from their bytes (Latin, Greek, Cyrillic, general
+    // punctuation) and lines it must leave to QString (other characters, bytes that are no
+    // UTF-8): each must give the entry and the keys that QString's reading gives.
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("ascii with notes") << QByteArray("Hallo!\thello!\tnote");
+    QTest::newRow("article before a capital umlaut") << QByteArray("das \xC3\x84rgernis\tthe nuisance");
+    QTest::newRow("article before a small word") << QByteArray("das ist\tthat is");
+    QTest::newRow("elided article") << QByteArray("l'eau\tWasser");
+    QTest::newRow("elided with a typographic apostrophe") << QByteArray("L\xE2\x80\x99"
+                                                                        "acqua\tdas Wasser");
+    QTest::newRow("greek article") << QByteArray("Haus\t\xCF\x84\xCE\xBF \xCF\x83\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9");
+    QTest::newRow("greek capitals and final sigma") << QByteArray(
+        "\xCE\x9F\xCE\x99 \xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3\t\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82");
+    QTest::newRow("notes and lists") << QByteArray(
+        "Gesicht (n) [ugs.] {n}\tface, visage; mug / phiz | pan\tauch: Fratze");
+    QTest::newRow("list with empty words") << QByteArray(", Haus,, ;\t, house ,");
+    QTest::newRow("unicode blanks") << QByteArray("\xC2\xA0 Stra\xC3\x9F"
+                                                  "e\xE2\x80\x83\t  road  \t  Zusatz\xC2\xA0 ");
+    QTest::newRow("sharp s") << QByteArray("Ma\xC3\x9F\tmeasure");
+    QTest::newRow("long s as an article") << QByteArray("le\xC5\xBF chats\tKatzen");
+    QTest::newRow("dotted capital I") << QByteArray("\xC4\xB0stanbul\tIstanbul");
+    QTest::newRow("titlecase digraph") << QByteArray("\xC7\x85"
+                                                     "ak\tx");
+    QTest::newRow("combining accent") << QByteArray("Cafe\xCC\x81\tcaf\xC3\xA9");
+    QTest::newRow("dashes and quotes") << QByteArray(
+        "Haus \xE2\x80\x93 Hof\t\xE2\x80\x9Chouse\xE2\x80\x9D \xE2\x80\x94 yard\xE2\x80\xA6");
+    QTest::newRow("cyrillic") << QByteArray("Haus\t\xD0\x94\xD0\x9E\xD0\x9C");
+    QTest::newRow("control characters") << QByteArray("Haus\x01\thouse\x7F\t\x1F");
+    QTest::newRow("nul bytes") << QByteArray("Ha\0us\thouse\0", 15);
+    QTest::newRow("kelvin sign") << QByteArray("\xE2\x84\xAA"
+                                               "elvin\tKelvin");
+    QTest::newRow("ligature") << QByteArray("\xEF\xAC\x81sh\tFisch");
+    QTest::newRow("chinese") << QByteArray("Haus\t\xE5\xAE\xB6");
+    QTest::newRow("emoji in the additional text") << QByteArray("Haus\thouse\t\xF0\x9F\x8F\xA0");
+    QTest::newRow("byte order mark inside") << QByteArray("\xEF\xBB\xBFHaus\thouse");
+    QTest::newRow("invalid byte") << QByteArray("Haus\xFF\thouse");
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF\tx");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80\ty");
+    QTest::newRow("cut sequence") << QByteArray("Haus\xC3\tx\xE2\x80");
+    QTest::newRow("punctuation only") << QByteArray("!\t?");
+    QTest::newRow("empty fields") << QByteArray("\t");
+    QTest::newRow("empty german") << QByteArray("\tfoo");
+    QTest::newRow("comment") << QByteArray("#\tfoo");
+    QTest::newRow("no tab") << QByteArray("Haus house");
+}
+
+void TestDictionary::linesReadFromBytesAsThroughQString()
+{
+    QFETCH(QByteArray, line);
+    QString difference;
+    QVERIFY2(Dictionary::lineReadAlike(line, &difference), qPrintable(difference));
 }
 
 void TestDictionary::unchangedListIsNotBuiltAgain()
