@@ -12,12 +12,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <queue>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -489,122 +495,161 @@ struct Dictionary::OpenIndex {
 
 namespace {
 
-// Keys of one direction: sorted runs of [u16 length][key][u32 order][u32 entry] on disk,
-// and the run being filled in memory. Keys are sorted by their first eight bytes as one
-// number first, and only where those are equal by their bytes.
-class KeyRuns
+// Keys of one direction of one piece of the list, as a "run": records as a block holds them
+// ([u16 length][key][u32 order][u32 entry]), sorted by key bytes, then order, then entry,
+// with the entries counted from the piece's first (base). A run is kept in memory, or for a
+// large list in an unnamed file of its own, mapped while the runs are merged. Every kMark-th
+// record's place is noted, so that the runs can be cut into parts of like key ranges that
+// are merged side by side.
+constexpr std::uint64_t kMark = 64;
+
+std::uint64_t tieOf(std::uint32_t order, std::uint32_t entry) { return std::uint64_t(order) << 32 | entry; }
+
+// Eight bytes of key from "from" on as one number, the first byte the highest, zeros
+// behind the key's end: comparing these first compares the keys by their bytes.
+std::uint64_t prefixOf(std::string_view key, size_t from)
+{
+    std::uint64_t p = 0;
+    const size_t n = key.size() > from ? std::min<size_t>(key.size() - from, 8) : 0;
+    for (size_t i = 0; i < n; ++i)
+        p |= std::uint64_t(static_cast<unsigned char>(key[from + i])) << (56 - 8 * i);
+    return p;
+}
+
+struct Run {
+    std::string bytes; // the records, where kept in memory
+    int fd = -1;       // otherwise the file that holds them
+    void *map = nullptr;
+    const char *data = nullptr;
+    std::uint64_t size = 0, count = 0;
+    std::uint32_t base = 0;
+    std::vector<std::uint64_t> marks; // the place of records 0, kMark, 2 kMark, ...
+
+    Run() = default;
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+    ~Run()
+    {
+        if (map)
+            ::munmap(map, size);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool mapData()
+    {
+        if (fd < 0 || size == 0) {
+            data = bytes.data();
+            return true;
+        }
+        if (!map) {
+            map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map == MAP_FAILED) {
+                map = nullptr;
+                return false;
+            }
+        }
+        data = static_cast<const char *>(map);
+        return true;
+    }
+};
+
+// A record of a run: its key, its order and (absolute) entry as one number, and where the
+// next record begins.
+struct RunRecord {
+    std::string_view key;
+    std::uint64_t tie;
+    std::uint64_t next;
+};
+
+RunRecord recordAt(const Run &run, std::uint64_t off)
+{
+    std::uint16_t len;
+    std::memcpy(&len, run.data + off, 2);
+    std::uint32_t order, entry;
+    std::memcpy(&order, run.data + off + 2 + len, 4);
+    std::memcpy(&entry, run.data + off + 2 + len + 4, 4);
+    return {std::string_view(run.data + off + 2, len), tieOf(order, entry + run.base), off + 2 + len + 8};
+}
+
+bool recordBefore(const RunRecord &a, const RunRecord &b)
+{
+    const int c = a.key.compare(b.key);
+    return c != 0 ? c < 0 : a.tie < b.tie;
+}
+
+// The keys of one direction of a piece, gathered and then written as a run. Keys are sorted
+// by their first sixteen bytes as two numbers first, and only where those are equal by
+// their bytes.
+class PieceKeys
 {
 public:
-    explicit KeyRuns(const QString &folder) : m_folder(folder) {}
-
-    bool add(std::string_view key, std::uint32_t order, std::uint32_t entry)
+    void add(std::string_view key, std::uint32_t order, std::uint32_t entry)
     {
         m_items.push_back({prefixOf(key, 0), prefixOf(key, 8), tieOf(order, entry), std::uint32_t(m_arena.size()),
                            std::uint32_t(key.size())});
         m_arena.append(key);
-        if (m_arena.size() + m_items.size() * sizeof(Item) > size_t(kRunBytes))
-            return spill();
-        return true;
     }
 
-    // Merges the runs; out(key, order, entry) gets each record in order.
-    template <class Out>
-    bool merge(Out &&out)
+    // Sorts the keys into run: in memory, or where folder is given in an unnamed file there.
+    bool finish(Run *run, const QString &folder)
     {
         sortItems();
-        if (m_runs.empty()) {
-            for (const Item &it : m_items)
-                if (!out(keyOf(it), std::uint32_t(it.tie >> 32), std::uint32_t(it.tie)))
-                    return false;
-            return true;
+        run->count = m_items.size();
+        run->marks.reserve((m_items.size() + kMark - 1) / kMark);
+        std::string &out = run->bytes;
+        std::uint64_t written = 0;
+        if (!folder.isEmpty()) {
+            QByteArray name = QFile::encodeName(folder + QStringLiteral("/.keys-XXXXXX"));
+            run->fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (run->fd < 0)
+                return false;
+            ::unlink(name.constData());
+            out.reserve((1 << 20) + 2 + Dictionary::kMaxKeyBytes + 8);
+        } else {
+            out.reserve(m_arena.size() + m_items.size() * 10);
         }
-        struct Head {
-            std::string_view key;
-            std::uint64_t prefix, prefix2, tie;
-        };
-        // A run on disk, read in large pieces; its head is a view into the piece, good
-        // until the run's next record is read.
-        struct Reader {
-            QFile *file = nullptr;
-            std::string buffer;
-            size_t pos = 0;
-            bool next(Head *h)
-            {
-                auto need = [&](size_t n) {
-                    if (buffer.size() - pos >= n)
-                        return true;
-                    buffer.erase(0, pos);
-                    pos = 0;
-                    const size_t have = buffer.size();
-                    const size_t want = std::max<size_t>(n - have, 1 << 20);
-                    buffer.resize(have + want);
-                    const qint64 got = file->read(buffer.data() + have, qint64(want));
-                    buffer.resize(have + size_t(std::max<qint64>(got, 0)));
-                    return buffer.size() >= n;
-                };
-                if (!need(2))
-                    return false;
-                std::uint16_t len;
-                std::memcpy(&len, buffer.data() + pos, 2);
-                if (!need(2 + size_t(len) + 8))
-                    return false;
-                h->key = std::string_view(buffer.data() + pos + 2, len);
-                h->prefix = prefixOf(h->key, 0);
-                h->prefix2 = prefixOf(h->key, 8);
-                std::uint32_t order, entry;
-                std::memcpy(&order, buffer.data() + pos + 2 + len, 4);
-                std::memcpy(&entry, buffer.data() + pos + 2 + len + 4, 4);
-                h->tie = tieOf(order, entry);
-                pos += 2 + size_t(len) + 8;
+        auto flush = [&] {
+            if (run->fd < 0)
                 return true;
+            const char *p = out.data();
+            size_t left = out.size();
+            while (left > 0) {
+                const ssize_t n = ::write(run->fd, p, left);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                p += n;
+                left -= size_t(n);
             }
-        };
-        const size_t memory = m_runs.size(); // the source number of the run in memory
-        std::vector<Reader> readers(m_runs.size());
-        std::vector<Head> heads(m_runs.size() + 1);
-        size_t memoryPos = 0;
-        auto advance = [&](size_t source) {
-            if (source != memory)
-                return readers[source].next(&heads[source]);
-            if (memoryPos >= m_items.size())
-                return false;
-            const Item &it = m_items[memoryPos++];
-            heads[source] = {keyOf(it), it.prefix, it.prefix2, it.tie};
+            written += out.size();
+            out.clear();
             return true;
         };
-        auto later = [&heads](size_t a, size_t b) {
-            const Head &x = heads[a], &y = heads[b];
-            if (x.prefix != y.prefix)
-                return x.prefix > y.prefix;
-            if (x.prefix2 != y.prefix2)
-                return x.prefix2 > y.prefix2;
-            if ((x.key.size() > 16 || y.key.size() > 16) && x.key != y.key)
-                return x.key > y.key;
-            if (x.key.size() != y.key.size())
-                return x.key.size() > y.key.size();
-            return x.tie > y.tie;
-        };
-        std::vector<size_t> heap;
-        for (size_t i = 0; i < m_runs.size(); ++i) {
-            if (!m_runs[i]->seek(0))
+        for (std::uint64_t i = 0; i < m_items.size(); ++i) {
+            const Item &it = m_items[i];
+            if (i % kMark == 0)
+                run->marks.push_back(written + out.size());
+            const std::uint16_t len = std::uint16_t(it.len);
+            const std::uint32_t order = std::uint32_t(it.tie >> 32), entry = std::uint32_t(it.tie);
+            char head[2];
+            std::memcpy(head, &len, 2);
+            out.append(head, 2);
+            out.append(m_arena.data() + it.off, it.len);
+            char tail[8];
+            std::memcpy(tail, &order, 4);
+            std::memcpy(tail + 4, &entry, 4);
+            out.append(tail, 8);
+            if (out.size() >= (1 << 20) && !flush())
                 return false;
-            readers[i].file = m_runs[i].get();
         }
-        for (size_t i = 0; i <= memory; ++i)
-            if (advance(i))
-                heap.push_back(i);
-        std::make_heap(heap.begin(), heap.end(), later);
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), later);
-            const size_t source = heap.back();
-            const Head &h = heads[source];
-            if (!out(h.key, std::uint32_t(h.tie >> 32), std::uint32_t(h.tie)))
-                return false;
-            if (advance(source))
-                std::push_heap(heap.begin(), heap.end(), later);
-            else
-                heap.pop_back();
-        }
+        if (!flush())
+            return false;
+        run->size = written + out.size();
+        if (run->fd >= 0)
+            std::string().swap(out);
+        m_items = {};
+        m_arena = {};
         return true;
     }
 
@@ -615,18 +660,6 @@ private:
         std::uint32_t off;
         std::uint32_t len;
     };
-
-    // Eight bytes of key from "from" on as one number, the first byte the highest, zeros
-    // behind the key's end.
-    static std::uint64_t prefixOf(std::string_view key, size_t from)
-    {
-        std::uint64_t p = 0;
-        const size_t n = key.size() > from ? std::min<size_t>(key.size() - from, 8) : 0;
-        for (size_t i = 0; i < n; ++i)
-            p |= std::uint64_t(static_cast<unsigned char>(key[from + i])) << (56 - 8 * i);
-        return p;
-    }
-    static std::uint64_t tieOf(std::uint32_t order, std::uint32_t entry) { return std::uint64_t(order) << 32 | entry; }
     std::string_view keyOf(const Item &it) const { return {m_arena.data() + it.off, it.len}; }
 
     void sortItems()
@@ -649,41 +682,56 @@ private:
         });
     }
 
-    bool spill()
-    {
-        sortItems();
-        auto file = std::make_unique<QTemporaryFile>(m_folder + QStringLiteral("/.keys-XXXXXX"));
-        if (!file->open())
-            return false;
-        std::string chunk;
-        chunk.reserve((1 << 20) + 2 + Dictionary::kMaxKeyBytes + 8);
-        auto put = [&chunk](const void *data, size_t len) { chunk.append(static_cast<const char *>(data), len); };
-        for (const Item &it : m_items) {
-            const std::uint16_t len = std::uint16_t(it.len);
-            put(&len, 2);
-            put(m_arena.data() + it.off, it.len);
-            const std::uint32_t order = std::uint32_t(it.tie >> 32), entry = std::uint32_t(it.tie);
-            put(&order, 4);
-            put(&entry, 4);
-            if (chunk.size() >= (1 << 20)) {
-                if (file->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
-                    return false;
-                chunk.clear();
-            }
-        }
-        if (file->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()) || !file->flush())
-            return false;
-        m_runs.push_back(std::move(file));
-        m_items.clear();
-        m_arena.clear();
-        return true;
-    }
-
-    QString m_folder;
     std::string m_arena;
     std::vector<Item> m_items;
-    std::vector<std::unique_ptr<QTemporaryFile>> m_runs;
 };
+
+using Runs = std::vector<std::unique_ptr<Run>>;
+
+// The threads an index is made with: the machine's cores, at most eight.
+int buildThreads() { return std::clamp(int(std::thread::hardware_concurrency()), 1, 8); }
+
+// Runs job(0) .. job(n - 1) on up to threads threads, the calling one among them; returns
+// when all are done.
+void forEachOnThreads(size_t n, int threads, const std::function<void(size_t)> &job)
+{
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < n;)
+            job(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads && size_t(t) < n; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &t : helpers)
+        t.join();
+}
+
+// The first record of run at or after bound: (record number, place).
+std::pair<std::uint64_t, std::uint64_t> lowerBound(const Run &run, const RunRecord &bound)
+{
+    // The first mark not before bound; the record looked for lies behind the one before it.
+    size_t lo = 0, hi = run.marks.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (recordBefore(recordAt(run, run.marks[mid]), bound))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0)
+        return {0, 0};
+    std::uint64_t index = (lo - 1) * kMark, off = run.marks[lo - 1];
+    while (index < run.count) {
+        const RunRecord r = recordAt(run, off);
+        if (!recordBefore(r, bound))
+            break;
+        off = r.next;
+        ++index;
+    }
+    return {index, off};
+}
 
 void setError(QString *error, const QString &text)
 {
@@ -694,20 +742,26 @@ void setError(QString *error, const QString &text)
 // How reading the next line of a word list went.
 enum class ListRead { Line, Skipped, End, Failed };
 
-// The lines of a word list, read in large pieces into one buffer that serves every line
-// (a line is a view into it, good until the next one), and hashed as they are read. A line
-// longer than any word pair is read past and skipped; at most kMaxLineBytes and one piece
-// are held at a time.
+// The lines of a word list from byte "from" on, read in large pieces into one buffer that
+// serves every line (a line is a view into it, good until the next one), and hashed as they
+// are read. A line longer than any word pair is read past and skipped; at most
+// kMaxLineBytes and one piece are held at a time. With "to" (not -1) only the lines that
+// begin before it are read, and the last of them is read up to its end.
 class ListReader {
 public:
     static constexpr qsizetype kPiece = 1 << 20;
 
-    // hash (when given) gets the list's bytes.
-    ListReader(QFile &file, QCryptographicHash *hash) : m_file(file), m_hash(hash) {}
+    // hash (when given) gets the bytes read.
+    ListReader(int fd, qint64 from, qint64 to, QCryptographicHash *hash)
+        : m_fd(fd), m_hash(hash), m_next(from), m_before(from), m_to(to)
+    {
+    }
 
     // The next line, without its line end.
     ListRead next(QByteArrayView *line)
     {
+        if (beyond())
+            return ListRead::End;
         bool skipping = false;
         for (;;) {
             const qsizetype nl = m_buffer.indexOf('\n', m_scan);
@@ -753,14 +807,23 @@ private:
             m_scan -= m_pos;
             m_pos = 0;
         }
+        // Within a range, no more than the range holds (and a line running past it is read on
+        // in small pieces).
+        qsizetype want = kPiece;
+        if (m_to >= 0)
+            want = m_next < m_to ? qsizetype(std::min<qint64>(kPiece, m_to - m_next)) : qsizetype(64 << 10);
         const qsizetype old = m_buffer.size();
-        m_buffer.resize(old + kPiece);
-        const qint64 n = m_file.read(m_buffer.data() + old, kPiece);
+        m_buffer.resize(old + want);
+        qint64 n;
+        do
+            n = ::pread(m_fd, m_buffer.data() + old, size_t(want), off_t(m_next));
+        while (n < 0 && errno == EINTR);
         if (n < 0) {
             m_buffer.resize(old);
             return false;
         }
         m_buffer.resize(old + qsizetype(n));
+        m_next += n;
         if (m_hash)
             m_hash->addData(QByteArrayView(m_buffer.constData() + old, qsizetype(n)));
         if (n == 0)
@@ -768,12 +831,17 @@ private:
         return true;
     }
 
-    QFile &m_file;
+    // Whether the line beginning at m_pos lies beyond the range.
+    bool beyond() const { return m_to >= 0 && m_before + m_pos >= m_to; }
+
+    int m_fd;
     QCryptographicHash *m_hash;
+    qint64 m_next; // where the next piece is read
     QByteArray m_buffer;
     qsizetype m_pos = 0;  // start of the next line
     qsizetype m_scan = 0; // where the search for its end goes on
-    qint64 m_before = 0;  // bytes dropped from the buffer's front
+    qint64 m_before;      // bytes of the file before the buffer's front
+    qint64 m_to;          // where the range ends (-1: at the file's end)
     bool m_end = false;
 };
 
@@ -1178,7 +1246,7 @@ class IndexWriter
 public:
     static constexpr size_t kPiece = 1 << 20;
 
-    explicit IndexWriter(QIODevice &out) : m_out(out) {}
+    explicit IndexWriter(QFileDevice &out) : m_out(out) {}
 
     void write(const char *data, qsizetype len)
     {
@@ -1199,43 +1267,163 @@ public:
     std::uint64_t pos() const { return m_pos; }
     bool ok() const { return m_ok; }
 
-    // One direction: its records in key order, in blocks of kBlock, then the fence (each
-    // block's place, size and CRC) and the first key of every block. fenceCrc goes on
-    // over the fence and its keys.
-    bool writeSection(KeyRuns &runs, Section &s, std::uint32_t &fenceCrc)
+    // One direction: the records of every run merged in key order, in blocks of kBlock,
+    // then the fence (each block's place, size and CRC) and the first key of every block.
+    // fenceCrc goes on over the fence and its keys. The runs are cut into parts of like key
+    // ranges; each part is merged and written into its place on threads side by side.
+    bool writeSection(Runs &runs, Section &s, std::uint32_t &fenceCrc, int threads)
     {
-        std::vector<FenceEntry> fence;
-        std::string fenceKeys, block;
-        std::uint64_t count = 0, blockStart = 0;
+        std::uint64_t count = 0, bytes = 0;
+        for (const auto &run : runs) {
+            if (!run->mapData())
+                return false;
+            count += run->count;
+            bytes += run->size;
+        }
+        if (!flush() || !m_out.flush())
+            return false;
         s.blocksOff = m_pos;
-        auto put = [](std::string &to, const void *data, size_t len) {
-            to.append(static_cast<const char *>(data), len);
-        };
-        auto flushBlock = [&]() {
-            if (block.empty())
-                return;
-            fence.push_back({blockStart, std::uint32_t(block.size()), crcOf(block.data(), block.size())});
-            write(block.data(), qsizetype(block.size()));
-            blockStart += block.size();
-            block.clear();
-        };
-        const bool merged = runs.merge([&](std::string_view key, std::uint32_t order, std::uint32_t entry) {
-            const std::uint16_t len = std::uint16_t(key.size());
-            if (count % kBlock == 0) {
-                flushBlock();
-                put(fenceKeys, &len, 2);
-                fenceKeys.append(key);
-            }
-            put(block, &len, 2);
-            block.append(key);
-            put(block, &order, 4);
-            put(block, &entry, 4);
-            ++count;
-            return m_ok;
-        });
-        flushBlock();
-        s.blocksLen = m_pos - s.blocksOff;
+        s.blocksLen = bytes;
         s.count = count;
+
+        // The parts: cut where the marks of all runs, sorted, cut them into like shares.
+        const size_t parts = count == 0 ? 0 : size_t(std::clamp<std::uint64_t>(bytes >> 22, threads, 1024));
+        std::vector<RunRecord> marks;
+        for (const auto &run : runs)
+            for (std::uint64_t off : run->marks)
+                marks.push_back(recordAt(*run, off));
+        std::sort(marks.begin(), marks.end(), recordBefore);
+        // cuts[p][r]: where part p begins in run r (record number, place).
+        std::vector<std::vector<std::pair<std::uint64_t, std::uint64_t>>> cuts(parts + 1);
+        for (size_t p = 0; p <= parts; ++p) {
+            cuts[p].resize(runs.size());
+            for (size_t r = 0; r < runs.size(); ++r)
+                cuts[p][r] = p == 0 ? std::pair<std::uint64_t, std::uint64_t>(0, 0)
+                    : p == parts    ? std::pair(runs[r]->count, runs[r]->size)
+                                    : lowerBound(*runs[r], marks[p * marks.size() / parts]);
+        }
+        struct Part {
+            std::uint64_t first = 0, count = 0, off = 0, bytes = 0; // records and bytes before it, its own
+            std::uint32_t leadCrc = 0; // of its bytes before its first block begins
+            std::uint64_t leadLen = 0;
+            bool ok = true;
+        };
+        std::vector<Part> part(parts);
+        for (size_t p = 0; p < parts; ++p) {
+            for (size_t r = 0; r < runs.size(); ++r) {
+                part[p].count += cuts[p + 1][r].first - cuts[p][r].first;
+                part[p].bytes += cuts[p + 1][r].second - cuts[p][r].second;
+            }
+            if (p > 0) {
+                part[p].first = part[p - 1].first + part[p - 1].count;
+                part[p].off = part[p - 1].off + part[p - 1].bytes;
+            }
+        }
+        const std::uint64_t blocks = (count + kBlock - 1) / kBlock;
+        std::vector<FenceEntry> fence(blocks);
+        std::vector<std::string> firstKeys(blocks);
+        const int fd = m_out.handle();
+        forEachOnThreads(parts, threads, [&](size_t p) {
+            Part &me = part[p];
+            struct Head {
+                std::uint64_t prefix;
+                RunRecord rec;
+                std::uint64_t end;
+                size_t run;
+            };
+            auto later = [](const Head &x, const Head &y) {
+                if (x.prefix != y.prefix)
+                    return x.prefix > y.prefix;
+                return recordBefore(y.rec, x.rec);
+            };
+            std::vector<Head> heap;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const std::uint64_t from = cuts[p][r].second, to = cuts[p + 1][r].second;
+                if (from < to) {
+                    const RunRecord rec = recordAt(*runs[r], from);
+                    heap.push_back({prefixOf(rec.key, 0), rec, to, r});
+                }
+            }
+            std::make_heap(heap.begin(), heap.end(), later);
+            std::string out;
+            out.reserve(me.bytes);
+            std::vector<std::uint64_t> starts; // where its blocks begin in out
+            std::uint64_t g = me.first;
+            while (!heap.empty()) {
+                std::pop_heap(heap.begin(), heap.end(), later);
+                Head &h = heap.back();
+                if (g % kBlock == 0) {
+                    starts.push_back(out.size());
+                    firstKeys[g / kBlock].assign(h.rec.key);
+                }
+                const std::uint16_t len = std::uint16_t(h.rec.key.size());
+                const std::uint32_t order = std::uint32_t(h.rec.tie >> 32), entry = std::uint32_t(h.rec.tie);
+                char head[2], tail[8];
+                std::memcpy(head, &len, 2);
+                std::memcpy(tail, &order, 4);
+                std::memcpy(tail + 4, &entry, 4);
+                out.append(head, 2);
+                out.append(h.rec.key);
+                out.append(tail, 8);
+                ++g;
+                if (h.rec.next < h.end) {
+                    h.rec = recordAt(*runs[h.run], h.rec.next);
+                    h.prefix = prefixOf(h.rec.key, 0);
+                    std::push_heap(heap.begin(), heap.end(), later);
+                } else {
+                    heap.pop_back();
+                }
+            }
+            // Each block begun here up to the next one or the part's end; what comes before
+            // the first belongs to a block begun in an earlier part.
+            me.leadLen = starts.empty() ? out.size() : starts.front();
+            me.leadCrc = crcOf(out.data(), me.leadLen);
+            const std::uint64_t firstBlock = (me.first + kBlock - 1) / kBlock;
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const std::uint64_t end = i + 1 < starts.size() ? starts[i + 1] : out.size();
+                fence[firstBlock + i] = {me.off + starts[i], std::uint32_t(end - starts[i]),
+                                         crcOf(out.data() + starts[i], end - starts[i])};
+            }
+            const char *data = out.data();
+            std::uint64_t left = out.size(), at = s.blocksOff + me.off;
+            while (left > 0) {
+                const ssize_t n = ::pwrite(fd, data, left, off_t(at));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    me.ok = false;
+                    break;
+                }
+                data += n;
+                at += std::uint64_t(n);
+                left -= std::uint64_t(n);
+            }
+        });
+        // A block that runs on into later parts: its CRC goes on over their leading bytes.
+        std::uint64_t open = blocks;
+        for (size_t p = 0; p < parts; ++p) {
+            if (!part[p].ok)
+                return false;
+            if (open < blocks && part[p].leadLen > 0) {
+                fence[open].crc = std::uint32_t(::crc32_combine(fence[open].crc, part[p].leadCrc, z_off_t(part[p].leadLen)));
+                fence[open].len += std::uint32_t(part[p].leadLen);
+            }
+            const std::uint64_t end = part[p].first + part[p].count;
+            if (end > part[p].first && (end - 1) / kBlock >= (part[p].first + kBlock - 1) / kBlock)
+                open = (end - 1) / kBlock; // the last block begun in this part
+        }
+        m_pos += bytes;
+        if (!m_out.seek(qint64(m_pos)))
+            m_ok = false;
+
+        std::string fenceKeys;
+        for (const std::string &key : firstKeys) {
+            const std::uint16_t len = std::uint16_t(key.size());
+            char head[2];
+            std::memcpy(head, &len, 2);
+            fenceKeys.append(head, 2);
+            fenceKeys.append(key);
+        }
         s.fenceOff = m_pos;
         s.fenceCount = fence.size();
         write(reinterpret_cast<const char *>(fence.data()), qsizetype(fence.size() * sizeof(FenceEntry)));
@@ -1244,11 +1432,11 @@ public:
         write(fenceKeys.data(), qsizetype(fenceKeys.size()));
         fenceCrc = crcOf(reinterpret_cast<const char *>(fence.data()), fence.size() * sizeof(FenceEntry), fenceCrc);
         fenceCrc = crcOf(fenceKeys.data(), std::uint64_t(fenceKeys.size()), fenceCrc);
-        return merged;
+        return m_ok;
     }
 
 private:
-    QIODevice &m_out;
+    QFileDevice &m_out;
     std::string m_buffer;
     std::uint64_t m_pos = 0;
     bool m_ok = true;
@@ -1273,7 +1461,7 @@ struct ListScan {
         QFile list;
         if (!files::openOrdinaryFile(list, path) || list.size() > Dictionary::kMaxListBytes)
             return false;
-        ListReader reader(list, nullptr);
+        ListReader reader(list.handle(), 0, -1, nullptr);
         PairParser parser;
         ParsedPair pair;
         bool first = true;
@@ -1330,6 +1518,93 @@ struct ListScan {
     }
 };
 
+namespace {
+
+// A piece of a list, cut at line starts: from "from" to "to" (-1: to the list's end).
+struct ListPiece {
+    qint64 from, to;
+};
+
+// What the lines of a piece make: their entries, each as the index holds it and counted
+// from the piece's first, and per direction the run of their keys.
+struct PieceResult {
+    std::string entries;
+    std::unique_ptr<Run> runs[2];
+    bool ok = true;
+    bool done = false;
+};
+
+// The start of the first line that begins at or after at (at > 0), or -1 where none does.
+qint64 lineStartFrom(int fd, qint64 at)
+{
+    std::vector<char> buffer(64 << 10);
+    for (qint64 pos = at - 1;;) {
+        qint64 n;
+        do
+            n = ::pread(fd, buffer.data(), buffer.size(), off_t(pos));
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return -1;
+        if (const void *nl = std::memchr(buffer.data(), '\n', size_t(n)))
+            return pos + (static_cast<const char *>(nl) - buffer.data()) + 1;
+        pos += n;
+    }
+}
+
+// Reads the word pairs of a piece into out; runs go to unnamed files in folder where it is
+// given. False when the list cannot be read, a run cannot be written, or stop is set.
+bool readPiece(int fd, const ListPiece &piece, const QString &folder, const std::atomic_bool &stop, PieceResult *out)
+{
+    ListReader reader(fd, piece.from, piece.to, nullptr);
+    PairParser parser;
+    ParsedPair pair;
+    PieceKeys keys[2];
+    bool first = piece.from == 0;
+    for (std::uint32_t lines = 0;; ++lines) {
+        if (lines % 1024 == 0 && stop.load(std::memory_order_relaxed))
+            return false;
+        QByteArrayView line;
+        const ListRead read = reader.next(&line);
+        if (read == ListRead::Failed)
+            return false;
+        if (read == ListRead::End)
+            break;
+        if (first) {
+            first = false;
+            if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
+                line = line.sliced(3);
+        }
+        if (read == ListRead::Skipped)
+            continue;
+        while (line.endsWith('\r'))
+            line.chop(1);
+        if (!parser.parse(line, &pair))
+            continue;
+        // Each entry: three 32-bit lengths, a CRC of the texts, the texts.
+        const std::uint32_t entry = std::uint32_t(out->entries.size());
+        const size_t texts = pair.german.size() + pair.foreign.size() + pair.more.size();
+        std::uint32_t head[4] = {std::uint32_t(pair.german.size()), std::uint32_t(pair.foreign.size()),
+                                 std::uint32_t(pair.more.size()), 0};
+        out->entries.append(reinterpret_cast<const char *>(head), 16);
+        out->entries.append(pair.german);
+        out->entries.append(pair.foreign);
+        out->entries.append(pair.more);
+        head[3] = crcOf(out->entries.data() + entry + 16, texts);
+        std::memcpy(out->entries.data() + entry + 12, &head[3], 4);
+        for (int d = 0; d < 2; ++d)
+            for (const LineKeys::Key &k : pair.keys.keys[d])
+                keys[d].add(pair.keys.key(k), k.order, entry);
+    }
+    for (int d = 0; d < 2; ++d) {
+        out->runs[d] = std::make_unique<Run>();
+        if (!keys[d].finish(out->runs[d].get(), folder))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                 const std::function<bool(int)> &progress)
 {
@@ -1361,77 +1636,137 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     IndexWriter writer(out);
     Header h{};
     writer.write(reinterpret_cast<const char *>(&h), sizeof(Header));
-
-    KeyRuns german(folder), foreign(folder);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
     const std::int64_t built = nowNs();
     h.entriesOff = writer.pos();
-    std::uint64_t entries = 0;
-    bool first = true;
-    int lastPercent = -1;
-    const qint64 total = std::max<qint64>(1, list.size());
+
+    // The list is cut into pieces of whole lines, read on threads side by side; their entries
+    // are written in the list's order, and the runs of their keys merged at the end, so the
+    // index is the same byte for byte however many threads read it. At most a few pieces per
+    // thread are held at a time; for a large list the runs wait in files.
+    const int fd = list.handle();
+    const qint64 size = list.size();
+    const int threads = buildThreads();
+    const qint64 pieceBytes = std::clamp<qint64>(size / (qint64(threads) * 4), 64 << 10, 1 << 20);
+    std::vector<ListPiece> pieces;
+    for (qint64 from = 0;;) {
+        const qint64 at = from + pieceBytes;
+        const qint64 next = at < size ? lineStartFrom(fd, at) : -1;
+        if (next < 0 || next >= size) {
+            pieces.push_back({from, -1});
+            break;
+        }
+        pieces.push_back({from, next});
+        from = next;
+    }
+    const QString runFolder = size > kRunBytes ? folder : QString();
+    std::vector<PieceResult> results(pieces.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t taken = 0, written = 0;
+    std::atomic_bool stop{false};
+    const size_t ahead = size_t(threads) * 2; // pieces read ahead of the writing
+    auto readPieces = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop.load() || taken >= pieces.size() || taken < written + ahead; });
+                if (stop.load() || taken >= pieces.size())
+                    return;
+                i = taken++;
+            }
+            PieceResult result;
+            result.ok = readPiece(fd, pieces[i], runFolder, stop, &result);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                result.done = true;
+                results[i] = std::move(result);
+            }
+            changed.notify_all();
+        }
+    };
+    // The readers end before this function does, however it returns.
+    struct Readers {
+        std::vector<std::thread> threads;
+        std::mutex &mutex;
+        std::condition_variable &changed;
+        std::atomic_bool &stop;
+        ~Readers()
+        {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                stop.store(true);
+            }
+            changed.notify_all();
+            for (std::thread &t : threads)
+                t.join();
+        }
+    } readers{{}, mutex, changed, stop};
+    const size_t readerCount = std::min(size_t(threads), pieces.size());
+    if (readerCount > 1)
+        for (size_t t = 0; t < readerCount; ++t)
+            readers.threads.emplace_back(readPieces);
+
     // The list's content is compared only while its modification time is too close to the
     // build to tell edits apart (see lookup()); otherwise its bytes need no hash.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
     const bool racy = !standalone && stamp.mtimeNs + kRacyNs >= built;
-    ListReader reader(list, racy ? &hash : nullptr);
-    PairParser parser;
-    ParsedPair pair;
-    for (;;) {
+    if (racy) {
+        ListReader all(fd, 0, -1, &hash);
         QByteArrayView line;
-        const ListRead read = reader.next(&line);
-        if (read == ListRead::Failed) {
+        for (ListRead read; (read = all.next(&line)) != ListRead::End;)
+            if (read == ListRead::Failed) {
+                setError(error, cannotRead);
+                return false;
+            }
+    }
+
+    Runs runs[2];
+    std::uint64_t entries = 0;
+    int lastPercent = -1;
+    const qint64 total = std::max<qint64>(1, size);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (readerCount <= 1) {
+            results[i].ok = readPiece(fd, pieces[i], runFolder, stop, &results[i]);
+        } else {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return results[i].done; });
+        }
+        PieceResult &piece = results[i];
+        if (!piece.ok) {
             setError(error, cannotRead);
             return false;
         }
-        if (read == ListRead::End)
-            break;
-        if (first) {
-            first = false;
-            if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
-                line = line.sliced(3);
+        // A list within kMaxListBytes makes far less than 4 GB of entries.
+        if (entries + piece.entries.size() > 0xFFFFFFFFu) {
+            setError(error, cannotRead);
+            return false;
         }
-        if (read == ListRead::Skipped)
-            continue;
+        writer.write(piece.entries.data(), qsizetype(piece.entries.size()));
+        for (int d = 0; d < 2; ++d) {
+            piece.runs[d]->base = std::uint32_t(entries);
+            runs[d].push_back(std::move(piece.runs[d]));
+        }
+        entries += piece.entries.size();
+        std::string().swap(piece.entries);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            written = i + 1;
+        }
+        changed.notify_all();
         if (progress) {
-            const int percent = int(reader.consumed() * 80 / total);
+            const qint64 done = pieces[i].to < 0 ? size : pieces[i].to;
+            const int percent = int(done * 80 / total);
             if (percent != lastPercent && !progress(lastPercent = percent))
                 return false;
-        }
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (!parser.parse(line, &pair))
-            continue;
-        const std::uint64_t size = 16 + std::uint64_t(pair.german.size()) + pair.foreign.size() + pair.more.size();
-        if (entries + size > 0xFFFFFFFFu)
-            break; // a list beyond 4 GB: the rest is not indexed
-        const std::uint32_t entryOff = std::uint32_t(entries);
-        std::uint32_t crc = crcOf(pair.german.data(), pair.german.size());
-        crc = crcOf(pair.foreign.data(), pair.foreign.size(), crc);
-        crc = crcOf(pair.more.data(), pair.more.size(), crc);
-        const std::uint32_t head[4] = {std::uint32_t(pair.german.size()), std::uint32_t(pair.foreign.size()),
-                                       std::uint32_t(pair.more.size()), crc};
-        writer.write(reinterpret_cast<const char *>(head), 16);
-        writer.write(pair.german.data(), qsizetype(pair.german.size()));
-        writer.write(pair.foreign.data(), qsizetype(pair.foreign.size()));
-        writer.write(pair.more.data(), qsizetype(pair.more.size()));
-        entries += size;
-        const auto addKeys = [&pair, entryOff](KeyRuns &runs, int d) {
-            for (const LineKeys::Key &k : pair.keys.keys[d])
-                if (!runs.add(pair.keys.key(k), k.order, entryOff))
-                    return false;
-            return true;
-        };
-        if (!addKeys(german, 0) || !addKeys(foreign, 1)) {
-            setError(error, cannotWrite);
-            return false;
         }
     }
     list.close();
     h.entriesLen = entries;
 
     std::uint32_t fenceCrc = 0;
-    if (!writer.writeSection(german, h.german, fenceCrc) || (progress && !progress(90))
-        || !writer.writeSection(foreign, h.foreign, fenceCrc)) {
+    if (!writer.writeSection(runs[0], h.german, fenceCrc, threads) || (progress && !progress(90))
+        || !writer.writeSection(runs[1], h.foreign, fenceCrc, threads)) {
         setError(error, cannotWrite);
         return false;
     }
