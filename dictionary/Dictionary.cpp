@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -102,8 +103,48 @@ std::int64_t nowNs()
     return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+// CRC-32 as zlib's crc32, eight bytes a step from tables: faster than zlib's for the short
+// texts of an entry, where zlib's set-up outweighs its speed.
+struct CrcTables {
+    std::uint32_t t[8][256];
+    CrcTables()
+    {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][i] = c;
+        }
+        for (int k = 1; k < 8; ++k)
+            for (int i = 0; i < 256; ++i)
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    }
+};
+
+std::uint32_t crcShort(const char *data, std::size_t len, std::uint32_t crc)
+{
+    static const CrcTables tables;
+    const auto &t = tables.t;
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    crc = ~crc;
+    for (; len >= 8; p += 8, len -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native != std::endian::little)
+            v = __builtin_bswap64(v);
+        v ^= crc;
+        crc = t[7][v & 0xFF] ^ t[6][(v >> 8) & 0xFF] ^ t[5][(v >> 16) & 0xFF] ^ t[4][(v >> 24) & 0xFF]
+            ^ t[3][(v >> 32) & 0xFF] ^ t[2][(v >> 40) & 0xFF] ^ t[1][(v >> 48) & 0xFF] ^ t[0][v >> 56];
+    }
+    while (len-- > 0)
+        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
 std::uint32_t crcOf(const char *data, std::uint64_t len, std::uint32_t crc = 0)
 {
+    if (len < 512)
+        return crcShort(data, std::size_t(len), crc);
     if (crc == 0)
         crc = std::uint32_t(::crc32(0, nullptr, 0));
     while (len > 0) {
@@ -648,8 +689,9 @@ public:
         run->size = written + out.size();
         if (run->fd >= 0)
             std::string().swap(out);
-        m_items = {};
-        m_arena = {};
+        // The room stays for the next piece.
+        m_items.clear();
+        m_arena.clear();
         return true;
     }
 
@@ -972,7 +1014,16 @@ struct ParsedPair {
 
 class PairParser {
 public:
-    PairParser() : m_table(charTable().info.data()), m_kind(charTable().kind.data()) {}
+    PairParser() : m_table(charTable().info.data()), m_kind(charTable().kind.data())
+    {
+        // The fold of each ASCII character but NUL as one byte: 0 where it is dropped, ' ' a
+        // blank.
+        for (char32_t c = 1; c < 0x80; ++c) {
+            const CharInfo &info = m_table[c];
+            Q_ASSERT(info.foldLen <= 1);
+            m_ascii[c] = info.foldLen == 1 ? info.fold[0] : 0;
+        }
+    }
 
     // As parseWordPair: false for a line that holds no word pair.
     bool parse(QByteArrayView line, ParsedPair *out)
@@ -1151,20 +1202,33 @@ private:
     // As keysOf(), into keys of direction d.
     void keys(Chars field, LineKeys *out, int d)
     {
-        // withoutNotes(), then simplified(): the field's own word.
-        if (m_notes.size() < field.size())
-            m_notes.resize(field.size());
-        size_t kept = 0;
-        int depth = 0;
+        // withoutNotes(), then simplified(): the field's own word. Most fields hold no note,
+        // no blank but single ' ' and no list: they are their own word, and have no words.
+        bool notes = false, blanks = false, list = false;
+        char32_t before = 0;
         for (char32_t c : field) {
-            if (c == U'(' || c == U'[' || c == U'{')
-                ++depth;
-            else if ((c == U')' || c == U']' || c == U'}') && depth > 0)
-                --depth;
-            else if (depth == 0)
-                m_notes[kept++] = c;
+            notes |= c == U'(' || c == U'[' || c == U'{';
+            blanks |= (m_kind[c] & kSpace) && (c != U' ' || before == U' ');
+            list |= c == U',' || c == U';' || c == U'|' || c == U'/';
+            before = c;
         }
-        const Chars plain = simplified(Chars(m_notes.data(), kept), &m_plain);
+        Chars plain = field;
+        if (notes || blanks) {
+            if (m_notes.size() < field.size())
+                m_notes.resize(field.size());
+            size_t kept = 0;
+            int depth = 0;
+            for (char32_t c : field) {
+                if (c == U'(' || c == U'[' || c == U'{')
+                    ++depth;
+                else if ((c == U')' || c == U']' || c == U'}') && depth > 0)
+                    --depth;
+                else if (depth == 0)
+                    m_notes[kept++] = c;
+            }
+            plain = simplified(Chars(m_notes.data(), kept), &m_plain);
+            list = plain.find_first_of(U",;|/") != Chars::npos;
+        }
         const std::size_t length = withoutArticle(plain).size();
         std::vector<LineKeys::Key> &keys = out->keys[d];
         const size_t firstKey = keys.size();
@@ -1179,6 +1243,18 @@ private:
             char *to = base;
             bool blank = false;
             for (char32_t c : text) {
+                if (c - 1 < 0x7F) { // ASCII but NUL, which is kept
+                    const char b = m_ascii[c];
+                    if (b == ' ') {
+                        blank = to > base;
+                    } else if (b != 0) {
+                        if (blank)
+                            *to++ = ' ';
+                        blank = false;
+                        *to++ = b;
+                    }
+                    continue;
+                }
                 const CharInfo &info = m_table[c];
                 for (std::uint8_t i = 0; i < info.foldLen; ++i) {
                     const char b = info.fold[i];
@@ -1205,6 +1281,8 @@ private:
         add(field, plain.empty() ? kInside : kWhole);
         add(plain, kWhole);
         add(withoutArticle(plain), kWhole);
+        if (!list)
+            return;
         std::uint32_t rank = kStarts;
         size_t from = 0;
         for (size_t i = 0; i <= plain.size(); ++i) {
@@ -1232,6 +1310,7 @@ private:
 
     const CharInfo *m_table;
     const std::uint8_t *m_kind;
+    char m_ascii[0x80] = {};
     std::vector<char32_t> m_chars[2], m_notes, m_plain;
     std::vector<std::uint32_t> m_offsets;
 };
@@ -1325,33 +1404,59 @@ public:
         const int fd = m_out.handle();
         forEachOnThreads(parts, threads, [&](size_t p) {
             Part &me = part[p];
+            // The runs' next records in a heap, the first in front: the record taken from the
+            // front is replaced by its run's next, which then sinks to its place.
             struct Head {
-                std::uint64_t prefix;
+                std::uint64_t prefix, prefix2;
                 RunRecord rec;
                 std::uint64_t end;
                 size_t run;
             };
-            auto later = [](const Head &x, const Head &y) {
+            auto before = [](const Head &x, const Head &y) {
                 if (x.prefix != y.prefix)
-                    return x.prefix > y.prefix;
-                return recordBefore(y.rec, x.rec);
+                    return x.prefix < y.prefix;
+                if (x.prefix2 != y.prefix2)
+                    return x.prefix2 < y.prefix2;
+                if (x.rec.key.size() <= 16 && y.rec.key.size() <= 16) {
+                    if (x.rec.key.size() != y.rec.key.size())
+                        return x.rec.key.size() < y.rec.key.size();
+                    return x.rec.tie < y.rec.tie;
+                }
+                return recordBefore(x.rec, y.rec);
+            };
+            auto headOf = [](const RunRecord &rec, std::uint64_t end, size_t run) {
+                return Head{prefixOf(rec.key, 0), prefixOf(rec.key, 8), rec, end, run};
             };
             std::vector<Head> heap;
             for (size_t r = 0; r < runs.size(); ++r) {
                 const std::uint64_t from = cuts[p][r].second, to = cuts[p + 1][r].second;
-                if (from < to) {
-                    const RunRecord rec = recordAt(*runs[r], from);
-                    heap.push_back({prefixOf(rec.key, 0), rec, to, r});
-                }
+                if (from < to)
+                    heap.push_back(headOf(recordAt(*runs[r], from), to, r));
             }
-            std::make_heap(heap.begin(), heap.end(), later);
+            auto sink = [&heap, &before](size_t i) {
+                const size_t n = heap.size();
+                Head moving = heap[i];
+                for (;;) {
+                    size_t child = 2 * i + 1;
+                    if (child >= n)
+                        break;
+                    if (child + 1 < n && before(heap[child + 1], heap[child]))
+                        ++child;
+                    if (!before(heap[child], moving))
+                        break;
+                    heap[i] = heap[child];
+                    i = child;
+                }
+                heap[i] = moving;
+            };
+            for (size_t i = heap.size() / 2; i-- > 0;)
+                sink(i);
             std::string out;
             out.reserve(me.bytes);
             std::vector<std::uint64_t> starts; // where its blocks begin in out
             std::uint64_t g = me.first;
             while (!heap.empty()) {
-                std::pop_heap(heap.begin(), heap.end(), later);
-                Head &h = heap.back();
+                Head &h = heap.front();
                 if (g % kBlock == 0) {
                     starts.push_back(out.size());
                     firstKeys[g / kBlock].assign(h.rec.key);
@@ -1367,12 +1472,13 @@ public:
                 out.append(tail, 8);
                 ++g;
                 if (h.rec.next < h.end) {
-                    h.rec = recordAt(*runs[h.run], h.rec.next);
-                    h.prefix = prefixOf(h.rec.key, 0);
-                    std::push_heap(heap.begin(), heap.end(), later);
+                    h = headOf(recordAt(*runs[h.run], h.rec.next), h.end, h.run);
                 } else {
+                    h = heap.back();
                     heap.pop_back();
                 }
+                if (!heap.empty())
+                    sink(0);
             }
             // Each block begun here up to the next one or the part's end; what comes before
             // the first belongs to a block begun in an earlier part.
@@ -1553,12 +1659,22 @@ qint64 lineStartFrom(int fd, qint64 at)
 
 // Reads the word pairs of a piece into out; runs go to unnamed files in folder where it is
 // given. False when the list cannot be read, a run cannot be written, or stop is set.
-bool readPiece(int fd, const ListPiece &piece, const QString &folder, const std::atomic_bool &stop, PieceResult *out)
-{
-    ListReader reader(fd, piece.from, piece.to, nullptr);
+// What a thread reads pieces with, kept from piece to piece.
+struct PieceReader {
     PairParser parser;
     ParsedPair pair;
     PieceKeys keys[2];
+};
+
+bool readPiece(int fd, const ListPiece &piece, qint64 pieceBytes, const QString &folder, const std::atomic_bool &stop,
+               PieceReader &with, PieceResult *out)
+{
+    ListReader reader(fd, piece.from, piece.to, nullptr);
+    PairParser &parser = with.parser;
+    ParsedPair &pair = with.pair;
+    PieceKeys(&keys)[2] = with.keys;
+    // An entry is its line's text and 16 bytes: room for most pieces at once.
+    out->entries.reserve(size_t(piece.to < 0 ? pieceBytes : piece.to - piece.from) * 3 / 2 + 4096);
     bool first = piece.from == 0;
     for (std::uint32_t lines = 0;; ++lines) {
         if (lines % 1024 == 0 && stop.load(std::memory_order_relaxed))
@@ -1666,6 +1782,7 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     std::atomic_bool stop{false};
     const size_t ahead = size_t(threads) * 2; // pieces read ahead of the writing
     auto readPieces = [&] {
+        PieceReader with;
         for (;;) {
             size_t i;
             {
@@ -1676,7 +1793,7 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
                 i = taken++;
             }
             PieceResult result;
-            result.ok = readPiece(fd, pieces[i], runFolder, stop, &result);
+            result.ok = readPiece(fd, pieces[i], pieceBytes, runFolder, stop, with, &result);
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 result.done = true;
@@ -1725,9 +1842,12 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     std::uint64_t entries = 0;
     int lastPercent = -1;
     const qint64 total = std::max<qint64>(1, size);
+    std::unique_ptr<PieceReader> own; // where this thread reads the pieces itself
+    if (readerCount <= 1)
+        own = std::make_unique<PieceReader>();
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (readerCount <= 1) {
-            results[i].ok = readPiece(fd, pieces[i], runFolder, stop, &results[i]);
+        if (own) {
+            results[i].ok = readPiece(fd, pieces[i], pieceBytes, runFolder, stop, *own, &results[i]);
         } else {
             std::unique_lock<std::mutex> lock(mutex);
             changed.wait(lock, [&] { return results[i].done; });

@@ -1,4 +1,5 @@
-// Speed of indexing word lists, in lines per second: each pair's list as the build makes it
+// Speed of indexing word lists, in lines per second of wall time (an index is made on
+// several threads): each pair's list as the build makes it
 // from the installed Debian dictionaries (made once, then indexed on each iteration), and a
 // user's own stand-alone list of 30000 word pairs (as older installations made whole lists
 // in the program folder), indexed by the dictionary's own open, and a lookup that reads such
@@ -62,6 +63,10 @@ void BM_IndexPairList(benchmark::State &state)
     const QString index = scratch().filePath(sharedIndexName(pair));
     const qint64 lines = linesOf(list);
     for (auto _ : state) {
+        // Made anew, as at its first making: the index before goes untimed.
+        state.PauseTiming();
+        QFile::remove(index);
+        state.ResumeTiming();
         if (!Dictionary::buildIndexFile(list, index, true, &error))
             return state.SkipWithError(error.toStdString().c_str());
     }
@@ -75,7 +80,8 @@ BENCHMARK(BM_IndexPairList)
     ->Arg(int(LanguagePair::French))
     ->Arg(int(LanguagePair::Greek))
     ->Arg(int(LanguagePair::Spanish))
-    ->Iterations(1)
+    ->Iterations(3)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // A user's own list of 30000 pairs that stands alone (no additions mark), as an older
@@ -111,7 +117,7 @@ void BM_IndexOwnList(benchmark::State &state)
     state.counters["lines"] = double(kPairs);
     state.counters["lines_per_s"] = benchmark::Counter(double(kPairs) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_IndexOwnList)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexOwnList)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same list as the page's lookup meets it while its index is made on a worker: each
 // lookup reads the list itself (what the window waits for at most).
