@@ -730,8 +730,13 @@ private:
 
 using Runs = std::vector<std::unique_ptr<Run>>;
 
-// The threads an index is made with: the machine's cores, at most eight.
-int buildThreads() { return std::clamp(int(std::thread::hardware_concurrency()), 1, 8); }
+// The threads an index is made with: the machine's cores, at most eight, unless set.
+std::atomic<int> g_indexThreads{0};
+int buildThreads()
+{
+    const int set = g_indexThreads.load();
+    return set > 0 ? set : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
 
 // Runs job(0) .. job(n - 1) on up to threads threads, the calling one among them; returns
 // when all are done.
@@ -1229,7 +1234,8 @@ private:
             plain = simplified(Chars(m_notes.data(), kept), &m_plain);
             list = plain.find_first_of(U",;|/") != Chars::npos;
         }
-        const std::size_t length = withoutArticle(plain).size();
+        const Chars own = withoutArticle(plain);
+        const std::size_t length = own.size();
         std::vector<LineKeys::Key> &keys = out->keys[d];
         const size_t firstKey = keys.size();
         Chars last;
@@ -1280,7 +1286,7 @@ private:
         };
         add(field, plain.empty() ? kInside : kWhole);
         add(plain, kWhole);
-        add(withoutArticle(plain), kWhole);
+        add(own, kWhole);
         if (!list)
             return;
         std::uint32_t rank = kStarts;
@@ -1366,7 +1372,8 @@ public:
         s.count = count;
 
         // The parts: cut where the marks of all runs, sorted, cut them into like shares.
-        const size_t parts = count == 0 ? 0 : size_t(std::clamp<std::uint64_t>(bytes >> 22, threads, 1024));
+        // Parts of about a MB, at least one per thread: at most a few MB are held at a time.
+        const size_t parts = count == 0 ? 0 : size_t(std::clamp<std::uint64_t>(bytes >> 20, threads, 4096));
         std::vector<RunRecord> marks;
         for (const auto &run : runs)
             for (std::uint64_t off : run->marks)
@@ -1451,25 +1458,24 @@ public:
             };
             for (size_t i = heap.size() / 2; i-- > 0;)
                 sink(i);
-            std::string out;
-            out.reserve(me.bytes);
+            // The part's records take exactly the bytes of its slices.
+            std::string out(me.bytes, '\0');
+            char *to = out.data();
             std::vector<std::uint64_t> starts; // where its blocks begin in out
             std::uint64_t g = me.first;
             while (!heap.empty()) {
                 Head &h = heap.front();
                 if (g % kBlock == 0) {
-                    starts.push_back(out.size());
+                    starts.push_back(std::uint64_t(to - out.data()));
                     firstKeys[g / kBlock].assign(h.rec.key);
                 }
                 const std::uint16_t len = std::uint16_t(h.rec.key.size());
                 const std::uint32_t order = std::uint32_t(h.rec.tie >> 32), entry = std::uint32_t(h.rec.tie);
-                char head[2], tail[8];
-                std::memcpy(head, &len, 2);
-                std::memcpy(tail, &order, 4);
-                std::memcpy(tail + 4, &entry, 4);
-                out.append(head, 2);
-                out.append(h.rec.key);
-                out.append(tail, 8);
+                std::memcpy(to, &len, 2);
+                std::memcpy(to + 2, h.rec.key.data(), len);
+                std::memcpy(to + 2 + len, &order, 4);
+                std::memcpy(to + 2 + len + 4, &entry, 4);
+                to += 2 + len + 8;
                 ++g;
                 if (h.rec.next < h.end) {
                     h = headOf(recordAt(*runs[h.run], h.rec.next), h.end, h.run);
@@ -1721,6 +1727,8 @@ bool readPiece(int fd, const ListPiece &piece, qint64 pieceBytes, const QString 
 
 } // namespace
 
+void Dictionary::setIndexThreads(int threads) { g_indexThreads.store(std::max(threads, 0)); }
+
 bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                 const std::function<bool(int)> &progress)
 {
@@ -1762,7 +1770,7 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     const int fd = list.handle();
     const qint64 size = list.size();
     const int threads = buildThreads();
-    const qint64 pieceBytes = std::clamp<qint64>(size / (qint64(threads) * 4), 64 << 10, 1 << 20);
+    const qint64 pieceBytes = std::clamp<qint64>(size / (qint64(threads) * 4), 64 << 10, 512 << 10);
     std::vector<ListPiece> pieces;
     for (qint64 from = 0;;) {
         const qint64 at = from + pieceBytes;
@@ -1780,7 +1788,7 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     std::condition_variable changed;
     size_t taken = 0, written = 0;
     std::atomic_bool stop{false};
-    const size_t ahead = size_t(threads) * 2; // pieces read ahead of the writing
+    const size_t ahead = size_t(threads) + 2; // pieces read ahead of the writing
     auto readPieces = [&] {
         PieceReader with;
         for (;;) {
@@ -1885,8 +1893,9 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     h.entriesLen = entries;
 
     std::uint32_t fenceCrc = 0;
-    if (!writer.writeSection(runs[0], h.german, fenceCrc, threads) || (progress && !progress(90))
-        || !writer.writeSection(runs[1], h.foreign, fenceCrc, threads)) {
+    const bool germanWritten = writer.writeSection(runs[0], h.german, fenceCrc, threads);
+    runs[0].clear();
+    if (!germanWritten || (progress && !progress(90)) || !writer.writeSection(runs[1], h.foreign, fenceCrc, threads)) {
         setError(error, cannotWrite);
         return false;
     }

@@ -142,6 +142,11 @@ public:
     static bool buildIndexFile(const QString &listPath, const QString &indexPath, bool standalone, QString *error,
                                const std::function<bool(int)> &progress = {});
 
+    // An index is made on up to as many threads as the machine has cores, at most eight,
+    // and is the same byte for byte on any number of them. threads > 0 sets the number
+    // instead (for tests and benchmarks), 0 goes back to the machine's.
+    static void setIndexThreads(int threads);
+
     // Where set, the list's index is never made inside open() or a lookup: where it is
     // missing, stale or found damaged, indexLater(listPath) is called to have it made
     // elsewhere (dictionary/DictionaryBuilds.h makes it on a worker), and until it is
