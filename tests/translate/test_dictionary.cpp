@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <string_view>
 #include <time.h>
 
 using namespace talvek::dictionary;
@@ -76,6 +77,8 @@ private slots:
     void damagedSharedIndexGivesNoWrongHits_data();
     void damagedSharedIndexGivesNoWrongHits();
     void largeListIsIndexedInRuns();
+    void indexIsTheSameOnAnyNumberOfThreads_data();
+    void indexIsTheSameOnAnyNumberOfThreads();
     void craftedHeaders_data();
     void craftedHeaders();
     void damagedOwnIndexFirstLookupFindsTheList();
@@ -677,7 +680,8 @@ void TestDictionary::largeListIsIndexedInRuns()
 namespace {
 
 // The index file's header as it is written: where the fields a crafted header changes lie.
-constexpr int kHeaderBytes = 208, kHeaderCrcAt = 12, kGermanCountAt = 96 + 16, kGermanFenceCountAt = 96 + 32;
+constexpr int kHeaderBytes = 208, kHeaderCrcAt = 12, kBuiltAt = 48, kGermanCountAt = 96 + 16,
+              kGermanFenceCountAt = 96 + 32;
 
 template <class T>
 void put(QByteArray &b, int at, T v)
@@ -706,6 +710,82 @@ double peakKb()
 }
 
 } // namespace
+
+
+// A list of every kind of line, cut into pieces that are read side by side: the index is the
+// same byte for byte on one thread as on several (but for the time it was made and the
+// header's checksum over it), with runs kept in memory and, for a list beyond 8 MB, in files.
+void TestDictionary::indexIsTheSameOnAnyNumberOfThreads_data()
+{
+    QTest::addColumn<QByteArray>("filler"); // a line too long for a word pair, in the middle
+    QTest::newRow("runs in memory") << QByteArray();
+    QTest::newRow("a line over 4 MB") << QByteArray(Dictionary::kMaxLineBytes + 1, 'x');
+    QTest::newRow("runs in files") << QByteArray(9 << 20, 'y');
+}
+
+void TestDictionary::indexIsTheSameOnAnyNumberOfThreads()
+{
+    QFETCH(QByteArray, filler);
+    QByteArray list = "\xEF\xBB\xBFHaus\thouse\r\n";
+    quint32 seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    using namespace std::string_view_literals;
+    static constexpr std::string_view lines[] = {
+        "Wort%1\tword%1\n"sv,
+        "der Hund %1\tthe dog, hound; cur\n"sv,
+        "Gleich\tsame\n"sv, // the same key again and again: entries in list order
+        "Donaudampfschifffahrtsgesellschaft%1\tvery long key\n"sv, // keys alike in 16 bytes
+        "Donaudampfschifffahrt\tshort\n"sv,
+        "# Kommentar %1\n"sv,
+        "\n"sv,
+        "ohne Tabulator %1\n"sv,
+        "Null\0%1\tzero\n"sv,
+        "kaputt\xC3%1\t\xFF broken\n"sv,
+        "\xCE\xBF \xCE\xB4\xCF\x81\xCF\x8C\xCE\xBC\xCE\xBF\xCF\x82\tStra\xC3\x9F" "e %1\n"sv,
+        "Halle {f}  (%1)\thall |  lobby\tAnmerkung %1\r\n"sv,
+        "to go\tgehen %1\n"sv,
+        "\xF0\x9F\x98\x80%1\temoji\n"sv,
+    };
+    for (int i = 0; i < 30000; ++i) {
+        if (i == 15000)
+            list += filler + "\n";
+        const std::string_view pick = lines[next() % std::size(lines)];
+        const QByteArray line = QByteArray(pick.data(), qsizetype(pick.size())).replace("%1", QByteArray::number(i));
+        list += line;
+    }
+    list += "Ende\tend"; // no line end
+    write(m_list, list);
+    QVERIFY(list.size() > 512 << 10); // several pieces on one thread too
+
+    const auto build = [this](int threads) {
+        Dictionary::setIndexThreads(threads);
+        const QString index = m_dir->filePath(QStringLiteral("threads%1.idx").arg(threads));
+        QString error;
+        const bool made = Dictionary::buildIndexFile(m_list, index, true, &error);
+        Dictionary::setIndexThreads(0);
+        if (!made)
+            qWarning("%s", qPrintable(error));
+        QFile f(index);
+        QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (bytes.size() > kHeaderBytes) {
+            put<quint32>(bytes, kHeaderCrcAt, 0);
+            put<qint64>(bytes, kBuiltAt, 0);
+        }
+        return bytes;
+    };
+    const QByteArray one = build(1);
+    QVERIFY(one.size() > kHeaderBytes);
+    for (int threads : {2, 3, 8})
+        QVERIFY2(build(threads) == one, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+
+    // And it answers: the first line without its mark, the pair after the long line, the
+    // last line without a line end.
+    Dictionary d(m_dir->filePath(QStringLiteral("keine.txt")), {m_dir->filePath(QStringLiteral("threads8.idx"))});
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{"Haus=house"});
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("ende"))), QStringList{"Ende=end"});
+    QVERIFY(!d.lookup(Direction::German, QStringLiteral("gleich"), 1000).isEmpty());
+    QVERIFY(!d.lookup(Direction::Foreign, QStringLiteral("dog"), 1).isEmpty());
+}
 
 // A header whose checksum is right but whose sizes claim more entries than the file holds
 // (or none): refused before anything is reserved for them. As a shared index it gives no
