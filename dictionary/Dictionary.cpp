@@ -1372,8 +1372,12 @@ public:
         s.count = count;
 
         // The parts: cut where the marks of all runs, sorted, cut them into like shares.
-        // Parts of about a MB, at least one per thread: at most a few MB are held at a time.
-        const size_t parts = count == 0 ? 0 : size_t(std::clamp<std::uint64_t>(bytes >> 20, threads, 4096));
+        // Parts of at most about a MB, one per thread where there is enough for each (a
+        // thread costs more than merging a small list): at most a few MB are held at a time.
+        const size_t parts = count == 0
+            ? 0
+            : size_t(std::clamp<std::uint64_t>(std::max(bytes >> 20, std::min<std::uint64_t>(bytes >> 17, threads)), 1,
+                                               4096));
         std::vector<RunRecord> marks;
         for (const auto &run : runs)
             for (std::uint64_t off : run->marks)
