@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -154,6 +155,15 @@ std::uint32_t crcOf(const char *data, std::uint64_t len, std::uint32_t crc = 0)
         len -= n;
     }
     return crc;
+}
+
+// A text kept as UTF-8, as it was kept: a zero-width no-break space at its start stays
+// (QString::fromUtf8 takes it for a byte-order mark and drops it).
+QString textOf(const char *data, qsizetype len)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, len));
 }
 
 std::uint32_t headerCrc(Header h)
@@ -484,9 +494,9 @@ struct Dictionary::OpenIndex {
             return false;
         }
         const char *p = text.constData();
-        e->german = QString::fromUtf8(p, len[0]);
-        e->foreign = QString::fromUtf8(p + len[0], len[1]);
-        e->additional = QString::fromUtf8(p + len[0] + len[1], len[2]);
+        e->german = textOf(p, len[0]);
+        e->foreign = textOf(p + len[0], len[1]);
+        e->additional = textOf(p + len[0] + len[1], len[2]);
         return true;
     }
 
@@ -1321,7 +1331,7 @@ private:
     std::vector<std::uint32_t> m_offsets;
 };
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromUtf8(std::string_view text) { return textOf(text.data(), qsizetype(text.size())); }
 
 // The index file as it is written: every write moves the place on; the bytes are
 // gathered and go out in large pieces. After a failed write nothing more is written (but

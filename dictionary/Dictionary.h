@@ -26,9 +26,11 @@
 // so the index never enters the process's memory as a whole and a lookup touches a few
 // kB. A short file, a damaged header or fence is refused at open; a block or entry whose
 // checksum does not match gives no hits and drops the source (never a wrong hit). The
-// index is made with bounded memory (keys sorted in runs on disk and merged), so a list
-// of any size is indexed in a few tens of MB. Indexes are written to a temporary file and
-// renamed, so an open index is never changed under a reader.
+// index is made on several threads with bounded memory: the list is cut into pieces of
+// whole lines, read side by side, and the keys of each piece sorted into a run (on disk
+// for a large list) that are merged in parts of like key ranges, so a list of any size is
+// indexed in a few tens of MB. Indexes are written to a temporary file and renamed, so an
+// open index is never changed under a reader.
 //
 // Keys: a field is case folded, its punctuation dropped and its blanks simplified
 // ("Hallo!" is found by "hallo"); text in (), [] and {} (gender, field notes) is left

@@ -211,6 +211,13 @@ void TestDictionary::badLists_data()
                                    << QStringList{"Baum=tree"};
     QTest::newRow("invalid UTF-8 entry") << QByteArray("hallo\t\xC3\x28\n") << "hallo"
                                          << QStringList{QStringLiteral("hallo=\uFFFD(")};
+    // A text begins with a zero-width no-break space (a byte-order mark inside the line): it
+    // is answered as listed, with the mark, however its line is read.
+    QTest::newRow("mark inside a field") << QByteArray("Haus\t \xEF\xBB\xBFhouse\n") << "haus"
+                                         << QStringList{QStringLiteral("Haus=\uFEFFhouse")};
+    QTest::newRow("marks and cut UTF-8")
+        << QByteArray("\xEF\xBB\xBFHaus\t \xEF\xBB\xBFho\xC3use\tnote\n") << "haus"
+        << QStringList{QStringLiteral("Haus=\uFEFFho\uFFFDuse")};
     QByteArray longKeys;
     for (int i = 0; i < 2000; ++i)
         longKeys += QByteArray(900, 'a') + QByteArray::number(i) + "\tx\n";
@@ -239,6 +246,13 @@ void TestDictionary::badLists()
     Dictionary d(m_list);
     QVERIFY(d.open());
     QCOMPARE(pairs(d.lookup(Direction::German, query)), expected);
+    // The same answer where the list is read for want of its index.
+    const QString other = m_dir->filePath(QStringLiteral("other.txt"));
+    write(other, bytes);
+    Dictionary reading(other);
+    reading.setIndexLater([](const QString &) {});
+    QCOMPARE(pairs(reading.lookup(Direction::German, query)), expected);
+    QVERIFY(reading.readsListItself());
     d.lookup(Direction::Foreign, QStringLiteral("x*")); // a prefix over every entry
 }
 
