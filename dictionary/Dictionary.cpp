@@ -161,6 +161,8 @@ std::uint32_t crcOf(const char *data, std::uint64_t len, std::uint32_t crc = 0)
 // (QString::fromUtf8 takes it for a byte-order mark and drops it).
 QString textOf(const char *data, qsizetype len)
 {
+    if (len < 3 || std::memcmp(data, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(data, len);
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(data, len));
@@ -1686,10 +1688,11 @@ struct PieceReader {
     PieceKeys keys[2];
 };
 
+// hash (when given) gets the piece's bytes.
 bool readPiece(int fd, const ListPiece &piece, qint64 pieceBytes, const QString &folder, const std::atomic_bool &stop,
-               PieceReader &with, PieceResult *out)
+               PieceReader &with, PieceResult *out, QCryptographicHash *hash = nullptr)
 {
-    ListReader reader(fd, piece.from, piece.to, nullptr);
+    ListReader reader(fd, piece.from, piece.to, hash);
     PairParser &parser = with.parser;
     ParsedPair &pair = with.pair;
     PieceKeys(&keys)[2] = with.keys;
@@ -1850,14 +1853,23 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
     // build to tell edits apart (see lookup()); otherwise its bytes need no hash.
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const bool racy = !standalone && stamp.mtimeNs + kRacyNs >= built;
-    if (racy) {
-        ListReader all(fd, 0, -1, &hash);
-        QByteArrayView line;
-        for (ListRead read; (read = all.next(&line)) != ListRead::End;)
-            if (read == ListRead::Failed) {
+    if (racy && readerCount > 1) {
+        // Read once more, meanwhile, on this thread (on one thread the pieces are hashed as
+        // they are read, one after the other).
+        std::vector<char> buffer(1 << 20);
+        for (qint64 at = 0;;) {
+            const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
                 setError(error, cannotRead);
                 return false;
             }
+            if (n == 0)
+                break;
+            hash.addData(QByteArrayView(buffer.data(), qsizetype(n)));
+            at += n;
+        }
     }
 
     Runs runs[2];
@@ -1869,7 +1881,7 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         own = std::make_unique<PieceReader>();
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (own) {
-            results[i].ok = readPiece(fd, pieces[i], pieceBytes, runFolder, stop, *own, &results[i]);
+            results[i].ok = readPiece(fd, pieces[i], pieceBytes, runFolder, stop, *own, &results[i], racy ? &hash : nullptr);
         } else {
             std::unique_lock<std::mutex> lock(mutex);
             changed.wait(lock, [&] { return results[i].done; });
