@@ -22,6 +22,7 @@
 #include <cstring>
 #include <queue>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -760,8 +761,13 @@ void forEachOnThreads(size_t n, int threads, const std::function<void(size_t)> &
             job(i);
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads && size_t(t) < n; ++t)
-        helpers.emplace_back(work);
+    for (int t = 1; t < threads && size_t(t) < n; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: fewer do it
+        }
+    }
     work();
     for (std::thread &t : helpers)
         t.join();
@@ -1844,10 +1850,18 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
                 t.join();
         }
     } readers{{}, mutex, changed, stop};
-    const size_t readerCount = std::min(size_t(threads), pieces.size());
-    if (readerCount > 1)
-        for (size_t t = 0; t < readerCount; ++t)
-            readers.threads.emplace_back(readPieces);
+    size_t readerCount = std::min(size_t(threads), pieces.size());
+    if (readerCount > 1) {
+        for (size_t t = 0; t < readerCount; ++t) {
+            try {
+                readers.threads.emplace_back(readPieces);
+            } catch (const std::system_error &) {
+                break; // no more threads to be had: fewer read
+            }
+        }
+        if (readers.threads.empty())
+            readerCount = 1; // none at all: this thread reads
+    }
 
     // The list's content is compared only while its modification time is too close to the
     // build to tell edits apart (see lookup()); otherwise its bytes need no hash.
