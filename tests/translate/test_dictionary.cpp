@@ -792,6 +792,18 @@ void TestDictionary::indexIsTheSameOnAnyNumberOfThreads()
     for (int threads : {2, 3, 8})
         QVERIFY2(build(threads) == one, qPrintable(QStringLiteral("%1 threads").arg(threads)));
 
+    // Its checksums are zlib's CRC-32, as the format has it (here the header's).
+    {
+        QFile f(m_dir->filePath(QStringLiteral("threads8.idx")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray header = f.read(kHeaderBytes);
+        quint32 stored;
+        std::memcpy(&stored, header.constData() + kHeaderCrcAt, 4);
+        put<quint32>(header, kHeaderCrcAt, 0);
+        QCOMPARE(stored, quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(header.constData()),
+                                         kHeaderBytes)));
+    }
+
     // And it answers: the first line without its mark, the pair after the long line, the
     // last line without a line end.
     Dictionary d(m_dir->filePath(QStringLiteral("keine.txt")), {m_dir->filePath(QStringLiteral("threads8.idx"))});
