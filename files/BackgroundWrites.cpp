@@ -56,6 +56,14 @@ QString keyOf(const QString &path)
     return info.absolutePath() + QLatin1Char('/') + info.fileName().toCaseFolded();
 }
 
+// A caller that waits for its write (writeBytesInOrder).
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable over;
+    bool done = false;
+    bool landed = false;
+};
+
 struct Job {
     QString path;
     QString key;
@@ -64,6 +72,8 @@ struct Job {
     bool handOff = false;
     quint64 generation = 0;
     std::shared_ptr<Report> report; // stored files only
+    std::shared_ptr<Waiter> waiter; // writeBytesInOrder
+    std::function<bool()> write;    // runWriteInBackground: the write itself
     std::shared_ptr<InFlight> inFlight;
 };
 
@@ -170,7 +180,13 @@ private:
             m_queue.pop_front();
             m_current = job.key;
             lock.unlock();
-            const bool landed = detail::writeBytesHere(job.path, job.bytes, job.durability);
+            const bool landed = job.write ? job.write() : detail::writeBytesHere(job.path, job.bytes, job.durability);
+            if (job.waiter) {
+                std::lock_guard waiterLock(job.waiter->mutex);
+                job.waiter->landed = landed;
+                job.waiter->done = true;
+                job.waiter->over.notify_all();
+            }
             lock.lock();
             m_current = QString();
             if (job.handOff) {
@@ -237,6 +253,41 @@ void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durabi
     if (!writer().enqueue(std::move(job))) {
         delete report->receiver;
         detail::writeBytesHere(path, bytes, durability);
+    }
+}
+
+bool writeBytesInOrder(const QString &path, const QByteArray &bytes, Durability durability)
+{
+    Job job;
+    job.path = path;
+    job.key = keyOf(path);
+    job.bytes = bytes;
+    job.durability = durability;
+    job.inFlight = std::make_shared<InFlight>();
+    const auto waiter = std::make_shared<Waiter>();
+    job.waiter = waiter;
+    if (!writer().enqueue(std::move(job)))
+        return detail::writeBytesHere(path, bytes, durability);
+    std::unique_lock lock(waiter->mutex);
+    waiter->over.wait(lock, [&] { return waiter->done; });
+    return waiter->landed;
+}
+
+void runWriteInBackground(const QString &path, std::function<bool()> write, QObject *context,
+                          std::function<void(bool written)> done)
+{
+    Job job;
+    job.path = path;
+    job.key = keyOf(path);
+    job.write = write;
+    job.inFlight = std::make_shared<InFlight>();
+    job.report = std::make_shared<Report>();
+    job.report->done = std::move(done);
+    job.report->receiver = new ReportReceiver(job.report, context);
+    const std::shared_ptr<Report> report = job.report;
+    if (!writer().enqueue(std::move(job))) {
+        delete report->receiver;
+        write();
     }
 }
 
