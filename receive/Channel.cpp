@@ -28,14 +28,15 @@ QByteArray storedBytes(const QString &text) { return files::toAnsi(text + QStrin
 // fills in what the worker needs before the fetch and reads the outcome once the answer
 // is in (after the worker's post), and the worker.
 struct Channel::Arrival {
-    enum Phase { Waiting, Storing, Dropped };
+    enum Phase { Waiting, Storing, Dropped, Unstored };
     // Set before the fetch.
     QStringList compare;
     quint64 compareVersion = 0;
     quint64 stops = 0;
     QString storeFile; // resolved in the program folder on the worker
-    // Waiting until the worker begins to store (it goes on to land then) or the window
-    // drops the answer first; whichever comes first decides.
+    // Waiting until the worker begins to store (it goes on to land then), or the window
+    // drops the answer or changes its compare list first (the worker stores nothing then);
+    // whichever comes first decides.
     std::atomic<int> phase{Waiting};
     // The outcome, set on the worker.
     bool ready = false; // the worker decoded and compared the text
@@ -52,8 +53,10 @@ struct Channel::Arrival {
         isNew = IsNewMessage(text, compare);
         if (isNew) {
             int waiting = Waiting;
-            if (!phase.compare_exchange_strong(waiting, Storing))
-                return; // dropped: nothing is stored
+            if (!phase.compare_exchange_strong(waiting, Storing)) {
+                ready = waiting == Unstored; // the window compares again; dropped: nothing comes
+                return;
+            }
             landed = files::writeBytesInOrder(files::programFile(storeFile), storedBytes(text),
                                               files::Durability::Synced);
             stored = true;
@@ -66,7 +69,15 @@ struct Channel::Arrival {
     bool drop()
     {
         int waiting = Waiting;
-        return phase.compare_exchange_strong(waiting, Dropped) || phase.load() == Dropped;
+        phase.compare_exchange_strong(waiting, Dropped);
+        return phase.load() != Storing;
+    }
+    // On the window thread: the compare list changed. A worker that began storing already
+    // goes on (the text came before the change); otherwise it stores nothing.
+    void compareListChanged()
+    {
+        int waiting = Waiting;
+        phase.compare_exchange_strong(waiting, Unstored);
     }
 };
 
@@ -106,6 +117,8 @@ void Channel::setCompareList(const QStringList &list)
 {
     m_compare = list;
     ++m_compareVersion;
+    if (m_arrival)
+        m_arrival->compareListChanged(); // a text new to the list before stays unstored there
 }
 
 void Channel::setFetcher(Fetcher fetcher) { m_fetch.setFetcher(std::move(fetcher)); }
@@ -211,20 +224,21 @@ void Channel::answerIn(const MessageAnswer &answer)
     emit busyChanged(false);
     if (m_after == AfterFetch::Nothing)
         return;
-    // The worker's compare holds unless the compare list changed meanwhile.
-    const bool isNew =
-        ready && arrival->compareVersion == m_compareVersion ? arrival->isNew : IsNewMessage(m_text, m_compare);
-    if (!isNew) {
-        onUnchanged();
-    } else if (ready && arrival->stored) {
+    if (ready && arrival->stored) {
         // The worker stored the new text: what follows the store follows now.
         const bool speakWasOn = m_speakTimer->isEnabled();
         ++m_storesPending;
         ++m_newStoresPending;
         storeLanded(arrival->landed, arrival->text, true, true, speakWasOn, arrival->stops);
-    } else {
-        onNew();
+        return;
     }
+    // The worker's compare holds unless the compare list changed meanwhile.
+    const bool isNew =
+        ready && arrival->compareVersion == m_compareVersion ? arrival->isNew : IsNewMessage(m_text, m_compare);
+    if (isNew)
+        onNew();
+    else
+        onUnchanged();
 }
 
 void Channel::noTextCame(const QString &error)

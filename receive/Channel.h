@@ -21,9 +21,9 @@
 // the answer finished: what follows a store (the compare list, the speech 1000 ms later,
 // the marker, the new-text step) follows at once, so a text is always stored before it is
 // spoken, and the texts of a channel land in the order they came. Where the compare list
-// changed while the fetch ran (its buttons), or a fetcher of setFetcher answered, the
-// compare runs when the answer is in, and a store handed over then is followed when its
-// report comes. While a new text is on its way to the disk a poll tick does nothing and
+// changed (its buttons, a store's report) while the fetch ran and before the worker began
+// storing, or a fetcher of setFetcher answered, the compare runs when the answer is in, and
+// a store handed over then is followed when its report comes. While a new text is on its way to the disk a poll tick does nothing and
 // the speak timer waits for the store; a stop meanwhile lets the file land and the text be
 // announced, as a stop right after the store would, but nothing is spoken.
 //

@@ -2,6 +2,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
+#include "tests/support/StalledDisk.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -778,6 +779,91 @@ private slots:
         QVERIFY(atSpeech.size() >= 4);
         for (const auto &[onDisk, announced] : atSpeech)
             QCOMPARE(onDisk, announced);
+    }
+
+    // A disk that does not come back while a new text is stored: the window thread goes on
+    // (its events run, the poll ticks pass doing nothing), nothing is announced or spoken
+    // before the text has landed, and when the disk comes back the text is stored, then
+    // announced, then spoken once. A stop while it waits for the disk still lands it and
+    // announces it, but speaks nothing.
+    void stalledDiskHoldsNothingButTheStore()
+    {
+        for (const bool stopMeanwhile : {false, true}) {
+            Channel *ch = makeChannel(1);
+            message("alt");
+            ch->start();
+            vclock().advance(kPollMs + kSpeakMs); // t = 4000: "alt" stored and spoken
+            QCOMPARE(rec.spokenAt.size(), 1);
+
+            test::StalledDisk disk(home.path());
+            holdFetches(ch);
+            message("neu");
+            vclock().advance(kPollMs - kSpeakMs); // t = 6000: the poll finds "neu"
+            // waiting behind the held write: the store timer's rewrite of "alt" (t = 5000),
+            // then the new text
+            QTRY_COMPARE(files::backgroundWrites(), 3);
+            QVERIFY(ch->isStoring());
+            bool windowRan = false;
+            QMetaObject::invokeMethod(ch, [&] { windowRan = true; }, Qt::QueuedConnection);
+            QTRY_VERIFY(windowRan);
+            vclock().advance(2 * kPollMs); // two more poll ticks and the speak ticks: nothing
+            QVERIFY(ch->isFetching());
+            QCOMPARE(rec.newTexts, QStringList{"alt"});
+            QCOMPARE(rec.spokenAt.size(), 1);
+            QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("alt\r\n"));
+            if (stopMeanwhile)
+                ch->stop();
+
+            disk.release();
+            QVERIFY(settleFetches());
+            QCOMPARE(rec.newTexts, (QStringList{"alt", "neu"}));
+            QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("neu\r\n"));
+            QCOMPARE(ch->compareList(), QStringList{"neu"});
+            QVERIFY(!ch->isFetching());
+            QVERIFY(!ch->isStoring());
+            QCOMPARE(ch->text(), QStringLiteral("neu"));
+            test::answerEachTick(vclock());
+            vclock().advance(kSpeakMs);
+            QCOMPARE(rec.spokenAt.size(), stopMeanwhile ? 1 : 2);
+            if (stopMeanwhile) {
+                QCOMPARE(rec.stopped, 1);
+                vclock().advance(2 * kPollMs);
+                QCOMPARE(rec.spokenAt.size(), 1);
+            }
+            ch->stop();
+        }
+    }
+
+    // The compare list changes while a poll's fetch runs: the poll compares with the list as
+    // it is when the answer comes in. Emptied, the unchanged text is new again (stored,
+    // announced, spoken); given the text, a changed one is not new.
+    void compareListChangedWhileFetching()
+    {
+        Channel *ch = makeChannel(1);
+        message("eins");
+        ch->start();
+        vclock().advance(kPollMs + kSpeakMs); // t = 4000: "eins" stored and spoken
+        QCOMPARE(rec.newTexts, QStringList{"eins"});
+
+        vclock().advance(kPollMs - kSpeakMs - 1);
+        QMetaObject::invokeMethod(ch, &Channel::clearCompareList, Qt::QueuedConnection);
+        vclock().advance(1); // t = 6000: the fetch starts, then the list is emptied
+        QCOMPARE(rec.newTexts, (QStringList{"eins", "eins"}));
+        QCOMPARE(ch->compareList(), QStringList{"eins"});
+        vclock().advance(kSpeakMs);
+        QCOMPARE(rec.spokenAt.size(), 2);
+
+        message("zwei");
+        vclock().advance(kPollMs - kSpeakMs - 1);
+        QMetaObject::invokeMethod(ch, [ch] { ch->setText(QStringLiteral("ZWEI")); ch->addToCompareList(); },
+                                  Qt::QueuedConnection);
+        vclock().advance(1); // t = 9000
+        QCOMPARE(rec.newTexts.size(), 2);
+        QCOMPARE(rec.unchanged, 1);
+        QCOMPARE(ch->compareList(), (QStringList{"eins", "ZWEI"}));
+        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("eins\r\n"));
+        vclock().advance(kSpeakMs);
+        QCOMPARE(rec.spokenAt.size(), 2);
     }
 
     // The buttons without the timers: fetch, compare, store, the compare list's own buttons.
