@@ -225,7 +225,8 @@ void Channel::answerIn(const MessageAnswer &answer)
     if (m_after == AfterFetch::Nothing)
         return;
     if (ready && arrival->stored) {
-        // The worker stored the new text: what follows the store follows now.
+        // The worker stored the new text: what follows the store follows now (counted as a
+        // store whose report comes).
         const bool speakWasOn = m_speakTimer->isEnabled();
         ++m_storesPending;
         ++m_newStoresPending;
@@ -244,7 +245,6 @@ void Channel::answerIn(const MessageAnswer &answer)
 void Channel::noTextCame(const QString &error)
 {
     m_arrival.reset();
-
     // No text came: the channel stays as it was before the fetch.
     setText(m_textBeforeFetch);
     if (m_after == AfterFetch::PollTick) {

@@ -258,7 +258,7 @@ double windowThreadCpuUs()
 enum PollCase { kBareFetch = 0, kPollUnchanged = 1, kPollNewText = 2 };
 
 // The window thread's processor time per poll, from the start to the end of its work (the
-// compare, and for a new text the store's report), beside the bare fetch.
+// answer, which for a new text comes stored, and what follows it), beside the bare fetch.
 void BM_PollWindowThreadCpu(benchmark::State &state)
 {
     const auto kind = PollCase(state.range(0));
