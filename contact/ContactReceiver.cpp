@@ -225,7 +225,8 @@ void ContactReceiver::storeStep(After after)
     ++m_storesPending;
     m_newStoresPending += newText;
     files::writeBytesInBackground(storeFilePath(), files::toAnsi(text + QStringLiteral("\r\n")),
-                                  files::Durability::Synced, this, [this, text, after, newText, stops = m_stops](bool landed) {
+                                  files::Durability::Synced, this,
+                                  [this, text, after, newText, stops = m_stops](bool landed) {
                                       --m_storesPending;
                                       m_newStoresPending -= newText;
                                       storeLanded(landed, text, after, m_stops != stops);

@@ -57,8 +57,8 @@ struct Channel::Arrival {
                 ready = waiting == Unstored; // the window compares again; dropped: nothing comes
                 return;
             }
-            landed = files::writeBytesInOrder(files::programFile(storeFile), storedBytes(text),
-                                              files::Durability::Synced);
+            landed =
+                files::writeBytesInOrder(files::programFile(storeFile), storedBytes(text), files::Durability::Synced);
             stored = true;
         }
         ready = true;

@@ -168,7 +168,7 @@ private:
     QString m_url;
     QString m_text;
     QStringList m_compare;
-    quint64 m_compareVersion = 0; // counts the changes of m_compare
+    quint64 m_compareVersion = 0;       // counts the changes of m_compare
     std::shared_ptr<Arrival> m_arrival; // the pending poll fetch's, where it compares
     bool m_running = false;
     bool m_markerShown = false;

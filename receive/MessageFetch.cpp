@@ -22,10 +22,7 @@ QString folderUrlOf(const QString &url)
 
 bool isMissingAnswer(const net::FetchResult &result) { return result.status == 404 || result.status == 410; }
 
-MessageFetch::MessageFetch(QObject *context, Done done)
-    : m_context(context), m_done(std::move(done))
-{
-}
+MessageFetch::MessageFetch(QObject *context, Done done) : m_context(context), m_done(std::move(done)) {}
 
 MessageFetch::~MessageFetch() { m_pending.cancel(); }
 
@@ -42,9 +39,9 @@ void MessageFetch::send(const QString &url, const QString &agent, net::FetchWork
 
 void MessageFetch::start(const QString &url, net::FetchDone done, net::FetchWork work)
 {
-    net::PendingFetch pending =
-        m_fetcher ? m_fetcher(url, m_agent, m_context, std::move(done))
-                  : net::startFetch(url, m_agent, net::defaultFetchOptions(), m_context, std::move(done), std::move(work));
+    net::PendingFetch pending = m_fetcher
+        ? m_fetcher(url, m_agent, m_context, std::move(done))
+        : net::startFetch(url, m_agent, net::defaultFetchOptions(), m_context, std::move(done), std::move(work));
     if (m_fetching)
         m_pending = std::move(pending); // (a fetcher may have answered at once)
 }

@@ -646,7 +646,7 @@ private slots:
             test::StalledDisk disk(home.path());
             vclock().setAfterTick(nullptr); // the ticks do not wait for the disk
             message(number, "zwei");
-            vclock().advance(kPollIntervalMs); // t = 4000: the poll finds "zwei"
+            vclock().advance(kPollIntervalMs);          // t = 4000: the poll finds "zwei"
             QTRY_COMPARE(files::backgroundWrites(), 2); // the held write, then "zwei"
             QTRY_VERIFY(!r.isFetching());
             bool windowRan = false;

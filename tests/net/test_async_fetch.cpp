@@ -154,13 +154,13 @@ private slots:
         QByteArray workBody;
         int works = 0;
         bool answeredBeforeWork = false;
-        net::PendingFetch f = net::startFetch(
-            url, "TalvekF-Z", net::defaultFetchOptions(), &context, a.done(), [&](const net::FetchResult &r) {
-                ++works;
-                workThread = QThread::currentThread();
-                workBody = r.body;
-                answeredBeforeWork = !a.results.isEmpty();
-            });
+        net::PendingFetch f = net::startFetch(url, "TalvekF-Z", net::defaultFetchOptions(), &context, a.done(),
+                                              [&](const net::FetchResult &r) {
+                                                  ++works;
+                                                  workThread = QThread::currentThread();
+                                                  workBody = r.body;
+                                                  answeredBeforeWork = !a.results.isEmpty();
+                                              });
         QTRY_COMPARE(a.results.size(), 1);
         QCOMPARE(works, 1);
         QVERIFY(workThread && workThread != QThread::currentThread());
@@ -169,8 +169,8 @@ private slots:
 
         RawServer silent;
         net::PendingFetch g =
-            net::startFetch(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.port()), "TalvekF-Z", patient(), &context,
-                            a.done(), [&](const net::FetchResult &) { ++works; });
+            net::startFetch(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.port()), "TalvekF-Z", patient(),
+                            &context, a.done(), [&](const net::FetchResult &) { ++works; });
         QTRY_COMPARE(silent.accepted(), 1);
         g.cancel();
         QVERIFY(settled());

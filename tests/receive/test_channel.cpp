@@ -855,8 +855,13 @@ private slots:
 
         message("zwei");
         vclock().advance(kPollMs - kSpeakMs - 1);
-        QMetaObject::invokeMethod(ch, [ch] { ch->setText(QStringLiteral("ZWEI")); ch->addToCompareList(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ch,
+            [ch] {
+                ch->setText(QStringLiteral("ZWEI"));
+                ch->addToCompareList();
+            },
+            Qt::QueuedConnection);
         vclock().advance(1); // t = 9000
         QCOMPARE(rec.newTexts.size(), 2);
         QCOMPARE(rec.unchanged, 1);

@@ -199,7 +199,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(kasten()));
         }
         QTRY_COMPARE(paths.size(), 2);
-        QCOMPARE(paths, (QStringList{kasten() + "/10.12.2024.15.UR42+07.txt", kasten() + "/10.12.2024.15.UR42+07_02.txt"}));
+        QCOMPARE(paths,
+                 (QStringList{kasten() + "/10.12.2024.15.UR42+07.txt", kasten() + "/10.12.2024.15.UR42+07_02.txt"}));
         QCOMPARE(errors, (QStringList{QString(), QString()}));
         QCOMPARE(fileBytes(paths[0]), QByteArray("[Section1]\r\nerste\r\n"));
         QCOMPARE(fileBytes(paths[1]), QByteArray("[Section1]\r\nzweite\r\n"));

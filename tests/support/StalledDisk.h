@@ -19,10 +19,12 @@ public:
     explicit StalledDisk(const QString &folder)
     {
         std::shared_future<void> gate = m_gate.get_future().share();
-        files::runWriteInBackground(QDir(folder).filePath(QStringLiteral("stalled-disk")), [gate] {
-            gate.wait();
-            return true;
-        }, &m_context, {});
+        files::runWriteInBackground(QDir(folder).filePath(QStringLiteral("stalled-disk")),
+                                    [gate] {
+                                        gate.wait();
+                                        return true;
+                                    },
+                                    &m_context, {});
     }
     ~StalledDisk() { release(); }
     StalledDisk(const StalledDisk &) = delete;
