@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace talvek::files {
@@ -99,6 +100,8 @@ public:
                     return true;
                 }
         }
+        if (job.waiter)
+            m_waiters.insert(job.waiter);
         m_queue.push_back(std::move(job));
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
@@ -158,6 +161,11 @@ public:
             m_quit = true;
             m_wake.notify_all();
             thread = std::move(m_thread);
+            // A thread that waits for its write (writeBytesInOrder) is let go: the program
+            // ends, and a write that has not landed by now counts as not written.
+            for (const std::shared_ptr<Waiter> &waiter : m_waiters)
+                release(*waiter, false);
+            m_waiters.clear();
         }
         if (!thread.joinable())
             return;
@@ -181,13 +189,9 @@ private:
             m_current = job.key;
             lock.unlock();
             const bool landed = job.write ? job.write() : detail::writeBytesHere(job.path, job.bytes, job.durability);
-            if (job.waiter) {
-                std::lock_guard waiterLock(job.waiter->mutex);
-                job.waiter->landed = landed;
-                job.waiter->done = true;
-                job.waiter->over.notify_all();
-            }
             lock.lock();
+            if (job.waiter && m_waiters.erase(job.waiter))
+                release(*job.waiter, landed);
             m_current = QString();
             if (job.handOff) {
                 const auto it = m_newest.find(job.key);
@@ -198,6 +202,14 @@ private:
                 post(job, landed);
             m_idle.notify_all();
         }
+    }
+
+    static void release(Waiter &waiter, bool landed)
+    {
+        std::lock_guard waiterLock(waiter.mutex);
+        waiter.landed = landed;
+        waiter.done = true;
+        waiter.over.notify_all();
     }
 
     static void post(Job &job, bool landed)
@@ -224,6 +236,7 @@ private:
     std::deque<Job> m_queue;
     QString m_current; // the key of the write in progress; null when none
     std::map<QString, std::pair<quint64, QByteArray>> m_newest; // hand-offs not landed yet
+    std::set<std::shared_ptr<Waiter>> m_waiters; // writeBytesInOrder callers still waiting
     quint64 m_generation = 0;
     bool m_stopped = false, m_quit = false;
     std::thread m_thread;

@@ -46,7 +46,8 @@ void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durabi
 
 // A stored file's write for a thread that may wait (a worker, never the window's): in the
 // writer's order, after every write asked for before it, as writeBytesInBackground's; the
-// call returns once it has landed (true) or could not be written (false).
+// call returns once it has landed (true) or could not be written (false). At the program's
+// end (stopBackgroundWrites) a write that has not landed in time lets its caller go (false).
 bool writeBytesInOrder(const QString &path, const QByteArray &bytes, Durability durability);
 
 // A write that decides its own file names (a new file beside others, say): write runs on
