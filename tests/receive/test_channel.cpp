@@ -558,10 +558,13 @@ private slots:
     }
 
     // The unit's window closes (the channel goes) while a fetch is pending, on a server
-    // that answers at once and on a silent one: the answer is dropped, nothing is stored.
+    // that answers at once and on a silent one: the answer is dropped, nothing is announced
+    // or spoken. A text whose store the fetch's worker had begun by then lands whole (the
+    // channel text file holds it or is untouched); from the silent one nothing is stored.
     void channelGoneWhileFetching()
     {
         for (const bool silentServer : {false, true}) {
+            QFile::remove(home.path() + "/K1.txt");
             Channel *ch = makeChannel(1);
             message("spät");
             test::RawServer silent;
@@ -576,8 +579,13 @@ private slots:
             // The server sees the close when its own loop gets to it.
             if (silentServer)
                 QTRY_COMPARE(silent.closedByClients(), 1);
-            QVERIFY(!QFile::exists(home.path() + "/K1.txt"));
+            const QByteArray stored = fileBytes(home.path() + "/K1.txt");
+            if (silentServer)
+                QCOMPARE(stored, QByteArray("<missing>"));
+            else
+                QVERIFY2(stored == "<missing>" || stored == files::toAnsi(QStringLiteral("spät\r\n")), stored);
             QVERIFY(rec.newTexts.isEmpty());
+            QVERIFY(rec.spokenAt.isEmpty());
         }
     }
 
