@@ -3,6 +3,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
 #include "tests/support/StalledDisk.h"
+#include "tests/send/TcpRelay.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -99,6 +101,15 @@ class TestChannel : public QObject {
         rec.attach(channel.get());
         channel->setUrl(net::messageUrl(server.settings, net::kTalvekReadFolder, address, "Gast.txt"));
         return channel.get();
+    }
+
+    // The channel reads this test's message through relay, in front of the real server:
+    // while the relay holds, a fetch is at the server but its answer does not come.
+    void readThrough(Channel *ch, const test::TcpRelay &relay)
+    {
+        net::ServerSettings viaRelay = server.settings;
+        viaRelay.httpPort = relay.port();
+        ch->setUrl(net::messageUrl(viaRelay, net::kTalvekReadFolder, address, "Gast.txt"));
     }
 
     // Virtual time runs on without the fetches being answered; with silent, the channel
@@ -300,13 +311,20 @@ private slots:
     {
         Channel *ch = makeChannel(2);
         message(files::toAnsi(QStringLiteral("Während des Ladens")));
+        test::TcpRelay relay(server.settings.httpPort);
+        relay.hold(true);
+        readThrough(ch, relay);
+        holdFetches(ch);
         ch->start();
-        vclock().advance(kPollMs - 1);
-        QMetaObject::invokeMethod(ch, &Channel::stop, Qt::QueuedConnection);
-        vclock().advance(1); // the poll starts its fetch, the stop comes before the answer
+        vclock().advance(kPollMs); // the poll starts its fetch; its answer waits in the relay
+        QTRY_COMPARE(relay.accepted(), 1);
+        QVERIFY(ch->isFetching());
+        ch->stop();
         QCOMPARE(rec.stopped, 1);
         QVERIFY(!ch->isFetching());
+        relay.hold(false); // the server answers now, too late
         QVERIFY(settleFetches());
+        test::answerEachTick(vclock());
         QVERIFY(rec.newTexts.isEmpty());
         QVERIFY(rec.failures.isEmpty());
         QCOMPARE(ch->text(), QStringLiteral("Text Kanal 2"));
@@ -848,14 +866,28 @@ private slots:
     void compareListChangedWhileFetching()
     {
         Channel *ch = makeChannel(1);
+        test::TcpRelay relay(server.settings.httpPort);
+        readThrough(ch, relay);
+        // The next poll's fetch reaches the server, whose answer waits in the relay until
+        // change() is done.
+        const auto whileFetching = [&](const std::function<void()> &change) {
+            relay.hold(true);
+            holdFetches(ch);
+            vclock().advance(1);
+            const bool wasFetching = ch->isFetching();
+            change();
+            relay.hold(false);
+            const bool settled = settleFetches();
+            test::answerEachTick(vclock());
+            return wasFetching && settled;
+        };
         message("eins");
         ch->start();
         vclock().advance(kPollMs + kSpeakMs); // t = 4000: "eins" stored and spoken
         QCOMPARE(rec.newTexts, QStringList{"eins"});
 
         vclock().advance(kPollMs - kSpeakMs - 1);
-        QMetaObject::invokeMethod(ch, &Channel::clearCompareList, Qt::QueuedConnection);
-        vclock().advance(1); // t = 6000: the fetch starts, then the list is emptied
+        QVERIFY(whileFetching([ch] { ch->clearCompareList(); })); // t = 6000
         QCOMPARE(rec.newTexts, (QStringList{"eins", "eins"}));
         QCOMPARE(ch->compareList(), QStringList{"eins"});
         vclock().advance(kSpeakMs);
@@ -863,14 +895,10 @@ private slots:
 
         message("zwei");
         vclock().advance(kPollMs - kSpeakMs - 1);
-        QMetaObject::invokeMethod(
-            ch,
-            [ch] {
-                ch->setText(QStringLiteral("ZWEI"));
-                ch->addToCompareList();
-            },
-            Qt::QueuedConnection);
-        vclock().advance(1); // t = 9000
+        QVERIFY(whileFetching([ch] { // t = 9000
+            ch->setText(QStringLiteral("ZWEI"));
+            ch->addToCompareList();
+        }));
         QCOMPARE(rec.newTexts.size(), 2);
         QCOMPARE(rec.unchanged, 1);
         QCOMPARE(ch->compareList(), (QStringList{"eins", "ZWEI"}));
