@@ -575,36 +575,56 @@ private slots:
         QCOMPARE(silent.accepted(), 1);
     }
 
-    // The unit's window closes (the channel goes) while a fetch is pending, on a server
-    // that answers at once and on a silent one: the answer is dropped, nothing is announced
-    // or spoken. A text whose store the fetch's worker had begun by then lands whole (the
-    // channel text file holds it or is untouched); from the silent one nothing is stored.
+    // The unit's window closes (the channel goes) while a fetch is pending: on a silent
+    // server, and with the server's answer still on its way, the answer is dropped and
+    // nothing is stored; with the answer in and its text being stored (the disk held), the
+    // text lands whole. Nothing is announced or spoken.
+    void channelGoneWhileFetching_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("silent server") << "silent";
+        QTest::newRow("answer on its way") << "on its way";
+        QTest::newRow("text being stored") << "storing";
+    }
     void channelGoneWhileFetching()
     {
-        for (const bool silentServer : {false, true}) {
-            QFile::remove(home.path() + "/K1.txt");
-            Channel *ch = makeChannel(1);
-            message("spät");
-            test::RawServer silent;
-            holdFetches(ch, silentServer ? &silent : nullptr);
-            ch->start();
-            vclock().advance(kPollMs);
-            QVERIFY(ch->isFetching());
-            if (silentServer)
-                QTRY_COMPARE(silent.accepted(), 1);
-            channel.reset();
-            QVERIFY(settleFetches());
-            // The server sees the close when its own loop gets to it.
-            if (silentServer)
-                QTRY_COMPARE(silent.closedByClients(), 1);
-            const QByteArray stored = fileBytes(home.path() + "/K1.txt");
-            if (silentServer)
-                QCOMPARE(stored, QByteArray("<missing>"));
-            else
-                QVERIFY2(stored == "<missing>" || stored == files::toAnsi(QStringLiteral("spät\r\n")), stored);
-            QVERIFY(rec.newTexts.isEmpty());
-            QVERIFY(rec.spokenAt.isEmpty());
+        QFETCH(QString, when);
+        Channel *ch = makeChannel(1);
+        const QByteArray late = files::toAnsi(QStringLiteral("spät"));
+        message(late);
+        test::RawServer silent;
+        test::TcpRelay relay(server.settings.httpPort);
+        std::unique_ptr<test::StalledDisk> disk;
+        if (when == "silent") {
+            holdFetches(ch, &silent);
+        } else if (when == "on its way") {
+            relay.hold(true);
+            readThrough(ch, relay);
+            holdFetches(ch);
+        } else {
+            disk = std::make_unique<test::StalledDisk>(home.path());
+            holdFetches(ch);
         }
+        ch->start();
+        vclock().advance(kPollMs);
+        QVERIFY(ch->isFetching());
+        if (when == "silent")
+            QTRY_COMPARE(silent.accepted(), 1);
+        else if (when == "on its way")
+            QTRY_COMPARE(relay.accepted(), 1);
+        else
+            QTRY_VERIFY(ch->isStoring()); // the worker waits for the disk
+        channel.reset();
+        relay.hold(false);
+        if (disk)
+            disk->release();
+        QVERIFY(settleFetches());
+        // The server sees the close when its own loop gets to it.
+        if (when == "silent")
+            QTRY_COMPARE(silent.closedByClients(), 1);
+        QCOMPARE(fileBytes(home.path() + "/K1.txt"), when == "storing" ? late + "\r\n" : QByteArray("<missing>"));
+        QVERIFY(rec.newTexts.isEmpty());
+        QVERIFY(rec.spokenAt.isEmpty());
     }
 
     // A text changing at every poll is spoken at every poll; the marker stays until 5000 ms
