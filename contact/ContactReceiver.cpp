@@ -1,6 +1,7 @@
 #include "contact/ContactReceiver.h"
 
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "receive/Channel.h"
@@ -97,6 +98,7 @@ void ContactReceiver::start()
 
 void ContactReceiver::stop()
 {
+    ++m_stops;
     m_running = false;
     setIndicator(false);
     m_pollTimer->setEnabled(false);
@@ -111,8 +113,8 @@ void ContactReceiver::stop()
 void ContactReceiver::pollTick()
 {
     setIndicator(true);
-    if (m_fetch.isFetching())
-        return; // the last tick's answer is not in yet: no second fetch
+    if (m_fetch.isFetching() || m_newStoresPending > 0)
+        return; // the last tick's answer is not in yet, or its new text not stored: no second fetch
     m_speakTimer->setEnabled(true);
     m_storeTimer->setEnabled(true);
     m_storeTimer->setInterval(kRepeatIntervalMs);
@@ -191,12 +193,12 @@ void ContactReceiver::textCame(QString text)
     emit busyChanged(false);
     if (after == AfterFetch::Nothing)
         return;
-    test();
-    if (after == AfterFetch::PollTick)
-        test();
+    testStep(after == AfterFetch::PollTick);
 }
 
-void ContactReceiver::test()
+void ContactReceiver::test() { testStep(false); }
+
+void ContactReceiver::testStep(bool testAgain)
 {
     if (m_text.isEmpty()) {
         // An empty text (empty file, failed fetch, invalid address) is no message.
@@ -208,15 +210,32 @@ void ContactReceiver::test()
         emit showText(m_text);
         return;
     }
-    if (storeStep())
-        emit newText(m_text);
+    // Once stored: the doorbell test, and in a poll tick the second test, which finds the
+    // text stored and shows it.
+    storeStep(testAgain ? After::NewTextTestAgain : After::NewText);
 }
 
-void ContactReceiver::store() { storeStep(); }
+void ContactReceiver::store() { storeStep(After::Speak); }
 
-bool ContactReceiver::storeStep()
+void ContactReceiver::storeStep(After after)
 {
-    if (!files::writeLines(storeFilePath(), {m_text})) {
+    const QString text = m_text;
+    const bool newText = after != After::Speak;
+    m_speakTimer->setEnabled(false); // the speak step follows the store once it has landed
+    ++m_storesPending;
+    m_newStoresPending += newText;
+    files::writeBytesInBackground(storeFilePath(), files::toAnsi(text + QStringLiteral("\r\n")),
+                                  files::Durability::Synced, this,
+                                  [this, text, after, newText, stops = m_stops](bool landed) {
+                                      --m_storesPending;
+                                      m_newStoresPending -= newText;
+                                      storeLanded(landed, text, after, m_stops != stops);
+                                  });
+}
+
+void ContactReceiver::storeLanded(bool landed, const QString &text, After after, bool stoppedMeanwhile)
+{
+    if (!landed) {
         // "K1.txt" still holds the previous message: nothing is spoken, the compare list
         // stays, and the next poll finds the text new and tries again.
         disarmRepeats();
@@ -224,17 +243,23 @@ bool ContactReceiver::storeStep()
             m_storeFailing = true;
             emit storeFailed();
         }
-        return false;
+        return;
     }
     m_storeFailing = false;
-    m_stored = QStringList{m_text};
+    m_stored = QStringList{text};
     if (m_running) {
         m_storeTimer->setEnabled(false);
         m_storeTimer->setEnabled(true);
     }
-    m_speakTimer->setInterval(kRepeatIntervalMs);
-    speak();
-    return true;
+    if (!stoppedMeanwhile) { // a stop meanwhile switched the speech off
+        m_speakTimer->setInterval(kRepeatIntervalMs);
+        speak();
+    }
+    if (after == After::Speak)
+        return;
+    emit newText(text);
+    if (after == After::NewTextTestAgain && m_text == text)
+        test();
 }
 
 void ContactReceiver::speak()
@@ -245,8 +270,10 @@ void ContactReceiver::speak()
 
 void ContactReceiver::storeTick()
 {
+    if (m_storesPending > 0)
+        return; // the store before this one has not landed yet: it does what this tick would
     if (!m_fetch.isFetching() && !m_text.isEmpty()) // Text4 is empty while a fetch runs: nothing to store
-        storeStep();
+        storeStep(After::Speak);
     else
         m_storeTimer->setEnabled(false);
 }

@@ -20,9 +20,16 @@
 // so the next poll tries again. NUL characters of a fetched text become blanks, so that
 // nothing after them is cut off in the shown, stored or spoken text.
 //
-// Nothing waits for the network on the window thread: the fetch runs off it (the channels'
-// fetch step, receive/MessageFetch.h), the tick's two tests run when the answer is in, no second fetch starts
-// while one is pending, and a stop drops a pending answer.
+// Nothing waits for the network or the disk on the window thread: the fetch runs off it
+// (the channels' fetch step, receive/MessageFetch.h), the tick's two tests run when the
+// answer is in, no second fetch starts while one is pending, and a stop drops a pending
+// answer. "K1.txt" is written, on the disk before its name, by the background writer
+// (files/BackgroundWrites.h), and what follows a store (the compare list, the speak step,
+// the doorbell test, the tick's second test) follows when it has landed, so a text is
+// stored before it is spoken or shown, and stores land in the order they were asked for.
+// While a new text is on its way no poll tick fetches, and while any store is, the store
+// timer's ticks write nothing; a stop meanwhile lets it land and follows it as a stop right after the store
+// would, but speaks nothing.
 
 #include "clock/Timer.h"
 #include "receive/MessageFetch.h"
@@ -102,7 +109,12 @@ private:
     void setText(const QString &text);
     void setIndicator(bool on);
     void disarmRepeats();
-    bool storeStep();
+    // What follows a store once it has landed: the speak step, and for a new text the
+    // doorbell test, and in a poll tick the second test.
+    enum class After { Speak, NewText, NewTextTestAgain };
+    void testStep(bool testAgain);
+    void storeStep(After after);
+    void storeLanded(bool landed, const QString &text, After after, bool stoppedMeanwhile);
     void pollTick();
     void storeTick();
     void speakTick();
@@ -114,6 +126,9 @@ private:
     bool m_indicator = false;
     bool m_storeFailing = false;
     bool m_numberMissing = false; // reported by invalidAddress; said once per streak
+    int m_storesPending = 0;      // stores of "K1.txt" handed over and not landed yet
+    int m_newStoresPending = 0;   // of them, stores of a new text
+    quint64 m_stops = 0;          // stop() calls so far
     AfterFetch m_after = AfterFetch::Nothing;
     QString m_textBeforeFetch;
     receive::MessageFetch m_fetch;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace talvek::files {
@@ -56,6 +57,14 @@ QString keyOf(const QString &path)
     return info.absolutePath() + QLatin1Char('/') + info.fileName().toCaseFolded();
 }
 
+// A caller that waits for its write (writeBytesInOrder).
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable over;
+    bool done = false;
+    bool landed = false;
+};
+
 struct Job {
     QString path;
     QString key;
@@ -64,6 +73,8 @@ struct Job {
     bool handOff = false;
     quint64 generation = 0;
     std::shared_ptr<Report> report; // stored files only
+    std::shared_ptr<Waiter> waiter; // writeBytesInOrder
+    std::function<bool()> write;    // runWriteInBackground: the write itself
     std::shared_ptr<InFlight> inFlight;
 };
 
@@ -89,6 +100,8 @@ public:
                     return true;
                 }
         }
+        if (job.waiter)
+            m_waiters.insert(job.waiter);
         m_queue.push_back(std::move(job));
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
@@ -148,6 +161,11 @@ public:
             m_quit = true;
             m_wake.notify_all();
             thread = std::move(m_thread);
+            // A thread that waits for its write (writeBytesInOrder) is let go: the program
+            // ends, and a write that has not landed by now counts as not written.
+            for (const std::shared_ptr<Waiter> &waiter : m_waiters)
+                release(*waiter, false);
+            m_waiters.clear();
         }
         if (!thread.joinable())
             return;
@@ -170,8 +188,10 @@ private:
             m_queue.pop_front();
             m_current = job.key;
             lock.unlock();
-            const bool landed = detail::writeBytesHere(job.path, job.bytes, job.durability);
+            const bool landed = job.write ? job.write() : detail::writeBytesHere(job.path, job.bytes, job.durability);
             lock.lock();
+            if (job.waiter && m_waiters.erase(job.waiter))
+                release(*job.waiter, landed);
             m_current = QString();
             if (job.handOff) {
                 const auto it = m_newest.find(job.key);
@@ -182,6 +202,14 @@ private:
                 post(job, landed);
             m_idle.notify_all();
         }
+    }
+
+    static void release(Waiter &waiter, bool landed)
+    {
+        std::lock_guard waiterLock(waiter.mutex);
+        waiter.landed = landed;
+        waiter.done = true;
+        waiter.over.notify_all();
     }
 
     static void post(Job &job, bool landed)
@@ -208,6 +236,7 @@ private:
     std::deque<Job> m_queue;
     QString m_current; // the key of the write in progress; null when none
     std::map<QString, std::pair<quint64, QByteArray>> m_newest; // hand-offs not landed yet
+    std::set<std::shared_ptr<Waiter>> m_waiters; // writeBytesInOrder callers still waiting
     quint64 m_generation = 0;
     bool m_stopped = false, m_quit = false;
     std::thread m_thread;
@@ -237,6 +266,41 @@ void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durabi
     if (!writer().enqueue(std::move(job))) {
         delete report->receiver;
         detail::writeBytesHere(path, bytes, durability);
+    }
+}
+
+bool writeBytesInOrder(const QString &path, const QByteArray &bytes, Durability durability)
+{
+    Job job;
+    job.path = path;
+    job.key = keyOf(path);
+    job.bytes = bytes;
+    job.durability = durability;
+    job.inFlight = std::make_shared<InFlight>();
+    const auto waiter = std::make_shared<Waiter>();
+    job.waiter = waiter;
+    if (!writer().enqueue(std::move(job)))
+        return detail::writeBytesHere(path, bytes, durability);
+    std::unique_lock lock(waiter->mutex);
+    waiter->over.wait(lock, [&] { return waiter->done; });
+    return waiter->landed;
+}
+
+void runWriteInBackground(const QString &path, std::function<bool()> write, QObject *context,
+                          std::function<void(bool written)> done)
+{
+    Job job;
+    job.path = path;
+    job.key = keyOf(path);
+    job.write = write;
+    job.inFlight = std::make_shared<InFlight>();
+    job.report = std::make_shared<Report>();
+    job.report->done = std::move(done);
+    job.report->receiver = new ReportReceiver(job.report, context);
+    const std::shared_ptr<Report> report = job.report;
+    if (!writer().enqueue(std::move(job))) {
+        delete report->receiver;
+        write();
     }
 }
 

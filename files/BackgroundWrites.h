@@ -44,6 +44,20 @@ namespace talvek::files {
 void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durability durability, QObject *context,
                             std::function<void(bool landed)> done);
 
+// A stored file's write for a thread that may wait (a worker, never the window's): in the
+// writer's order, after every write asked for before it, as writeBytesInBackground's; the
+// call returns once it has landed (true) or could not be written (false). At the program's
+// end (stopBackgroundWrites) a write that has not landed in time lets its caller go (false).
+bool writeBytesInOrder(const QString &path, const QByteArray &bytes, Durability durability);
+
+// A write that decides its own file names (a new file beside others, say): write runs on
+// the writer thread, in the writer's order, and tells whether it succeeded; done(that)
+// follows on the window thread as for a stored file. path names what it writes for the
+// order of writes (its folder, say); write must not write path itself through the direct
+// writers (writeBytes, createBytes: they would wait for this very write).
+void runWriteInBackground(const QString &path, std::function<bool()> write, QObject *context,
+                          std::function<void(bool written)> done);
+
 // Writes a hand-off file, latest wins (Volatile).
 void replaceHandOffInBackground(const QString &path, const QByteArray &bytes);
 // A speech hand-off in the line layout (writeSpeechLineFile), written in the background.

@@ -62,11 +62,12 @@ void post(const Ticket &ticket, FetchResult result, std::shared_ptr<InFlight> in
 
 class FetchJob : public QRunnable {
 public:
-    FetchJob(QString url, QString agent, FetchOptions options, Ticket ticket)
+    FetchJob(QString url, QString agent, FetchOptions options, Ticket ticket, FetchWork work)
         : m_url(std::move(url)),
           m_agent(std::move(agent)),
           m_options(std::move(options)),
           m_ticket(std::move(ticket)),
+          m_work(std::move(work)),
           m_inFlight(std::make_shared<InFlight>())
     {
     }
@@ -80,6 +81,8 @@ public:
             return ticket->cancelled.load() || g_shutDown.load() || (callerAbort && callerAbort());
         };
         FetchResult result = fetch(m_url, m_agent, options);
+        if (m_work && !ticket->cancelled.load() && !g_shutDown.load())
+            m_work(result);
         post(ticket, std::move(result), std::move(m_inFlight));
     }
 
@@ -88,6 +91,7 @@ private:
     QString m_agent;
     FetchOptions m_options;
     Ticket m_ticket;
+    FetchWork m_work;
     std::shared_ptr<InFlight> m_inFlight;
 };
 
@@ -102,6 +106,12 @@ void PendingFetch::cancel() { detail::cancelTicket(m_ticket); }
 PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
                         FetchDone done)
 {
+    return startFetch(url, agent, options, context, std::move(done), FetchWork());
+}
+
+PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
+                        FetchDone done, FetchWork work)
+{
     if (isOffline()) { // fails at once, answered from the event loop as every fetch is
         FetchResult offline;
         offline.error = QStringLiteral("offline");
@@ -109,7 +119,7 @@ PendingFetch startFetch(const QString &url, const QString &agent, const FetchOpt
     }
     const Ticket ticket = makeTicket(context, std::move(done));
     if (!g_shutDown)
-        workers().pool().start(new FetchJob(url, agent, options, ticket));
+        workers().pool().start(new FetchJob(url, agent, options, ticket, std::move(work)));
     PendingFetch handle;
     handle.m_ticket = ticket;
     return handle;

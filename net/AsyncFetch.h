@@ -26,6 +26,10 @@ struct AnswerTicket;
 }
 
 using FetchDone = std::function<void(const FetchResult &)>;
+// Work on the fetch's own worker with its result, before the answer is posted: what its
+// owner does with an answer that needs no window (decoding, comparing, storing), so that
+// the answer comes back finished. Not run for a fetch cancelled by then.
+using FetchWork = std::function<void(const FetchResult &)>;
 
 class PendingFetch {
 public:
@@ -40,6 +44,8 @@ public:
 
 private:
     friend PendingFetch startFetch(const QString &, const QString &, const FetchOptions &, QObject *, FetchDone);
+    friend PendingFetch startFetch(const QString &, const QString &, const FetchOptions &, QObject *, FetchDone,
+                                   FetchWork);
     friend PendingFetch answerFetch(const FetchResult &, QObject *, FetchDone);
     std::shared_ptr<detail::AnswerTicket> m_ticket;
 };
@@ -50,6 +56,10 @@ private:
 // is asked on the worker too.
 PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
                         FetchDone done);
+// The same, with work run on the worker before the answer goes back (FetchWork). The
+// offline switch answers without it.
+PendingFetch startFetch(const QString &url, const QString &agent, const FetchOptions &options, QObject *context,
+                        FetchDone done, FetchWork work);
 
 // A fetch whose result is known already (tests, the offline switch): delivered exactly as
 // startFetch delivers, from the event loop, at most once, dropped by cancel() or with the

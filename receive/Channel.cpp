@@ -6,6 +6,8 @@
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 
+#include <atomic>
+
 namespace talvek::receive {
 
 bool IsNewMessage(const QString &text, const QStringList &compareList)
@@ -18,7 +20,66 @@ bool IsNewMessage(const QString &text, const QStringList &compareList)
 
 namespace {
 bool isTicking(const Timer *timer) { return timer->isEnabled() && timer->interval() > 0; }
+
+QByteArray storedBytes(const QString &text) { return files::toAnsi(text + QStringLiteral("\r\n")); }
 } // namespace
+
+// A poll's answer as the fetch's worker makes it ready: shared by the window thread, which
+// fills in what the worker needs before the fetch and reads the outcome once the answer
+// is in (after the worker's post), and the worker.
+struct Channel::Arrival {
+    enum Phase { Waiting, Storing, Dropped, Unstored };
+    // Set before the fetch.
+    QStringList compare;
+    quint64 compareVersion = 0;
+    quint64 stops = 0;
+    QString storeFile; // resolved in the program folder on the worker
+    // Waiting until the worker begins to store (it goes on to land then), or the window
+    // drops the answer or changes its compare list first (the worker stores nothing then);
+    // whichever comes first decides.
+    std::atomic<int> phase{Waiting};
+    // The outcome, set on the worker.
+    bool ready = false; // the worker decoded and compared the text
+    QString text;
+    bool isNew = false;
+    bool stored = false; // it handed the new text to the writer
+    bool landed = false;
+
+    void work(const net::FetchResult &result)
+    {
+        if (!result.ok)
+            return;
+        text = files::fromAnsi(result.body);
+        isNew = IsNewMessage(text, compare);
+        if (isNew) {
+            int waiting = Waiting;
+            if (!phase.compare_exchange_strong(waiting, Storing)) {
+                ready = waiting == Unstored; // the window compares again; dropped: nothing comes
+                return;
+            }
+            landed =
+                files::writeBytesInOrder(files::programFile(storeFile), storedBytes(text), files::Durability::Synced);
+            stored = true;
+        }
+        ready = true;
+    }
+
+    // On the window thread: true when the answer may be dropped, false when its text is
+    // being stored already.
+    bool drop()
+    {
+        int waiting = Waiting;
+        phase.compare_exchange_strong(waiting, Dropped);
+        return phase.load() != Storing;
+    }
+    // On the window thread: the compare list changed. A worker that began storing already
+    // goes on (the text came before the change); otherwise it stores nothing.
+    void compareListChanged()
+    {
+        int waiting = Waiting;
+        phase.compare_exchange_strong(waiting, Unstored);
+    }
+};
 
 Channel::Channel(const ChannelSpec &spec, QObject *parent)
     : QObject(parent),
@@ -37,8 +98,28 @@ Channel::Channel(const ChannelSpec &spec, QObject *parent)
     connect(m_markerTimer, &Timer::timeout, this, &Channel::hideMarker);
 }
 
-// The transfer is broken off (m_fetch); an answer posted already goes with this object.
-Channel::~Channel() = default;
+// The transfer is broken off (m_fetch); an answer posted already goes with this object. A
+// text whose store the worker has begun still lands.
+Channel::~Channel()
+{
+    if (m_arrival)
+        m_arrival->drop();
+}
+
+bool Channel::isStoring() const { return m_storesPending > 0 || arrivalStoring(); }
+
+bool Channel::arrivalStoring() const
+{
+    return m_fetch.isFetching() && m_arrival && m_arrival->phase.load() == Arrival::Storing;
+}
+
+void Channel::setCompareList(const QStringList &list)
+{
+    m_compare = list;
+    ++m_compareVersion;
+    if (m_arrival)
+        m_arrival->compareListChanged(); // a text new to the list before stays unstored there
+}
 
 void Channel::setFetcher(Fetcher fetcher) { m_fetch.setFetcher(std::move(fetcher)); }
 
@@ -67,6 +148,11 @@ void Channel::stop()
     m_pollTimer->setEnabled(false);
     m_storeTimer->setEnabled(false);
     m_speakTimer->setEnabled(false);
+    // A text the fetch's worker is storing lands and is announced, as a stop right after the
+    // store; its answer still comes.
+    if (m_fetch.isFetching() && m_arrival && !m_arrival->drop())
+        return;
+    m_arrival.reset();
     if (m_fetch.drop()) {
         // The pending answer is dropped: nothing of it is stored, spoken or shown.
         setText(m_textBeforeFetch);
@@ -103,7 +189,18 @@ void Channel::startFetching(AfterFetch after)
     if (!m_fetch.isFetching())
         return; // stopped by what the emptied text box set off
     emit busyChanged(true);
-    m_fetch.send(m_url, m_spec.agent);
+    m_arrival.reset();
+    if (after == AfterFetch::Nothing) {
+        m_fetch.send(m_url, m_spec.agent);
+        return;
+    }
+    auto arrival = std::make_shared<Arrival>();
+    arrival->compare = m_compare;
+    arrival->compareVersion = m_compareVersion;
+    arrival->stops = m_stops;
+    arrival->storeFile = m_spec.storeFile;
+    m_arrival = arrival;
+    m_fetch.send(m_url, m_spec.agent, [arrival](const net::FetchResult &result) { arrival->work(result); });
 }
 
 void Channel::answerIn(const MessageAnswer &answer)
@@ -121,14 +218,33 @@ void Channel::answerIn(const MessageAnswer &answer)
         return;
     }
     m_addressMissing = false;
-    setText(files::fromAnsi(answer.body));
+    const std::shared_ptr<Arrival> arrival = std::exchange(m_arrival, nullptr);
+    const bool ready = arrival && arrival->ready;
+    setText(ready ? arrival->text : files::fromAnsi(answer.body));
     emit busyChanged(false);
-    if (m_after != AfterFetch::Nothing)
-        compare();
+    if (m_after == AfterFetch::Nothing)
+        return;
+    if (ready && arrival->stored) {
+        // The worker stored the new text: what follows the store follows now (counted as a
+        // store whose report comes).
+        const bool speakWasOn = m_speakTimer->isEnabled();
+        ++m_storesPending;
+        ++m_newStoresPending;
+        storeLanded(arrival->landed, arrival->text, true, true, speakWasOn, arrival->stops);
+        return;
+    }
+    // The worker's compare holds unless the compare list changed meanwhile.
+    const bool isNew =
+        ready && arrival->compareVersion == m_compareVersion ? arrival->isNew : IsNewMessage(m_text, m_compare);
+    if (isNew)
+        onNew();
+    else
+        onUnchanged();
 }
 
 void Channel::noTextCame(const QString &error)
 {
+    m_arrival.reset();
     // No text came: the channel stays as it was before the fetch.
     setText(m_textBeforeFetch);
     if (m_after == AfterFetch::PollTick) {
@@ -150,7 +266,8 @@ void Channel::storeTick()
 void Channel::speakTick()
 {
     // During a poll's fetch the speak timer waits for the compare, which settles it.
-    if (!(m_fetch.isFetching() && m_after == AfterFetch::PollTick))
+    // Nor while a text is being stored.
+    if (!(m_fetch.isFetching() && (m_after == AfterFetch::PollTick || arrivalStoring())))
         speak();
 }
 
@@ -213,7 +330,7 @@ void Channel::storeLanded(bool landed, const QString &text, bool newText, bool a
         return;
     }
     m_storeFailing = false;
-    m_compare = QStringList{text};
+    setCompareList(QStringList{text});
     if (m_running) {
         m_storeTimer->setEnabled(false);
         m_storeTimer->setEnabled(true);
@@ -251,9 +368,9 @@ void Channel::speak()
     m_speakTimer->setEnabled(false);
 }
 
-void Channel::addToCompareList() { m_compare.append(m_text); }
+void Channel::addToCompareList() { setCompareList(m_compare + QStringList{m_text}); }
 
-void Channel::clearCompareList() { m_compare.clear(); }
+void Channel::clearCompareList() { setCompareList({}); }
 
 void Channel::stopStoreTimer() { m_storeTimer->setEnabled(false); }
 

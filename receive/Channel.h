@@ -12,14 +12,19 @@
 // the next poll finds the text new and stores it again; the first failure of a streak
 // is reported by storeFailed (the unit's window shows storeFailedSentence as its help).
 //
-// Everything runs on the window thread, and nothing waits there for the network or the
-// disk: a fetch runs off it (receive/MessageFetch.h) and the rest of the poll tick
-// (compare, new or unchanged step) runs when the answer is in; the channel text file is
-// written, on the disk before its name, by the background writer (files/BackgroundWrites.h),
-// and what follows a store (the compare list, the speech 1000 ms later, the marker, the
-// new-text step) follows when the file has landed, so a text is always stored before it
-// is spoken. While a new text is on its way to the disk a poll tick does nothing and the
-// speak timer waits for the store; a stop meanwhile lets the file land and the text be
+// The channel lives on the window thread, and nothing waits there for the network or the
+// disk: a fetch runs off it (receive/MessageFetch.h), and the part of a poll's answer that
+// needs no window runs on the fetch's worker: the body is decoded and compared with the
+// compare list as it stood when the fetch began, and a new text is written to the channel
+// text file, on the disk before its name, in the order of the background writer
+// (files/BackgroundWrites.h), before the answer comes back. The window thread then gets
+// the answer finished: what follows a store (the compare list, the speech 1000 ms later,
+// the marker, the new-text step) follows at once, so a text is always stored before it is
+// spoken, and the texts of a channel land in the order they came. Where the compare list
+// changed (its buttons, a store's report) while the fetch ran and before the worker began
+// storing, or a fetcher of setFetcher answered, the compare runs when the answer is in, and
+// a store handed over then is followed when its report comes. While a new text is on its way to the disk a poll tick does nothing and
+// the speak timer waits for the store; a stop meanwhile lets the file land and the text be
 // announced, as a stop right after the store would, but nothing is spoken.
 //
 // While a fetch is pending the channel starts no other, a poll tick that falls due does
@@ -43,6 +48,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace talvek::receive {
 
@@ -76,7 +82,7 @@ public:
     // A fetch has been started and its answer is not in yet.
     bool isFetching() const { return m_fetch.isFetching(); }
     // A store of the channel text file has been handed over and has not landed yet.
-    bool isStoring() const { return m_storesPending > 0; }
+    bool isStoring() const;
     // The last poll found neither the message file nor its folder on the server; a text
     // that comes, or a folder found again, clears it. A transport failure leaves it.
     bool addressMissing() const { return m_addressMissing; }
@@ -153,11 +159,17 @@ private:
     void onNew();
     void onUnchanged();
     void hideMarker();
+    void setCompareList(const QStringList &list);
+    // What the fetch's worker made of a poll's answer (Channel.cpp).
+    struct Arrival;
+    bool arrivalStoring() const;
 
     ChannelSpec m_spec;
     QString m_url;
     QString m_text;
     QStringList m_compare;
+    quint64 m_compareVersion = 0;       // counts the changes of m_compare
+    std::shared_ptr<Arrival> m_arrival; // the pending poll fetch's, where it compares
     bool m_running = false;
     bool m_markerShown = false;
     bool m_addressMissing = false;

@@ -22,27 +22,26 @@ QString folderUrlOf(const QString &url)
 
 bool isMissingAnswer(const net::FetchResult &result) { return result.status == 404 || result.status == 410; }
 
-MessageFetch::MessageFetch(QObject *context, Done done)
-    : m_context(context), m_done(std::move(done)), m_fetcher(defaultFetcher())
-{
-}
+MessageFetch::MessageFetch(QObject *context, Done done) : m_context(context), m_done(std::move(done)) {}
 
 MessageFetch::~MessageFetch() { m_pending.cancel(); }
 
-void MessageFetch::setFetcher(Fetcher fetcher) { m_fetcher = fetcher ? std::move(fetcher) : defaultFetcher(); }
+void MessageFetch::setFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
 
-void MessageFetch::send(const QString &url, const QString &agent)
+void MessageFetch::send(const QString &url, const QString &agent, net::FetchWork work)
 {
     if (!m_fetching)
         return;
     m_url = url;
     m_agent = agent;
-    start(url, [this](const net::FetchResult &r) { answerIn(r); });
+    start(url, [this](const net::FetchResult &r) { answerIn(r); }, std::move(work));
 }
 
-void MessageFetch::start(const QString &url, net::FetchDone done)
+void MessageFetch::start(const QString &url, net::FetchDone done, net::FetchWork work)
 {
-    net::PendingFetch pending = m_fetcher(url, m_agent, m_context, std::move(done));
+    net::PendingFetch pending = m_fetcher
+        ? m_fetcher(url, m_agent, m_context, std::move(done))
+        : net::startFetch(url, m_agent, net::defaultFetchOptions(), m_context, std::move(done), std::move(work));
     if (m_fetching)
         m_pending = std::move(pending); // (a fetcher may have answered at once)
 }

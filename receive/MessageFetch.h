@@ -9,6 +9,12 @@
 // The owner marks a fetch as pending with begin(), updates what shows the fetch (its text
 // box, its hourglass; a handler there may stop it with drop()), then sends it with send().
 // When the outcome arrives the fetch is no longer pending.
+//
+// The owner may give the message fetch work for its answer that needs no window (decoding,
+// comparing, storing): the default fetch runs it on its worker with the message file's
+// result before the answer comes back, so the owner's thread gets the answer finished, in
+// one event. A fetcher given by setFetcher does not run it: the owner does that work when
+// the answer is in.
 
 #include "net/AsyncFetch.h"
 
@@ -62,20 +68,21 @@ public:
     bool isFetching() const { return m_fetching; }
     // Counts a fetch as pending from now on.
     void begin() { m_fetching = true; }
-    // Sends the pending fetch; nothing when it was dropped since begin().
-    void send(const QString &url, const QString &agent);
+    // Sends the pending fetch; nothing when it was dropped since begin(). work (when given)
+    // runs on the worker with the message file's result (see above).
+    void send(const QString &url, const QString &agent, net::FetchWork work = {});
     // Drops a pending fetch: its answer never comes. True when one was pending.
     bool drop();
 
 private:
     void answerIn(const net::FetchResult &result);
     void folderAnswerIn(const net::FetchResult &result, const QString &error);
-    void start(const QString &url, net::FetchDone done);
+    void start(const QString &url, net::FetchDone done, net::FetchWork work = {});
     void finish(MessageAnswer answer);
 
     QObject *m_context;
     Done m_done;
-    Fetcher m_fetcher;
+    Fetcher m_fetcher; // empty: the default (net::startFetch)
     net::PendingFetch m_pending;
     QString m_agent;
     QString m_url;

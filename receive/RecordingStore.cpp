@@ -1,6 +1,7 @@
 #include "receive/RecordingStore.h"
 
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 
 namespace talvek::receive {
@@ -156,6 +158,27 @@ QString RecordingStore::write(const QString &text, const QDateTime &time, QStrin
     }
     setError(error, QStringLiteral("In der Sekunde %1 liegen schon %2 Aufnahmen, diese wird nicht gespeichert.").arg(stem).arg(kMaxSameSecond));
     return {};
+}
+
+void RecordingStore::writeInBackground(const QString &text, const QDateTime &time, QObject *context,
+                                       std::function<void(const QString &, const QString &)> done) const
+{
+    struct Outcome {
+        QString path, error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    // Ordered as a write of the folder: the recording's own name is found on the writer.
+    files::runWriteInBackground(
+        m_folder,
+        [store = *this, text, time, outcome] {
+            outcome->path = store.write(text, time, &outcome->error);
+            return !outcome->path.isEmpty();
+        },
+        context,
+        [outcome, done = std::move(done)](bool) {
+            if (done)
+                done(outcome->path, outcome->error);
+        });
 }
 
 QStringList RecordingStore::list() const

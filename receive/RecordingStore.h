@@ -42,8 +42,10 @@
 //   short (no limit of 32767 characters).
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace talvek::receive {
 
@@ -68,6 +70,12 @@ public:
     // second never replaces another (the later one gets a distinct name). Empty, with a
     // German sentence in *error, when nothing could be written.
     QString write(const QString &text, const QDateTime &time, QString *error = nullptr) const;
+    // write() on the background writer (files/BackgroundWrites.h), where a slow disk costs
+    // the window nothing: the recording lands after every write asked for before it, and
+    // done (when given) gets its path, or an empty path and the sentence, on context's
+    // thread once it is over.
+    void writeInBackground(const QString &text, const QDateTime &time, QObject *context,
+                           std::function<void(const QString &path, const QString &error)> done = {}) const;
 
     // The recordings in the folder, file names only, in the order a file list shows them
     // (by name); empty when the folder is missing.

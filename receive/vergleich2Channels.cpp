@@ -171,8 +171,10 @@ void vergleich2::wireChannels()
         Timer9->setEnabled(false);
         if (m_buffer.size() < 2)
             return;
-        // The store writes the header line itself; the buffer's second entry is the text.
-        RecordingStore().write(m_buffer.mid(1).join(QStringLiteral("\r\n")), talvek::clock().localDateTime());
+        // The store writes the header line itself; the buffer's second entry is the text. It
+        // lands in the background, named by the time of this click.
+        RecordingStore().writeInBackground(m_buffer.mid(1).join(QStringLiteral("\r\n")),
+                                           talvek::clock().localDateTime(), this);
         m_buffer.clear();
     });
 }

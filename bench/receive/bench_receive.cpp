@@ -258,10 +258,14 @@ double windowThreadCpuUs()
 enum PollCase { kBareFetch = 0, kPollUnchanged = 1, kPollNewText = 2 };
 
 // The window thread's processor time per poll, from the start to the end of its work (the
-// compare, and for a new text the store's report), beside the bare fetch.
+// answer, which for a new text comes stored, and what follows it), beside the bare fetch.
+// Back to back, a poll with a new text waits for the disk between its start and its answer
+// while a bare fetch does not, so its thread wakes colder; with rest_ms each poll (and each
+// bare fetch) starts after the loop has rested that long, as polls 3000 ms apart do.
 void BM_PollWindowThreadCpu(benchmark::State &state)
 {
     const auto kind = PollCase(state.range(0));
+    const int restMs = int(state.range(1));
     receive::Channel channel(receive::channelSpec(1));
     const QString rel = QStringLiteral("z/bench-receive/window-cpu/Gast.txt");
     g_server->put(rel, message(1, 0));
@@ -272,6 +276,13 @@ void BM_PollWindowThreadCpu(benchmark::State &state)
     double cpu = 0;
     QObject context;
     for (auto _ : state) {
+        if (restMs > 0) {
+            state.PauseTiming();
+            QEventLoop rest;
+            QTimer::singleShot(restMs, &rest, &QEventLoop::quit);
+            rest.exec();
+            state.ResumeTiming();
+        }
         const double cpu0 = windowThreadCpuUs();
         const int before = done;
         if (kind == kBareFetch) {
@@ -289,10 +300,8 @@ void BM_PollWindowThreadCpu(benchmark::State &state)
     bench::waitForFetches();
 }
 BENCHMARK(BM_PollWindowThreadCpu)
-    ->ArgName("case") // 0 bare fetch, 1 poll unchanged, 2 poll with a new text
-    ->Arg(kBareFetch)
-    ->Arg(kPollUnchanged)
-    ->Arg(kPollNewText)
+    ->ArgNames({"case", "rest_ms"}) // case 0 bare fetch, 1 poll unchanged, 2 poll with a new text
+    ->ArgsProduct({{kBareFetch, kPollUnchanged, kPollNewText}, {0, 20}})
     ->Iterations(300)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

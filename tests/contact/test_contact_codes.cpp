@@ -10,6 +10,7 @@
 #include "contact/Gast1.h"
 #include "contact/Klingel2.h"
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "forms/Captions.h"
 #include "forms/Form.h"
@@ -100,11 +101,11 @@ class TestContactCodes : public test::ContactTest {
     }
     bool doorbellShown() const { return isLoaded<Klingel2>() && form<Klingel2>().isVisible(); }
     TestPrinter &printer() { return m_env->printer.printer; }
-    // One poll tick of the window's reading, and its answer.
+    // One poll tick of the window's reading, its answer, and what it stored landed.
     void pollOnce(Gast1 &w)
     {
         clock().advance(2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.receiver().isFetching(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.receiver().isFetching() && files::backgroundWrites() == 0, 20000);
     }
     // A connected window reading the number folder address (made on the server).
     void connectTo(Gast1 &w, const QString &address)

@@ -4,6 +4,7 @@
 
 #include "tests/support/FetchSettling.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/StalledDisk.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -625,6 +626,55 @@ private slots:
         QCOMPARE(rec.spokenAt.size(), 2);
         QCOMPARE(rec.newTexts, QStringList({"eins", "zwei"}));
         QCOMPARE(k1Bytes(), QByteArray("zwei\r\n"));
+    }
+
+    // A disk that does not come back while "K1.txt" takes a new text: the window thread
+    // goes on and the ticks pass, nothing is spoken, rung or shown before the text has
+    // landed; when the disk comes back the text is stored, then spoken once (finding it in
+    // the file), rung and shown. A stop meanwhile lets it land, rung and shown, but speaks
+    // nothing.
+    void stalledDiskHoldsNothingButTheStore()
+    {
+        for (const bool stopMeanwhile : {false, true}) {
+            const QString number = freshNumber(stopMeanwhile ? "haengt-stopp" : "haengt");
+            ContactReceiver r;
+            ReadRecord rec;
+            readFirst(r, rec, number, "eins"); // t = 2000
+            QByteArrayList atSpeech; // the file at each speech from here on
+            connect(&r, &ContactReceiver::speakStep, this, [&] { atSpeech << k1Bytes(); });
+
+            test::StalledDisk disk(home.path());
+            vclock().setAfterTick(nullptr); // the ticks do not wait for the disk
+            message(number, "zwei");
+            vclock().advance(kPollIntervalMs);          // t = 4000: the poll finds "zwei"
+            QTRY_COMPARE(files::backgroundWrites(), 2); // the held write, then "zwei"
+            QTRY_VERIFY(!r.isFetching());
+            bool windowRan = false;
+            QMetaObject::invokeMethod(&r, [&] { windowRan = true; }, Qt::QueuedConnection);
+            QTRY_VERIFY(windowRan);
+            vclock().advance(2 * kPollIntervalMs); // more ticks: nothing is fetched or stored
+            QVERIFY(atSpeech.isEmpty());
+            QCOMPARE(rec.newTexts, QStringList{"eins"});
+            QCOMPARE(rec.shown, QStringList{"eins"});
+            QCOMPARE(r.stored(), QStringList{"eins"});
+            QCOMPARE(k1Bytes(), QByteArray("eins\r\n"));
+            if (stopMeanwhile)
+                r.stop();
+
+            disk.release();
+            QVERIFY(test::settleFetches());
+            QCOMPARE(k1Bytes(), QByteArray("zwei\r\n"));
+            QCOMPARE(r.stored(), QStringList{"zwei"});
+            QCOMPARE(rec.newTexts, (QStringList{"eins", "zwei"}));
+            QCOMPARE(rec.shown, (QStringList{"eins", "zwei"}));
+            QCOMPARE(rec.storeFailed, 0);
+            if (stopMeanwhile)
+                QVERIFY(atSpeech.isEmpty());
+            else
+                QCOMPARE(atSpeech, QByteArrayList{"zwei\r\n"});
+            r.stop();
+            test::answerEachTick(vclock());
+        }
     }
 
     // One fetch at a time; a stop drops the pending answer and gives the text back.

@@ -144,6 +144,40 @@ private slots:
         QCOMPARE(a.results.size(), 1);
     }
 
+    // Work given with the fetch runs once on the worker, with the result, before the answer
+    // comes; a fetch cancelled before its result is in runs no work.
+    void workRunsOnTheWorkerBeforeTheAnswer()
+    {
+        QObject context;
+        Answers a;
+        QThread *workThread = nullptr;
+        QByteArray workBody;
+        int works = 0;
+        bool answeredBeforeWork = false;
+        net::PendingFetch f = net::startFetch(url, "TalvekF-Z", net::defaultFetchOptions(), &context, a.done(),
+                                              [&](const net::FetchResult &r) {
+                                                  ++works;
+                                                  workThread = QThread::currentThread();
+                                                  workBody = r.body;
+                                                  answeredBeforeWork = !a.results.isEmpty();
+                                              });
+        QTRY_COMPARE(a.results.size(), 1);
+        QCOMPARE(works, 1);
+        QVERIFY(workThread && workThread != QThread::currentThread());
+        QCOMPARE(workBody, QByteArray("Hallo aus dem Netz\r\n"));
+        QVERIFY(!answeredBeforeWork);
+
+        RawServer silent;
+        net::PendingFetch g =
+            net::startFetch(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.port()), "TalvekF-Z", patient(),
+                            &context, a.done(), [&](const net::FetchResult &) { ++works; });
+        QTRY_COMPARE(silent.accepted(), 1);
+        g.cancel();
+        QVERIFY(settled());
+        QCOMPARE(works, 1);
+        QCOMPARE(a.results.size(), 1);
+    }
+
     // cancel() drops the answer; on a silent server it also breaks the transfer off long
     // before its time-out (the server sees the connection closed).
     void cancelDropsTheAnswer()

@@ -2,6 +2,8 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/FetchSettling.h"
+#include "tests/support/StalledDisk.h"
+#include "tests/send/TcpRelay.h"
 #include "LocalServer.h"
 #include "RawServer.h"
 #include "clock/TestClock.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -98,6 +101,15 @@ class TestChannel : public QObject {
         rec.attach(channel.get());
         channel->setUrl(net::messageUrl(server.settings, net::kTalvekReadFolder, address, "Gast.txt"));
         return channel.get();
+    }
+
+    // The channel reads this test's message through relay, in front of the real server:
+    // while the relay holds, a fetch is at the server but its answer does not come.
+    void readThrough(Channel *ch, const test::TcpRelay &relay)
+    {
+        net::ServerSettings viaRelay = server.settings;
+        viaRelay.httpPort = relay.port();
+        ch->setUrl(net::messageUrl(viaRelay, net::kTalvekReadFolder, address, "Gast.txt"));
     }
 
     // Virtual time runs on without the fetches being answered; with silent, the channel
@@ -299,13 +311,20 @@ private slots:
     {
         Channel *ch = makeChannel(2);
         message(files::toAnsi(QStringLiteral("Während des Ladens")));
+        test::TcpRelay relay(server.settings.httpPort);
+        relay.hold(true);
+        readThrough(ch, relay);
+        holdFetches(ch);
         ch->start();
-        vclock().advance(kPollMs - 1);
-        QMetaObject::invokeMethod(ch, &Channel::stop, Qt::QueuedConnection);
-        vclock().advance(1); // the poll starts its fetch, the stop comes before the answer
+        vclock().advance(kPollMs); // the poll starts its fetch; its answer waits in the relay
+        QTRY_COMPARE(relay.accepted(), 1);
+        QVERIFY(ch->isFetching());
+        ch->stop();
         QCOMPARE(rec.stopped, 1);
         QVERIFY(!ch->isFetching());
+        relay.hold(false); // the server answers now, too late
         QVERIFY(settleFetches());
+        test::answerEachTick(vclock());
         QVERIFY(rec.newTexts.isEmpty());
         QVERIFY(rec.failures.isEmpty());
         QCOMPARE(ch->text(), QStringLiteral("Text Kanal 2"));
@@ -556,28 +575,56 @@ private slots:
         QCOMPARE(silent.accepted(), 1);
     }
 
-    // The unit's window closes (the channel goes) while a fetch is pending, on a server
-    // that answers at once and on a silent one: the answer is dropped, nothing is stored.
+    // The unit's window closes (the channel goes) while a fetch is pending: on a silent
+    // server, and with the server's answer still on its way, the answer is dropped and
+    // nothing is stored; with the answer in and its text being stored (the disk held), the
+    // text lands whole. Nothing is announced or spoken.
+    void channelGoneWhileFetching_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("silent server") << "silent";
+        QTest::newRow("answer on its way") << "on its way";
+        QTest::newRow("text being stored") << "storing";
+    }
     void channelGoneWhileFetching()
     {
-        for (const bool silentServer : {false, true}) {
-            Channel *ch = makeChannel(1);
-            message("spät");
-            test::RawServer silent;
-            holdFetches(ch, silentServer ? &silent : nullptr);
-            ch->start();
-            vclock().advance(kPollMs);
-            QVERIFY(ch->isFetching());
-            if (silentServer)
-                QTRY_COMPARE(silent.accepted(), 1);
-            channel.reset();
-            QVERIFY(settleFetches());
-            // The server sees the close when its own loop gets to it.
-            if (silentServer)
-                QTRY_COMPARE(silent.closedByClients(), 1);
-            QVERIFY(!QFile::exists(home.path() + "/K1.txt"));
-            QVERIFY(rec.newTexts.isEmpty());
+        QFETCH(QString, when);
+        Channel *ch = makeChannel(1);
+        const QByteArray late = files::toAnsi(QStringLiteral("spät"));
+        message(late);
+        test::RawServer silent;
+        test::TcpRelay relay(server.settings.httpPort);
+        std::unique_ptr<test::StalledDisk> disk;
+        if (when == "silent") {
+            holdFetches(ch, &silent);
+        } else if (when == "on its way") {
+            relay.hold(true);
+            readThrough(ch, relay);
+            holdFetches(ch);
+        } else {
+            disk = std::make_unique<test::StalledDisk>(home.path());
+            holdFetches(ch);
         }
+        ch->start();
+        vclock().advance(kPollMs);
+        QVERIFY(ch->isFetching());
+        if (when == "silent")
+            QTRY_COMPARE(silent.accepted(), 1);
+        else if (when == "on its way")
+            QTRY_COMPARE(relay.accepted(), 1);
+        else
+            QTRY_VERIFY(ch->isStoring()); // the worker waits for the disk
+        channel.reset();
+        relay.hold(false);
+        if (disk)
+            disk->release();
+        QVERIFY(settleFetches());
+        // The server sees the close when its own loop gets to it.
+        if (when == "silent")
+            QTRY_COMPARE(silent.closedByClients(), 1);
+        QCOMPARE(fileBytes(home.path() + "/K1.txt"), when == "storing" ? late + "\r\n" : QByteArray("<missing>"));
+        QVERIFY(rec.newTexts.isEmpty());
+        QVERIFY(rec.spokenAt.isEmpty());
     }
 
     // A text changing at every poll is spoken at every poll; the marker stays until 5000 ms
@@ -778,6 +825,106 @@ private slots:
         QVERIFY(atSpeech.size() >= 4);
         for (const auto &[onDisk, announced] : atSpeech)
             QCOMPARE(onDisk, announced);
+    }
+
+    // A disk that does not come back while a new text is stored: the window thread goes on
+    // (its events run, the poll ticks pass doing nothing), nothing is announced or spoken
+    // before the text has landed, and when the disk comes back the text is stored, then
+    // announced, then spoken once. A stop while it waits for the disk still lands it and
+    // announces it, but speaks nothing.
+    void stalledDiskHoldsNothingButTheStore()
+    {
+        for (const bool stopMeanwhile : {false, true}) {
+            Channel *ch = makeChannel(1);
+            message("alt");
+            ch->start();
+            vclock().advance(kPollMs + kSpeakMs); // t = 4000: "alt" stored and spoken
+            QCOMPARE(rec.spokenAt.size(), 1);
+
+            test::StalledDisk disk(home.path());
+            holdFetches(ch);
+            message("neu");
+            vclock().advance(kPollMs - kSpeakMs); // t = 6000: the poll finds "neu"
+            // waiting behind the held write: the store timer's rewrite of "alt" (t = 5000),
+            // then the new text
+            QTRY_COMPARE(files::backgroundWrites(), 3);
+            QVERIFY(ch->isStoring());
+            bool windowRan = false;
+            QMetaObject::invokeMethod(ch, [&] { windowRan = true; }, Qt::QueuedConnection);
+            QTRY_VERIFY(windowRan);
+            vclock().advance(2 * kPollMs); // two more poll ticks and the speak ticks: nothing
+            QVERIFY(ch->isFetching());
+            QCOMPARE(rec.newTexts, QStringList{"alt"});
+            QCOMPARE(rec.spokenAt.size(), 1);
+            QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("alt\r\n"));
+            if (stopMeanwhile)
+                ch->stop();
+
+            disk.release();
+            QVERIFY(settleFetches());
+            QCOMPARE(rec.newTexts, (QStringList{"alt", "neu"}));
+            QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("neu\r\n"));
+            QCOMPARE(ch->compareList(), QStringList{"neu"});
+            QVERIFY(!ch->isFetching());
+            QVERIFY(!ch->isStoring());
+            QCOMPARE(ch->text(), QStringLiteral("neu"));
+            test::answerEachTick(vclock());
+            vclock().advance(kSpeakMs);
+            QCOMPARE(rec.spokenAt.size(), stopMeanwhile ? 1 : 2);
+            if (stopMeanwhile) {
+                QCOMPARE(rec.stopped, 1);
+                vclock().advance(2 * kPollMs);
+                QCOMPARE(rec.spokenAt.size(), 1);
+            }
+            ch->stop();
+        }
+    }
+
+    // The compare list changes while a poll's fetch runs: the poll compares with the list as
+    // it is when the answer comes in. Emptied, the unchanged text is new again (stored,
+    // announced, spoken); given the text, a changed one is not new.
+    void compareListChangedWhileFetching()
+    {
+        Channel *ch = makeChannel(1);
+        test::TcpRelay relay(server.settings.httpPort);
+        readThrough(ch, relay);
+        // The next poll's fetch reaches the server, whose answer waits in the relay until
+        // change() is done.
+        const auto whileFetching = [&](const std::function<void()> &change) {
+            relay.hold(true);
+            holdFetches(ch);
+            vclock().advance(1);
+            const bool wasFetching = ch->isFetching();
+            change();
+            relay.hold(false);
+            const bool settled = settleFetches();
+            test::answerEachTick(vclock());
+            return wasFetching && settled;
+        };
+        message("eins");
+        ch->start();
+        vclock().advance(kPollMs + kSpeakMs); // t = 4000: "eins" stored and spoken
+        QCOMPARE(rec.newTexts, QStringList{"eins"});
+
+        vclock().advance(kPollMs - kSpeakMs - 1);
+        QVERIFY(whileFetching([ch] { ch->clearCompareList(); })); // t = 6000
+        QCOMPARE(rec.newTexts, (QStringList{"eins", "eins"}));
+        QCOMPARE(ch->compareList(), QStringList{"eins"});
+        vclock().advance(kSpeakMs);
+        QCOMPARE(rec.spokenAt.size(), 2);
+
+        message("zwei");
+        vclock().advance(kPollMs - kSpeakMs - 1);
+        QVERIFY(whileFetching([ch] { // t = 9000
+            ch->setText(QStringLiteral("ZWEI"));
+            ch->addToCompareList();
+        }));
+        QCOMPARE(rec.newTexts.size(), 2);
+        QCOMPARE(rec.unchanged, 1);
+        QCOMPARE(ch->compareList(), (QStringList{"eins", "ZWEI"}));
+        QCOMPARE(fileBytes(ch->storeFilePath()), QByteArray("eins\r\n"));
+        vclock().advance(kSpeakMs);
+        QCOMPARE(rec.spokenAt.size(), 2);
     }
 
     // The buttons without the timers: fetch, compare, store, the compare list's own buttons.

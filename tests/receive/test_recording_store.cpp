@@ -3,10 +3,12 @@
 // (also of files edited by hand).
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/StalledDisk.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "receive/RecordingStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -172,6 +174,41 @@ private slots:
         QString error;
         QVERIFY(store.write("zu viel", t, &error).isEmpty());
         QVERIFY(error.contains("Aufnahmen"));
+    }
+
+    // Written in the background: while the disk does not come back the caller goes on and
+    // nothing is written, not even the folder; then the recordings land in the order asked
+    // for (the first of a second keeps the plain name) and each is reported with its path.
+    // One that cannot be written is reported with its sentence.
+    void writtenInTheBackground()
+    {
+        RecordingStore store;
+        const QDateTime t = at(2024, 12, 10, 15, 42, 7);
+        QObject context;
+        QStringList paths, errors;
+        const auto done = [&](const QString &path, const QString &error) {
+            paths << path;
+            errors << error;
+        };
+        {
+            test::StalledDisk disk(home->path());
+            store.writeInBackground("erste", t, &context, done);
+            store.writeInBackground("zweite", t, &context, done);
+            QCoreApplication::processEvents();
+            QVERIFY(paths.isEmpty());
+            QVERIFY(!QFileInfo::exists(kasten()));
+        }
+        QTRY_COMPARE(paths.size(), 2);
+        QCOMPARE(paths,
+                 (QStringList{kasten() + "/10.12.2024.15.UR42+07.txt", kasten() + "/10.12.2024.15.UR42+07_02.txt"}));
+        QCOMPARE(errors, (QStringList{QString(), QString()}));
+        QCOMPARE(fileBytes(paths[0]), QByteArray("[Section1]\r\nerste\r\n"));
+        QCOMPARE(fileBytes(paths[1]), QByteArray("[Section1]\r\nzweite\r\n"));
+
+        RecordingStore(home->path() + "/weg/kasten").writeInBackground("nirgends", t, &context, done);
+        QTRY_COMPARE(paths.size(), 3);
+        QVERIFY(paths[2].isEmpty());
+        QVERIFY2(errors[2].contains("angelegt"), qPrintable(errors[2]));
     }
 
     // kasten is made when recording starts; a missing one lists nothing, not the files of
