@@ -61,8 +61,6 @@ struct PrintModule {
 // The library, loaded at the first call; null where it cannot be loaded (printing then
 // fails, and says so). Never unloaded.
 const PrintModule *printModule();
-// Whether the library has been loaded into the process.
-bool printModuleLoaded();
 
 } // namespace talvek::forms
 

@@ -40,8 +40,6 @@ PrintBounds boundsNow()
     return PrintBounds{SteadyClock::now() + std::chrono::milliseconds(g_timeLimitMs.load()), nullptr};
 }
 
-bool g_moduleLoaded = false;
-
 // Where the print server's library may be, most specific first: $TALVEK_PRINT, beside the
 // executable, the installed library folder next to the executable's (an installed
 // program), the build tree (a program of the build tree), the folder it is installed to.
@@ -261,10 +259,8 @@ const PrintModule *printModule()
                 qWarning("printer: %s", qPrintable(library.errorString()));
                 continue;
             }
-            if (auto entry = reinterpret_cast<TalvekPrintEntry>(library.resolve(TALVEK_PRINT_ENTRY))) {
-                g_moduleLoaded = true;
+            if (auto entry = reinterpret_cast<TalvekPrintEntry>(library.resolve(TALVEK_PRINT_ENTRY)))
                 return entry();
-            }
         }
         qWarning("printer: nothing can be printed: %s not found in %s", TALVEK_PRINT_FILE,
                  qPrintable(paths.join(QLatin1String(", "))));
@@ -272,8 +268,6 @@ const PrintModule *printModule()
     }();
     return module;
 }
-
-bool printModuleLoaded() { return g_moduleLoaded; }
 
 Printer &Printer::real()
 {

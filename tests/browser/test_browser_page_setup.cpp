@@ -82,6 +82,9 @@ private slots:
         RealPageSetup dialogs;
         SeamInstall<Dialogs> installed(&dialogs);
         Browser1B &b = form<Browser1B>();
+        // The printing's library is loaded at the first page setup; what is measured below
+        // is the wait for the print server.
+        QVERIFY(printModule());
 
         // The window thread's pace: the longest time between two turns of its event loop
         // while the page setup runs (until a dialog comes up, or the setup is over).
@@ -117,7 +120,6 @@ private slots:
             QVERIFY(dialogs.boxes.isEmpty());
         }
         QVERIFY(Browser1B::pageLayout().isEquivalentTo(m_kept));
-        QVERIFY(printModuleLoaded());
     }
 
 private:
