@@ -183,7 +183,6 @@ struct CupsJobs {
     }
 };
 
-
 PrintOutcome printDocumentOnCups(const QTextDocument &doc, const QString &title, const QPageLayout &layout,
                                  const PrintBounds &bounds)
 {
@@ -271,9 +270,16 @@ PageSetupEnd pageSetupOnCups(const QPageLayout &current, int limitMs, QPageLayou
             lookup->printer = std::move(printer);
             lookup->done = true;
         }
-        // The loop lives on the window thread: it is asked to end from there.
-        QMetaObject::invokeMethod(
-            qApp, [waiting] { if (waiting) waiting->quit(); }, Qt::QueuedConnection);
+        // The loop lives on the window thread: it is asked to end from there (unless the
+        // program has ended meanwhile).
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [waiting] {
+                    if (waiting)
+                        waiting->quit();
+                },
+                Qt::QueuedConnection);
     });
     thread->setObjectName(QStringLiteral("printer lookup"));
     {
@@ -317,7 +323,4 @@ const PrintModule g_module{&printDocumentOnCups, &printPageOnCups, &pageSetupOnC
 
 } // namespace talvek::forms
 
-extern "C" Q_DECL_EXPORT const talvek::forms::PrintModule *talvek_print_module()
-{
-    return &talvek::forms::g_module;
-}
+extern "C" Q_DECL_EXPORT const talvek::forms::PrintModule *talvek_print_module() { return &talvek::forms::g_module; }
