@@ -1,21 +1,17 @@
 #include "forms/Printer.h"
 
 #include "forms/Dialogs.h"
+#include "forms/PrintModule.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <QTextDocument>
 #include <QThread>
-
-#include <cups/cups.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,247 +23,60 @@
 
 namespace talvek::forms {
 
-// One page drawn by paint on the pages; the job's file is complete when the painter ends.
-PrintOutcome paintOnePage(QPagedPaintDevice &pages, const Printer::PagePainter &paint)
-{
-    QPainter painter;
-    if (!painter.begin(&pages))
-        return PrintOutcome::Failed;
-    if (paint)
-        paint(painter, QRect(0, 0, pages.width(), pages.height()));
-    const auto *printer = dynamic_cast<QPrinter *>(&pages);
-    if (!painter.end() || (printer && printer->printerState() == QPrinter::Error))
-        return PrintOutcome::Failed;
-    return PrintOutcome::Printed;
-}
-
-void usePageLayout(QPagedPaintDevice &pages, const QPageLayout &layout)
-{
-    if (layout.isValid())
-        pages.setPageLayout(layout);
-}
-
-bool pdfWrittenWhole(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 5 || !f.seek(std::max<qint64>(0, f.size() - 64)))
-        return false;
-    return f.readAll().contains("%%EOF");
-}
-
-QPrinterInfo printerToUse()
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull())
-        return info;
-    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-    return all.isEmpty() ? QPrinterInfo() : all.first();
-}
-
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
 std::atomic<int> g_timeLimitMs{30000};
 
-// The bounds of the job that runs: its deadline, and the worker's stop.
-struct JobBounds {
-    SteadyClock::time_point deadline;
-    const std::atomic<bool> *stop = nullptr;
-
-    bool stopped() const { return stop && stop->load(); }
-    bool over() const { return stopped() || SteadyClock::now() >= deadline; }
-    int msLeft() const
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-        return int(std::clamp<long long>(left, 0, 1'000'000));
-    }
-};
-
 // Set by the print worker around each job; a job run elsewhere (a test asking the printer
 // itself) has bounds of its own.
-thread_local const JobBounds *t_bounds = nullptr;
+thread_local const PrintBounds *t_bounds = nullptr;
 
-JobBounds boundsNow()
+PrintBounds boundsNow()
 {
     if (t_bounds)
         return *t_bounds;
-    return JobBounds{SteadyClock::now() + std::chrono::milliseconds(g_timeLimitMs.load()), nullptr};
+    return PrintBounds{SteadyClock::now() + std::chrono::milliseconds(g_timeLimitMs.load()), nullptr};
 }
 
-// A connection of the job's own to the print server the environment names now
-// (CUPS_SERVER, the client configuration). Every wait on it ends at the job's deadline or
-// stop, asked four times a second, so a server that takes the connection and never
-// answers holds the job no longer than its time limit.
-class ServerConnection {
-public:
-    explicit ServerConnection(const JobBounds &bounds) : m_bounds(bounds)
-    {
-        cupsSetServer(nullptr); // each job asks the server named now, not the first one asked
-        // A refused connection fails at once; one the server does not take waits at most
-        // the time left (and a few seconds at a time).
-        const int connectMs = std::clamp(m_bounds.msLeft(), 1, 5000);
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, nullptr);
-        if (m_http)
-            httpSetTimeout(m_http, 0.25, &ServerConnection::goOnWaiting, this);
-    }
-    ~ServerConnection()
-    {
-        if (m_http)
-            httpClose(m_http);
-    }
-    ServerConnection(const ServerConnection &) = delete;
-    ServerConnection &operator=(const ServerConnection &) = delete;
-
-    http_t *http() const { return m_http; }
-
-private:
-    static int goOnWaiting(http_t *, void *self)
-    {
-        return static_cast<ServerConnection *>(self)->m_bounds.over() ? 0 : 1;
-    }
-
-    const JobBounds &m_bounds;
-    http_t *m_http = nullptr;
-};
-
-// The printer's own paper and margins as its server gives them; A4 without margins where
-// the server names none.
-QPageLayout printersLayout(http_t *http, cups_dest_t *dest)
+// Where the print server's library may be, most specific first: $TALVEK_PRINT, beside the
+// executable, the installed library folder next to the executable's (an installed
+// program), the build tree (a program of the build tree), the folder it is installed to.
+QStringList moduleCandidates()
 {
-    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-    cups_dinfo_t *info = cupsCopyDestInfo(http, dest);
-    if (!info)
-        return layout;
-    cups_size_t size{};
-    if (cupsGetDestMediaDefault(http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
-        // Sizes in hundredths of a millimetre.
-        const QSizeF mm(size.width / 100.0, size.length / 100.0);
-        const QPageSize::PageSizeId id = QPageSize::id(mm, QPageSize::Millimeter, QPageSize::FuzzyMatch);
-        const QPageSize pageSize = id != QPageSize::Custom ? QPageSize(id) : QPageSize(mm, QPageSize::Millimeter);
-        layout = QPageLayout(pageSize, QPageLayout::Portrait,
-                             QMarginsF(size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0),
-                             QPageLayout::Millimeter);
+    QStringList paths;
+    const QString own = qEnvironmentVariable("TALVEK_PRINT");
+    if (!own.isEmpty())
+        paths << own;
+    const QString name = QStringLiteral(TALVEK_PRINT_FILE);
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.isEmpty()) {
+        paths << QDir(dir).filePath(name);
+        paths << QDir(dir).filePath(QStringLiteral("../lib/talvek/") + name);
     }
-    cupsFreeDestInfo(info);
-    return layout;
+    paths << QStringLiteral(TALVEK_PRINT_BUILT);
+    paths << QStringLiteral(TALVEK_PRINT_INSTALLED);
+    return paths;
 }
 
-// The desktop's default printer (CUPS); without a default, the first printer there is.
-// The printer is looked up on a connection of the job's own, the pages are drawn for its
-// paper into a file of ours, which goes to the print server only when it was written
-// whole; a job the server refuses (a queue that takes no jobs, a server that is gone) is a
-// failed job, and so is one that is not over within its time limit (a server that does
-// not answer). Qt's own hand-over would drop these failures without a word and would wait
-// for a silent server for minutes. A machine whose print server cannot be reached at all,
-// like one whose server has no printer, has no printer.
+// The desktop's default printer (CUPS), through the print server's library: see
+// forms/PrintModule.h. Without the library nothing can be printed: every job fails.
 class CupsPrinter : public Printer {
 public:
     PrintOutcome print(const QTextDocument &doc, const QString &title, const QPageLayout &layout) override
     {
-        return job(title, [&](QPdfWriter &pages) {
-            usePageLayout(pages, layout);
-            doc.print(&pages);
-            return PrintOutcome::Printed;
-        });
+        const PrintModule *module = printModule();
+        return module ? module->printDocument(doc, title, layout, boundsNow()) : PrintOutcome::Failed;
     }
 
     PrintOutcome printPage(const PagePainter &paint, const QString &title) override
     {
-        return job(title, [&](QPdfWriter &pages) { return paintOnePage(pages, paint); });
+        const PrintModule *module = printModule();
+        return module ? module->printPage(paint, title, boundsNow()) : PrintOutcome::Failed;
     }
 
     bool printsOnWorker() const override { return true; }
-
-private:
-    template <class PrintOn>
-    static PrintOutcome job(const QString &title, PrintOn printOn)
-    {
-        const JobBounds bounds = boundsNow();
-        ServerConnection server(bounds);
-        if (!server.http()) {
-            if (bounds.over())
-                return PrintOutcome::Failed;
-            qWarning("printer: no print server at %s", cupsServer());
-            return PrintOutcome::NoPrinter;
-        }
-        cups_dest_t *dests = nullptr;
-        const int count = cupsGetDests2(server.http(), &dests);
-        const auto freeDests = qScopeGuard([&] { cupsFreeDests(count, dests); });
-        if (bounds.over()) {
-            if (!bounds.stopped())
-                qWarning("printer: the print server did not answer in time");
-            return PrintOutcome::Failed;
-        }
-        if (count <= 0) {
-            const ipp_status_t why = cupsLastError();
-            if (why > IPP_STATUS_OK_EVENTS_COMPLETE && why != IPP_STATUS_ERROR_NOT_FOUND) {
-                qWarning("printer: the print server named no printers: %s", cupsLastErrorString());
-                return PrintOutcome::Failed;
-            }
-            return PrintOutcome::NoPrinter;
-        }
-        cups_dest_t *dest = cupsGetDest(nullptr, nullptr, count, dests);
-        if (!dest)
-            dest = &dests[0];
-        const QPageLayout printers = printersLayout(server.http(), dest);
-        if (bounds.over())
-            return PrintOutcome::Failed;
-
-        QTemporaryDir folder;
-        if (!folder.isValid()) {
-            qWarning("printer: no temporary folder for the job");
-            return PrintOutcome::Failed;
-        }
-        const QString file = folder.filePath(QStringLiteral("job.pdf"));
-        QPageLayout drawn;
-        {
-            QPdfWriter pages(file);
-            pages.setResolution(1200);
-            pages.setTitle(title);
-            pages.setCreator(QCoreApplication::applicationName());
-            usePageLayout(pages, printers);
-            const PrintOutcome out = printOn(pages);
-            if (out != PrintOutcome::Printed)
-                return out;
-            drawn = pages.pageLayout();
-        }
-        if (!pdfWrittenWhole(file)) {
-            qWarning("printer: the job could not be written whole into %s", qPrintable(folder.path()));
-            return PrintOutcome::Failed;
-        }
-        if (bounds.over()) {
-            qWarning("printer: the job was not ready in time");
-            return PrintOutcome::Failed;
-        }
-        return handOver(server.http(), *dest, drawn, file, title, bounds);
-    }
-
-    // Gives file to the print server as a job for the queue of dest, with the paper and
-    // sides the pages were drawn for.
-    static PrintOutcome handOver(http_t *http, const cups_dest_t &dest, const QPageLayout &layout, const QString &file,
-                                 const QString &title, const JobBounds &bounds)
-    {
-        const bool landscape = layout.orientation() == QPageLayout::Landscape;
-        // Two-sided where the queue prints two-sided by default, along the pages' long side.
-        const char *queueSides = cupsGetOption("sides", dest.num_options, dest.options);
-        QByteArray sides = "one-sided";
-        if (queueSides && qstrncmp(queueSides, "two-sided", 9) == 0)
-            sides = landscape ? "two-sided-short-edge" : "two-sided-long-edge";
-        QByteArray media = layout.pageSize().key().toUtf8();
-        QByteArray mediaName = "media", sidesName = "sides", landscapeName = "landscape", empty;
-        QList<cups_option_t> cupsOptions{{mediaName.data(), media.data()}, {sidesName.data(), sides.data()}};
-        if (landscape)
-            cupsOptions.append(cups_option_t{landscapeName.data(), empty.data()});
-        const int id = cupsPrintFile2(http, dest.name, QFile::encodeName(file).constData(), title.toUtf8().constData(),
-                                      int(cupsOptions.size()), cupsOptions.data());
-        if (id <= 0 || bounds.over()) {
-            qWarning("printer: %s did not take the job: %s", dest.name,
-                     bounds.over() ? "no answer in time" : cupsLastErrorString());
-            return PrintOutcome::Failed;
-        }
-        return PrintOutcome::Printed;
-    }
 };
 
 // The print worker: one thread that runs the jobs of the real printer one after the other
@@ -357,7 +166,7 @@ private:
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            const JobBounds bounds{SteadyClock::now() + std::chrono::milliseconds(g_timeLimitMs.load()), &m_stop};
+            const PrintBounds bounds{SteadyClock::now() + std::chrono::milliseconds(g_timeLimitMs.load()), &m_stop};
             t_bounds = &bounds;
             PrintOutcome out = PrintOutcome::Failed;
             try {
@@ -414,25 +223,51 @@ void start(Printer &printer, std::function<PrintOutcome()> job, QObject *context
 }
 
 // The page setup dialog of the printer the pages go to: its paper sizes to choose from;
-// without a printer, those of a PDF page.
+// without a printer, those of a PDF page. The window goes on while the printer is looked
+// up; a print server that does not name it within the time limit of a job shows no dialog
+// and is told as no printer.
 std::optional<QPageLayout> showPageSetupDialog(const PageSetupRequest &r)
 {
-    const QPrinterInfo info = printerToUse();
-    QPrinter printer(QPrinter::HighResolution);
-    if (!info.isNull())
-        printer.setPrinterName(info.printerName());
-    else
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    usePageLayout(printer, r.layout);
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
+    const PrintModule *module = printModule();
+    QPageLayout chosen;
+    const PageSetupEnd end = module ? module->pageSetup(r.layout, printTimeLimit(), &chosen) : PageSetupEnd::NoAnswer;
+    switch (end) {
+    case PageSetupEnd::Chosen:
+        return chosen;
+    case PageSetupEnd::Cancelled:
         return std::nullopt;
-    return printer.pageLayout();
+    case PageSetupEnd::NoAnswer:
+        msgBox(QString::fromUtf8(kNoPrinterMessage), MsgButtons::OK, {}, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 [[maybe_unused]] const bool g_pageSetupDialogPut = (setRealPageSetupDialog(&showPageSetupDialog), true);
 
 } // namespace
+
+const PrintModule *printModule()
+{
+    static const PrintModule *const module = []() -> const PrintModule * {
+        const QStringList paths = moduleCandidates();
+        for (const QString &path : paths) {
+            if (!QFileInfo::exists(path))
+                continue;
+            QLibrary library(path); // never unloaded
+            if (!library.load()) {
+                qWarning("printer: %s", qPrintable(library.errorString()));
+                continue;
+            }
+            if (auto entry = reinterpret_cast<TalvekPrintEntry>(library.resolve(TALVEK_PRINT_ENTRY)))
+                return entry();
+        }
+        qWarning("printer: nothing can be printed: %s not found in %s", TALVEK_PRINT_FILE,
+                 qPrintable(paths.join(QLatin1String(", "))));
+        return nullptr;
+    }();
+    return module;
+}
 
 Printer &Printer::real()
 {

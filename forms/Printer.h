@@ -12,7 +12,8 @@
 //   printText(webbrowserText, caption());   // a failure is told in a message box
 //
 // The window never waits for the printer: the real printer finds its printer, draws the
-// pages into a file and hands the file to the print server on a worker thread of its own,
+// pages into a file and hands the file to the print server on a worker thread of its own
+// (through the print server's library, loaded with the first job: forms/PrintModule.h),
 // one job after the other in the order they were given, each within printTimeLimit(); the
 // outcome comes back to the window thread from its event loop. So the painter step runs on
 // that worker: it draws from the copies it holds and never touches a window.
@@ -32,7 +33,6 @@
 class QObject;
 class QPagedPaintDevice;
 class QPainter;
-class QPrinterInfo;
 class QTextDocument;
 
 namespace talvek::forms {
@@ -100,10 +100,6 @@ void usePageLayout(QPagedPaintDevice &pages, const QPageLayout &layout);
 // PDF engine does not see a write that failed (a full disk), so a job's file is checked
 // before it counts as printed.
 bool pdfWrittenWhole(const QString &path);
-// The printer the page setup dialog offers the paper of: the desktop's default printer
-// (CUPS, asked by Qt on the calling thread), without a default the first printer there is;
-// a null one when there is none.
-QPrinterInfo printerToUse();
 
 // The messages the helpers show.
 inline constexpr char kNoPrinterMessage[] = "Kein Drucker gefunden.";

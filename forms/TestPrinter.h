@@ -46,7 +46,10 @@ public:
 
     PrintOutcome printPage(const PagePainter &paint, const QString &title) override
     {
-        return job(title, QString(), [&](QPrinter &printer) { return paintOnePage(printer, paint); });
+        return job(title, QString(), [&](QPrinter &printer) {
+            const PrintOutcome out = paintOnePage(printer, paint);
+            return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : out;
+        });
     }
 
     PrintOutcome outcome = PrintOutcome::Printed; // what every print gives; others print nothing

@@ -8,6 +8,8 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <dlfcn.h>
+
 #include <condition_variable>
 #include <cwctype>
 #include <deque>
@@ -27,6 +29,60 @@ constexpr int kSegmentMin = 100;
 constexpr int kSegmentMax = 400;
 
 int g_rate = 0; // the engine's sample rate, read on the worker thread only
+
+// libespeak-ng, loaded by the engine's worker when it starts rather than linked: a
+// program's start maps none of it (nor the sound libraries it brings), and the window
+// thread never waits for the loading. Its members are espeak's functions of the same names
+// without "espeak_" in front.
+struct EspeakLibrary {
+    decltype(&::espeak_Initialize) Initialize;
+    decltype(&::espeak_Info) Info;
+    decltype(&::espeak_SetSynthCallback) SetSynthCallback;
+    decltype(&::espeak_ListVoices) ListVoices;
+    decltype(&::espeak_SetVoiceByName) SetVoiceByName;
+    decltype(&::espeak_ng_SetVoiceByFile) ng_SetVoiceByFile;
+    decltype(&::espeak_SetParameter) SetParameter;
+    decltype(&::espeak_Synth) Synth;
+    decltype(&::espeak_Terminate) Terminate;
+};
+
+constexpr char kEspeakLibraryFile[] = "libespeak-ng.so.1";
+
+// The library, loaded at the first call (the worker thread); null where it cannot be
+// loaded. Never unloaded.
+const EspeakLibrary *espeakLibrary()
+{
+    static const EspeakLibrary *const library = []() -> const EspeakLibrary * {
+        void *handle = ::dlopen(kEspeakLibraryFile, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            qWarning("speech: %s cannot be loaded: %s", kEspeakLibraryFile, ::dlerror());
+            return nullptr;
+        }
+        static EspeakLibrary table;
+        bool complete = true;
+        const auto resolve = [&](auto &member, const char *name) {
+            member = reinterpret_cast<std::remove_reference_t<decltype(member)>>(::dlsym(handle, name));
+            if (!member) {
+                qWarning("speech: %s lacks %s", kEspeakLibraryFile, name);
+                complete = false;
+            }
+        };
+        resolve(table.Initialize, "espeak_Initialize");
+        resolve(table.Info, "espeak_Info");
+        resolve(table.SetSynthCallback, "espeak_SetSynthCallback");
+        resolve(table.ListVoices, "espeak_ListVoices");
+        resolve(table.SetVoiceByName, "espeak_SetVoiceByName");
+        resolve(table.ng_SetVoiceByFile, "espeak_ng_SetVoiceByFile");
+        resolve(table.SetParameter, "espeak_SetParameter");
+        resolve(table.Synth, "espeak_Synth");
+        resolve(table.Terminate, "espeak_Terminate");
+        return complete ? &table : nullptr;
+    }();
+    return library;
+}
+
+// The loaded library's table, once init() has found it (worker thread only).
+const EspeakLibrary *g_espeak = nullptr;
 
 int clampInt(double v, int lo, int hi) { return int(qBound(double(lo), v, double(hi))); }
 
@@ -196,7 +252,7 @@ struct EspeakEngine::Worker {
         if (!voiceFiles.isEmpty())
             QDir(voiceFiles).removeRecursively();
         if (rate > 0)
-            espeak_Terminate();
+            g_espeak->Terminate();
     }
 
     void init();
@@ -208,17 +264,20 @@ struct EspeakEngine::Worker {
 
 void EspeakEngine::Worker::init()
 {
-    rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    g_espeak = espeakLibrary();
+    if (!g_espeak)
+        return; // rate stays -1: nothing is ever spoken
+    rate = g_espeak->Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
     if (rate <= 0) {
         rate = -1;
         return;
     }
     g_rate = rate;
     const char *path = nullptr;
-    espeak_Info(&path);
+    g_espeak->Info(&path);
     dataPath = path ? QString::fromLocal8Bit(path) : QString();
-    espeak_SetSynthCallback(synthCallback);
-    for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v && *v; ++v) {
+    g_espeak->SetSynthCallback(synthCallback);
+    for (const espeak_VOICE **v = g_espeak->ListVoices(nullptr); v && *v; ++v) {
         const QString id = QString::fromUtf8((*v)->identifier);
         if (id.startsWith(QLatin1String("mb/")))
             continue; // MBROLA voices need a program that is not part of the suite
@@ -230,13 +289,13 @@ void EspeakEngine::Worker::init()
             info.language = QString::fromUtf8((*v)->languages + 1);
         voiceList.append(info);
     }
-    if (espeak_SetVoiceByName("de") != EE_OK)
-        espeak_SetVoiceByName("default");
+    if (g_espeak->SetVoiceByName("de") != EE_OK)
+        g_espeak->SetVoiceByName("default");
 }
 
 bool EspeakEngine::Worker::setVoice(const QString &name)
 {
-    return !name.isEmpty() && espeak_SetVoiceByName(name.toUtf8().constData()) == EE_OK;
+    return !name.isEmpty() && g_espeak->SetVoiceByName(name.toUtf8().constData()) == EE_OK;
 }
 
 // espeak takes roughness only from a voice file: one is written (once per voice and
@@ -298,7 +357,7 @@ void EspeakEngine::Worker::apply(Job &job)
     QString voice = resolveVoiceName(s.voiceTag, voiceList);
     if (const int rough = roughnessOf(s.roughnessPercent); rough >= 0) {
         const QString file = voiceFile(voice, rough);
-        if (!file.isEmpty() && espeak_ng_SetVoiceByFile(QFile::encodeName(file).constData()) == ENS_OK)
+        if (!file.isEmpty() && g_espeak->ng_SetVoiceByFile(QFile::encodeName(file).constData()) == ENS_OK)
             voice = file;
     }
     if (!voice.startsWith(QLatin1Char('/')) && !setVoice(voice)) {
@@ -309,11 +368,11 @@ void EspeakEngine::Worker::apply(Job &job)
         }
     }
     job.voice = voice;
-    espeak_SetParameter(espeakRATE, clampInt(double(kNormalRate) * s.speedPercent / 100.0, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
-    espeak_SetParameter(espeakPITCH, pitchOf(s.pitchHz), 0);
-    espeak_SetParameter(espeakRANGE, rangeOf(s.basePitchHz), 0);
-    espeak_SetParameter(espeakVOLUME, clampInt(s.volumePercent, 0, 200), 0);
-    espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_NONE, 0);
+    g_espeak->SetParameter(espeakRATE, clampInt(double(kNormalRate) * s.speedPercent / 100.0, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    g_espeak->SetParameter(espeakPITCH, pitchOf(s.pitchHz), 0);
+    g_espeak->SetParameter(espeakRANGE, rangeOf(s.basePitchHz), 0);
+    g_espeak->SetParameter(espeakVOLUME, clampInt(s.volumePercent, 0, 200), 0);
+    g_espeak->SetParameter(espeakPUNCTUATION, espeakPUNCT_NONE, 0);
 }
 
 bool EspeakEngine::Worker::step(Job &job)
@@ -353,7 +412,7 @@ bool EspeakEngine::Worker::step(Job &job)
     for (wchar_t c : segment)
         blank = blank && std::iswspace(c);
     if (!blank)
-        espeak_Synth(segment.c_str(), (segment.size() + 1) * sizeof(wchar_t), 0, POS_CHARACTER, 0,
+        g_espeak->Synth(segment.c_str(), (segment.size() + 1) * sizeof(wchar_t), 0, POS_CHARACTER, 0,
                      espeakCHARS_WCHAR | (pauseAtEnd ? espeakENDPAUSE : 0), nullptr, &job);
     job.nextChar = to;
     return job.cancelled.load() || to >= int(job.wide.size());

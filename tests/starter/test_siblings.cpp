@@ -255,7 +255,8 @@ void TestSiblings::systemTestFindsTalvek()
 }
 
 // The installation: programs in bin, the read-only data in share/talvek, desktop entries
-// and the icon, the libraries loaded at first use (the web engine's, the sound output's); an installed program fills a new program folder
+// and the icon, the libraries loaded at first use (the web engine's, the sound output's, the
+// printing's); an installed program fills a new program folder
 // from the installed data.
 void TestSiblings::installedLayout()
 {
@@ -268,6 +269,7 @@ void TestSiblings::installedLayout()
     QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("share/icons/hicolor/64x64/apps/talvek.png"))).isFile());
     QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("lib/talvek/libtalvek_webengine.so"))).isFile());
     QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("lib/talvek/libtalvek_audio.so"))).isFile());
+    QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("lib/talvek/libtalvek_print.so"))).isFile());
     QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("share/talvek/hilfe/index2.html"))).isFile());
     QStringList installed = QDir(prefix.filePath(QStringLiteral("bin"))).entryList(QDir::Files);
     QStringList programs = kPrograms;
