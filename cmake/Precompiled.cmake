@@ -7,9 +7,10 @@
 #
 # With ccache, a compile that uses the precompiled header is cached under the sloppiness
 # that ccache asks for it (pch_defines, time_macros, include_file_mtime,
-# include_file_ctime), given to ccache by the launcher of every target; ccache hashes the header file
-# itself, so a build folder hits its own cached objects, and a new folder, whose header is
-# compiled anew, compiles its objects anew once.
+# include_file_ctime), given to ccache by the launcher of every target. In place of the
+# precompiled header, which GCC never writes the same twice, ccache hashes a sum of what it
+# stands for (cmake/PrecompiledSum.cmake), so that a new build folder finds the objects
+# that other folders put into the cache.
 option(TALVEK_PCH "Compile the common Qt headers once for the whole build" ON)
 
 if(TALVEK_PCH)
@@ -31,7 +32,22 @@ if(TALVEK_PCH)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CMAKE_CXX_COMPILER_LAUNCHER})
+      CCACHE_PCH_EXTSUM=true ${CMAKE_CXX_COMPILER_LAUNCHER})
+    # The sum that ccache hashes for the precompiled header (cmake/PrecompiledSum.cmake).
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/talvek_precompiled.dir)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+    list(JOIN flags "\n" flags)
+    file(GENERATE OUTPUT ${dir}/precompiled-args.txt CONTENT "${flags}
+-std=c++20
+-fPIC
+-D$<JOIN:$<TARGET_PROPERTY:talvek_precompiled,COMPILE_DEFINITIONS>,\n-D>
+-I$<JOIN:$<TARGET_PROPERTY:talvek_precompiled,INCLUDE_DIRECTORIES>,\n-I>
+")
+    add_custom_command(TARGET talvek_precompiled POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DARGS=${dir}/precompiled-args.txt
+        -DHEADER=${dir}/cmake_pch.hxx -DBINARY_DIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/PrecompiledSum.cmake
+      VERBATIM)
   endif()
 endif()
 
