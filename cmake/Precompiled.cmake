@@ -7,10 +7,10 @@
 #
 # With ccache, a compile that uses the precompiled header is cached under the sloppiness
 # that ccache asks for it (pch_defines, time_macros, include_file_mtime,
-# include_file_ctime), given to ccache by the launcher of every target. In place of the
-# precompiled header, which GCC never writes the same twice, ccache hashes a sum of what it
-# stands for (cmake/PrecompiledSum.cmake), so that a new build folder finds the objects
-# that other folders put into the cache.
+# include_file_ctime), given to ccache by the launcher of each target that uses the
+# header. In place of the precompiled header, which GCC never writes the same twice,
+# ccache hashes a sum of what it stands for (cmake/PrecompiledSum.cmake), so that a new
+# build folder finds the objects that other folders put into the cache.
 option(TALVEK_PCH "Compile the common Qt headers once for the whole build" ON)
 
 if(TALVEK_PCH)
@@ -30,9 +30,10 @@ if(TALVEK_PCH)
     <QMouseEvent> <QObject> <QPainter> <QPointer> <QRegularExpression> <QScrollBar>
     <QSet> <QString> <QStringList> <QUrl> <QWidget>)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    set(TALVEK_PCH_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       CCACHE_PCH_EXTSUM=true ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(talvek_precompiled PROPERTIES CXX_COMPILER_LAUNCHER "${TALVEK_PCH_LAUNCHER}")
     # The sum that ccache hashes for the precompiled header (cmake/PrecompiledSum.cmake).
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/talvek_precompiled.dir)
     string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
@@ -70,6 +71,9 @@ function(talvek_use_precompiled_headers dir)
       continue()
     endif()
     target_precompile_headers(${t} REUSE_FROM talvek_precompiled)
+    if(TALVEK_PCH_LAUNCHER)
+      set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${TALVEK_PCH_LAUNCHER}")
+    endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub ${subdirs})
