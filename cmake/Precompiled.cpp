@@ -1,0 +1,1 @@
+// The precompiled header's own target: it compiles the header for the others.
