@@ -910,6 +910,28 @@ private:
     bool m_end = false;
 };
 
+// The next line of a list that may hold a pair, without the list's byte-order mark and the
+// line's carriage returns; lines too long to be one are passed over. *first says whether
+// the reader is at the list's first line.
+ListRead nextPairLine(ListReader &reader, bool *first, QByteArrayView *line)
+{
+    for (;;) {
+        const ListRead read = reader.next(line);
+        if (read == ListRead::Failed || read == ListRead::End)
+            return read;
+        if (*first) {
+            *first = false;
+            if (read == ListRead::Line && line->startsWith("\xEF\xBB\xBF"))
+                *line = line->sliced(3);
+        }
+        if (read == ListRead::Skipped)
+            continue;
+        while (line->endsWith('\r'))
+            line->chop(1);
+        return ListRead::Line;
+    }
+}
+
 // A word pair of the list: its fields in UTF-8, trimmed (German TAB foreign [TAB
 // additional]), and the keys of the first two.
 struct WordPair {
@@ -1601,20 +1623,11 @@ struct ListScan {
         bool first = true;
         for (;;) {
             QByteArrayView line;
-            const ListRead read = reader.next(&line);
+            const ListRead read = nextPairLine(reader, &first, &line);
             if (read == ListRead::Failed)
                 return false;
             if (read == ListRead::End)
                 break;
-            if (first) {
-                first = false;
-                if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
-                    line = line.sliced(3);
-            }
-            if (read == ListRead::Skipped)
-                continue;
-            while (line.endsWith('\r'))
-                line.chop(1);
             if (!parser.parse(line, &pair))
                 continue;
             bool taken = false;
@@ -1709,20 +1722,11 @@ bool readPiece(int fd, const ListPiece &piece, qint64 pieceBytes, const QString 
         if (lines % 1024 == 0 && stop.load(std::memory_order_relaxed))
             return false;
         QByteArrayView line;
-        const ListRead read = reader.next(&line);
+        const ListRead read = nextPairLine(reader, &first, &line);
         if (read == ListRead::Failed)
             return false;
         if (read == ListRead::End)
             break;
-        if (first) {
-            first = false;
-            if (read == ListRead::Line && line.startsWith("\xEF\xBB\xBF"))
-                line = line.sliced(3);
-        }
-        if (read == ListRead::Skipped)
-            continue;
-        while (line.endsWith('\r'))
-            line.chop(1);
         if (!parser.parse(line, &pair))
             continue;
         // Each entry: three 32-bit lengths, a CRC of the texts, the texts.

@@ -250,33 +250,49 @@ Writer &writer()
 
 } // namespace
 
-void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durability durability, QObject *context,
-                            std::function<void(bool landed)> done)
+namespace {
+
+// A job for one file, queued behind the writes of every other file.
+Job jobFor(const QString &path)
 {
     Job job;
     job.path = path;
     job.key = keyOf(path);
-    job.bytes = bytes;
-    job.durability = durability;
     job.inFlight = std::make_shared<InFlight>();
+    return job;
+}
+
+// Queues a job whose outcome is reported to done in context's thread; where the writer
+// has stopped, nothing is reported and false comes back.
+bool enqueueReported(Job job, QObject *context, std::function<void(bool)> done)
+{
     job.report = std::make_shared<Report>();
     job.report->done = std::move(done);
     job.report->receiver = new ReportReceiver(job.report, context);
     const std::shared_ptr<Report> report = job.report;
-    if (!writer().enqueue(std::move(job))) {
-        delete report->receiver;
+    if (writer().enqueue(std::move(job)))
+        return true;
+    delete report->receiver;
+    return false;
+}
+
+} // namespace
+
+void writeBytesInBackground(const QString &path, const QByteArray &bytes, Durability durability, QObject *context,
+                            std::function<void(bool landed)> done)
+{
+    Job job = jobFor(path);
+    job.bytes = bytes;
+    job.durability = durability;
+    if (!enqueueReported(std::move(job), context, std::move(done)))
         detail::writeBytesHere(path, bytes, durability);
-    }
 }
 
 bool writeBytesInOrder(const QString &path, const QByteArray &bytes, Durability durability)
 {
-    Job job;
-    job.path = path;
-    job.key = keyOf(path);
+    Job job = jobFor(path);
     job.bytes = bytes;
     job.durability = durability;
-    job.inFlight = std::make_shared<InFlight>();
     const auto waiter = std::make_shared<Waiter>();
     job.waiter = waiter;
     if (!writer().enqueue(std::move(job)))
@@ -289,30 +305,18 @@ bool writeBytesInOrder(const QString &path, const QByteArray &bytes, Durability 
 void runWriteInBackground(const QString &path, std::function<bool()> write, QObject *context,
                           std::function<void(bool written)> done)
 {
-    Job job;
-    job.path = path;
-    job.key = keyOf(path);
+    Job job = jobFor(path);
     job.write = write;
-    job.inFlight = std::make_shared<InFlight>();
-    job.report = std::make_shared<Report>();
-    job.report->done = std::move(done);
-    job.report->receiver = new ReportReceiver(job.report, context);
-    const std::shared_ptr<Report> report = job.report;
-    if (!writer().enqueue(std::move(job))) {
-        delete report->receiver;
+    if (!enqueueReported(std::move(job), context, std::move(done)))
         write();
-    }
 }
 
 void replaceHandOffInBackground(const QString &path, const QByteArray &bytes)
 {
-    Job job;
-    job.path = path;
-    job.key = keyOf(path);
+    Job job = jobFor(path);
     job.bytes = bytes;
     job.durability = Durability::Volatile;
     job.handOff = true;
-    job.inFlight = std::make_shared<InFlight>();
     if (!writer().enqueue(std::move(job)))
         detail::writeBytesHere(path, bytes, Durability::Volatile);
 }
