@@ -12,6 +12,7 @@
 // Uses the X server of DISPLAY, or starts an Xvfb of its own where DISPLAY is empty. Both
 // run in a program folder and settings folder of the benchmark's own, prepared by a first,
 // uncounted round of each.
+#include "bench/BenchFigures.h"
 #include "bench/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,8 @@
 
 namespace {
 
+using talvek::bench::median;
+
 const QByteArray kTitle("Sound-Sprach-Browser - Startseite");
 
 struct Program {
@@ -45,15 +48,6 @@ struct Program {
     int failures = 0;
     int warned = 0;
 };
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The process that owns window (its _NET_WM_PID), or 0.
 qint64 windowPid(Display *dpy, Window window)

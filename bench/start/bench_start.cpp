@@ -18,6 +18,7 @@
 // time and at most twice its idle memory for every program. The goal reads the resident
 // set: the proportional set also depends on which other processes share the libraries at
 // that moment (another Qt program, a test run), so it is shown beside it only.
+#include "bench/BenchFigures.h"
 #include "bench/ProcMemory.h"
 #include "bench/XvfbServer.h"
 
@@ -38,6 +39,8 @@
 
 namespace {
 
+using talvek::bench::median;
+
 struct Program {
     QString name;
     QString binary;
@@ -45,15 +48,6 @@ struct Program {
     std::vector<double> ms, rssKb, pssKb;
     int failures = 0;
 };
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // Runs program once: start, wait for its line, idle, read its memory, end it.
 bool runOnce(Program &p, const QProcessEnvironment &env, int idleMs, bool counted)

@@ -3,6 +3,7 @@
 // entries. Measures building the index once, opening a prepared list, exact and "*"
 // lookups in both directions, a lookup through a dictionary page, and the resident memory
 // an open dictionary adds.
+#include "BenchFigures.h"
 #include "bench_main.h"
 
 #include "files/ProgramFolder.h"
@@ -52,15 +53,8 @@ struct Fixture {
 
     void generate(int entries)
     {
-        static const char *syllables[] = {"ha", "lo", "ber", "gen", "stra", "ße", "ün", "kat", "mo", "ri",
-                                          "sch", "ei", "tor", "wal", "dü", "na", "pel", "quo", "ve", "zit"};
-        QRandomGenerator rng(42);
-        auto word = [&](int parts) {
-            QByteArray w;
-            for (int i = 0; i < parts; ++i)
-                w += syllables[rng.bounded(20)];
-            return w;
-        };
+        talvek::bench::SyllableWords word;
+        QRandomGenerator &rng = word.rng();
         QFile f(list);
         f.open(QIODevice::WriteOnly);
         QByteArray chunk;

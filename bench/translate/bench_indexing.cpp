@@ -5,6 +5,7 @@
 // in the program folder), indexed by the dictionary's own open, and a lookup that reads such
 // a list itself while its index is being made. Not a test, run by hand
 // (build/bench/translate/bench_indexing).
+#include "BenchFigures.h"
 #include "bench_main.h"
 
 #include "dictionary/Dictionary.h"
@@ -93,15 +94,8 @@ void BM_IndexOwnList(benchmark::State &state)
     const QString list = home.filePath(QStringLiteral("DeEn.txt"));
     constexpr int kPairs = 30000;
     {
-        static const char *syllables[] = {"ha", "lo", "ber", "gen", "stra", "ße", "ün", "kat", "mo", "ri",
-                                          "sch", "ei", "tor", "wal", "dü", "na", "pel", "quo", "ve", "zit"};
-        QRandomGenerator rng(42);
-        auto word = [&](int parts) {
-            QByteArray w;
-            for (int i = 0; i < parts; ++i)
-                w += syllables[rng.bounded(20)];
-            return w;
-        };
+        talvek::bench::SyllableWords word;
+        QRandomGenerator &rng = word.rng();
         QFile f(list);
         f.open(QIODevice::WriteOnly);
         QByteArray text = "# Wortliste Deutsch-Englisch\n";
