@@ -8,12 +8,16 @@
 #include "contact/ContactVariant.h"
 #include "contact/Gast1.h"
 #include "contact/Program.h"
+#include "desktop/Sound.h"
+#include "desktop/StartWarmUp.h"
 #include "forms/Form.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Fonts and plug-ins load on a thread of their own while the application object is made.
+    talvek::desktop::StartWarmUp warmUp({.pictureReaders = true, .libraries = {talvek::desktop::kSoundLibraryFile}});
     QApplication app(argc, argv);
     const talvek::contact::ContactVariant &variant =
         talvek::contact::contactVariantNamed(QStringLiteral(TALVEK_CONTACT_PROGRAM));

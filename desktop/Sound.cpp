@@ -1,5 +1,7 @@
 #include "desktop/Sound.h"
 
+#include "desktop/PulseLibrary.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QPointer>
 #include <QtEndian>
 
-#include <pulse/pulseaudio.h>
 
 #include <atomic>
 #include <memory>
@@ -17,6 +18,9 @@
 
 namespace talvek::desktop {
 namespace {
+
+// The library's functions; only called once it is loaded (PulsePlayer::startLoop).
+const PulseLibrary &pa() { return *pulseLibrary(); }
 
 // The cues' gain, in 1/65536 steps, read by the device's reads.
 std::atomic<int> g_gainLeft{65536};
@@ -119,20 +123,7 @@ private:
 // play() tries again, so a server that comes back is used again.
 class PulsePlayer : public QObject, public SoundPlayer {
 public:
-    explicit PulsePlayer(QObject *parent) : QObject(parent), m_loop(pa_threaded_mainloop_new())
-    {
-        if (!m_loop)
-            return;
-        pa_threaded_mainloop_set_name(m_loop, "talvek-cues");
-        if (pa_threaded_mainloop_start(m_loop) < 0) {
-            pa_threaded_mainloop_free(m_loop);
-            m_loop = nullptr;
-            return;
-        }
-        // connect now, so the first cue finds the connection made
-        Locked lock(m_loop);
-        connectContext();
-    }
+    explicit PulsePlayer(QObject *parent) : QObject(parent) {}
 
     ~PulsePlayer() override
     {
@@ -144,21 +135,21 @@ public:
             cut();
             dropContext();
         }
-        pa_threaded_mainloop_stop(m_loop);
-        pa_threaded_mainloop_free(m_loop);
+        pa().pa_threaded_mainloop_stop(m_loop);
+        pa().pa_threaded_mainloop_free(m_loop);
     }
 
     void play(const QString &path) override
     {
         std::shared_ptr<const Cue> cue = m_cache.get(path);
-        if (!m_loop)
+        if (!startLoop())
             return;
         Locked lock(m_loop);
         m_pending.reset();
         cut();
         if (!cue)
             return;
-        if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+        if (m_context && pa().pa_context_get_state(m_context) == PA_CONTEXT_READY) {
             start(std::move(cue));
             return;
         }
@@ -183,14 +174,37 @@ public:
     }
 
 private:
+    // The library, its loop thread and the connection are made at the first cue, not
+    // before: a program that plays none loads none of it. False where the library is
+    // missing or the loop cannot start (silence, tried once).
+    bool startLoop()
+    {
+        if (m_loop || m_noLoop)
+            return m_loop != nullptr;
+        m_noLoop = true;
+        if (!pulseLibrary())
+            return false;
+        pa_threaded_mainloop *loop = pa().pa_threaded_mainloop_new();
+        if (!loop)
+            return false;
+        pa().pa_threaded_mainloop_set_name(loop, "talvek-cues");
+        if (pa().pa_threaded_mainloop_start(loop) < 0) {
+            pa().pa_threaded_mainloop_free(loop);
+            return false;
+        }
+        m_loop = loop;
+        m_noLoop = false;
+        return true;
+    }
+
     // The audio the server holds ahead of what it plays: how late a new gain is heard, and
     // how long this process may be kept from running before a cue stutters. 40 ms gave gaps
     // in a tone on a busy machine; 120 ms still lets a gain change act within a blink.
     static constexpr int kBufferMs = 120;
 
     struct Locked {
-        explicit Locked(pa_threaded_mainloop *loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
-        ~Locked() { pa_threaded_mainloop_unlock(loop); }
+        explicit Locked(pa_threaded_mainloop *loop) : loop(loop) { pa().pa_threaded_mainloop_lock(loop); }
+        ~Locked() { pa().pa_threaded_mainloop_unlock(loop); }
         pa_threaded_mainloop *loop;
     };
 
@@ -209,12 +223,12 @@ private:
 
     void connectContext()
     {
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Talvek");
+        m_context = pa().pa_context_new(pa().pa_threaded_mainloop_get_api(m_loop), "Talvek");
         if (!m_context)
             return;
-        pa_context_set_state_callback(m_context, &PulsePlayer::onContextState, this);
+        pa().pa_context_set_state_callback(m_context, &PulsePlayer::onContextState, this);
         // the server named by PULSE_SERVER or the session's; never start one of our own
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        if (pa().pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             dropContext();
     }
 
@@ -223,15 +237,15 @@ private:
         if (!m_context)
             return;
         pa_context *context = std::exchange(m_context, nullptr);
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        pa().pa_context_set_state_callback(context, nullptr, nullptr);
+        pa().pa_context_disconnect(context);
+        pa().pa_context_unref(context);
     }
 
     static void onContextState(pa_context *context, void *self)
     {
         auto *player = static_cast<PulsePlayer *>(self);
-        switch (pa_context_get_state(context)) {
+        switch (pa().pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
             if (player->m_pending)
                 player->start(std::exchange(player->m_pending, nullptr));
@@ -251,24 +265,24 @@ private:
     void start(std::shared_ptr<const Cue> cue)
     {
         const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(cue->rate), 2};
-        pa_stream *stream = pa_stream_new(m_context, "Signal", &spec, nullptr);
+        pa_stream *stream = pa().pa_stream_new(m_context, "Signal", &spec, nullptr);
         if (!stream)
             return;
         auto *s = new Stream{this, stream, std::move(cue)};
-        pa_stream_set_state_callback(stream, &PulsePlayer::onStreamState, s);
-        pa_stream_set_write_callback(stream, &PulsePlayer::onWrite, s);
+        pa().pa_stream_set_state_callback(stream, &PulsePlayer::onStreamState, s);
+        pa().pa_stream_set_write_callback(stream, &PulsePlayer::onWrite, s);
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec));
+        attr.tlength = uint32_t(pa().pa_usec_to_bytes(pa_usec_t(kBufferMs) * 1000, &spec));
         attr.prebuf = uint32_t(-1); // as much as the first write brings: it starts at once
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
         m_current = s;
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        if (pa().pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
             m_current = nullptr;
-            pa_stream_set_state_callback(stream, nullptr, nullptr);
-            pa_stream_set_write_callback(stream, nullptr, nullptr);
-            pa_stream_unref(stream);
+            pa().pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa().pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa().pa_stream_unref(stream);
             delete s;
         }
     }
@@ -285,7 +299,7 @@ private:
         if (n > 0) {
             void *buffer = nullptr;
             size_t size = size_t(n) * 4;
-            if (pa_stream_begin_write(stream, &buffer, &size) < 0 || !buffer)
+            if (pa().pa_stream_begin_write(stream, &buffer, &size) < 0 || !buffer)
                 return;
             const qint64 count = qMin<qint64>(n, qint64(size) / 4);
             const auto *in = reinterpret_cast<const qint16 *>(cue.samples.constData()) + s->frame * cue.channels;
@@ -298,19 +312,19 @@ private:
                 out[2 * i] = qint16((l * left) >> 16);
                 out[2 * i + 1] = qint16((r * right) >> 16);
             }
-            if (pa_stream_write(stream, buffer, size_t(count) * 4, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            if (pa().pa_stream_write(stream, buffer, size_t(count) * 4, nullptr, 0, PA_SEEK_RELATIVE) < 0)
                 return;
             s->frame += count;
         }
         if (s->frame >= frames && !s->drain)
-            s->drain = pa_stream_drain(stream, &PulsePlayer::onDrained, s);
+            s->drain = pa().pa_stream_drain(stream, &PulsePlayer::onDrained, s);
     }
 
     // The server has played the cue's last sample (or the stream is going).
     static void onDrained(pa_stream *, int success, void *data)
     {
         auto *s = static_cast<Stream *>(data);
-        pa_operation_unref(std::exchange(s->drain, nullptr));
+        pa().pa_operation_unref(std::exchange(s->drain, nullptr));
         if (success)
             s->player->release(s);
     }
@@ -318,7 +332,7 @@ private:
     static void onStreamState(pa_stream *stream, void *data)
     {
         auto *s = static_cast<Stream *>(data);
-        const pa_stream_state_t state = pa_stream_get_state(stream);
+        const pa_stream_state_t state = pa().pa_stream_get_state(stream);
         if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED || (state == PA_STREAM_READY && s->cut))
             s->player->release(s);
     }
@@ -338,23 +352,24 @@ private:
         if (m_current == s)
             m_current = nullptr;
         if (s->drain) {
-            pa_operation_cancel(s->drain);
-            pa_operation_unref(std::exchange(s->drain, nullptr));
+            pa().pa_operation_cancel(s->drain);
+            pa().pa_operation_unref(std::exchange(s->drain, nullptr));
         }
-        const pa_stream_state_t state = pa_stream_get_state(s->stream);
+        const pa_stream_state_t state = pa().pa_stream_get_state(s->stream);
         if (state == PA_STREAM_UNCONNECTED || state == PA_STREAM_CREATING) {
             s->cut = true;
             return;
         }
-        pa_stream_set_state_callback(s->stream, nullptr, nullptr);
-        pa_stream_set_write_callback(s->stream, nullptr, nullptr);
+        pa().pa_stream_set_state_callback(s->stream, nullptr, nullptr);
+        pa().pa_stream_set_write_callback(s->stream, nullptr, nullptr);
         if (state == PA_STREAM_READY)
-            pa_stream_disconnect(s->stream);
-        pa_stream_unref(s->stream);
+            pa().pa_stream_disconnect(s->stream);
+        pa().pa_stream_unref(s->stream);
         delete s;
     }
 
-    pa_threaded_mainloop *m_loop;
+    pa_threaded_mainloop *m_loop = nullptr;
+    bool m_noLoop = false;                    // the loop could not be made: silence
     pa_context *m_context = nullptr;
     Stream *m_current = nullptr;              // the cue that sounds, at most one
     std::shared_ptr<const Cue> m_pending;     // the cue waiting for the connection

@@ -16,6 +16,10 @@
 
 namespace talvek::desktop {
 
+// The sound server's client library: loaded at the first cue (a program may load it ahead
+// on its start's warm-up thread, desktop/StartWarmUp.h).
+inline constexpr const char *kSoundLibraryFile = "libpulse.so.0";
+
 class SoundPlayer : public Seam<SoundPlayer> {
 public:
     virtual ~SoundPlayer() = default;

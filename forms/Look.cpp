@@ -119,7 +119,9 @@ QStringList registerWindowFonts()
         // "Times New Roman" (the photo window's drag bar) is narrow too: Liberation Serif
         // (fonts-liberation2) is made to its metrics; a condensed serif stands in only where
         // it is missing (it is wider: the drag bar's status runs under the close button).
-        if (!QFontDatabase::families().contains(QStringLiteral("Times New Roman")))
+        // (Asked of that family alone: the list of all families would read every family's
+        // faces from fontconfig, some milliseconds of every start.)
+        if (QFontDatabase::styles(QStringLiteral("Times New Roman")).isEmpty())
             QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                        {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif Condensed")});
         // "Microsoft Sans Serif" is the same face by its newer name

@@ -8,6 +8,7 @@
 #include "forms/Form.h"
 #include "shell/Form3.h"
 #include "shell/Services.h"
+#include "shell/StartPictures.h"
 #include "shell/hilfe1.h"
 #include "shell/zeichen.h"
 
@@ -48,6 +49,8 @@ QImage builtInPhoto()
 
 QImage programPicture(const QString &name)
 {
+    if (std::optional<QImage> unpacked = StartPictures::take(name))
+        return *std::move(unpacked);
     return QImage(files::programFile(QStringLiteral("pictures/") + name));
 }
 

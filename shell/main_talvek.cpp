@@ -4,6 +4,8 @@
 // window is first exposed on the screen (for measuring the start).
 #include "common/ProgramStart.h"
 #include "common/TerminationSignals.h"
+#include "desktop/Sound.h"
+#include "desktop/StartWarmUp.h"
 #include "files/BackgroundWrites.h"
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
@@ -11,6 +13,7 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/ShownReporter.h"
+#include "shell/StartPictures.h"
 #include "shell/zeichen.h"
 
 #include <QApplication>
@@ -30,6 +33,8 @@ void closeTrayWindow()
 
 int main(int argc, char **argv)
 {
+    // Fonts and plug-ins load on a thread of their own while the application object is made.
+    talvek::desktop::StartWarmUp warmUp({.pictureReaders = true, .libraries = {talvek::desktop::kSoundLibraryFile}});
     QApplication app(argc, argv);
     // Hidden units and the tray keep the program alive; only the end procedure ends it.
     if (!talvek::common::startProgram(
@@ -39,6 +44,8 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
     // A termination signal (the session ending, kill, Ctrl+C) ends the program the same way.
     talvek::common::catchTerminationSignals(&app, closeTrayWindow);
+    // The hub's big pictures unpack on a thread of their own while the tray window is made.
+    talvek::shell::StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("hub-panel.png")});
     talvek::shell::startProgram();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);

@@ -3,6 +3,7 @@
 #include "common/ProgramStart.h"
 #include "common/ShownReporter.h"
 #include "common/TerminationSignals.h"
+#include "desktop/StartWarmUp.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "starter/erste.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // Fonts and plug-ins load on a thread of their own while the application object is made.
+    talvek::desktop::StartWarmUp warmUp({});
     QApplication app(argc, argv);
     // The program folder holds the pages the starter opens by relative names.
     if (!talvek::common::startProgram({.name = QStringLiteral("Start-Talvek"),

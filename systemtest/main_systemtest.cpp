@@ -5,6 +5,7 @@
 // TALVEK_REPORT_SHOWN=1 makes it print "Systemtest: Form1 shown" once the window is shown.
 #include "common/ShownReporter.h"
 #include "desktop/Language.h"
+#include "desktop/StartWarmUp.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "systemtest/Form1.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char **argv)
 {
+    // Fonts and plug-ins load on a thread of their own while the application object is made.
+    talvek::desktop::StartWarmUp warmUp({});
     QApplication app(argc, argv);
     talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     QApplication::setApplicationName(QStringLiteral("Systemtest"));

@@ -1,17 +1,21 @@
 #include "common/Helpers.h"
 #include "desktop/Shell.h"
 #include "desktop/Sound.h"
+#include "desktop/StartWarmUp.h"
 #include "desktop/WindowOps.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <dlfcn.h>
 
 using namespace talvek::desktop;
 
@@ -52,6 +56,30 @@ private slots:
         qputenv("PULSE_SERVER", "unix:/nonexistent");
     }
     void cleanupTestCase() { QDir::setCurrent(m_savedCwd); }
+
+    // The start's warm-up loads what it is given: the picture readers and the named
+    // libraries, in memory once it has ended; a library that is missing hurts nothing.
+    void warmUpLoadsWhatItIsGiven()
+    {
+        const auto loaded = [](const QString &file) {
+            void *handle = dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD);
+            if (handle)
+                dlclose(handle);
+            return handle != nullptr;
+        };
+        const QDir readers(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+        const QString jpeg = readers.filePath(QStringLiteral("libqjpeg.so"));
+        if (!QFile::exists(jpeg))
+            QSKIP("no JPEG reader plug-in here");
+        if (loaded(jpeg) || loaded(QString::fromLatin1(kSoundLibraryFile)))
+            QSKIP("already loaded in this process");
+        {
+            StartWarmUp warmUp({.pictureReaders = true,
+                                         .libraries = {"libtalvek-fehlt.so.0", kSoundLibraryFile}});
+        }
+        QVERIFY(loaded(jpeg));
+        QVERIFY(loaded(QString::fromLatin1(kSoundLibraryFile)));
+    }
 
     void soundWithoutDeviceStaysQuiet()
     {

@@ -7,6 +7,7 @@
 #include "tests/support/MonitorRecorder.h"
 #include "tests/support/SoundServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -127,6 +128,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void gainAloneStartsNothing(); // first: before any cue
     void everyToneCueIsHeardWhole_data();
     void everyToneCueIsHeardWhole();
     void dotClicksInARowEachWhole();
@@ -204,6 +206,33 @@ QList<LoudRun> TestSound::heardFrom(qint64 from)
 bool TestSound::noStreamLeft()
 {
     return QTest::qWaitFor([&] { return sinkInputs(m_server->address()) == 0; }, 5000);
+}
+
+// The threads of this process by name.
+static QStringList threadNames()
+{
+    QStringList names;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
+
+// A program that sets its gain but plays no cue (every program at its start) makes no
+// connection to the sound server and no thread for it; the first cue makes both and is
+// heard whole.
+void TestSound::gainAloneStartsNothing()
+{
+    SoundPlayer::real().setGain(0.5, 0.5);
+    SoundPlayer::real().stop();
+    QVERIFY(!threadNames().contains(QStringLiteral("talvek-cues")));
+    SoundPlayer::real().setGain(1, 1);
+    const qint64 from = quiet(200);
+    SoundPlayer::real().play(cueFile(QStringLiteral("pipPunkt")));
+    QCOMPARE(heardFrom(from).size(), 1);
+    QVERIFY(threadNames().contains(QStringLiteral("talvek-cues"))); // names itself once it runs
 }
 
 void TestSound::everyToneCueIsHeardWhole_data()

@@ -23,6 +23,7 @@
 #include "shell/Form3.h"
 #include "shell/Program.h"
 #include "shell/Services.h"
+#include "shell/StartPictures.h"
 #include "shell/TrayIcon.h"
 #include "shell/hilfe1.h"
 #include "shell/homeoeffnen.h"
@@ -118,6 +119,7 @@ private slots:
     void missingPageLeavesTheHubWorking();
     void firstStartAndLaterStarts();
     void splashFillsEachBoxOnce();
+    void startPicturesAreTakenOnce();
 
 private:
     Form3 &hub() { return form<Form3>(); }
@@ -1074,6 +1076,29 @@ void TestShell::splashFillsEachBoxOnce()
     QVERIFY(!isLoaded<receive::vergleich>());
     QCOMPARE(form<receive::vergleich>().Combo1->count(), 92);
     QCOMPARE(counts(), QList<int>({92, 92, 92, 92, 92}));
+}
+
+
+// The hub's big pictures unpacked on a thread at the start: each is handed over once, equal
+// to what reading its file gives; a missing file gives a null picture, a name not asked for
+// and a second call are read from the file as always.
+void TestShell::startPicturesAreTakenOnce()
+{
+    closeWindows(); // the installation stays; no window is needed
+    const QImage hub(files::programFile(QStringLiteral("pictures/hub.png")));
+    QVERIFY(!hub.isNull());
+    {
+        StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("fehlt.png")});
+        const std::optional<QImage> taken = StartPictures::take(QStringLiteral("hub.png"));
+        QVERIFY(taken.has_value());
+        QCOMPARE(*taken, hub);
+        QVERIFY(!StartPictures::take(QStringLiteral("hub.png")).has_value());
+        const std::optional<QImage> missing = StartPictures::take(QStringLiteral("fehlt.png"));
+        QVERIFY(missing.has_value() && missing->isNull());
+        QVERIFY(!StartPictures::take(QStringLiteral("talvek.png")).has_value());
+        QCOMPARE(programPicture(QStringLiteral("hub.png")), hub);
+    }
+    StartPictures unused({QStringLiteral("hub-panel.png")}); // ends without being asked: waited for
 }
 
 QTEST_MAIN(TestShell)

@@ -1,0 +1,38 @@
+#pragma once
+// The part of a program's start that needs neither a window nor the application object,
+// done on a thread of its own while the window thread makes the application object (most
+// of that time it waits for the window system): the font configuration is read, and the
+// window system's plug-in, the picture readers and the libraries the program names are
+// loaded. Each
+// is what the window thread would otherwise do itself at its first need; whatever the
+// thread has not finished by then the window thread simply does as before, so nothing
+// changes in what the program does, only when the work is done.
+//
+// Made as the first thing in main(), before the application object; its end waits for the
+// thread (it is done within milliseconds of the start).
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace talvek::desktop {
+
+class StartWarmUp {
+public:
+    struct Options {
+        // The picture readers' plug-ins: for a program that shows pictures from files as it
+        // starts (the first picture read loads all of them).
+        bool pictureReaders = false;
+        // Libraries the program loads at their first use (the sound cues'), loaded last.
+        std::vector<std::string> libraries;
+    };
+    explicit StartWarmUp(Options options);
+    ~StartWarmUp();
+    StartWarmUp(const StartWarmUp &) = delete;
+    StartWarmUp &operator=(const StartWarmUp &) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace talvek::desktop
