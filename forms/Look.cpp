@@ -4,8 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QPainterPath>
-#include <QRawFont>
+#include <QRectF>
 #include <cstring>
 #include <utility>
 
@@ -53,24 +52,74 @@ qsizetype advanceAt(const QByteArray &font, quint32 glyph)
     return at + 2 <= hmtx.offset + hmtx.length ? at : -1;
 }
 
+// The glyph of a character in the font's Unicode character map (format 4, the one
+// TrueType fonts for Windows carry); 0 where the font has none.
+quint32 glyphOf(const QByteArray &font, char16_t c)
+{
+    const FontTable cmap = fontTable(font, "cmap");
+    if (cmap.offset < 0)
+        return 0;
+    const int subtables = fontU16(font, cmap.offset + 2);
+    for (int i = 0; i < subtables; ++i) {
+        const qsizetype record = cmap.offset + 4 + 8 * qsizetype(i);
+        const quint16 platform = fontU16(font, record), encoding = fontU16(font, record + 2);
+        const qsizetype sub = cmap.offset + qsizetype(fontU32(font, record + 4));
+        if (!(platform == 0 || (platform == 3 && encoding <= 1)) || fontU16(font, sub) != 4)
+            continue;
+        const int segments = fontU16(font, sub + 6) / 2;
+        const qsizetype ends = sub + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
+                        ranges = deltas + 2 * segments;
+        for (int k = 0; k < segments; ++k) {
+            if (c > fontU16(font, ends + 2 * k))
+                continue;
+            const quint16 start = fontU16(font, starts + 2 * k), delta = fontU16(font, deltas + 2 * k);
+            const quint16 range = fontU16(font, ranges + 2 * k);
+            if (c < start)
+                return 0;
+            if (range == 0)
+                return quint16(c + delta);
+            const quint16 g = fontU16(font, ranges + 2 * k + range + 2 * (c - start));
+            return g ? quint16(g + delta) : 0;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// A glyph's outline box as the font stores it (xMin, yMin, xMax, yMax in font units),
+// scaled to an em of 1000; an empty box for a glyph without an outline.
+QRectF outlineBox(const QByteArray &font, quint32 glyph)
+{
+    const FontTable head = fontTable(font, "head"), loca = fontTable(font, "loca"), glyf = fontTable(font, "glyf");
+    if (head.offset < 0 || head.length < 54 || loca.offset < 0 || glyf.offset < 0)
+        return {};
+    const int unitsPerEm = fontU16(font, head.offset + 18);
+    const bool longOffsets = fontU16(font, head.offset + 50) != 0;
+    const auto offsetAt = [&](quint32 i) -> qsizetype {
+        return longOffsets ? qsizetype(fontU32(font, loca.offset + 4 * qsizetype(i)))
+                           : 2 * qsizetype(fontU16(font, loca.offset + 2 * qsizetype(i)));
+    };
+    const qsizetype from = offsetAt(glyph), to = offsetAt(glyph + 1);
+    if (unitsPerEm == 0 || to - from < 10 || glyf.offset + to > font.size())
+        return {};
+    const qsizetype at = glyf.offset + from;
+    const auto coordinate = [&](int k) { return qint16(fontU16(font, at + 2 + 2 * k)) * 1000.0 / unitsPerEm; };
+    return QRectF(QPointF(coordinate(0), coordinate(1)), QPointF(coordinate(2), coordinate(3)));
+}
+
 // fonts-wine's Tahoma Bold draws the strokes "/", "\", "|" and "¦" with the regular face's
 // outlines (its small sizes with bitmaps of their own, no wider) but gives them the advance
 // of a much broader stroke: every slash stands a blank's width off the letter after it
 // ("soz/ suche"). The bold face takes the regular face's advance for each of these glyphs
-// whose outline is the regular one; a face with strokes of its own is left as it is.
+// whose outline is the regular one; a face with strokes of its own is left as it is. Read
+// from the fonts' own tables: no font engine is made for it at start.
 QByteArray withRegularStrokeAdvances(QByteArray bold, const QByteArray &regular)
 {
-    const QRawFont b(bold, 1000), r(regular, 1000);
-    if (!b.isValid() || !r.isValid())
-        return bold;
-    for (const QChar stroke : QStringLiteral("/\\|\u00A6")) {
-        const QList<quint32> gb = b.glyphIndexesForString(QString(stroke));
-        const QList<quint32> gr = r.glyphIndexesForString(QString(stroke));
-        if (gb.size() != 1 || gr.size() != 1 || !gb[0] || !gr[0])
+    for (const char16_t stroke : {u'/', u'\\', u'|', u'\u00A6'}) {
+        const quint32 gb = glyphOf(bold, stroke), gr = glyphOf(regular, stroke);
+        if (!gb || !gr || outlineBox(bold, gb) != outlineBox(regular, gr))
             continue;
-        if (b.pathForGlyph(gb[0]).boundingRect() != r.pathForGlyph(gr[0]).boundingRect())
-            continue;
-        const qsizetype at = advanceAt(bold, gb[0]), regularAt = advanceAt(regular, gr[0]);
+        const qsizetype at = advanceAt(bold, gb), regularAt = advanceAt(regular, gr);
         if (at < 0 || regularAt < 0 || fontU16(bold, at) <= fontU16(regular, regularAt))
             continue;
         bold[at] = regular[regularAt];

@@ -378,18 +378,21 @@ void writeHint(Form3 &hub, const Hint &h)
 
 void Form3::wireLaunchers()
 {
-    // Marker pictures: a plain one and its highlighted twin; the plain one shows.
+    // Marker pictures: a plain one and its highlighted twin; the plain one shows. Each
+    // picture is read once for all eight launchers.
+    const QImage marker = programPicture(QStringLiteral("marker.png"));
+    const QImage markerLit = programPicture(QStringLiteral("marker-hell.png"));
     for (const char *m : {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9",
                           "Picture10"}) {
         const QString plain = QString::fromLatin1(m);
         if (auto *w = control<Image>(plain)) {
             setBackColor(w, bgr(0x00404040));
-            w->setPicture(programPicture(QStringLiteral("marker.png")));
+            w->setPicture(marker);
             w->setStretch(true);
         }
         if (auto *w = control<Image>(plain + QLatin1Char('R'))) {
             setBackColor(w, colors::Red);
-            w->setPicture(programPicture(QStringLiteral("marker-hell.png")));
+            w->setPicture(markerLit);
             w->setStretch(true);
             w->hide();
         }
