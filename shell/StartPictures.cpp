@@ -10,7 +10,7 @@ namespace {
 StartPictures *g_current = nullptr;
 } // namespace
 
-StartPictures::StartPictures(const QStringList &names)
+StartPictures::StartPictures(const QStringList &names) : m_waiting(names)
 {
     std::vector<std::pair<QString, QString>> files; // name, path
     for (const QString &name : names)
@@ -32,8 +32,10 @@ StartPictures::~StartPictures()
 
 std::optional<QImage> StartPictures::take(const QString &name)
 {
-    if (!g_current)
+    // Another picture is read as always, without waiting for the thread.
+    if (!g_current || !g_current->m_waiting.contains(name))
         return std::nullopt;
+    g_current->m_waiting.removeOne(name);
     if (g_current->m_thread.joinable())
         g_current->m_thread.join();
     const auto it = g_current->m_pictures.find(name);

@@ -25,11 +25,12 @@ public:
     StartPictures &operator=(const StartPictures &) = delete;
 
     // The picture that was unpacked for name (a null image where its file is missing or
-    // unreadable), once; nothing for any other name, for a second call or where no
-    // StartPictures is made. Waits for the thread. The window thread's only.
+    // unreadable), once, waiting for the thread; nothing, at once, for any other name, for
+    // a second call or where no StartPictures is made. The window thread's only.
     static std::optional<QImage> take(const QString &name);
 
 private:
+    QStringList m_waiting; // the names not taken yet
     std::thread m_thread;
     std::map<QString, QImage> m_pictures; // the thread's until it is joined
 };
