@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     // Fonts and plug-ins load on a thread of their own while the application object is made.
     talvek::desktop::StartWarmUp warmUp({.pictureReaders = true, .libraries = {talvek::desktop::kSoundLibraryFile}});
     QApplication app(argc, argv);
+    warmUp.applicationMade();
     const talvek::contact::ContactVariant &variant =
         talvek::contact::contactVariantNamed(QStringLiteral(TALVEK_CONTACT_PROGRAM));
     talvek::contact::setContactVariant(variant);

@@ -1,6 +1,7 @@
 #include "desktop/StartWarmUp.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -67,10 +68,18 @@ StartWarmUp::StartWarmUp(Options options)
     });
 }
 
+void StartWarmUp::applicationMade()
+{
+    if (!m_bus.joinable())
+        m_bus = std::thread([] { QDBusConnection::sessionBus().isConnected(); });
+}
+
 StartWarmUp::~StartWarmUp()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (m_bus.joinable())
+        m_bus.join();
 }
 
 } // namespace talvek::desktop

@@ -3,7 +3,7 @@
 // done on a thread of its own while the window thread makes the application object (most
 // of that time it waits for the window system): the font configuration is read, and the
 // window system's plug-in, the picture readers and the libraries the program names are
-// loaded. Each
+// loaded; once the application object is there, the session bus is connected. Each
 // is what the window thread would otherwise do itself at its first need; whatever the
 // thread has not finished by then the window thread simply does as before, so nothing
 // changes in what the program does, only when the work is done.
@@ -28,11 +28,18 @@ public:
     };
     explicit StartWarmUp(Options options);
     ~StartWarmUp();
+
+    // Once the application object is made: the connection to the session bus, which Qt's
+    // accessibility bridge asks for at the first control and waits for, is made on a
+    // thread too (where the bus does not answer, the end waits as long as the bus library
+    // waits for an answer).
+    void applicationMade();
     StartWarmUp(const StartWarmUp &) = delete;
     StartWarmUp &operator=(const StartWarmUp &) = delete;
 
 private:
     std::thread m_thread;
+    std::thread m_bus;
 };
 
 } // namespace talvek::desktop

@@ -43,6 +43,8 @@ std::optional<QImage> StartPictures::take(const QString &name)
         return std::nullopt;
     QImage picture = std::move(it->second);
     g_current->m_pictures.erase(it);
+    if (picture.isNull())
+        return std::nullopt; // not there when it was looked for (a first start): read now
     return picture;
 }
 

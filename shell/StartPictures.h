@@ -1,11 +1,12 @@
 #pragma once
-// The hub's big pictures, unpacked on a thread of their own while the program makes its
-// tray window: each takes a few milliseconds to unpack, and the hub needs them only after
-// the tray window. programPicture() takes a picture from here the first time it is asked
-// for; every later call reads its file as before.
+// The hub's big pictures, unpacked on a thread of their own while the program reads its
+// folder and makes its tray window: each takes a few milliseconds to unpack, and the hub
+// needs them only after the tray window. programPicture() takes a picture from here the
+// first time it is asked for; every later call reads its file as before.
 //
-// Made in main() once the program folder is ready (the names are looked up there at once),
-// ended with main(): its end waits for the thread.
+// Made in main() right after the application object, ended with main(): its end waits for
+// the thread. A picture that was not there yet when the thread looked (a first start, whose
+// program folder is filled only afterwards) is read when it is asked for.
 
 #include <QImage>
 #include <QString>
@@ -24,9 +25,9 @@ public:
     StartPictures(const StartPictures &) = delete;
     StartPictures &operator=(const StartPictures &) = delete;
 
-    // The picture that was unpacked for name (a null image where its file is missing or
-    // unreadable), once, waiting for the thread; nothing, at once, for any other name, for
-    // a second call or where no StartPictures is made. The window thread's only.
+    // The picture that was unpacked for name, once, waiting for the thread; nothing (the
+    // caller reads the file) where it could not be read then, for any other name (at once),
+    // for a second call or where no StartPictures is made. The window thread's only.
     static std::optional<QImage> take(const QString &name);
 
 private:

@@ -36,6 +36,9 @@ int main(int argc, char **argv)
     // Fonts and plug-ins load on a thread of their own while the application object is made.
     talvek::desktop::StartWarmUp warmUp({.pictureReaders = true, .libraries = {talvek::desktop::kSoundLibraryFile}});
     QApplication app(argc, argv);
+    warmUp.applicationMade();
+    // The hub's big pictures unpack on a thread of their own while the tray window is made.
+    talvek::shell::StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("hub-panel.png")});
     // Hidden units and the tray keep the program alive; only the end procedure ends it.
     if (!talvek::common::startProgram(
             {.name = QStringLiteral("talvek"), .errorTitle = QStringLiteral("Talvek"), .quitOnLastWindowClosed = false}))
@@ -44,8 +47,6 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
     // A termination signal (the session ending, kill, Ctrl+C) ends the program the same way.
     talvek::common::catchTerminationSignals(&app, closeTrayWindow);
-    // The hub's big pictures unpack on a thread of their own while the tray window is made.
-    talvek::shell::StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("hub-panel.png")});
     talvek::shell::startProgram();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);

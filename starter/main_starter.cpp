@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     // Fonts and plug-ins load on a thread of their own while the application object is made.
     talvek::desktop::StartWarmUp warmUp({});
     QApplication app(argc, argv);
+    warmUp.applicationMade();
     // The program folder holds the pages the starter opens by relative names.
     if (!talvek::common::startProgram({.name = QStringLiteral("Start-Talvek"),
                                        .errorTitle = QStringLiteral("Start-Talvek"),

@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     // Fonts and plug-ins load on a thread of their own while the application object is made.
     talvek::desktop::StartWarmUp warmUp({});
     QApplication app(argc, argv);
+    warmUp.applicationMade();
     talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German
     QApplication::setApplicationName(QStringLiteral("Systemtest"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1080,21 +1080,24 @@ void TestShell::splashFillsEachBoxOnce()
 
 
 // The hub's big pictures unpacked on a thread at the start: each is handed over once, equal
-// to what reading its file gives; a missing file gives a null picture, a name not asked for
-// and a second call are read from the file as always.
+// to what reading its file gives; a file that was missing, a name not asked for and a second
+// call are read from the file as always.
 void TestShell::startPicturesAreTakenOnce()
 {
     closeWindows(); // the installation stays; no window is needed
     const QImage hub(files::programFile(QStringLiteral("pictures/hub.png")));
     QVERIFY(!hub.isNull());
     {
-        StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("fehlt.png")});
+        // "neu.png" comes only after the thread looked, as at a first start
+        const QString later = files::programFile(QStringLiteral("pictures/neu.png"));
+        StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("neu.png")});
         const std::optional<QImage> taken = StartPictures::take(QStringLiteral("hub.png"));
         QVERIFY(taken.has_value());
         QCOMPARE(*taken, hub);
         QVERIFY(!StartPictures::take(QStringLiteral("hub.png")).has_value());
-        const std::optional<QImage> missing = StartPictures::take(QStringLiteral("fehlt.png"));
-        QVERIFY(missing.has_value() && missing->isNull());
+        QVERIFY(QFile::copy(files::programFile(QStringLiteral("pictures/hub.png")), later));
+        QVERIFY(!StartPictures::take(QStringLiteral("neu.png")).has_value());
+        QCOMPARE(programPicture(QStringLiteral("neu.png")), hub);
         QVERIFY(!StartPictures::take(QStringLiteral("talvek.png")).has_value());
         QCOMPARE(programPicture(QStringLiteral("hub.png")), hub);
     }
