@@ -16,10 +16,13 @@
 #include <dbus/dbus.h>
 
 #include <atomic>
+#include <memory>
+#include <type_traits>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace talvek::desktop {
@@ -36,6 +39,62 @@ QString pointerTextShown(const QString &raw)
 }
 
 namespace {
+
+// libatspi (with GObject, which it brings) is loaded by the worker when the reader is first
+// opened, not linked: no program's start pays for its libraries.
+struct Atspi {
+    decltype(&::atspi_init) init = nullptr;
+    decltype(&::atspi_set_main_context) setMainContext = nullptr;
+    decltype(&::atspi_set_timeout) setTimeout = nullptr;
+    decltype(&::atspi_get_desktop) getDesktop = nullptr;
+    decltype(&::atspi_accessible_get_child_count) childCount = nullptr;
+    decltype(&::atspi_accessible_get_child_at_index) childAt = nullptr;
+    decltype(&::atspi_accessible_get_process_id) processId = nullptr;
+    decltype(&::atspi_accessible_get_component_iface) component = nullptr;
+    decltype(&::atspi_accessible_get_name) name = nullptr;
+    decltype(&::atspi_component_contains) contains = nullptr;
+    decltype(&::atspi_component_get_accessible_at_point) accessibleAt = nullptr;
+    decltype(&::g_object_ref) ref = nullptr;
+    decltype(&::g_object_unref) unref = nullptr;
+};
+
+// The library, loaded on the first call; nullptr where it is missing or lacks a function.
+const Atspi *atspiLibrary()
+{
+    static const Atspi *const loaded = []() -> const Atspi * {
+        void *handle = ::dlopen("libatspi.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        auto a = std::make_unique<Atspi>();
+        bool complete = true;
+        const auto resolve = [&](auto &member, const char *symbol) {
+            member = reinterpret_cast<std::remove_reference_t<decltype(member)>>(::dlsym(handle, symbol));
+            complete = complete && member;
+        };
+        resolve(a->init, "atspi_init");
+        resolve(a->setMainContext, "atspi_set_main_context");
+        resolve(a->setTimeout, "atspi_set_timeout");
+        resolve(a->getDesktop, "atspi_get_desktop");
+        resolve(a->childCount, "atspi_accessible_get_child_count");
+        resolve(a->childAt, "atspi_accessible_get_child_at_index");
+        resolve(a->processId, "atspi_accessible_get_process_id");
+        resolve(a->component, "atspi_accessible_get_component_iface");
+        resolve(a->name, "atspi_accessible_get_name");
+        resolve(a->contains, "atspi_component_contains");
+        resolve(a->accessibleAt, "atspi_component_get_accessible_at_point");
+        resolve(a->ref, "g_object_ref");
+        resolve(a->unref, "g_object_unref");
+        if (!complete) {
+            ::dlclose(handle);
+            return nullptr;
+        }
+        return a.release(); // with the library, to the end of the process
+    }();
+    return loaded;
+}
+
+// The library's functions; only called once it is loaded (the worker's atspiUp).
+const Atspi &atspi() { return *atspiLibrary(); }
 
 // Milliseconds an accessible object may take to answer one call.
 constexpr int kCallTimeoutMs = 300;
@@ -125,7 +184,7 @@ struct Unref {
     ~Unref()
     {
         if (p)
-            g_object_unref(p);
+            atspi().unref(p);
     }
 };
 
@@ -134,17 +193,17 @@ struct Unref {
 // answer in time.
 std::optional<QString> accessibleNameAt(qint64 pid, int x, int y)
 {
-    Unref<AtspiAccessible> desktop{atspi_get_desktop(0)};
+    Unref<AtspiAccessible> desktop{atspi().getDesktop(0)};
     if (!desktop.p)
         return QString();
-    const gint apps = atspi_accessible_get_child_count(desktop.p, nullptr);
+    const gint apps = atspi().childCount(desktop.p, nullptr);
     bool silent = false; // a program whose process could not be told
     for (gint i = 0; i < apps; ++i) {
-        Unref<AtspiAccessible> app{atspi_accessible_get_child_at_index(desktop.p, i, nullptr)};
+        Unref<AtspiAccessible> app{atspi().childAt(desktop.p, i, nullptr)};
         if (!app.p)
             continue;
         GError *err = nullptr;
-        const qint64 appPid = atspi_accessible_get_process_id(app.p, &err);
+        const qint64 appPid = atspi().processId(app.p, &err);
         if (err) {
             g_clear_error(&err);
             silent = true;
@@ -152,23 +211,23 @@ std::optional<QString> accessibleNameAt(qint64 pid, int x, int y)
         }
         if (appPid != pid)
             continue;
-        const gint frames = atspi_accessible_get_child_count(app.p, &err);
+        const gint frames = atspi().childCount(app.p, &err);
         if (err) {
             g_clear_error(&err);
             return std::nullopt; // does not answer
         }
         for (gint f = 0; f < frames; ++f) {
-            Unref<AtspiAccessible> frame{atspi_accessible_get_child_at_index(app.p, f, &err)};
+            Unref<AtspiAccessible> frame{atspi().childAt(app.p, f, &err)};
             if (err) {
                 g_clear_error(&err);
                 return std::nullopt;
             }
             if (!frame.p)
                 continue;
-            Unref<AtspiComponent> comp{atspi_accessible_get_component_iface(frame.p)};
+            Unref<AtspiComponent> comp{atspi().component(frame.p)};
             if (!comp.p)
                 continue;
-            const bool inside = atspi_component_contains(comp.p, x, y, ATSPI_COORD_TYPE_SCREEN, &err);
+            const bool inside = atspi().contains(comp.p, x, y, ATSPI_COORD_TYPE_SCREEN, &err);
             if (err) {
                 g_clear_error(&err);
                 return std::nullopt;
@@ -177,27 +236,27 @@ std::optional<QString> accessibleNameAt(qint64 pid, int x, int y)
                 continue;
             // Down to the deepest object at the point.
             AtspiAccessible *deepest = frame.p;
-            g_object_ref(deepest);
+            atspi().ref(deepest);
             for (int depth = 0; depth < 64; ++depth) {
-                Unref<AtspiComponent> c{atspi_accessible_get_component_iface(deepest)};
+                Unref<AtspiComponent> c{atspi().component(deepest)};
                 if (!c.p)
                     break;
-                AtspiAccessible *inner = atspi_component_get_accessible_at_point(c.p, x, y, ATSPI_COORD_TYPE_SCREEN, &err);
+                AtspiAccessible *inner = atspi().accessibleAt(c.p, x, y, ATSPI_COORD_TYPE_SCREEN, &err);
                 if (err) {
                     g_clear_error(&err);
-                    g_object_unref(deepest);
+                    atspi().unref(deepest);
                     return std::nullopt;
                 }
                 if (!inner || inner == deepest) {
                     if (inner)
-                        g_object_unref(inner);
+                        atspi().unref(inner);
                     break;
                 }
-                g_object_unref(deepest);
+                atspi().unref(deepest);
                 deepest = inner;
             }
-            gchar *name = atspi_accessible_get_name(deepest, &err);
-            g_object_unref(deepest);
+            gchar *name = atspi().name(deepest, &err);
+            atspi().unref(deepest);
             if (err) {
                 g_clear_error(&err);
                 g_free(name);
@@ -335,11 +394,11 @@ private:
                     const std::optional<bool> before = session ? setAccessibilityEnabled(session, true) : std::nullopt;
                     wasKnown = before.has_value();
                     wasOn = before.value_or(false);
-                    if (wasKnown && !atspiUp) {
-                        atspi_set_main_context(context);
-                        atspiUp = atspi_init() <= 1;
-                        atspi_set_main_context(context);
-                        atspi_set_timeout(kCallTimeoutMs, 2000);
+                    if (wasKnown && !atspiUp && atspiLibrary()) {
+                        atspi().setMainContext(context);
+                        atspiUp = atspi().init() <= 1;
+                        atspi().setMainContext(context);
+                        atspi().setTimeout(kCallTimeoutMs, 2000);
                     }
                     m_state = wasKnown && atspiUp ? State::Ready : State::NoAccessibilityBus;
                 } else if (wasKnown && !wasOn && session) {
