@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -97,27 +100,69 @@ QString resolveIn(const QString &dir, const QString &relative)
 
 QString programFile(const QString &relative) { return resolveIn(programFolder(), relative); }
 
+namespace {
+
+// The entries of a folder by the name's case-folded form, read in one pass without a look
+// at each entry (every start walks the installed data: some hundred files). What to seed
+// from: its files and folders (also through links), not hidden ones, as QDir lists them;
+// what is there already: every entry.
+struct FolderEntry {
+    QString name;
+    bool folder = false;
+};
+QHash<QString, FolderEntry> folderEntries(const QString &path, bool seedFrom)
+{
+    const bool withHidden = !seedFrom;
+    QHash<QString, FolderEntry> entries;
+    const QByteArray native = QFile::encodeName(path);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return entries;
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String("..") || (!withHidden && name.startsWith(u'.')))
+            continue;
+        bool folder = e->d_type == DT_DIR;
+        bool kept = folder || e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) { // what a link leads to
+            struct stat st;
+            kept = ::stat((native + '/' + e->d_name).constData(), &st) == 0
+                && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+            folder = kept && S_ISDIR(st.st_mode);
+        }
+        if (seedFrom && !kept)
+            continue;
+        entries.insert(name.toCaseFolded(), {name, folder});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+} // namespace
+
 bool seedFolder(const QString &src, const QString &dst)
 {
-    QDir s(src);
-    if (!s.exists())
+    if (!QFileInfo(src).isDir())
         return true;
+    const QString from = QDir(src).absolutePath(), to = QDir(dst).absolutePath();
+    const QHash<QString, FolderEntry> there = folderEntries(to, false);
     bool ok = true;
-    const auto entries = s.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &e : entries) {
-        const QString target = resolveIn(dst, e.fileName());
-        if (e.isDir()) {
+    for (const FolderEntry &e : folderEntries(from, true)) {
+        const auto existing = there.constFind(e.name.toCaseFolded());
+        const QString target = to + u'/' + (existing != there.cend() ? existing->name : e.name);
+        const QString source = from + u'/' + e.name;
+        if (e.folder) {
             // The dictionaries' shared indexes are read where they are installed, never
             // copied into each user's folder.
-            if (e.fileName().compare(QLatin1String("Woerterbuecher"), Qt::CaseInsensitive) == 0)
+            if (e.name.compare(QLatin1String("Woerterbuecher"), Qt::CaseInsensitive) == 0)
                 continue;
-            if (!QFileInfo(target).isDir() && !QDir().mkpath(target)) {
+            if (!(existing != there.cend() && existing->folder) && !QDir().mkpath(target)) {
                 ok = false;
                 continue;
             }
-            ok = seedFolder(e.absoluteFilePath(), target) && ok;
-        } else if (!QFileInfo::exists(target)) {
-            if (!QFile::copy(e.absoluteFilePath(), target)) {
+            ok = seedFolder(source, target) && ok;
+        } else if (existing == there.cend()) {
+            if (!QFile::copy(source, target)) {
                 ok = false;
                 continue;
             }

@@ -625,6 +625,34 @@ private slots:
         QDir::setCurrent(before);
     }
 
+    // What seeding copies: files and folders (also through links) that the user's folder
+    // lacks under any case, writable; not hidden ones, not the shared dictionaries, nothing
+    // the user has.
+    void seedingCopiesWhatIsMissingOnly()
+    {
+        QTemporaryDir data, other, home;
+        QVERIFY(writeText(data.filePath("Neu.txt"), "neu"));
+        QVERIFY(writeText(data.filePath(".versteckt"), "x"));
+        QDir(data.path()).mkpath("Woerterbuecher");
+        QVERIFY(writeText(data.filePath("Woerterbuecher/DeEn.idx"), "index"));
+        QVERIFY(writeText(other.filePath("Bild.png"), "bild"));
+        QVERIFY(QFile::link(other.path(), data.filePath("pictures")));
+        QVERIFY(QFile::link(data.filePath("Neu.txt"), data.filePath("Verweis.txt")));
+        QFile::setPermissions(data.filePath("Neu.txt"), QFile::ReadOwner);
+        QVERIFY(writeText(home.filePath("verweis.TXT"), "eigen"));
+
+        QVERIFY(seedFolder(data.path(), home.path()));
+        QCOMPARE(*readText(home.filePath("Neu.txt")), QStringLiteral("neu"));
+        QVERIFY(QFileInfo(home.filePath("Neu.txt")).isWritable());
+        QCOMPARE(*readText(home.filePath("pictures/Bild.png")), QStringLiteral("bild"));
+        QVERIFY(!QFileInfo(home.filePath("pictures")).isSymLink());
+        QCOMPARE(*readText(home.filePath("verweis.TXT")), QStringLiteral("eigen"));
+        QVERIFY(!QFileInfo::exists(home.filePath("Verweis.txt")) || QFileInfo(home.filePath("Verweis.txt")).canonicalFilePath() == QFileInfo(home.filePath("verweis.TXT")).canonicalFilePath());
+        QVERIFY(!QFileInfo::exists(home.filePath(".versteckt")));
+        QVERIFY(!QFileInfo::exists(home.filePath("Woerterbuecher")));
+        QFile::setPermissions(data.filePath("Neu.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void unusableProgramFolderGivesGermanMessage_data()
     {
         QTest::addColumn<QString>("home"); // relative to a fresh temporary folder
