@@ -1,5 +1,6 @@
 #include "desktop/PointerText.h"
 #include "desktop/X11.h"
+#include "files/LoadedLibrary.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,12 +18,10 @@
 
 #include <atomic>
 #include <memory>
-#include <type_traits>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace talvek::desktop {
@@ -62,32 +61,24 @@ struct Atspi {
 const Atspi *atspiLibrary()
 {
     static const Atspi *const loaded = []() -> const Atspi * {
-        void *handle = ::dlopen("libatspi.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (!handle)
-            return nullptr;
+        files::LoadedLibrary library("libatspi.so.0", RTLD_LAZY | RTLD_LOCAL);
         auto a = std::make_unique<Atspi>();
-        bool complete = true;
-        const auto resolve = [&](auto &member, const char *symbol) {
-            member = reinterpret_cast<std::remove_reference_t<decltype(member)>>(::dlsym(handle, symbol));
-            complete = complete && member;
-        };
-        resolve(a->init, "atspi_init");
-        resolve(a->setMainContext, "atspi_set_main_context");
-        resolve(a->setTimeout, "atspi_set_timeout");
-        resolve(a->getDesktop, "atspi_get_desktop");
-        resolve(a->childCount, "atspi_accessible_get_child_count");
-        resolve(a->childAt, "atspi_accessible_get_child_at_index");
-        resolve(a->processId, "atspi_accessible_get_process_id");
-        resolve(a->component, "atspi_accessible_get_component_iface");
-        resolve(a->name, "atspi_accessible_get_name");
-        resolve(a->contains, "atspi_component_contains");
-        resolve(a->accessibleAt, "atspi_component_get_accessible_at_point");
-        resolve(a->ref, "g_object_ref");
-        resolve(a->unref, "g_object_unref");
-        if (!complete) {
-            ::dlclose(handle);
+        library.resolve(a->init, "atspi_init");
+        library.resolve(a->setMainContext, "atspi_set_main_context");
+        library.resolve(a->setTimeout, "atspi_set_timeout");
+        library.resolve(a->getDesktop, "atspi_get_desktop");
+        library.resolve(a->childCount, "atspi_accessible_get_child_count");
+        library.resolve(a->childAt, "atspi_accessible_get_child_at_index");
+        library.resolve(a->processId, "atspi_accessible_get_process_id");
+        library.resolve(a->component, "atspi_accessible_get_component_iface");
+        library.resolve(a->name, "atspi_accessible_get_name");
+        library.resolve(a->contains, "atspi_component_contains");
+        library.resolve(a->accessibleAt, "atspi_component_get_accessible_at_point");
+        library.resolve(a->ref, "g_object_ref");
+        library.resolve(a->unref, "g_object_unref");
+        if (!library.complete())
             return nullptr;
-        }
+        library.keep();
         return a.release(); // with the library, to the end of the process
     }();
     return loaded;

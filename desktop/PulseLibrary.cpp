@@ -1,29 +1,23 @@
 #include "desktop/PulseLibrary.h"
 
-#include <memory>
+#include "files/LoadedLibrary.h"
 
-#include <dlfcn.h>
+#include <memory>
 
 namespace talvek::desktop {
 
 const PulseLibrary *pulseLibrary()
 {
     static const PulseLibrary *const loaded = []() -> const PulseLibrary * {
-        void *handle = ::dlopen(kSoundLibraryFile, RTLD_LAZY | RTLD_LOCAL);
-        if (!handle)
-            return nullptr;
-        auto library = std::make_unique<PulseLibrary>();
-        bool complete = true;
-#define TALVEK_PULSE_RESOLVE(name)                                                                                     \
-    library->name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                      \
-    complete = complete && library->name;
+        files::LoadedLibrary library(kSoundLibraryFile, RTLD_LAZY | RTLD_LOCAL);
+        auto table = std::make_unique<PulseLibrary>();
+#define TALVEK_PULSE_RESOLVE(name) library.resolve(table->name, #name);
         TALVEK_PULSE_FUNCTIONS(TALVEK_PULSE_RESOLVE)
 #undef TALVEK_PULSE_RESOLVE
-        if (!complete) {
-            ::dlclose(handle);
+        if (!library.complete())
             return nullptr;
-        }
-        return library.release(); // with the library, to the end of the process
+        library.keep();
+        return table.release(); // with the library, to the end of the process
     }();
     return loaded;
 }

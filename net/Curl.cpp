@@ -1,11 +1,10 @@
 #include "net/Curl.h"
 
+#include "files/LoadedLibrary.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <type_traits>
-
-#include <dlfcn.h>
 
 namespace talvek::net {
 
@@ -17,38 +16,30 @@ QString g_loadError; // under g_mutex
 
 const CurlLibrary *load()
 {
-    void *handle = ::dlopen(kCurlLibraryFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char *why = ::dlerror();
-        g_loadError = why ? QString::fromLocal8Bit(why) : QString::fromLatin1(kCurlLibraryFile);
-        return nullptr;
-    }
+    files::LoadedLibrary loaded(kCurlLibraryFile, RTLD_NOW | RTLD_LOCAL);
     auto library = std::make_unique<CurlLibrary>();
-    bool complete = true;
-    const auto resolve = [&](auto &member, const char *name) {
-        member = reinterpret_cast<std::remove_reference_t<decltype(member)>>(::dlsym(handle, name));
-        complete = complete && member;
-    };
-    resolve(library->easy_init, "curl_easy_init");
-    resolve(library->easy_setopt, "curl_easy_setopt");
-    resolve(library->easy_perform, "curl_easy_perform");
-    resolve(library->easy_getinfo, "curl_easy_getinfo");
-    resolve(library->easy_cleanup, "curl_easy_cleanup");
-    resolve(library->easy_strerror, "curl_easy_strerror");
-    resolve(library->slist_append, "curl_slist_append");
-    resolve(library->slist_free_all, "curl_slist_free_all");
-    auto globalInit = reinterpret_cast<decltype(&::curl_global_init)>(::dlsym(handle, "curl_global_init"));
-    if (!complete || !globalInit) {
-        g_loadError = QString::fromLatin1(kCurlLibraryFile) + QStringLiteral(": a function of libcurl is missing");
-        ::dlclose(handle);
+    loaded.resolve(library->easy_init, "curl_easy_init");
+    loaded.resolve(library->easy_setopt, "curl_easy_setopt");
+    loaded.resolve(library->easy_perform, "curl_easy_perform");
+    loaded.resolve(library->easy_getinfo, "curl_easy_getinfo");
+    loaded.resolve(library->easy_cleanup, "curl_easy_cleanup");
+    loaded.resolve(library->easy_strerror, "curl_easy_strerror");
+    loaded.resolve(library->slist_append, "curl_slist_append");
+    loaded.resolve(library->slist_free_all, "curl_slist_free_all");
+    decltype(&::curl_global_init) globalInit = nullptr;
+    loaded.resolve(globalInit, "curl_global_init");
+    if (!loaded.complete()) {
+        g_loadError = loaded.opened()
+            ? QString::fromLatin1(kCurlLibraryFile) + QStringLiteral(": a function of libcurl is missing")
+            : QString::fromLocal8Bit(loaded.error().c_str());
         return nullptr;
     }
     // Once per process, before the first handle (not thread-safe in itself: under g_mutex).
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         g_loadError = QStringLiteral("curl_global_init failed");
-        ::dlclose(handle);
         return nullptr;
     }
+    loaded.keep();
     g_loadError.clear();
     return library.release();
 }

@@ -1,5 +1,6 @@
 #include "net/ShareClient.h"
 
+#include "files/LoadedLibrary.h"
 #include "net/Offline.h"
 
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -103,24 +103,18 @@ const SmbLibrary *loadLibrary()
 {
     if (g_library)
         return g_library;
-    void *handle = ::dlopen(QFile::encodeName(libraryFile()).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char *why = ::dlerror();
-        g_loadError = why ? QString::fromLocal8Bit(why) : libraryFile();
-        return nullptr;
-    }
+    files::LoadedLibrary loaded(QFile::encodeName(libraryFile()).constData(), RTLD_NOW | RTLD_LOCAL);
     auto library = std::make_unique<SmbLibrary>();
-    bool complete = true;
-#define TALVEK_SMBC_RESOLVE(name)                                                                                   \
-    library->name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                  \
-    complete = complete && library->name;
+#define TALVEK_SMBC_RESOLVE(name) loaded.resolve(library->name, #name);
     TALVEK_SMBC_FUNCTIONS(TALVEK_SMBC_RESOLVE)
 #undef TALVEK_SMBC_RESOLVE
-    if (!complete) {
-        g_loadError = libraryFile() + QStringLiteral(": a function of the share client is missing");
-        ::dlclose(handle);
+    if (!loaded.complete()) {
+        g_loadError = loaded.opened()
+            ? libraryFile() + QStringLiteral(": a function of the share client is missing")
+            : QString::fromLocal8Bit(loaded.error().c_str());
         return nullptr;
     }
+    loaded.keep();
     g_library = library.release();
     return g_library;
 }
