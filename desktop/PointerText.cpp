@@ -17,9 +17,9 @@
 #include <dbus/dbus.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unistd.h>

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QtEndian>
 
-
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -179,9 +178,9 @@ private:
     // missing or the loop cannot start (silence, tried once).
     bool startLoop()
     {
-        if (m_loop || m_noLoop)
+        if (m_loopTried)
             return m_loop != nullptr;
-        m_noLoop = true;
+        m_loopTried = true;
         if (!pulseLibrary())
             return false;
         pa_threaded_mainloop *loop = pa().pa_threaded_mainloop_new();
@@ -193,7 +192,6 @@ private:
             return false;
         }
         m_loop = loop;
-        m_noLoop = false;
         return true;
     }
 
@@ -369,7 +367,7 @@ private:
     }
 
     pa_threaded_mainloop *m_loop = nullptr;
-    bool m_noLoop = false;                    // the loop could not be made: silence
+    bool m_loopTried = false;                 // startLoop() ran: no second try after a failure
     pa_context *m_context = nullptr;
     Stream *m_current = nullptr;              // the cue that sounds, at most one
     std::shared_ptr<const Cue> m_pending;     // the cue waiting for the connection

@@ -8,8 +8,8 @@
 // thread has not finished by then the window thread simply does as before, so nothing
 // changes in what the program does, only when the work is done.
 //
-// Made as the first thing in main(), before the application object; its end waits for the
-// thread (it is done within milliseconds of the start).
+// Made as the first thing in main(), before the application object; its end waits for its
+// threads (they are done within milliseconds of the start).
 
 #include <string>
 #include <thread>
@@ -28,14 +28,14 @@ public:
     };
     explicit StartWarmUp(Options options);
     ~StartWarmUp();
+    StartWarmUp(const StartWarmUp &) = delete;
+    StartWarmUp &operator=(const StartWarmUp &) = delete;
 
     // Once the application object is made: the connection to the session bus, which Qt's
     // accessibility bridge asks for at the first control and waits for, is made on a
     // thread too (where the bus does not answer, the end waits as long as the bus library
     // waits for an answer).
     void applicationMade();
-    StartWarmUp(const StartWarmUp &) = delete;
-    StartWarmUp &operator=(const StartWarmUp &) = delete;
 
 private:
     std::thread m_thread;

@@ -8,11 +8,11 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TALVEK_BUILD_DATA_DIR

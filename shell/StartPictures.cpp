@@ -10,14 +10,15 @@ namespace {
 StartPictures *g_current = nullptr;
 } // namespace
 
-StartPictures::StartPictures(const QStringList &names) : m_waiting(names)
+StartPictures::StartPictures(const QStringList &names)
 {
-    std::vector<std::pair<QString, QString>> files; // name, path
+    // The names are entered before the thread starts; it only fills in their pictures.
+    std::vector<std::pair<QImage *, QString>> files; // where to, from which file
     for (const QString &name : names)
-        files.emplace_back(name, files::programFile(QStringLiteral("pictures/") + name));
-    m_thread = std::thread([this, files = std::move(files)] {
-        for (const auto &[name, path] : files)
-            m_pictures[name] = QImage(path);
+        files.emplace_back(&m_pictures[name], files::programFile(QStringLiteral("pictures/") + name));
+    m_thread = std::thread([files = std::move(files)] {
+        for (const auto &[picture, path] : files)
+            *picture = QImage(path);
     });
     g_current = this;
 }
@@ -33,14 +34,13 @@ StartPictures::~StartPictures()
 std::optional<QImage> StartPictures::take(const QString &name)
 {
     // Another picture is read as always, without waiting for the thread.
-    if (!g_current || !g_current->m_waiting.contains(name))
+    if (!g_current)
         return std::nullopt;
-    g_current->m_waiting.removeOne(name);
-    if (g_current->m_thread.joinable())
-        g_current->m_thread.join();
     const auto it = g_current->m_pictures.find(name);
     if (it == g_current->m_pictures.end())
         return std::nullopt;
+    if (g_current->m_thread.joinable())
+        g_current->m_thread.join();
     QImage picture = std::move(it->second);
     g_current->m_pictures.erase(it);
     if (picture.isNull())

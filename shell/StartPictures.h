@@ -31,9 +31,8 @@ public:
     static std::optional<QImage> take(const QString &name);
 
 private:
-    QStringList m_waiting; // the names not taken yet
+    std::map<QString, QImage> m_pictures; // by name, not taken yet; the thread fills them in
     std::thread m_thread;
-    std::map<QString, QImage> m_pictures; // the thread's until it is joined
 };
 
 } // namespace talvek::shell
