@@ -11,13 +11,16 @@
 #include "desktop/Sound.h"
 #include "desktop/StartWarmUp.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     // Fonts and plug-ins load on a thread of their own while the application object is made.
-    talvek::desktop::StartWarmUp warmUp({.pictureReaders = true, .libraries = {talvek::desktop::kSoundLibraryFile}});
+    talvek::desktop::StartWarmUp warmUp({.pictureReaders = true,
+                                         .tasks = {talvek::forms::prepareWindowFonts},
+                                         .libraries = {talvek::desktop::kSoundLibraryFile}});
     QApplication app(argc, argv);
     warmUp.applicationMade();
     const talvek::contact::ContactVariant &variant =

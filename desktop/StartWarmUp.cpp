@@ -43,8 +43,9 @@ void readFontConfiguration()
 StartWarmUp::StartWarmUp(Options options)
 {
     // In the order the window thread needs them: the window system's plug-in within a few
-    // milliseconds, the fonts for the first window, the picture readers for its pictures,
-    // then what the program uses later.
+    // milliseconds, the fonts for the first window (the configuration, then the program's
+    // own preparations), the picture readers for its pictures, then what the program uses
+    // later.
     // The thread gets plain paths: it touches nothing of Qt's.
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     std::string windowSystem;
@@ -57,10 +58,12 @@ StartWarmUp::StartWarmUp(Options options)
             readers.push_back(QFile::encodeName(dir.filePath(name)).toStdString());
     }
     m_thread = std::thread([windowSystem = std::move(windowSystem), readers = std::move(readers),
-                            libraries = std::move(options.libraries)] {
+                            tasks = std::move(options.tasks), libraries = std::move(options.libraries)] {
         if (!windowSystem.empty())
             preload(windowSystem);
         readFontConfiguration();
+        for (const std::function<void()> &task : tasks)
+            task();
         for (const std::string &path : readers)
             preload(path);
         for (const std::string &library : libraries)

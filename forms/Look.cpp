@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QRectF>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <utility>
 
 namespace talvek::forms {
@@ -134,6 +136,21 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The window fonts' files, as they are handed to the font database: read, and the bold
+// face mended, once, by whichever thread asks first (a program's start asks on a thread of
+// its own while the application object is made; the window thread waits only for what is
+// left of it).
+constexpr const char *kWindowFontFiles[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
+struct WindowFontBytes {
+    std::once_flag once;
+    QByteArray files[std::size(kWindowFontFiles)];
+};
+WindowFontBytes &windowFontBytes()
+{
+    static WindowFontBytes bytes;
+    return bytes;
+}
+
 } // namespace
 
 QString windowFontFolder()
@@ -142,24 +159,33 @@ QString windowFontFolder()
     return folder.isEmpty() ? QStringLiteral("/usr/share/wine/fonts") : folder;
 }
 
+void prepareWindowFonts()
+{
+    WindowFontBytes &bytes = windowFontBytes();
+    std::call_once(bytes.once, [&bytes] {
+        const QDir dir(windowFontFolder());
+        for (size_t i = 0; i < std::size(kWindowFontFiles); ++i)
+            bytes.files[i] = fileBytes(dir.filePath(QString::fromLatin1(kWindowFontFiles[i])));
+        const QByteArray &regular = bytes.files[0];
+        if (!regular.isEmpty())
+            bytes.files[1] = withRegularStrokeAdvances(std::move(bytes.files[1]), regular);
+    });
+}
+
 QStringList registerWindowFonts()
 {
     static const QStringList registered = [] {
         QStringList families;
-        const QDir dir(windowFontFolder());
-        const QByteArray regular = fileBytes(dir.filePath(QStringLiteral("tahoma.ttf")));
-        for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
-            QByteArray data = fileBytes(dir.filePath(QString::fromLatin1(file)));
-            if (qstrcmp(file, "tahomabd.ttf") == 0 && !regular.isEmpty())
-                data = withRegularStrokeAdvances(data, regular);
-            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+        prepareWindowFonts();
+        for (QByteArray &data : windowFontBytes().files) {
+            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(std::exchange(data, {}));
             if (id >= 0)
                 for (const QString &family : QFontDatabase::applicationFontFamilies(id))
                     if (!families.contains(family))
                         families << family;
         }
-        const QStringList narrowSans = {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
-                                        QStringLiteral("Liberation Sans")};
+        const QStringList narrowSans = {QStringLiteral("DejaVu Sans Condensed"),
+                                        QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")};
         for (const char *family : {"Tahoma", "MS Sans Serif"}) {
             const QString name = QString::fromLatin1(family);
             if (!families.contains(name))

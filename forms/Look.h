@@ -91,6 +91,10 @@ inline QRgb backColor(const QWidget *w) { return w->palette().color(QPalette::Wi
 // that family's place, so that captions still fit the controls' sizes (the font that would
 // be found otherwise runs far wider). Returns the families that were registered.
 QStringList registerWindowFonts();
+// Reads the window fonts' files and mends the bold face, as registerWindowFonts() would at
+// its start: a program calls it on a thread of its own before its first window, so that
+// only the registration is left to the window thread. Any thread, any number of times.
+void prepareWindowFonts();
 
 // The folder the window fonts are read from: $TALVEK_WINDOW_FONTS, else fonts-wine's.
 QString windowFontFolder();

@@ -54,6 +54,16 @@ QImage programPicture(const QString &name)
     return QImage(files::programFile(QStringLiteral("pictures/") + name));
 }
 
+QStringList startPictureNames()
+{
+    return {QStringLiteral("hub.png"),       QStringLiteral("hub-panel.png"),   QStringLiteral("play.png"),
+            QStringLiteral("stop.png"),      QStringLiteral("pause.png"),       QStringLiteral("weiter.png"),
+            QStringLiteral("clipboard.png"), QStringLiteral("flag-en.png"),     QStringLiteral("flag-it.png"),
+            QStringLiteral("flag-fr.png"),   QStringLiteral("flag-es.png"),     QStringLiteral("flag-gr.png"),
+            QStringLiteral("marker.png"),    QStringLiteral("marker-hell.png"), QStringLiteral("minimieren.png"),
+            QStringLiteral("einfuegen.png"), QStringLiteral("nochmal.png")};
+}
+
 bool isFirstStart() { return !QFileInfo::exists(files::programFile(QStringLiteral("favo.txt"))); }
 
 void endProcess()

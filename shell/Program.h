@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace talvek::shell {
@@ -20,6 +21,10 @@ bool isFirstStart();
 
 // A picture of the program folder's pictures/ ("hub.png"); a null image when missing.
 QImage programPicture(const QString &name);
+// The pictures the program's start reads, in the order the hub and the hidden units first
+// ask for them: what StartPictures unpacks ahead. Not the program's picture: the tray
+// window asks for it before any could be unpacked, and would wait for all of them.
+QStringList startPictureNames();
 
 // Marks the start of the end procedure: true the first time in the process, false ever
 // after, so that every way of ending runs the procedure once.

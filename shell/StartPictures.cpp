@@ -2,8 +2,6 @@
 
 #include "files/ProgramFolder.h"
 
-#include <vector>
-
 namespace talvek::shell {
 
 namespace {
@@ -12,23 +10,34 @@ StartPictures *g_current = nullptr;
 
 StartPictures::StartPictures(const QStringList &names)
 {
-    // The names are entered before the thread starts; it only fills in their pictures.
-    std::vector<std::pair<QImage *, QString>> files; // where to, from which file
+    // The names and their places are entered before the thread starts; it only fills in the
+    // pictures, one after the other, and counts them.
+    std::vector<QString> paths;
     for (const QString &name : names)
-        files.emplace_back(&m_pictures[name], files::programFile(QStringLiteral("pictures/") + name));
-    m_thread = std::thread([files = std::move(files)] {
-        for (const auto &[picture, path] : files)
-            *picture = QImage(path);
+        if (m_place.try_emplace(name, paths.size()).second)
+            paths.push_back(files::programFile(QStringLiteral("pictures/") + name));
+    m_pictures.resize(paths.size());
+    m_thread = std::thread([this, paths = std::move(paths)] {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            QImage picture(paths[i]);
+            const std::lock_guard lock(m_mutex);
+            m_pictures[i] = std::move(picture);
+            ++m_done;
+            m_unpacked.notify_all();
+        }
     });
     g_current = this;
 }
 
-StartPictures::~StartPictures()
+StartPictures::~StartPictures() { startEnded(); }
+
+void StartPictures::startEnded()
 {
-    if (m_thread.joinable())
-        m_thread.join();
     if (g_current == this)
         g_current = nullptr;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_pictures.clear();
 }
 
 std::optional<QImage> StartPictures::take(const QString &name)
@@ -36,13 +45,14 @@ std::optional<QImage> StartPictures::take(const QString &name)
     // Another picture is read as always, without waiting for the thread.
     if (!g_current)
         return std::nullopt;
-    const auto it = g_current->m_pictures.find(name);
-    if (it == g_current->m_pictures.end())
+    StartPictures &s = *g_current;
+    const auto it = s.m_place.find(name);
+    if (it == s.m_place.end())
         return std::nullopt;
-    if (g_current->m_thread.joinable())
-        g_current->m_thread.join();
-    QImage picture = std::move(it->second);
-    g_current->m_pictures.erase(it);
+    const size_t place = it->second;
+    std::unique_lock lock(s.m_mutex);
+    s.m_unpacked.wait(lock, [&] { return s.m_done > place; });
+    const QImage &picture = s.m_pictures[place];
     if (picture.isNull())
         return std::nullopt; // not there when it was looked for (a first start): read now
     return picture;

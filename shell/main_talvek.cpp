@@ -8,6 +8,7 @@
 #include "desktop/StartWarmUp.h"
 #include "files/BackgroundWrites.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "net/AsyncFetch.h"
 #include "net/ShareAsync.h"
 #include "shell/Form3.h"
@@ -34,11 +35,13 @@ void closeTrayWindow()
 int main(int argc, char **argv)
 {
     // Fonts and plug-ins load on a thread of their own while the application object is made.
-    talvek::desktop::StartWarmUp warmUp({.pictureReaders = true, .libraries = {talvek::desktop::kSoundLibraryFile}});
+    talvek::desktop::StartWarmUp warmUp({.pictureReaders = true,
+                                         .tasks = {talvek::forms::prepareWindowFonts},
+                                         .libraries = {talvek::desktop::kSoundLibraryFile}});
     QApplication app(argc, argv);
     warmUp.applicationMade();
-    // The hub's big pictures unpack on a thread of their own while the tray window is made.
-    talvek::shell::StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("hub-panel.png")});
+    // The start's pictures unpack on a thread of their own while the folder is read.
+    talvek::shell::StartPictures pictures(talvek::shell::startPictureNames());
     // Hidden units and the tray keep the program alive; only the end procedure ends it.
     if (!talvek::common::startProgram(
             {.name = QStringLiteral("talvek"), .errorTitle = QStringLiteral("Talvek"), .quitOnLastWindowClosed = false}))
@@ -48,6 +51,7 @@ int main(int argc, char **argv)
     // A termination signal (the session ending, kill, Ctrl+C) ends the program the same way.
     talvek::common::catchTerminationSignals(&app, closeTrayWindow);
     talvek::shell::startProgram();
+    pictures.startEnded();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())
         talvek::shell::ShownReporter::watch(talvek::forms::form<talvek::shell::Form3>(), &app);
     const int rc = app.exec();

@@ -6,6 +6,7 @@
 #include "desktop/StartWarmUp.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "starter/erste.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 int main(int argc, char **argv)
 {
     // Fonts and plug-ins load on a thread of their own while the application object is made.
-    talvek::desktop::StartWarmUp warmUp({});
+    talvek::desktop::StartWarmUp warmUp({.tasks = {talvek::forms::prepareWindowFonts}});
     QApplication app(argc, argv);
     warmUp.applicationMade();
     // The program folder holds the pages the starter opens by relative names.

@@ -8,6 +8,7 @@
 #include "desktop/StartWarmUp.h"
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "systemtest/Form1.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@
 int main(int argc, char **argv)
 {
     // Fonts and plug-ins load on a thread of their own while the application object is made.
-    talvek::desktop::StartWarmUp warmUp({});
+    talvek::desktop::StartWarmUp warmUp({.tasks = {talvek::forms::prepareWindowFonts}});
     QApplication app(argc, argv);
     warmUp.applicationMade();
     talvek::desktop::installGermanQtTexts(); // Qt's own dialogs speak German

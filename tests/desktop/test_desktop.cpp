@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 #include <dlfcn.h>
 
 using namespace talvek::desktop;
@@ -58,7 +61,8 @@ private slots:
     void cleanupTestCase() { QDir::setCurrent(m_savedCwd); }
 
     // The start's warm-up loads what it is given: the picture readers and the named
-    // libraries, in memory once it has ended; a library that is missing hurts nothing.
+    // libraries, in memory once it has ended; a library that is missing hurts nothing. The
+    // program's own preparations have run, on the warm-up's thread, by then.
     void warmUpLoadsWhatItIsGiven()
     {
         const auto loaded = [](const QString &file) {
@@ -73,10 +77,15 @@ private slots:
             QSKIP("no JPEG reader plug-in here");
         if (loaded(jpeg) || loaded(QString::fromLatin1(kSoundLibraryFile)))
             QSKIP("already loaded in this process");
+        std::vector<std::thread::id> ranOn;
         {
             StartWarmUp warmUp({.pictureReaders = true,
-                                         .libraries = {"libtalvek-fehlt.so.0", kSoundLibraryFile}});
+                                .tasks = {[&] { ranOn.push_back(std::this_thread::get_id()); },
+                                          [&] { ranOn.push_back(std::this_thread::get_id()); }},
+                                .libraries = {"libtalvek-fehlt.so.0", kSoundLibraryFile}});
         }
+        QCOMPARE(ranOn.size(), size_t(2));
+        QVERIFY(ranOn[0] != std::this_thread::get_id());
         QVERIFY(loaded(jpeg));
         QVERIFY(loaded(QString::fromLatin1(kSoundLibraryFile)));
     }

@@ -119,7 +119,7 @@ private slots:
     void missingPageLeavesTheHubWorking();
     void firstStartAndLaterStarts();
     void splashFillsEachBoxOnce();
-    void startPicturesAreTakenOnce();
+    void startPicturesServeTheStart();
 
 private:
     Form3 &hub() { return form<Form3>(); }
@@ -1079,29 +1079,38 @@ void TestShell::splashFillsEachBoxOnce()
 }
 
 
-// The hub's big pictures unpacked on a thread at the start: each is handed over once, equal
-// to what reading its file gives; a file that was missing, a name not asked for and a second
-// call are read from the file as always.
-void TestShell::startPicturesAreTakenOnce()
+// The start's pictures unpacked on a thread: until the start ends each is handed over as
+// often as it is asked for, equal to what reading its file gives; a file that was missing
+// when the thread looked, a name not listed and every call after the start are read from
+// the file as always.
+void TestShell::startPicturesServeTheStart()
 {
     closeWindows(); // the installation stays; no window is needed
     const QImage hub(files::programFile(QStringLiteral("pictures/hub.png")));
-    QVERIFY(!hub.isNull());
+    const QImage icon(files::programFile(QStringLiteral("pictures/talvek.png")));
+    QVERIFY(!hub.isNull() && !icon.isNull());
     {
         // "neu.png" comes only after the thread looked, as at a first start
         const QString later = files::programFile(QStringLiteral("pictures/neu.png"));
-        StartPictures pictures({QStringLiteral("hub.png"), QStringLiteral("neu.png")});
-        const std::optional<QImage> taken = StartPictures::take(QStringLiteral("hub.png"));
-        QVERIFY(taken.has_value());
-        QCOMPARE(*taken, hub);
-        QVERIFY(!StartPictures::take(QStringLiteral("hub.png")).has_value());
+        StartPictures pictures({QStringLiteral("talvek.png"), QStringLiteral("hub.png"), QStringLiteral("neu.png")});
+        QVERIFY(!StartPictures::take(QStringLiteral("neu.png")).has_value()); // the last: all are looked at now
         QVERIFY(QFile::copy(files::programFile(QStringLiteral("pictures/hub.png")), later));
-        QVERIFY(!StartPictures::take(QStringLiteral("neu.png")).has_value());
         QCOMPARE(programPicture(QStringLiteral("neu.png")), hub);
-        QVERIFY(!StartPictures::take(QStringLiteral("talvek.png")).has_value());
+        for (int call = 0; call < 2; ++call) {
+            const std::optional<QImage> taken = StartPictures::take(QStringLiteral("hub.png"));
+            QVERIFY(taken.has_value());
+            QCOMPARE(*taken, hub);
+        }
+        QCOMPARE(programPicture(QStringLiteral("talvek.png")), icon);
+        QVERIFY(!StartPictures::take(QStringLiteral("clipboard.png")).has_value());
+        pictures.startEnded();
+        QVERIFY(!StartPictures::take(QStringLiteral("hub.png")).has_value());
         QCOMPARE(programPicture(QStringLiteral("hub.png")), hub);
     }
     StartPictures unused({QStringLiteral("hub-panel.png")}); // ends without being asked: waited for
+    // the program's list names pictures of the installation
+    for (const QString &name : startPictureNames())
+        QVERIFY2(QFileInfo::exists(files::programFile(QStringLiteral("pictures/") + name)), qPrintable(name));
 }
 
 QTEST_MAIN(TestShell)
