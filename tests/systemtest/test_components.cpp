@@ -238,6 +238,9 @@ const Finding *findingOf(const QList<Finding> &findings, const QString &box)
             return &f;
     return nullptr;
 }
+// The finding points into the list: a list that ends with the statement would leave it
+// pointing at freed memory.
+const Finding *findingOf(QList<Finding> &&findings, const QString &box) = delete;
 
 // The search's promises that hold for every finding: one per component in table order;
 // found exactly when nothing is missing; a found detail holds the key (case ignored: the
@@ -359,7 +362,8 @@ void TestComponents::unreadableLibrary()
               "stand for libraries that cannot be read");
     ComponentFixture fx;
     QVERIFY(QFile::setPermissions(fx.path(kPrint), QFileDevice::Permissions()));
-    const Finding *f = findingOf(searchAll(fx.place()), QStringLiteral("Text2"));
+    const QList<Finding> findings = searchAll(fx.place()); // f points into it
+    const Finding *f = findingOf(findings, QStringLiteral("Text2"));
     QVERIFY(!f->found);
 }
 
@@ -496,7 +500,8 @@ void TestComponents::browserProbe()
     SearchPlace place = fx.place();
     for (const auto &[name, value] : c.env)
         place.env.insert(name, value);
-    const Finding *f = findingOf(searchAll(place), QStringLiteral("Text5"));
+    const QList<Finding> findings = searchAll(place); // f points into it
+    const Finding *f = findingOf(findings, QStringLiteral("Text5"));
     QVERIFY(f);
     QCOMPARE(f->missingParts, c.missing);
     QCOMPARE(f->found, c.missing.isEmpty());
