@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -140,38 +143,163 @@ QHash<QString, FolderEntry> folderEntries(const QString &path, bool seedFrom)
 
 } // namespace
 
-bool seedFolder(const QString &src, const QString &dst)
+namespace {
+
+// The name prefix of a file a start is still copying into the program folder: hidden, so no
+// window lists it, and never among the installed data's names.
+constexpr char kSeedTemporary[] = ".talvek-seed.";
+// A copy of a start takes a moment; one left this long ago was cut off (a killed start).
+constexpr qint64 kSeedTemporaryAbandonedSecs = 3600;
+
+int writeAll(int fd, const char *data, ssize_t size)
+{
+    for (ssize_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// Moves temp to target unless something is there already. 0 when temp stands under the
+// name now, EEXIST when another had put a file there (temp is left), else an errno.
+int placeWithoutReplacing(const QByteArray &temp, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno == EEXIST || (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP))
+        return errno;
+    // A file system without that kind of rename: a second name for the copy, which fails
+    // as well where the name is taken.
+    if (::link(temp.constData(), target.constData()) == 0) {
+        ::unlink(temp.constData());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // Nor links: the plain rename, after one more look.
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(temp.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+// Copies the file source to target, which did not exist when the folder was read. The copy
+// is written under a name of this start's own and moved into place only when it is whole,
+// without replacing anything: a file another start (or the user) put there meanwhile
+// counts as done. Installed data is read-only; the user's copy is writable. 0 or the errno
+// of the step that failed.
+int copyIntoPlace(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+        temp = QFile::encodeName(QStringLiteral("%1/%2%3.%4.tmp")
+                                     .arg(folder, QLatin1String(kSeedTemporary))
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (out < 0 && errno != EEXIST) {
+            const int err = errno;
+            ::close(in);
+            return err;
+        }
+    }
+    if (out < 0) {
+        ::close(in);
+        return EEXIST;
+    }
+    int err = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        if (n <= 0 || (err = writeAll(out, buffer, n)) != 0)
+            break;
+    }
+    ::close(in);
+    if (!err && ::fchmod(out, (st.st_mode & 0777) | S_IRUSR | S_IWUSR) != 0)
+        err = errno;
+    if (::close(out) != 0 && !err)
+        err = errno;
+    if (!err) {
+        err = placeWithoutReplacing(temp, to);
+        if (err == EEXIST)
+            err = 0; // another start completed it
+    }
+    ::unlink(temp.constData()); // gone already where the copy took its place
+    return err;
+}
+
+// Removes the copies of a start that was cut off in this folder.
+void removeAbandonedSeedCopies(const QString &folder, const QHash<QString, FolderEntry> &entries)
+{
+    const qint64 now = ::time(nullptr);
+    for (const FolderEntry &e : entries) {
+        if (e.folder || !e.name.startsWith(QLatin1String(kSeedTemporary)) || !e.name.endsWith(QLatin1String(".tmp")))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + e.name);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kSeedTemporaryAbandonedSecs)
+            ::unlink(path.constData());
+    }
+}
+
+int makeFolder(const QString &folder);
+
+// seedFolder's work: 0, or the errno of the first step that failed (the others are still
+// tried).
+int seedInto(const QString &src, const QString &dst)
 {
     if (!QFileInfo(src).isDir())
-        return true;
+        return 0;
     const QString from = QDir(src).absolutePath(), to = QDir(dst).absolutePath();
     const QHash<QString, FolderEntry> there = folderEntries(to, false);
-    bool ok = true;
+    removeAbandonedSeedCopies(to, there);
+    int first = 0;
     for (const FolderEntry &e : folderEntries(from, true)) {
         const auto existing = there.constFind(e.name.toCaseFolded());
         const QString target = to + u'/' + (existing != there.cend() ? existing->name : e.name);
         const QString source = from + u'/' + e.name;
+        int err = 0;
         if (e.folder) {
             // The dictionaries' shared indexes are read where they are installed, never
             // copied into each user's folder.
             if (e.name.compare(QLatin1String("Woerterbuecher"), Qt::CaseInsensitive) == 0)
                 continue;
-            if (!(existing != there.cend() && existing->folder) && !QDir().mkpath(target)) {
-                ok = false;
-                continue;
-            }
-            ok = seedFolder(source, target) && ok;
+            if (!(existing != there.cend() && existing->folder))
+                err = makeFolder(target); // another start may make it at the same moment
+            if (!err)
+                err = seedInto(source, target);
         } else if (existing == there.cend()) {
-            if (!QFile::copy(source, target)) {
-                ok = false;
-                continue;
-            }
-            // Installed data is read-only; the user's copy must be writable.
-            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+            err = copyIntoPlace(source, target);
         }
+        if (err && !first)
+            first = err;
     }
-    return ok;
+    return first;
 }
+
+} // namespace
+
+bool seedFolder(const QString &src, const QString &dst) { return seedInto(src, dst) == 0; }
 
 namespace {
 
@@ -205,23 +333,29 @@ QString germanReason(int err)
 // Creates folder and its missing parents; 0 or the errno of the step that failed.
 int makeFolder(const QString &folder)
 {
-    std::error_code ec;
+    // Another start may make the same folder at this moment: what counts is that a folder
+    // stands there afterwards.
+    std::error_code ec, look;
     const std::filesystem::path p(folder.toStdString());
-    if (std::filesystem::is_directory(p, ec))
+    if (std::filesystem::is_directory(p, look))
         return 0;
-    if (std::filesystem::exists(p, ec))
-        return EEXIST; // a file, not a folder
     std::filesystem::create_directories(p, ec);
-    if (ec)
-        return ec.value();
-    return std::filesystem::is_directory(p, ec) ? 0 : ENOTDIR;
+    if (std::filesystem::is_directory(p, look))
+        return 0;
+    if (std::filesystem::exists(p, look))
+        return EEXIST; // a file, not a folder
+    return ec ? ec.value() : ENOTDIR;
 }
 
 // Writes and removes a small file in folder; 0 or the errno of the step that failed.
 int probeWrite(const QString &folder)
 {
-    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".talvek-schreibtest")));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // a name of this start's own: another start may probe the same folder at this moment
+    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(
+        QStringLiteral(".talvek-schreibtest.%1.%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errno;
     int err = 0;
@@ -246,10 +380,10 @@ QString initProgramFolder(const QString &dataDir)
         return QStringLiteral("Talvek kann nicht starten: In den Programmordner \"%1\" kann nicht geschrieben "
                               "werden, weil %2.")
             .arg(folder, germanReason(err));
-    if (!dataDir.isEmpty() && !seedFolder(dataDir, folder))
+    if (const int err = dataDir.isEmpty() ? 0 : seedInto(dataDir, folder))
         return QStringLiteral("Talvek kann nicht starten: Die Programmdaten aus \"%1\" konnten nicht vollständig "
-                              "in den Programmordner \"%2\" kopiert werden. Ist der Datenträger voll?")
-            .arg(dataDir, folder);
+                              "in den Programmordner \"%2\" kopiert werden, weil %3.")
+            .arg(dataDir, folder, germanReason(err));
     // The contact programs keep their partners' photos in "bilder"; their address book
     // expects the folder and never makes it.
     makeFolder(resolveIn(folder, QStringLiteral("bilder")));

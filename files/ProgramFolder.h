@@ -38,7 +38,9 @@ QString programFile(const QString &relative);
 
 // Copies every file of src into dst where dst has no file of that name (case ignored),
 // descending into folders, except the dictionaries' shared "Woerterbuecher". Returns
-// false if a copy failed.
+// false if a copy failed. Several programs may seed one folder at once: each file is
+// copied under a name of its own and moved into place whole, and a file that another
+// start put there first counts as done.
 bool seedFolder(const QString &src, const QString &dst);
 
 } // namespace talvek::files
