@@ -1,4 +1,5 @@
 #include "send/FtpSession.h"
+#include "send/UploadNames.h"
 
 #include "clock/Clock.h"
 #include "net/Address.h"
@@ -8,7 +9,6 @@
 #include "files/TextFiles.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -186,7 +186,10 @@ int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
 
 } // namespace
 
-FtpSession::FtpSession(QObject *parent) : SessionReports(parent), m_settings(net::ServerSettings::load()) {}
+FtpSession::FtpSession(QObject *parent)
+    : SessionReports(parent), m_settings(net::ServerSettings::load()), m_sender(newSenderField())
+{
+}
 
 FtpSession::~FtpSession() { dropHandle(); }
 
@@ -679,7 +682,7 @@ void FtpSession::tidy(const QString &path, const QList<QByteArray> &commands)
 qint64 FtpSession::serverTimeByPlaceholder(const QString &path, const QByteArray &temp)
 {
     // The server's clock, read from the modification time of an empty file stored under
-    // this upload's own temporary name (which the upload then overwrites).
+    // a temporary name of this session's own.
     QBuffer empty;
     empty.open(QIODevice::ReadOnly);
     Call put;
@@ -702,62 +705,57 @@ qint64 FtpSession::serverModifyTime(const QString &path, const QString &name)
     return perform(mdtm) == CURLE_OK ? mdtm.modified : -1;
 }
 
-bool FtpSession::removeStaleParts(const QString &path, const QByteArray &temp, QList<RemoteEntry> *entries)
+bool FtpSession::removeStaleParts(const QString &path, const QString &target, QList<RemoteEntry> *entries)
 {
     // A temporary file whose upload failed and could not be removed then (the sender lost
     // the server, or ended mid-transfer) is removed by the next upload to its folder; on a
-    // server with a full disk it would otherwise hold up every upload after it. One that may
-    // still be on its way from another sender is left: a sender's upload, from its STOR to
-    // its rename, ends within its total time-out, so a temporary file whose last write lies
-    // longer ago than that by the server's clock belongs to no upload any more.
-    // (Without MLSD the times are judged below by the server's own MDTM, not by the listing.)
+    // server with a full disk it would otherwise hold up every upload after it.
     const int code = listEntries(path, entries);
     if (code != CURLE_OK)
         return !isTransportFailure(code);
-    // Ours (this program's number in the name; it sends one file at a time, so none of them
-    // is on its way) go at once.
-    const QString own = u'.' + QString::number(QCoreApplication::applicationPid()) + u'-';
-    // A backup (".old") left by an upload that was cut off between its renames goes by the
-    // same rule, but only while the message it was the backup of stands.
-    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.\\d+-\\d+\\.(part|old)$"));
+    // Ours (this session's sender field, as a whole; the session sends one file at a time,
+    // so none of them is on its way) go at once. A backup (".old") left by an upload that
+    // was cut off between its renames goes by the same rules, but only while the message
+    // it was the backup of stands.
     QList<QByteArray> deletes;
-    QList<RemoteEntry> others; // another sender's, to be judged by their age
+    QStringList others; // another sender's, to be judged by their age
     QSet<QString> files;
     for (const RemoteEntry &e : std::as_const(*entries))
         if (!(e.attributes & AttrDirectory))
             files.insert(e.name);
     for (const RemoteEntry &e : std::as_const(*entries)) {
-        const QRegularExpressionMatch m = leftover.match(e.name);
-        if (e.attributes & AttrDirectory || !m.hasMatch())
+        const TemporaryName t = parseTemporaryName(e.name);
+        if (e.attributes & AttrDirectory || t.kind == TemporaryName::None)
             continue;
-        if (m.captured(2) == u"old" && !files.contains(m.captured(1)))
+        if (t.kind == TemporaryName::Backup && !files.contains(t.target))
             continue;
-        if (e.name.contains(own))
+        if (t.sender == m_sender)
             deletes << "*DELE " + e.name.toUtf8();
         else
-            others << e;
+            others << e.name;
     }
     if (!others.isEmpty()) {
-        const qint64 longestUploadMs = std::max<qint64>(m_options.totalTimeoutMs, kSenderTotalTimeoutMs);
-        const qint64 serverNow = serverTimeByPlaceholder(path, temp);
-        // The server's clock: now read from a file stored just now, the last write of each
-        // leftover from the server's own answer for that file (MDTM), both in whole seconds
-        // on the one clock, whatever zone or precision the listing gives its times in.
-        // Without the server's clock the local one stands in, with a margin for the two
-        // clocks going apart, and the listing's time for the last write.
-        const qint64 nowMs = serverNow >= 0 ? serverNow * 1000 : QDateTime::currentMSecsSinceEpoch();
-        const qint64 ageMs = serverNow >= 0 ? longestUploadMs + 2000 // the times are whole seconds
-                                            : std::max<qint64>(2 * longestUploadMs, 60000);
-        for (const RemoteEntry &e : std::as_const(others)) {
-            qint64 writtenMs = -1;
-            const qint64 modified = serverNow >= 0 ? serverModifyTime(path, e.name) : -1;
-            if (modified >= 0)
-                writtenMs = modified * 1000;
-            else if (e.lastWrite.isValid())
-                writtenMs = QDateTime(e.lastWrite.date(), e.lastWrite.time(), Qt::UTC).toMSecsSinceEpoch();
-            // Without a time another sender's cannot be judged: it stays.
-            if (writtenMs >= 0 && nowMs - writtenMs > ageMs)
-                deletes << "*DELE " + e.name.toUtf8();
+        // Another sender's file may still be on its way: a sender's upload, from its STOR to
+        // its rename, ends within its total time-out. Its age is told by the server's clock
+        // alone: now is the last write of an empty file stored just now under a name of
+        // this session's own (never the upload's: no one may take it for a file that
+        // stopped growing and then remove it mid-transfer), the other's last write is the
+        // server's answer for that file (MDTM), both on the one clock, whatever zone or
+        // precision the listing gives. A file the server gives no time for, or every file
+        // where the server tells no time at all, stays: the listing's time or this
+        // computer's clock could make a live upload look old.
+        const qint64 marginMs = 62000; // servers whose times are whole minutes; whole seconds
+        const qint64 limitMs = std::max<qint64>(m_options.totalTimeoutMs, kSenderTotalTimeoutMs) + marginMs;
+        const QByteArray clock = temporaryName(target, m_sender, ++m_uploadCounter, TemporaryName::Part).toUtf8();
+        const qint64 serverNow = serverTimeByPlaceholder(path, clock);
+        deletes << "*DELE " + clock;
+        if (serverNow >= 0) {
+            for (const QString &name : std::as_const(others)) {
+                const qint64 modified = serverModifyTime(path, name);
+                // Removed right after its own time is read, not after the others' times.
+                if (modified >= 0 && (serverNow - modified) * 1000 > limitMs)
+                    quote(path, {"*DELE " + name.toUtf8()});
+            }
         }
     }
     if (!deletes.isEmpty())
@@ -798,9 +796,9 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     if (name.isEmpty())
         return PutResult::Sent;
     const QString path = pathOf(folder);
-    const QString unique = QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(++m_uploadCounter);
-    const QByteArray temp = (name + u'.' + unique + QStringLiteral(".part")).toUtf8();
-    const QByteArray backup = (name + u'.' + unique + QStringLiteral(".old")).toUtf8();
+    const int n = ++m_uploadCounter;
+    const QByteArray temp = temporaryName(name, m_sender, n, TemporaryName::Part).toUtf8();
+    const QByteArray backup = temporaryName(name, m_sender, n, TemporaryName::Backup).toUtf8();
     const QByteArray target = name.toUtf8();
 
     showStatus(ftptext::kUploading);
@@ -809,7 +807,7 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     int code = CURLE_READ_ERROR;
     bool reached = false; // the server answered: a temporary file of this upload may stand
     QList<RemoteEntry> present; // the folder as it was before the upload
-    if (!removeStaleParts(path, temp, &present)) {
+    if (!removeStaleParts(path, name, &present)) {
         code = m_lastCode; // the server does not answer: nothing is sent
     } else {
         reached = true;

@@ -18,20 +18,23 @@
 // them; a label whose path is unsafe ("..", control characters, '\') is never sent to the
 // server, and the operation fails as a folder that cannot be entered.
 //
-// Uploads go to a temporary name ("<name>.<pid>-<n>.part") in the target folder and are
-// renamed over the message file when they are complete, so a reader never sees half a
-// message. Nothing is deleted before the new file stands: where the server refuses to
-// rename over an existing file, the old message moves to a backup name
-// ("<name>.<pid>-<n>.old"), the new file takes the name and only then is the backup
+// Uploads go to a temporary name ("<name>.<sender>-<n>.part", send/UploadNames.h: the
+// sender field is the session's own, no other process or computer has it) in the target
+// folder and are renamed over the message file when they are complete, so a reader never
+// sees half a message. Nothing is deleted before the new file stands: where the server
+// refuses to rename over an existing file, the old message moves to a backup name
+// ("<name>.<sender>-<n>.old"), the new file takes the name and only then is the backup
 // removed; if the new name cannot be set the old message moves back (copied back where the
 // server refuses that rename too), the temporary file is removed and the upload fails
 // ("Übertragungsfehler!"). A failed upload removes its temporary file (a transfer cut off,
 // a full disk on the server), on a new connection when the old one was lost; what it could
 // not remove (and backups of a message that stands) the next upload to the folder removes
-// (this program's at once, another's once its last write lies longer ago than any upload
-// takes, by the server's clock: its MDTM of the leftover against that of an empty file stored
-// just then; a server without MLSD is listed by LIST). A lost connection or a server that stops answering ends
-// the upload with one message and no listing after it. In the ASCII type
+// (this session's at once; another sender's, in either name form, once its last write lies
+// longer ago than any upload takes plus a minute, by the server's clock alone: its MDTM of
+// the leftover against that of an empty file stored just then; where the server gives no
+// such time, another sender's file stays; a server without MLSD is listed by LIST). A lost
+// connection or a server that stops answering ends the upload with one message and no
+// listing after it. In the ASCII type
 // (the default) text files go as network text: the message files are CR LF already, and
 // the server stores them with its own line ends (a single line feed on the message
 // server), which is what the receivers' doorbell test relies on. Pictures always go in
@@ -187,6 +190,10 @@ public:
     QStringList listLines() const { return send::listLines(m_listing); }
     EntryDetails entryDetails(int row) const;
 
+    // The sender field of this session's temporary upload names, drawn when the session is
+    // made ("<pid>-<host>-<random>", send/UploadNames.h).
+    QString senderField() const { return m_sender; }
+
 signals:
     // (The status, message box, hourglass, state, connect and upload reports are
     // SessionReports'.)
@@ -230,13 +237,13 @@ private:
     // the failure's response is kept.
     void tidy(const QString &path, const QList<QByteArray> &commands);
     // Removes temporary files that failed uploads left; false when the server does not answer.
-    // temp: this upload's temporary name; entries: the folder as listed (empty when it could
-    // not be listed).
-    bool removeStaleParts(const QString &path, const QByteArray &temp, QList<RemoteEntry> *entries);
+    // target: the name of the message file to be uploaded; entries: the folder as listed
+    // (empty when it could not be listed).
+    bool removeStaleParts(const QString &path, const QString &target, QList<RemoteEntry> *entries);
     // The folder's entries by MLSD, or by LIST where the server refuses MLSD; libcurl's code.
     int listEntries(const QString &path, QList<RemoteEntry> *entries);
-    // The server's current time (seconds since the epoch) from an empty file stored as temp;
-    // -1 when it cannot be had.
+    // The server's current time (seconds since the epoch) from an empty file stored as temp
+    // (a name of this session's own that no upload uses); -1 when it cannot be had.
     qint64 serverTimeByPlaceholder(const QString &path, const QByteArray &temp);
     // A file's last write (seconds since the epoch) as the server's MDTM gives it; -1 when
     // the server does not tell.
@@ -276,6 +283,7 @@ private:
     int m_lastCode = 0;
     QString m_lastServerLine;
     QString m_responseText;
+    QString m_sender; // the sender field of this session's temporary names (send/UploadNames.h)
     int m_uploadCounter = 0;
 };
 

@@ -1,11 +1,15 @@
 """An FTP server for test_send that refuses renames, as some servers do.
 
 Usage: python3 refusing_ftp.py ROOT USER PASSWORD MODE
-MODE "all":  every RNTO is refused.
-MODE "over": a rename onto a name that exists is refused; others are done.
-MODE "stuck": a rename of a temporary file (".part") is refused; others are done.
-MODE "aside": only a rename to a backup name (".old") is done; every other is refused.
-MODE "nomlsd": renames are done, but MLSD is not understood (listings by LIST only).
+MODE is one word or several joined by ",":
+"all":  every RNTO is refused.
+"over": a rename onto a name that exists is refused; others are done.
+"stuck": a rename of a temporary file (".part") is refused; others are done.
+"aside": only a rename to a backup name (".old") is done; every other is refused.
+"nomlsd": renames are done, but MLSD is not understood (listings by LIST only).
+"nomdtm": MDTM is not understood (the server tells no file's time but in its listing).
+"mdtm-refused=TEXT": MDTM of a name that contains TEXT is refused.
+"localtime": LIST and MDTM give local times (of the TZ the server runs with), not UTC.
 Prints the port on the first line of stdout and serves until stdin is closed or the
 process is ended. Every RNFR/RNTO/DELE/STOR is logged to stderr, one per line."""
 
@@ -19,16 +23,30 @@ from pyftpdlib.servers import FTPServer
 
 
 def main(argv):
-    root, user, password, mode = argv[1:5]
+    root, user, password, modes = argv[1:5]
+    flags = modes.split(",")
+    mode = next((f for f in flags if f in ("all", "over", "stuck", "aside")), "")
+    mdtm_refused = [f.split("=", 1)[1] for f in flags if f.startswith("mdtm-refused=")]
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
+        use_gmt_times = "localtime" not in flags
+
         def ftp_MLSD(self, path):
-            if mode == "nomlsd":
+            if "nomlsd" in flags:
                 self.respond('500 Command "MLSD" not understood.')
                 return
             return super().ftp_MLSD(path)
+
+        def ftp_MDTM(self, path):
+            if "nomdtm" in flags:
+                self.respond('500 Command "MDTM" not understood.')
+                return
+            if any(text in os.path.basename(path) for text in mdtm_refused):
+                self.respond("550 Can't determine file's last modification time.")
+                return
+            return super().ftp_MDTM(path)
 
         def ftp_RNTO(self, path):
             refused = (mode == "all"

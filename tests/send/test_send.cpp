@@ -12,6 +12,7 @@
 #include "net/Offline.h"
 #include "send/FtpSession.h"
 #include "send/RemoteListing.h"
+#include "send/UploadNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,9 +117,15 @@ class TestSend : public QObject {
         s.setSettings(settings);
     }
     QString label(const FtpSession &s, const QString &path) const { return s.serverName() + path; }
-    // Starts tests/send/refusing_ftp.py on the server's root in mode; its port, 0 on failure.
-    int startRefusingFtp(QProcess &ftp, const QString &mode)
+    // Starts tests/send/refusing_ftp.py on the server's root in mode, with tz as its TZ where
+    // given; its port, 0 on failure.
+    int startRefusingFtp(QProcess &ftp, const QString &mode, const QString &tz = {})
     {
+        if (!tz.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TZ", tz);
+            ftp.setProcessEnvironment(env);
+        }
         ftp.start("/usr/bin/python3",
                   {TALVEK_REFUSING_FTP, server.root, server.settings.user, server.settings.password, mode});
         if (!ftp.waitForStarted() || !ftp.waitForReadyRead(10000))
@@ -307,6 +314,70 @@ private slots:
             QVERIFY2(!isSafeLocalName(bad), bad);
         QVERIFY(isSafeLocalName("Readme.TXT"));
         QVERIFY(isSafeLocalName("..versteckt"));
+    }
+
+    // Temporary upload names: a session's own is told by its sender field as a whole
+    // (process number, host and random part), never by a number found somewhere in the
+    // name; the earlier form ("<name>.<pid>-<n>.part") is always another sender's.
+    void temporaryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("own"); // for the sender field "2025-rechner-0123456789abcdef"
+        const int part = TemporaryName::Part, backup = TemporaryName::Backup, none = TemporaryName::None;
+        QTest::newRow("own upload") << "Gast.txt.2025-rechner-0123456789abcdef-3.part" << part << "Gast.txt" << true;
+        QTest::newRow("own backup") << "Gast.txt.2025-rechner-0123456789abcdef-3.old" << backup << "Gast.txt" << true;
+        QTest::newRow("own number inside the message name")
+            << "Foto.2025-07.jpg.4242-1.part" << part << "Foto.2025-07.jpg" << false;
+        QTest::newRow("earlier form, same number") << "Gast.txt.2025-1.part" << part << "Gast.txt" << false;
+        QTest::newRow("earlier form backup") << "Gast.txt.2025-1.old" << backup << "Gast.txt" << false;
+        QTest::newRow("same number, other computer")
+            << "Gast.txt.2025-anderer-0123456789abcdef-1.part" << part << "Gast.txt" << false;
+        QTest::newRow("same number and host, other session")
+            << "Gast.txt.2025-rechner-fedcba9876543210-1.part" << part << "Gast.txt" << false;
+        QTest::newRow("own field ending a longer number")
+            << "Gast.txt.12025-rechner-0123456789abcdef-1.part" << part << "Gast.txt" << false;
+        QTest::newRow("message file") << "Gast.txt" << none << "" << false;
+        QTest::newRow("no sender field") << "Gast.txt.part" << none << "" << false;
+        QTest::newRow("ending not at the end") << "Gast.txt.2025-1.part.txt" << none << "" << false;
+    }
+    void temporaryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, target);
+        QFETCH(bool, own);
+        const QString ownField = senderField(2025, "rechner", 0x0123456789abcdefULL);
+        QCOMPARE(ownField, QStringLiteral("2025-rechner-0123456789abcdef"));
+        const TemporaryName t = parseTemporaryName(name);
+        QCOMPARE(int(t.kind), kind);
+        QCOMPARE(t.target, target);
+        QCOMPARE(t.kind != TemporaryName::None && t.sender == ownField, own);
+    }
+
+    // The names a session makes: its own, unlike another session's of the same process, and
+    // never in the earlier form, which earlier senders judge (and remove as their own by
+    // the number alone).
+    void temporaryNamesMade()
+    {
+        QCOMPARE(senderField(7, "mein-rechner.local", 1), QStringLiteral("7-meinrechnerlocal-0000000000000001"));
+        QCOMPARE(senderField(7, "..", 1), QStringLiteral("7-host-0000000000000001"));
+        QCOMPARE(senderField(7, QString(40, 'r'), 1), "7-" + QString(32, 'r') + "-0000000000000001");
+        FtpSession a, b;
+        QVERIFY(a.senderField() != b.senderField());
+        QVERIFY(a.senderField().startsWith(QString::number(QCoreApplication::applicationPid()) + '-'));
+        static const QRegularExpression earlier(QStringLiteral("^(.+)\\.\\d+-\\d+\\.(part|old)$"));
+        for (const TemporaryName::Kind kind : {TemporaryName::Part, TemporaryName::Backup}) {
+            for (const QString &field : {a.senderField(), senderField(1, "1234", 5)}) {
+                const QString name = temporaryName("Foto.bmp", field, 12, kind);
+                const TemporaryName t = parseTemporaryName(name);
+                QCOMPARE(t.kind, kind);
+                QCOMPARE(t.target, QStringLiteral("Foto.bmp"));
+                QCOMPARE(t.sender, field);
+                QVERIFY2(!earlier.match(name).hasMatch(), qPrintable(name));
+            }
+        }
     }
 
     // ------------------------------------------------------------------ connect, log off
@@ -763,23 +834,24 @@ private slots:
             QVERIFY2(!(line.startsWith("DELE ") && line.endsWith("Gast.txt")), qPrintable(log));
         if (mode != "all") {
             // The old message moved aside only after the new file was stored whole.
-            const qsizetype stored = log.indexOf("STOR "), aside = log.indexOf(QRegularExpression("RNTO \\S*Gast\\.txt\\.\\d+-\\d+\\.old"));
+            const QString backup = "Gast.txt." + s.senderField() + '-';
+            const qsizetype stored = log.indexOf("STOR "),
+                            aside = log.indexOf(QRegularExpression("RNTO \\S*" + QRegularExpression::escape(backup) + "\\d+\\.old"));
             QVERIFY2(stored >= 0 && aside > stored, qPrintable(log));
         }
     }
 
     // Temporary files left by uploads that were cut off (.part, and backups .old of a message
-    // that stands): the next upload to the folder removes this program's own at once and
-    // another program's once their last write lies longer ago than any upload takes; one
-    // that may still be on its way from another sender stays.
+    // that stands): the next upload to the folder removes this session's own at once and
+    // another sender's once their last write lies longer ago than any upload takes and a
+    // minute more; one that may still be on its way from another sender stays.
     void staleTemporaryFilesRemoved()
     {
         FtpSession s;
         configure(s);
         s.open();
         const QString address = freshAddress("reste");
-        const QString pid = QString::number(QCoreApplication::applicationPid());
-        const QString own = "Gast.txt." + pid + "-77.part", oldForeign = "Gast.txt.1-5.part",
+        const QString own = "Gast.txt." + s.senderField() + "-77.part", oldForeign = "Gast.txt.1-5.part",
                       freshForeign = "user1.txt.1-6.part", abandoned = "user2.txt.1-7.part";
         QVERIFY(writeFile(onServer(address, own), "halb"));
         QVERIFY(writeFile(onServer(address, oldForeign), "halb"));
@@ -787,7 +859,8 @@ private slots:
         QVERIFY(writeFile(onServer(address, abandoned), "halb"));
         // Backups: this program's one of a message that stands goes; one whose message is
         // gone is the only copy of it and stays.
-        const QString ownBackup = "Gast.txt." + pid + "-78.old", onlyCopy = "user2.txt." + pid + "-79.old";
+        const QString ownBackup = "Gast.txt." + s.senderField() + "-78.old",
+                      onlyCopy = "user2.txt." + s.senderField() + "-79.old";
         QVERIFY(writeFile(onServer(address, "Gast.txt"), "vorher\r\n"));
         QVERIFY(writeFile(onServer(address, ownBackup), "alt"));
         QVERIFY(writeFile(onServer(address, onlyCopy), "alt"));
@@ -797,11 +870,11 @@ private slots:
             QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         {
-            // last written longer ago than any sender's upload can take (30 s), by the
-            // server's clock
+            // last written longer ago than any sender's upload can take (30 s) and the
+            // minute's margin, by the server's clock
             QFile f(onServer(address, abandoned));
             QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-40), QFileDevice::FileModificationTime));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-150), QFileDevice::FileModificationTime));
         }
         const QString folder = local.path() + "/reste";
         QVERIFY(writeFile(folder + "/Gast.txt", "ganz\r\n"));
@@ -812,19 +885,43 @@ private slots:
                  QStringList({"Gast.txt", freshForeign, onlyCopy}));
     }
 
-    // A sender that was ended mid-upload leaves its temporary file, empty or large. Once its
-    // last write lies longer ago than any upload takes (30 s, and 2 s for whole-second times),
-    // the next upload of another program removes it; one written within that time may still
-    // be on its way and stays. Also on a server that lists by LIST only (no MLSD).
+    // Other senders' temporary files in the folder of an upload. One that may still be on
+    // its way stays, whatever the server: a live upload of another session with the same
+    // process number (as two computers may both run a sender as process 1), files written
+    // within the longest upload and its minute's margin, names in the earlier form with this
+    // program's number, a number of ours inside a message name. A dead one (an empty or
+    // large leftover of a sender ended mid-upload, either name form) goes only where the
+    // server's clock says it is old: by its MDTM of the file against that of a file stored
+    // just then. Without MDTM, or where MDTM fails for the file, it stays; the listing's
+    // times (LIST: whole minutes, maybe local time) are never trusted for it. This
+    // session's own leftovers go at once, clock or none.
     void leftoversOfGoneSendersRemoved_data()
     {
         QTest::addColumn<QString>("mode"); // "" the message server, else refusing_ftp.py's mode
-        QTest::newRow("message server") << "";
-        QTest::newRow("server without MLSD") << "nomlsd";
+        QTest::addColumn<QString>("tz");   // the TZ refusing_ftp.py runs with
+        QTest::addColumn<bool>("serverClock"); // the server tells the files' times by MDTM
+        QTest::addColumn<bool>("oneTimeless"); // MDTM fails for one dead file
+        QTest::newRow("message server") << "" << "" << true << false;
+        QTest::newRow("LIST only") << "nomlsd" << "" << true << false;
+        QTest::newRow("LIST only, no MDTM") << "nomlsd,nomdtm" << "" << false << false;
+        QTest::newRow("LIST only, MDTM fails for one file") << "nomlsd" << "" << true << true;
+        QTest::newRow("LIST only, local time ahead of UTC") << "nomlsd,localtime" << "XST-3" << true << false;
+        QTest::newRow("LIST only, local time behind UTC, no MDTM")
+            << "nomlsd,nomdtm,localtime" << "XST+10" << false << false;
     }
     void leftoversOfGoneSendersRemoved()
     {
         QFETCH(QString, mode);
+        QFETCH(QString, tz);
+        QFETCH(bool, serverClock);
+        QFETCH(bool, oneTimeless);
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        // dead: last written longer ago than any upload takes and the margin
+        const QString empty = "Gast.txt.4194305-1.part", large = "Foto.bmp.4194305-2.part", longGone = "Foto.bmp.17-3.part",
+                      deadTwin = "user2.txt." + pid + "-anderer-0123456789abcdef-5.part";
+        // may be on their way
+        const QString fresh = "user1.txt.4194306-1.part", recent = "user2.txt.4194306-2.part",
+                      twinEarlier = "user1.txt." + pid + "-1.part", numberInName = "Foto." + pid + "-07.jpg.4242-1.part";
         QProcess ftp;
         auto endFtp = qScopeGuard([&] {
             ftp.closeWriteChannel();
@@ -832,42 +929,67 @@ private slots:
         });
         net::ServerSettings settings = server.settings;
         if (!mode.isEmpty()) {
-            settings.ftpPort = startRefusingFtp(ftp, mode);
+            settings.ftpPort = startRefusingFtp(ftp, oneTimeless ? mode + ",mdtm-refused=" + longGone : mode, tz);
             QVERIFY(settings.ftpPort > 0);
         }
-        FtpSession s;
-        s.setSettings(settings);
-        s.setOptions({3000, 20000});
-        s.open();
-        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        // Two senders with one process number: a sends a picture; while it is on its way, b
+        // sends a message into the same folder.
+        FtpSession a, b;
+        for (FtpSession *s : {&a, &b}) {
+            s->setSettings(settings);
+            s->setOptions({3000, 20000});
+        }
+        a.setPassive(true); // the data connection is the one held open mid-transfer
+        a.open();
+        b.open();
+        QVERIFY2(a.isOpen() && b.isOpen(), qPrintable(a.lastResponse() + " | " + b.lastResponse()));
         const QString address = freshAddress("verlassen");
-        // Other senders' numbers: above the largest process number, never this program's.
-        const QString empty = "Gast.txt.4194305-1.part", large = "Foto.bmp.4194305-2.part", fresh = "user1.txt.4194306-1.part",
-                      recent = "user2.txt.4194306-2.part", longGone = "Foto.bmp.17-3.part";
+        const QString own = "user1.txt." + a.senderField() + "-77.part";
         QVERIFY(writeFile(onServer(address, empty), {}));
         {
             QFile f(onServer(address, large)); // 50 MB, sparse
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(qint64(50) << 20));
         }
-        QVERIFY(writeFile(onServer(address, longGone), "halb"));
-        QVERIFY(writeFile(onServer(address, fresh), "halb"));
-        QVERIFY(writeFile(onServer(address, recent), "halb"));
-        QVERIFY(writtenAgo(onServer(address, empty), 40));
-        QVERIFY(writtenAgo(onServer(address, large), 40));
+        for (const QString &name : {longGone, deadTwin, fresh, recent, twinEarlier, numberInName, own})
+            QVERIFY(writeFile(onServer(address, name), "halb"));
+        QVERIFY(writtenAgo(onServer(address, empty), 150));
+        QVERIFY(writtenAgo(onServer(address, large), 150));
         QVERIFY(writtenAgo(onServer(address, longGone), 3 * 24 * 3600));
-        QVERIFY(writtenAgo(onServer(address, recent), 10));
+        QVERIFY(writtenAgo(onServer(address, deadTwin), 3 * 24 * 3600));
+        QVERIFY(writtenAgo(onServer(address, recent), 75)); // beyond the longest upload, within the margin
+        QVERIFY(writtenAgo(onServer(address, twinEarlier), 10));
 
-        const QString folder = local.path() + "/verlassen" + mode;
-        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
-        Recorder r(s);
-        s.setFolderForAddress(address);
-        s.uploadMarkedFiles(folder, {"Gast.txt"});
-        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ")));
-        QCOMPARE(s.status(), ftptext::kUploadDone);
-        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name),
-                 QStringList({"Gast.txt", fresh, recent}));
+        const QString folderA = local.path() + "/verlassen-a" + mode, folderB = local.path() + "/verlassen-b" + mode;
+        const QByteArray picture = allBytes(2048); // 512 KB
+        QVERIFY(writeFile(folderA + "/Foto.bmp", picture));
+        QVERIFY(writeFile(folderB + "/Gast.txt", "neu\r\n"));
+        Recorder ra(a), rb(b);
+        bool sentDuring = false;
+        connect(&a, &FtpSession::uploadProgress, this, [&](qint64 sent, qint64 total) {
+            if (sentDuring || sent <= 0 || sent >= total)
+                return;
+            sentDuring = true;
+            b.setFolderForAddress(address);
+            b.uploadMarkedFiles(folderB, {"Gast.txt"});
+        });
+        a.setFolderForAddress(address);
+        a.uploadMarkedFiles(folderA, {"Foto.bmp"});
+        QVERIFY(sentDuring);
+        QVERIFY2(ra.messages.isEmpty() && rb.messages.isEmpty(),
+                 qPrintable(ra.messages.join(" | ") + " / " + rb.messages.join(" | ")));
+        QCOMPARE(a.status(), ftptext::kUploadDone);
+        QCOMPARE(b.status(), ftptext::kUploadDone);
+        QCOMPARE(readAll(onServer(address, "Foto.bmp")), picture);
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
+
+        QStringList left = {"Foto.bmp", "Gast.txt", fresh, recent, twinEarlier, numberInName};
+        if (!serverClock)
+            left << empty << large << longGone << deadTwin;
+        else if (oneTimeless)
+            left << longGone;
+        left.sort();
+        QCOMPARE(QDir(server.webRoot + "/z/" + address).entryList(QDir::Files, QDir::Name), left);
     }
 
     // An upload cut off mid-way (the connection to the server lost while the file is on its
@@ -962,13 +1084,13 @@ private slots:
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
 
-        // Another sender's leftover fills the disk; it was last written 45 s ago.
+        // Another sender's leftover fills the disk; it was last written 150 s ago.
         const QString abandoned = "Gast.txt.1-9.part";
         fill(abandoned);
         {
             QFile f(onServer(address, abandoned));
             QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-45), QFileDevice::FileModificationTime));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-150), QFileDevice::FileModificationTime));
         }
         QVERIFY(writeFile(folder + "/Gast.txt", QByteArray("zwei\r\n") + QByteArray(20000, 'z')));
         r.clear();
