@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <unistd.h>
 
 namespace talvek::net {
@@ -54,16 +55,41 @@ namespace talvek::net {
     X(smbc_getFunctionReaddir)                                                                                      \
     X(smbc_getFunctionClosedir)
 
+// The functions of a context that the share layer calls, as the library's smbc_getFunction*
+// accessors give them.
+#define TALVEK_SMBC_CONTEXT_FUNCTIONS(X)                                                                            \
+    X(Stat)                                                                                                         \
+    X(Open)                                                                                                         \
+    X(Fstat)                                                                                                        \
+    X(Close)                                                                                                        \
+    X(Read)                                                                                                         \
+    X(Write)                                                                                                        \
+    X(Rename)                                                                                                       \
+    X(Unlink)                                                                                                       \
+    X(Opendir)                                                                                                      \
+    X(Readdir)                                                                                                      \
+    X(Closedir)
+
 namespace detail {
 struct SmbLibrary {
 #define TALVEK_SMBC_MEMBER(name) decltype(&::name) name = nullptr;
     TALVEK_SMBC_FUNCTIONS(TALVEK_SMBC_MEMBER)
 #undef TALVEK_SMBC_MEMBER
 };
+
+// A context's functions, taken once when the context is made and checked there: a library
+// whose accessor gives none for a context is as unusable as a missing library, and no
+// operation ever calls through a null pointer.
+struct SmbContextFunctions {
+#define TALVEK_SMBC_MEMBER(name) std::invoke_result_t<decltype(&::smbc_getFunction##name), SMBCCTX *> name = nullptr;
+    TALVEK_SMBC_CONTEXT_FUNCTIONS(TALVEK_SMBC_MEMBER)
+#undef TALVEK_SMBC_MEMBER
+};
 } // namespace detail
 
 namespace {
 
+using detail::SmbContextFunctions;
 using detail::SmbLibrary;
 
 constexpr qint64 kMaxCopyBytes = 64 * 1024 * 1024;
@@ -209,12 +235,24 @@ SMBCCTX *ShareClient::context()
     if (m_ctx)
         return m_ctx;
     std::lock_guard lock(libraryMutex());
+    m_brokenLibrary.clear();
     const SmbLibrary *smb = loadLibrary();
     if (!smb)
         return nullptr;
     SMBCCTX *ctx = smb->smbc_new_context();
     if (!ctx)
         return nullptr;
+    auto functions = std::make_unique<SmbContextFunctions>();
+#define TALVEK_SMBC_TAKE(name)                                                                                      \
+    functions->name = smb->smbc_getFunction##name(ctx);                                                             \
+    if (!functions->name && m_brokenLibrary.isEmpty())                                                              \
+        m_brokenLibrary = libraryFile() + QStringLiteral(": smbc_getFunction" #name " gives no function");
+    TALVEK_SMBC_CONTEXT_FUNCTIONS(TALVEK_SMBC_TAKE)
+#undef TALVEK_SMBC_TAKE
+    if (!m_brokenLibrary.isEmpty()) {
+        smb->smbc_free_context(ctx, 1);
+        return nullptr;
+    }
     g_callbackLibrary = smb;
     smb->smbc_setDebug(ctx, 0);
     smb->smbc_setTimeout(ctx, m_timeoutMs);
@@ -231,15 +269,19 @@ SMBCCTX *ShareClient::context()
     }
     m_ctx = ctx;
     m_smb = smb;
+    m_fn = std::move(functions);
     return m_ctx;
 }
 
-// Why context() gave none: the library is missing, or it would not set up a context.
+// Why context() gave none: the library is missing or lacks a function, or it would not set
+// up a context.
 ShareResult ShareClient::noContext() const
 {
     std::lock_guard lock(libraryMutex());
     if (!g_library)
         return bad(ShareStatus::NoClientLibrary, g_loadError);
+    if (!m_brokenLibrary.isEmpty())
+        return bad(ShareStatus::NoClientLibrary, m_brokenLibrary);
     return bad(ShareStatus::Failed, QStringLiteral("no libsmbclient context"));
 }
 
@@ -262,11 +304,10 @@ ShareResult ShareClient::failure(int err, const ShareAddress &address, const cha
     case ENODEV:
     case EINVAL: { // (a computer name that does not resolve comes back as EINVAL)
         SMBCCTX *ctx = context();
-        const SmbLibrary *smb = m_smb;
         ShareAddress share = address;
         share.path.clear();
         struct stat st;
-        if (ctx && smb->smbc_getFunctionStat(ctx)(ctx, share.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
+        if (ctx && m_fn->Stat(ctx, share.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
             return bad(err == EINVAL ? ShareStatus::Failed : ShareStatus::NotFound, detail);
         if (const auto status = plainStatus(errno))
             return bad(*status, detail);
@@ -303,16 +344,16 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
         static_cast<ShareResult &>(r) = noContext();
         return r;
     }
-    const SmbLibrary *smb = m_smb;
+    const SmbContextFunctions &fn = *m_fn;
     const QByteArray url = a.url(m_settings.smbPort).toUtf8();
-    SMBCFILE *f = smb->smbc_getFunctionOpen(ctx)(ctx, url.constData(), O_RDONLY, 0);
+    SMBCFILE *f = fn.Open(ctx, url.constData(), O_RDONLY, 0);
     if (!f) {
         static_cast<ShareResult &>(r) = failure(errno, a, "open");
         return r;
     }
     struct stat st;
-    if (smb->smbc_getFunctionFstat(ctx)(ctx, f, &st) == 0 && S_ISDIR(st.st_mode)) {
-        smb->smbc_getFunctionClose(ctx)(ctx, f);
+    if (fn.Fstat(ctx, f, &st) == 0 && S_ISDIR(st.st_mode)) {
+        fn.Close(ctx, f);
         r.status = ShareStatus::NotFound;
         r.detail = QStringLiteral("a folder, not a file");
         return r;
@@ -327,7 +368,7 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
             break;
         }
         const size_t want = size_t(qMin<qint64>(kChunk, max - r.body.size()));
-        const ssize_t n = smb->smbc_getFunctionRead(ctx)(ctx, f, buffer.data(), want);
+        const ssize_t n = fn.Read(ctx, f, buffer.data(), want);
         if (n < 0) {
             static_cast<ShareResult &>(r) = failure(errno, a, "read");
             break;
@@ -339,9 +380,9 @@ ShareReadResult ShareClient::readFile(const QString &unc, qint64 maxBytes, const
     if (r.ok() && r.body.size() >= max) {
         // Is there more? One byte tells.
         char more;
-        r.truncated = smb->smbc_getFunctionRead(ctx)(ctx, f, &more, 1) > 0;
+        r.truncated = fn.Read(ctx, f, &more, 1) > 0;
     }
-    smb->smbc_getFunctionClose(ctx)(ctx, f);
+    fn.Close(ctx, f);
     if (!r.ok()) {
         r.body.clear(); // a failed read gives nothing, not half a message
         r.truncated = false;
@@ -360,9 +401,9 @@ ShareResult ShareClient::exists(const QString &unc)
     SMBCCTX *ctx = context();
     if (!ctx)
         return noContext();
-    const SmbLibrary *smb = m_smb;
+    const SmbContextFunctions &fn = *m_fn;
     struct stat st;
-    if (smb->smbc_getFunctionStat(ctx)(ctx, a.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
+    if (fn.Stat(ctx, a.url(m_settings.smbPort).toUtf8().constData(), &st) == 0)
         return ok();
     return failure(errno, a, "stat");
 }
@@ -388,11 +429,11 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
     SMBCCTX *ctx = context();
     if (!ctx)
         return noContext();
-    const SmbLibrary *smb = m_smb;
+    const SmbContextFunctions &fn = *m_fn;
     const ShareAddress target = folder.child(name);
     const QByteArray targetUrl = target.url(m_settings.smbPort).toUtf8();
     struct stat st;
-    if (smb->smbc_getFunctionStat(ctx)(ctx, targetUrl.constData(), &st) == 0) {
+    if (fn.Stat(ctx, targetUrl.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return bad(ShareStatus::Failed, QStringLiteral("the target is a folder"));
         if (!replace)
@@ -407,7 +448,7 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
                                                       .arg(::getpid())
                                                       .arg(g_tempCount.fetch_add(1)));
     const QByteArray tempUrl = temp.url(m_settings.smbPort).toUtf8();
-    SMBCFILE *f = smb->smbc_getFunctionOpen(ctx)(ctx, tempUrl.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    SMBCFILE *f = fn.Open(ctx, tempUrl.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!f)
         return failure(errno, temp, "create");
     qint64 written = 0;
@@ -417,7 +458,7 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
             err = -1;
             break;
         }
-        const ssize_t n = smb->smbc_getFunctionWrite(ctx)(ctx, f, bytes.constData() + written,
+        const ssize_t n = fn.Write(ctx, f, bytes.constData() + written,
                                                      size_t(qMin<qint64>(kChunk, bytes.size() - written)));
         if (n <= 0) {
             err = n < 0 ? errno : EIO;
@@ -425,15 +466,15 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
         }
         written += n;
     }
-    if (smb->smbc_getFunctionClose(ctx)(ctx, f) != 0 && !err)
+    if (fn.Close(ctx, f) != 0 && !err)
         err = errno ? errno : EIO;
     // The point of no return: past it the target is replaced, and the result says so.
     if (!err && (abandoned() || (control.commit && !control.commit())))
         err = -1;
-    if (!err && smb->smbc_getFunctionRename(ctx)(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
+    if (!err && fn.Rename(ctx, tempUrl.constData(), ctx, targetUrl.constData()) != 0)
         err = errno ? errno : EIO;
     if (err == -1) {
-        smb->smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
+        fn.Unlink(ctx, tempUrl.constData()); // best effort: no half file left
         return given;
     }
     if (err) {
@@ -443,7 +484,7 @@ ShareResult ShareClient::copyInto(const QString &localFile, const QString &folde
         // the question whether to replace the file.
         if (r.status == ShareStatus::Exists)
             r.status = ShareStatus::Failed;
-        smb->smbc_getFunctionUnlink(ctx)(ctx, tempUrl.constData()); // best effort: no half file left
+        fn.Unlink(ctx, tempUrl.constData()); // best effort: no half file left
         return r;
     }
     return ok();
@@ -458,8 +499,8 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
     SMBCCTX *ctx = context();
     if (!ctx)
         return noContext();
-    const SmbLibrary *smb = m_smb;
-    SMBCFILE *dir = smb->smbc_getFunctionOpendir(ctx)(ctx, url.toUtf8().constData());
+    const SmbContextFunctions &fn = *m_fn;
+    SMBCFILE *dir = fn.Opendir(ctx, url.toUtf8().constData());
     if (!dir) {
         const int err = errno;
         const QString detail = errorDetail("opendir", err);
@@ -478,7 +519,7 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
             return bad(ShareStatus::Failed, detail);
         }
     }
-    while (const smbc_dirent *d = smb->smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+    while (const smbc_dirent *d = fn.Readdir(ctx, dir)) {
         ShareEntry e;
         e.kind = int(d->smbc_type);
         e.name = QString::fromUtf8(d->name, int(qstrnlen(d->name, d->namelen ? d->namelen : 1024)));
@@ -487,7 +528,7 @@ ShareResult ShareClient::list(const QString &url, QList<ShareEntry> *entries)
             continue;
         entries->append(e);
     }
-    smb->smbc_getFunctionClosedir(ctx)(ctx, dir);
+    fn.Closedir(ctx, dir);
     return ok();
 }
 

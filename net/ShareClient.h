@@ -3,8 +3,9 @@
 //
 // Samba's client library is not linked: the layer loads it (libsmbclient.so.0) at its first
 // operation, on the worker that runs it, so a program that never touches a share never maps
-// it. Where it cannot be loaded every operation answers NoClientLibrary, whose message
-// says what to install.
+// it. Where it cannot be loaded, or it lacks a function (also one that a context's
+// smbc_getFunction* accessor should give), every operation answers NoClientLibrary, whose
+// message says what to install.
 //
 // A ShareClient owns one libsmbclient context. It blocks until the server answers or its
 // time-out ends, and it is not thread-safe: use one per thread, and never on the window
@@ -22,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 typedef struct _SMBCCTX SMBCCTX;
 
@@ -29,6 +31,7 @@ namespace talvek::net {
 
 namespace detail {
 struct SmbLibrary;
+struct SmbContextFunctions;
 }
 
 // The file the share layer loads Samba's client library from.
@@ -151,6 +154,8 @@ private:
     int m_timeoutMs;
     SMBCCTX *m_ctx = nullptr;
     const detail::SmbLibrary *m_smb = nullptr; // the library m_ctx was made with
+    std::unique_ptr<detail::SmbContextFunctions> m_fn; // m_ctx's functions, none null
+    QString m_brokenLibrary; // why the last context() gave none where the library lacks a function
     QByteArray m_credentials[2]; // user, password: the library's callback reads both
 };
 

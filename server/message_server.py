@@ -12,6 +12,8 @@
                       known): from DIR/server.ini, else DIR/http.port and DIR/ftp.port,
                       else the [Server] group of the settings file FILE when it names this
                       host
+  free-port           print a port of 127.0.0.1 that is free now and lies outside the range
+                      the system hands out to outgoing connections (see outside_ports)
   wait DIR SECONDS    wait until lighttpd answers a GET and the FTP server sends its greeting
   settings FILE [GROUP]
                       put the group GROUP ([Server] when not given) read from stdin
@@ -19,7 +21,8 @@
                       bytes of every other group as they are (whatever their encoding);
                       FILE is written with mode 0600, through a symbolic link to its
                       target, and a settings folder made here is made 0700; exit 1 with
-                      the reason on stderr where FILE cannot be read or written
+                      the reason on stderr where FILE cannot be read or written, or is no
+                      regular file (a folder, a FIFO, a socket, a device: never opened)
   folders DIR         lay out below DIR/root/html the folders of the programs, of the
                       category directory (addresses/categories.txt, below /z/) and of every
                       address the programs name by default or as built-in
@@ -31,8 +34,10 @@
 """
 
 import os
+import random
 import re
 import socket
+import stat
 import sys
 import time
 import unicodedata
@@ -108,24 +113,86 @@ def detach(d, name):
     write_atomic(os.path.join(d, name + ".pid"), f"{os.getpid()}\n")
 
 
-def listening_socket(port):
-    """A socket listening on 127.0.0.1:port; on a free port where port is 0 or taken by
-    something else (the caller compares what it got with what it asked for)."""
-    if port:
-        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        # a port the last run of this server left in TIME_WAIT is free for us
-        sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        try:
-            sock.bind(("127.0.0.1", port))
-            sock.listen(128)
-            return sock
-        except OSError:
-            sock.close()
+# Where the system reads the range of local ports it hands out to outgoing connections.
+PORT_RANGE_FILE = "/proc/sys/net/ipv4/ip_local_port_range"
+
+
+def outgoing_port_range(path=PORT_RANGE_FILE):
+    """The lowest and highest port the system hands out to outgoing connections (Linux's
+    default where the file cannot be read)."""
+    try:
+        with open(path, encoding="ascii") as f:
+            low, high = (int(x) for x in f.read().split()[:2])
+        if 0 < low <= high < 65536:
+            return low, high
+    except (OSError, ValueError):
+        pass
+    return 32768, 60999
+
+
+def outside_ports(path=PORT_RANGE_FILE):
+    """The ports a server of ours may take: above 1024, and outside the range the system
+    hands out to outgoing connections, below its low end or above its high end. A port in
+    that range could be taken by any connection while the server is stopped, and a restart
+    would move the server away from the programs that run. Empty only where the range
+    leaves no room."""
+    low, high = outgoing_port_range(path)
+    return [r for r in (range(1025, low), range(high + 1, 65536)) if len(r)]
+
+
+def bound_socket(port):
+    """A socket bound to 127.0.0.1:port and listening; OSError where the port is taken."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # a port the last run of this server left in TIME_WAIT is free for us
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sock.bind(("127.0.0.1", 0))
-    sock.listen(128)
+    try:
+        sock.bind(("127.0.0.1", port))
+        sock.listen(128)
+    except OSError:
+        sock.close()
+        raise
     return sock
+
+
+def free_socket():
+    """A socket listening on a free port outside the system's range for outgoing
+    connections, tried at random (other servers live below that range too); one on any
+    free port where no such port is found."""
+    ranges = outside_ports()
+    size = sum(len(r) for r in ranges)
+    for _ in range(200 if size else 0):
+        i = random.randrange(size)
+        for r in ranges:
+            if i < len(r):
+                port = r[i]
+                break
+            i -= len(r)
+        try:
+            return bound_socket(port)
+        except OSError:
+            continue
+    return bound_socket(0)
+
+
+def listening_socket(port):
+    """A socket listening on 127.0.0.1:port; on a free port (outside the system's range for
+    outgoing connections) where port is 0 or taken by something else (the caller compares
+    what it got with what it asked for)."""
+    if port:
+        try:
+            return bound_socket(port)
+        except OSError:
+            pass
+    return free_socket()
+
+
+def print_free_port():
+    """Prints a port that is free now and outside the range for outgoing connections, for
+    a server that binds it itself (the share server's smbd)."""
+    sock = free_socket()
+    print(sock.getsockname()[1])
+    sock.close()
+    return 0
 
 
 def wanted_port(text):
@@ -303,10 +370,52 @@ def ini_group(data, group):
     return values
 
 
+def file_kind(mode):
+    """What stands at a path of this mode, where it is no regular file; None for one."""
+    if stat.S_ISREG(mode):
+        return None
+    if stat.S_ISDIR(mode):
+        return "a folder"
+    if stat.S_ISFIFO(mode):
+        return "a FIFO"
+    if stat.S_ISSOCK(mode):
+        return "a socket"
+    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+        return "a device"
+    return "no regular file"
+
+
+class NotAFile(OSError):
+    """What stands at a path that should hold a file is something else (a folder, a FIFO,
+    a socket, a device): it was not opened for reading."""
+
+    def __init__(self, kind):
+        super().__init__(f"{kind} stands in its place")
+        self.strerror = f"{kind} stands in its place"
+
+
+def read_regular(path):
+    """The bytes of the regular file at path (a link followed). Anything else is never
+    opened for reading: a FIFO would block the reader until some writer comes, a device
+    may answer without end (NotAFile). FileNotFoundError where nothing is there."""
+    kind = file_kind(os.stat(path).st_mode)
+    if kind:
+        raise NotAFile(kind)
+    # Without blocking, in case a FIFO took the file's place since the look above: the
+    # opened file is looked at again before a byte is read.
+    fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    with os.fdopen(fd, "rb") as f:
+        kind = file_kind(os.fstat(f.fileno()).st_mode)
+        if kind:
+            raise NotAFile(kind)
+        return f.read()
+
+
 def read_bytes(path):
+    """The bytes of the regular file at path; nothing where it is missing, cannot be read
+    or is no regular file."""
     try:
-        with open(path, "rb") as f:
-            return f.read()
+        return read_regular(path)
     except OSError:
         return b""
 
@@ -350,13 +459,13 @@ def merge_settings(path, group="Server"):
         except OSError as e:
             return settings_problem(path, f"its folder cannot be made ({e.strerror})")
     target = os.path.realpath(path) if os.path.islink(path) else path
-    if os.path.isdir(target):
-        return settings_problem(path, "a folder stands in its place")
     try:
-        with open(target, "rb") as f:
-            old = f.read()
+        old = read_regular(target)
     except FileNotFoundError:
         old = b""
+    except NotAFile as e:
+        # A folder, a FIFO, a socket or a device is left as it stands.
+        return settings_problem(path, e.strerror)
     except OSError as e:
         # What cannot be read cannot be kept: it is left as it is.
         return settings_problem(path, f"it cannot be read ({e.strerror})")
@@ -541,6 +650,8 @@ def main(argv):
         run_ftp(argv[2], wanted_port(argv[3]) if len(argv) == 4 else 0)
     elif len(argv) == 4 and argv[1] == "ports":
         return known_ports(argv[2], argv[3])
+    elif len(argv) == 2 and argv[1] == "free-port":
+        return print_free_port()
     elif len(argv) >= 4 and argv[1] == "wait":
         return wait(argv[2], argv[3])
     elif len(argv) in (3, 4) and argv[1] == "settings":

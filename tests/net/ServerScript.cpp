@@ -1,5 +1,6 @@
 #include "ServerScript.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -32,6 +33,18 @@ bool stopServerScript(const QString &name, const QString &dir)
     QProcess p;
     p.start(serverScript(name), {QStringLiteral("stop"), dir});
     return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+QString portOutsideOutgoingRange(int port)
+{
+    QFile f(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("the range for outgoing connections cannot be read");
+    const QStringList range = QString::fromLatin1(f.readAll()).simplified().split(u' ');
+    const int low = range.value(0).toInt(), high = range.value(1).toInt();
+    if (port <= 1024 || (port >= low && port <= high))
+        return QStringLiteral("port %1 is not above 1024 and outside %2-%3").arg(port).arg(low).arg(high);
+    return {};
 }
 
 ScriptServer::~ScriptServer() { stopOwn(); }

@@ -17,6 +17,11 @@ bool startServerScript(const QString &name, const QString &dir, const QString &c
 // "<script> stop dir".
 bool stopServerScript(const QString &name, const QString &dir);
 
+// Whether the scripts' servers may hold port: above 1024 and outside the range the system
+// hands out to outgoing connections (/proc/sys/net/ipv4/ip_local_port_range), where any
+// connection could take it while the server is stopped. Empty where it may; else why not.
+QString portOutsideOutgoingRange(int port);
+
 // The base of a script's server for tests: the one whose data folder an environment
 // variable names (tools/run-tests starts it), or one of our own in a temporary folder,
 // stopped again when the object goes.

@@ -292,7 +292,87 @@ private slots:
         QCOMPARE(read(QStringLiteral("\\\\127.0.0.1\\USER01\\Bibliothek.txt")).body, QByteArray("Hallo"));
     }
 
+    // A library that is there but broken: it lacks a function's symbol, or one of the
+    // accessors that give a context's functions gives none. Every operation then answers
+    // as without the library (naming what is missing) instead of calling through a null
+    // pointer; the same stand-in library whole serves every operation.
+    void aBrokenClientLibrary_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("none"); // the accessor that gives no function
+        QTest::addColumn<QString>("missing"); // what the answer names; empty: the library works
+
+        const QString standin = QStringLiteral(TALVEK_SMBC_STANDIN);
+        QTest::newRow("whole") << standin << QByteArray() << QString();
+        QTest::newRow("no symbol smbc_getFunctionStat")
+            << QStringLiteral(TALVEK_SMBC_STANDIN_WITHOUT_STAT) << QByteArray() << "a function of the share client is missing";
+        for (const char *name : {"Stat", "Open", "Fstat", "Close", "Read", "Write", "Rename", "Unlink", "Opendir",
+                                 "Readdir", "Closedir"}) {
+            const QByteArray accessor = QByteArray("smbc_getFunction") + name;
+            QTest::newRow((accessor + " gives none").constData()) << standin << accessor << QString::fromLatin1(accessor);
+        }
+    }
+    void aBrokenClientLibrary()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, none);
+        QFETCH(QString, missing);
+
+        const QString local = localFile(QStringLiteral("Gast.txt"), "Hallo");
+        const QString folder = QStringLiteral("\\\\127.0.0.1\\USER01");
+        net::setShareLibraryFile(library);
+        qputenv("TALVEK_SMBC_STANDIN_NULL", none);
+        struct Back {
+            ~Back()
+            {
+                qunsetenv("TALVEK_SMBC_STANDIN_NULL");
+                net::setShareLibraryFile(QString());
+            }
+        } back;
+        struct Answers {
+            net::ShareResult exists, copy, list;
+            net::ShareReadResult read;
+            QList<net::ShareEntry> entries;
+        };
+        // A client of its own on a worker of its own, gone with the worker: the layer's
+        // workers keep the clients they made with the real library.
+        const Answers a = onWorker([&] {
+            net::ShareClient client(net::ShareSettings{}, 2000);
+            Answers a;
+            a.exists = client.exists(folder + QStringLiteral("\\Gast.txt"));
+            a.read = client.readFile(folder + QStringLiteral("\\Gast.txt"), 50000);
+            a.copy = client.copyInto(local, folder, true);
+            a.list = client.list(QStringLiteral("smb://127.0.0.1/USER01/"), &a.entries);
+            return a;
+        });
+
+        if (missing.isEmpty()) {
+            QVERIFY2(a.exists.ok(), qPrintable(a.exists.detail));
+            QVERIFY2(a.read.ok(), qPrintable(a.read.detail));
+            QCOMPARE(a.read.body, QByteArray("Hallo"));
+            QVERIFY2(a.copy.ok(), qPrintable(a.copy.detail));
+            QVERIFY2(a.list.ok(), qPrintable(a.list.detail));
+            QCOMPARE(a.entries.size(), 1);
+            QCOMPARE(a.entries[0].name, QStringLiteral("Gast.txt"));
+            return;
+        }
+        for (const net::ShareResult &r : {a.exists, net::ShareResult(a.read), a.copy, a.list}) {
+            QCOMPARE(r.status, ShareStatus::NoClientLibrary);
+            QVERIFY2(r.detail.contains(missing), qPrintable(r.detail));
+        }
+        QVERIFY(a.read.body.isEmpty());
+        QVERIFY(a.entries.isEmpty());
+    }
+
     // ---- against the local smbd (label smb)
+
+    // The share server takes its port as the message server does: outside the range the
+    // system hands out to outgoing connections.
+    void serverPortLiesOutsideTheOutgoingRange()
+    {
+        NEED_SERVER();
+        QCOMPARE(testing::portOutsideOutgoingRange(server.settings.smbPort), QString());
+    }
 
     void readShareFile()
     {

@@ -3,11 +3,14 @@
 // list read from the table the programs compile in, and checked against what they compiled),
 // a first send to the defaults arrives, and "message-server add" makes an address folder
 // where the program reads and writes it, and refuses what no program would send to, making
-// nothing anywhere. A server started again keeps its ports, so a receiver and a sender that
-// run across the restart keep working; it reads whatever stands as the programs' settings
-// file, keeps what is not its own, and where it cannot write it, stops what it started.
+// nothing anywhere. A server started again keeps its ports (taken outside the range for
+// outgoing connections, so other programs' connections never take them), so a receiver and
+// a sender that run across the restart keep working; it reads whatever stands as the
+// programs' settings file, keeps what is not its own, and where it cannot write it, or it
+// is no regular file, stops what it started.
 
 #include "LocalServer.h"
+#include "OutgoingConnections.h"
 #include "ServerScript.h"
 #include "addresses/DefaultAddresses.h"
 #include "contact/ContactAddress.h"
@@ -34,7 +37,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 using namespace talvek;
 using talvek::testing::LocalServer;
@@ -185,6 +195,15 @@ int modeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
+// The type of what stands at path (S_IFREG, S_IFIFO, ...; a link followed where follow), 0
+// where nothing does.
+unsigned typeOf(const QString &path, bool follow)
+{
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    return (follow ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st)) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
 // A socket listening on 127.0.0.1:port as another program would hold it; -1 when the port
 // cannot be had.
 int holdPort(int port)
@@ -232,6 +251,31 @@ private slots:
         QDir().mkpath(scratch.filePath(QStringLiteral("home")));
     }
     void cleanupTestCase() { LocalServer::stopIn(freshDir); }
+
+    // The ports a server takes for itself lie outside the range the system hands out to
+    // outgoing connections, so no other program's connection takes one while the server is
+    // stopped; a port it had inside that range it keeps, where it is free.
+    void portsLieOutsideTheOutgoingRange()
+    {
+        QCOMPARE(testing::portOutsideOutgoingRange(fresh.httpPort), QString());
+        QCOMPARE(testing::portOutsideOutgoingRange(fresh.ftpPort), QString());
+
+        const QString dir = scratch.filePath(QStringLiteral("innen"));
+        const QString config = scratch.filePath(QStringLiteral("innen-config"));
+        struct Stop {
+            QString dir;
+            ~Stop() { LocalServer::stopIn(dir); }
+        } stopAtEnd{dir};
+        // A server that had a port inside the range (a free one the system gave) keeps it.
+        const int inside = test::freeLoopbackPort();
+        QVERIFY(!testing::portOutsideOutgoingRange(inside).isEmpty());
+        QVERIFY(writeFile(dir + QStringLiteral("/http.port"), QByteArray::number(inside) + '\n'));
+        const Run r = scriptFor(config, {QStringLiteral("start"), dir});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const net::ServerSettings server = net::ServerSettings::load(dir + QStringLiteral("/server.ini"));
+        QCOMPARE(server.httpPort, inside);
+        QCOMPARE(testing::portOutsideOutgoingRange(server.ftpPort), QString());
+    }
 
     // The table the server reads is the one the programs compiled, entry for entry; each
     // program takes its defaults from it, below the folder it reads and writes them; every
@@ -488,13 +532,16 @@ private slots:
     void restartKeepsTheServerOfRunningPrograms_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("stop, start") << QStringList{"stop", "start"};
-        QTest::newRow("stop, start, start") << QStringList{"stop", "start", "start"};
-        QTest::newRow("start while it runs, twice") << QStringList{"start", "start"};
+        QTest::addColumn<bool>("busy"); // other programs open connections all the while
+        QTest::newRow("stop, start") << QStringList{"stop", "start"} << false;
+        QTest::newRow("stop, start, start") << QStringList{"stop", "start", "start"} << false;
+        QTest::newRow("start while it runs, twice") << QStringList{"start", "start"} << false;
+        QTest::newRow("stop, start among outgoing connections") << QStringList{"stop", "start"} << true;
     }
     void restartKeepsTheServerOfRunningPrograms()
     {
         QFETCH(QStringList, steps);
+        QFETCH(bool, busy);
         const QString config = scratch.filePath(QStringLiteral("config"));
         const QString address = QStringLiteral("neustart/%1").arg(QTest::currentDataTag()).replace(u',', u'-').replace(u' ', u'-');
         QCOMPARE(script({QStringLiteral("add"), freshDir, address}).code, 0);
@@ -529,10 +576,17 @@ private slots:
         guard.clock.advance(receive::kPollMs);
         QCOMPARE(arrived, QStringList{QStringLiteral("vor dem Neustart")});
 
+        std::optional<test::OutgoingConnections> others;
+        if (busy)
+            others.emplace();
         for (const QString &step : steps) {
             const Run r = scriptFor(config, {step, freshDir});
             QVERIFY2(r.code == 0, qPrintable(step + u' ' + r.err));
             QVERIFY2(!r.err.contains(QStringLiteral("taken")), qPrintable(r.err));
+        }
+        if (others) {
+            others->stop();
+            QVERIFY(others->made() > 0);
         }
         const net::ServerSettings after = net::ServerSettings::load(freshDir + QStringLiteral("/server.ini"));
         QCOMPARE(after.httpPort, fresh.httpPort);
@@ -582,32 +636,41 @@ private slots:
 
     // Whatever stands where the programs' settings file belongs: the server reads it,
     // keeps the bytes of every other group and writes its [Server] group (through a link,
-    // which stays); where nothing can be written it says so, exit 1, and the servers it
-    // started are stopped again. A settings folder it makes is the user's only.
+    // which stays); where nothing can be written, or what stands there is no regular file
+    // (never opened, so a FIFO cannot hold the start), it says so, exit 1, leaves it as it
+    // stands, and the servers it started are stopped again. A settings folder it makes is
+    // the user's only. Started again while other programs open connections, the server
+    // keeps its ports and the file stays as it is.
     void settingsFileAsItStands_data()
     {
         QTest::addColumn<QString>("kind"); // what stands at talvek.ini
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("kept"); // what stands before the new [Server] group
         QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("refusal"); // where not written: what the start says stands there
 
         const QByteArray windows = "[General]\r\nName=M\xfcller\r\nStra\xdf" "e=Hauptstra\xdf" "e 1\r\n\r\n";
         const QByteArray utf8 = "\xef\xbb\xbf[General]\nName=M\xc3\xbcller \xe2\x82\xac\n\n[Fenster]\nBreite=800\n";
         const QByteArray broken = "[Klang]\nLautst\xe4rke=\xc3\x28\xff\xfe\nx=\x80\x81y\n";
         const QByteArray old = "[Server]\r\nHost=127.0.0.1\r\nHttpPort=1\r\nFtpPort=2\r\n";
 
-        QTest::newRow("nothing there") << "none" << QByteArray() << QByteArray() << true;
-        QTest::newRow("Windows-1252 byte") << "file" << windows << windows << true;
+        const QString none;
+        QTest::newRow("nothing there") << "none" << QByteArray() << QByteArray() << true << none;
+        QTest::newRow("Windows-1252 byte") << "file" << windows << windows << true << none;
         QTest::newRow("Windows-1252, old [Server] between")
             << "file" << (windows + old + "\r\n[Fenster]\r\nTitel=Gr\xfc\xdf" "e\r\n")
-            << (windows + "[Fenster]\r\nTitel=Gr\xfc\xdf" "e\r\n\r\n") << true;
-        QTest::newRow("UTF-8 with mark") << "file" << utf8 << (utf8 + "\n") << true;
+            << (windows + "[Fenster]\r\nTitel=Gr\xfc\xdf" "e\r\n\r\n") << true << none;
+        QTest::newRow("UTF-8 with mark") << "file" << utf8 << (utf8 + "\n") << true << none;
         QTest::newRow("broken bytes, no line end at the end")
-            << "file" << (broken + "[Ende]\nz=\xc3") << (broken + "[Ende]\nz=\xc3\n\n") << true;
-        QTest::newRow("a folder in its place") << "folder" << QByteArray() << QByteArray() << false;
-        QTest::newRow("a link to a file") << "link" << windows << windows << true;
-        QTest::newRow("a link to nowhere") << "dangling link" << QByteArray() << QByteArray() << true;
-        QTest::newRow("a link to a folder") << "link to folder" << QByteArray() << QByteArray() << false;
+            << "file" << (broken + "[Ende]\nz=\xc3") << (broken + "[Ende]\nz=\xc3\n\n") << true << none;
+        QTest::newRow("a folder in its place") << "folder" << QByteArray() << QByteArray() << false << "a folder";
+        QTest::newRow("a link to a file") << "link" << windows << windows << true << none;
+        QTest::newRow("a link to nowhere") << "dangling link" << QByteArray() << QByteArray() << true << none;
+        QTest::newRow("a link to a folder") << "link to folder" << QByteArray() << QByteArray() << false << "a folder";
+        QTest::newRow("a FIFO in its place") << "fifo" << QByteArray() << QByteArray() << false << "a FIFO";
+        QTest::newRow("a link to a FIFO") << "link to fifo" << QByteArray() << QByteArray() << false << "a FIFO";
+        QTest::newRow("a socket in its place") << "socket" << QByteArray() << QByteArray() << false << "a socket";
+        QTest::newRow("a link to a device") << "link to device" << QByteArray() << QByteArray() << false << "a device";
     }
     void settingsFileAsItStands()
     {
@@ -615,6 +678,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, kept);
         QFETCH(bool, written);
+        QFETCH(QString, refusal);
 
         QTemporaryDir place;
         QVERIFY(place.isValid());
@@ -641,15 +705,50 @@ private slots:
             QVERIFY(QFile::link(target, ini));
         else if (kind == u"link to folder")
             QVERIFY(QDir().mkpath(target + QStringLiteral("/drin")) && QFile::link(target, ini));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+        else if (kind == u"link to fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0 && QFile::link(target, ini));
+        else if (kind == u"socket") {
+            // a socket's file stays after the socket is closed
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(ini);
+            QVERIFY(size_t(path.size()) < sizeof a.sun_path);
+            std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const int bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a);
+            ::close(fd);
+            QCOMPARE(bound, 0);
+        } else if (kind == u"link to device") {
+            // a null device of the test's own (never the computer's /dev/null)
+            if (::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device node can be made here");
+            QVERIFY(QFile::link(target, ini));
+        }
+        const unsigned typeBefore = typeOf(ini, true);
+        const unsigned entryBefore = typeOf(ini, false);
 
         const Run r = scriptFor(config, {QStringLiteral("start"), dir});
         if (!written) {
+            if (kind.contains(u"fifo")) {
+                // A start that waits for a writer (it failed above by its time-out) gets one
+                // that writes nothing, so it ends.
+                const int fd = ::open(QFile::encodeName(ini).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
             QCOMPARE(r.code, 1);
-            QVERIFY2(r.err.contains(QStringLiteral("the settings file %1 cannot be written").arg(ini))
+            QVERIFY2(r.err.contains(QStringLiteral("the settings file %1 cannot be written: %2 stands in its place\n")
+                                        .arg(ini, refusal))
                          && r.err.contains(QStringLiteral("stopped again")) && !r.err.contains(QStringLiteral("Traceback")),
                      qPrintable(r.err));
             QVERIFY(script({QStringLiteral("status"), dir}).code != 0);
-            QVERIFY(QFileInfo(ini + QStringLiteral("/drin")).isDir()); // left as it stood
+            // left as it stood
+            QCOMPARE(typeOf(ini, true), typeBefore);
+            QCOMPARE(typeOf(ini, false), entryBefore);
+            if (kind.contains(u"folder"))
+                QVERIFY(QFileInfo(ini + QStringLiteral("/drin")).isDir());
             return;
         }
         QVERIFY2(r.code == 0 && !r.err.contains(QStringLiteral("Traceback")), qPrintable(r.err));
@@ -670,9 +769,13 @@ private slots:
         if (kind == u"none")
             QCOMPARE(modeOf(folder), 0700);
 
-        // Read again at the next start, it stays as it is.
+        // Read again at the next start, among other programs' outgoing connections, it
+        // stays as it is.
+        test::OutgoingConnections others;
         QCOMPARE(scriptFor(config, {QStringLiteral("stop"), dir}).code, 0);
         QCOMPARE(scriptFor(config, {QStringLiteral("start"), dir}).code, 0);
+        others.stop();
+        QVERIFY(others.made() > 0);
         QCOMPARE(test::readBytes(file), now);
     }
 };
