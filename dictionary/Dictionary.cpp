@@ -991,9 +991,11 @@ struct CharTable {
     std::vector<std::uint8_t> kind;
 };
 
+// Never destroyed, deliberately: a build on its worker may still read it while the
+// program ends (a build the end stopped but could not wait for, DictionaryBuilds).
 const CharTable &charTable()
 {
-    static const CharTable table = [] {
+    static const CharTable &table = *new CharTable([] {
         CharTable all;
         all.info.resize(kTableEnd);
         all.kind.resize(kTableEnd);
@@ -1013,7 +1015,7 @@ const CharTable &charTable()
             std::memcpy(info.fold, fold.constData(), info.foldLen);
         }
         return all;
-    }();
+    }());
     return table;
 }
 
@@ -1776,6 +1778,9 @@ bool Dictionary::buildIndexFile(const QString &listPath, const QString &indexPat
         setError(error, cannotWrite);
         return false;
     }
+    // What a build of this index that was cut off (the program killed) left beside it goes
+    // first; a build that still runs (another program's) holds its file and keeps it.
+    files::removeCutTemporaries(folder, QFileInfo(indexPath).fileName());
     // A symbolic link under the index's name is replaced by the index, never written through.
     // An index is made again from its list whenever it is missing or fails its checksums,
     // so it is left to the system to write back: no wait for the disk.

@@ -55,7 +55,10 @@ public:
     // Stops every build that runs, of a pair's index and of a user's own list (each ends at its
     // next progress step, or while it waits for another program's build), and waits for each
     // at most waitMs in all. Done when the application quits, and by the destructor, which
-    // afterwards lets no build post anything more.
+    // afterwards lets no build post anything more. A build that has not ended by then (a
+    // disk that does not answer) ends on its own later: it uses nothing that the program's
+    // end destroys (its stop flag and the post gate are shared with it, the tables it reads
+    // are never destroyed, and its thread object is deleted only once it has finished).
     void stopBuilds(int waitMs = 2000);
     ~DictionaryBuilds() override;
 

@@ -190,7 +190,8 @@ Word splitWord(QStringView s, Angle kind)
 // <fem> <neut> for them and <n> for a noun.
 QString grammarText(const QStringList &tags, bool ding)
 {
-    static const QHash<QString, QString> common = {
+    // Never destroyed: a build on its worker may still use it while the program ends.
+    static const QHash<QString, QString> &common = *new QHash<QString, QString>{
         {QStringLiteral("masc"), QStringLiteral("männlich")}, {QStringLiteral("fem"), QStringLiteral("weiblich")},
         {QStringLiteral("neut"), QStringLiteral("sächlich")}, {QStringLiteral("m"), QStringLiteral("männlich")},
         {QStringLiteral("f"), QStringLiteral("weiblich")},    {QStringLiteral("pl"), QStringLiteral("Plural")},
@@ -743,7 +744,8 @@ struct Source {
 
 QString languageName(const QString &code)
 {
-    static const QHash<QString, QString> names = {
+    // Never destroyed: a build on its worker may still use it while the program ends.
+    static const QHash<QString, QString> &names = *new QHash<QString, QString>{
         {QStringLiteral("deu"), QStringLiteral("Deutsch")},   {QStringLiteral("eng"), QStringLiteral("Englisch")},
         {QStringLiteral("ita"), QStringLiteral("Italienisch")}, {QStringLiteral("fra"), QStringLiteral("Französisch")},
         {QStringLiteral("spa"), QStringLiteral("Spanisch")},  {QStringLiteral("ell"), QStringLiteral("Griechisch")},
@@ -830,6 +832,9 @@ bool buildWordList(LanguagePair pair, const QString &target, const DebianSources
         return false;
     }
     const QString cannotWrite = QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.").arg(target);
+    // What a build of this list that was cut off left beside it goes first (one that still
+    // runs holds its file and keeps it).
+    files::removeCutTemporaries(info.absolutePath(), info.fileName());
     // A symbolic link under the list's name is replaced by the list, never written through.
     files::ReplacingFile file(target);
     if (!file.open()) {

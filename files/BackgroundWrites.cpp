@@ -1,5 +1,6 @@
 #include "files/BackgroundWrites.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -80,8 +81,6 @@ struct Job {
 
 class Writer {
 public:
-    ~Writer() { stop(5000); }
-
     // False once the writer has ended: the caller writes on its own.
     bool enqueue(Job job)
     {
@@ -120,25 +119,33 @@ public:
 
     void beforeDirectWrite(const QString &key)
     {
+        std::deque<Job> dropped; // destroyed after the lock is given back
         std::unique_lock lock(m_mutex);
         // A hand-off write still waiting is older than the direct one: it goes.
         for (auto it = m_queue.begin(); it != m_queue.end();) {
-            if (it->handOff && it->key == key)
+            if (it->handOff && it->key == key) {
+                dropped.push_back(std::move(*it));
                 it = m_queue.erase(it);
-            else
+            } else {
                 ++it;
+            }
         }
         m_newest.erase(key);
-        // Any other write of the name lands first.
-        const auto busy = [&] {
-            if (m_current == key)
-                return true;
-            for (const Job &j : m_queue)
-                if (j.key == key)
-                    return true;
-            return false;
-        };
-        m_idle.wait_for(lock, std::chrono::seconds(30), [&] { return !busy(); });
+        // Any other write of the name lands first. After the end nothing waits for its
+        // turn any more (see stop()).
+        if (!m_stopped)
+            m_idle.wait_for(lock, std::chrono::seconds(30), [&] { return !busy(key); });
+        if (!busy(key))
+            return;
+        // The disk did not come back in time: the direct write is the newest of the name.
+        // What still waits is dropped (as not written), and the write in progress keeps
+        // away from the name, unless it is renaming its file into place already (or is a
+        // write of its own, which cannot be told to): that one is waited for a while more.
+        dropQueued(key, &dropped);
+        if (m_current == key) {
+            m_currentSuperseded = true;
+            m_idle.wait_for(lock, std::chrono::seconds(30), [&] { return m_current != key || !m_currentPlacing; });
+        }
     }
 
     bool waitIdle(int timeoutMs)
@@ -151,6 +158,7 @@ public:
     void stop(int timeoutMs)
     {
         std::thread thread;
+        std::deque<Job> dropped;
         {
             std::unique_lock lock(m_mutex);
             if (m_stopped)
@@ -159,17 +167,24 @@ public:
             m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                             [&] { return m_queue.empty() && m_current.isNull(); });
             m_quit = true;
+            // What has not landed by now counts as not written, and never lands later (over
+            // a file that the end writes directly): the writes still waiting are dropped, and
+            // a write in progress keeps away from its name (it renames nothing into place).
+            dropQueued(QString(), &dropped);
+            m_newest.clear();
+            m_currentSuperseded = true;
             m_wake.notify_all();
             thread = std::move(m_thread);
-            // A thread that waits for its write (writeBytesInOrder) is let go: the program
-            // ends, and a write that has not landed by now counts as not written.
+            // A thread that waits for its write (writeBytesInOrder) is let go.
             for (const std::shared_ptr<Waiter> &waiter : m_waiters)
                 release(*waiter, false);
             m_waiters.clear();
         }
         if (!thread.joinable())
             return;
-        // A write that does not come back in time (a hung disk) is left to the system.
+        // A write that does not come back in time (a hung disk) is not waited for: the
+        // thread ends once it is back. It touches only this writer, which is never
+        // destroyed (writer()), and the job it holds.
         if (waitIdle(0))
             thread.join();
         else
@@ -177,6 +192,36 @@ public:
     }
 
 private:
+    // Whether a write of key waits or is in progress (m_mutex held).
+    bool busy(const QString &key) const
+    {
+        if (m_current == key)
+            return true;
+        for (const Job &j : m_queue)
+            if (j.key == key)
+                return true;
+        return false;
+    }
+
+    // Takes the waiting writes of key (every waiting write where key is null) out of the
+    // queue into dropped: each counts as not written (m_mutex held).
+    void dropQueued(const QString &key, std::deque<Job> *dropped)
+    {
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if (!key.isNull() && it->key != key) {
+                ++it;
+                continue;
+            }
+            if (it->waiter && m_waiters.erase(it->waiter))
+                release(*it->waiter, false);
+            if (it->report && !m_stopped)
+                post(*it, false);
+            dropped->push_back(std::move(*it));
+            it = m_queue.erase(it);
+        }
+        m_idle.notify_all();
+    }
+
     void run()
     {
         std::unique_lock lock(m_mutex);
@@ -187,12 +232,26 @@ private:
             Job job = std::move(m_queue.front());
             m_queue.pop_front();
             m_current = job.key;
+            m_currentSuperseded = false;
+            m_currentPlacing = bool(job.write); // a write of its own is never told to keep away
             lock.unlock();
-            const bool landed = job.write ? job.write() : detail::writeBytesHere(job.path, job.bytes, job.durability);
+            // The file is renamed into place only where no direct write of the name has
+            // superseded it meanwhile (see beforeDirectWrite); the check and the rename are
+            // one step for a direct writer, which waits while m_currentPlacing is set.
+            const auto stillWanted = [this] {
+                std::lock_guard held(m_mutex);
+                if (m_currentSuperseded)
+                    return false;
+                m_currentPlacing = true;
+                return true;
+            };
+            const bool landed =
+                job.write ? job.write() : detail::writeBytesHere(job.path, job.bytes, job.durability, stillWanted);
             lock.lock();
             if (job.waiter && m_waiters.erase(job.waiter))
                 release(*job.waiter, landed);
             m_current = QString();
+            m_currentPlacing = false;
             if (job.handOff) {
                 const auto it = m_newest.find(job.key);
                 if (it != m_newest.end() && it->second.first == job.generation)
@@ -201,6 +260,10 @@ private:
             if (job.report && !m_stopped)
                 post(job, landed);
             m_idle.notify_all();
+            // The job's remains go without the lock (a write of its own may hold anything).
+            lock.unlock();
+            job = Job();
+            lock.lock();
         }
     }
 
@@ -235,6 +298,8 @@ private:
     std::condition_variable m_wake, m_idle;
     std::deque<Job> m_queue;
     QString m_current; // the key of the write in progress; null when none
+    bool m_currentSuperseded = false; // a direct write (or the end) came after it: it lands nothing
+    bool m_currentPlacing = false;    // it renames its file into place now (or writes its own way)
     std::map<QString, std::pair<quint64, QByteArray>> m_newest; // hand-offs not landed yet
     std::set<std::shared_ptr<Waiter>> m_waiters; // writeBytesInOrder callers still waiting
     quint64 m_generation = 0;
@@ -242,10 +307,13 @@ private:
     std::thread m_thread;
 };
 
+// The writer lives as long as the process: its thread may still be in a write that a hung
+// disk holds when the program ends (stop() does not wait for it), and comes back to the
+// writer afterwards. So it is never destroyed, deliberately.
 Writer &writer()
 {
-    static Writer w;
-    return w;
+    static Writer *const w = new Writer;
+    return *w;
 }
 
 } // namespace
@@ -319,6 +387,17 @@ void replaceHandOffInBackground(const QString &path, const QByteArray &bytes)
     job.handOff = true;
     if (!writer().enqueue(std::move(job)))
         detail::writeBytesHere(path, bytes, Durability::Volatile);
+}
+
+void removeCutTemporariesInBackground(const QString &folder)
+{
+    Job job = jobFor(QDir(folder).filePath(QStringLiteral(".tmp"))); // (its own name in the order)
+    job.write = [folder] {
+        removeCutTemporaries(folder);
+        return true;
+    };
+    if (!writer().enqueue(std::move(job)))
+        removeCutTemporaries(folder);
 }
 
 std::optional<QByteArray> pendingBytes(const QString &path)

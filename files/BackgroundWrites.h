@@ -21,13 +21,19 @@
 // A direct write of the same file (writeBytes, createBytes, ReplacingFile) comes after the
 // background writes asked for before it: it drops a hand-off write still waiting (the
 // direct one is newer) and waits for one in progress or a stored file's write, which keeps
-// the order of every write of a name.
+// the order of every write of a name. Where they do not land within 30 s (a hung disk),
+// the direct write goes first and they never land after it: those still waiting are
+// dropped (not written), the one in progress renames nothing into place.
 //
 // File names are matched without regard to case, as the program folder resolves them.
 //
 // The writer thread starts with the first write. At the program's end
 // stopBackgroundWrites() writes what is waiting, bounded in time, and ends the thread; a
-// write asked for afterwards is carried out at once on the calling thread.
+// write asked for afterwards is carried out at once on the calling thread. What has not
+// landed by the end of that time (a hung disk) counts as not written and never lands
+// later, over what the end writes directly: the waiting writes are dropped, and the one
+// the disk holds renames nothing into place when it comes back (its temporary file goes
+// with it, or at the next start: removeCutTemporaries, files/TextFiles.h).
 
 #include "files/TextFiles.h"
 
@@ -63,6 +69,11 @@ void replaceHandOffInBackground(const QString &path, const QByteArray &bytes);
 // A speech hand-off in the line layout (writeSpeechLineFile), written in the background.
 void writeSpeechLineFileInBackground(const QString &path, const QStringList &entries);
 
+// Removes the temporary files that writes cut off (a program killed, a store cut off at
+// its end) left in folder (files::removeCutTemporaries), on the writer's thread, in the
+// writer's order: a program asks for it for its program folder at its start.
+void removeCutTemporariesInBackground(const QString &folder);
+
 // The bytes of the newest hand-off write of path that has not landed yet; nullopt when
 // there is none (the file on the disk is the newest).
 std::optional<QByteArray> pendingBytes(const QString &path);
@@ -75,14 +86,17 @@ int backgroundWrites();
 bool waitForBackgroundWrites(int timeoutMs);
 
 // The program's end: the waiting writes are carried out (at most timeoutMs) and the
-// writer thread ends. Reports are no longer delivered.
+// writer thread ends; what is not over by then is dropped (see above). Reports are no
+// longer delivered.
 void stopBackgroundWrites(int timeoutMs = 5000);
 
 namespace detail {
 // Called by the direct writers before they write path (see above).
 void beforeDirectWrite(const QString &path);
-// writeBytes without that wait: the write itself, on the calling thread.
-bool writeBytesHere(const QString &path, const QByteArray &bytes, Durability durability);
+// writeBytes without that wait: the write itself, on the calling thread. stillWanted, if
+// given, is asked just before the written file is renamed into place: false drops it.
+bool writeBytesHere(const QString &path, const QByteArray &bytes, Durability durability,
+                    const std::function<bool()> &stillWanted = {});
 } // namespace detail
 
 } // namespace talvek::files

@@ -6,12 +6,15 @@
 #include <QStringDecoder>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <utility>
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,8 +167,44 @@ QStringList lineEntries(const QString &text)
 }
 
 namespace {
+// A writer's temporary file beside the file it replaces: ".", the name, ".", eight hex
+// digits, ".tmp". Its writer holds a lock on it (flock) from before anybody can see it
+// until it has been renamed into place or removed, so a temporary file that nobody holds
+// is the remains of a writer that was cut off (removeCutTemporaries).
+const QRegularExpression &temporaryPattern()
+{
+    // Never destroyed: a writer on a worker may still use it while the program ends.
+    static const QRegularExpression *const pattern =
+        new QRegularExpression(QStringLiteral("^\\.(.+)\\.[0-9a-f]{8}\\.tmp$"), QRegularExpression::DotMatchesEverythingOption);
+    return *pattern;
+}
+
+// The descriptor that keeps a temporary file's lock: its own duplicate, so that the file
+// itself can be closed (and its write errors seen) before it is renamed.
+class TemporaryHold {
+public:
+    TemporaryHold() = default;
+    ~TemporaryHold() { reset(); }
+    TemporaryHold(const TemporaryHold &) = delete;
+    TemporaryHold &operator=(const TemporaryHold &) = delete;
+    void take(int fd)
+    {
+        reset();
+        m_fd = fd;
+    }
+    void reset()
+    {
+        if (m_fd >= 0)
+            ::close(std::exchange(m_fd, -1));
+    }
+
+private:
+    int m_fd = -1;
+};
+
 // Makes a new temporary file beside path (mode: that of the file it will replace, or -1
-// for a new file's mode) and gives its open descriptor, or -1; *temp gets its name.
+// for a new file's mode), locked by its writer, and gives its open descriptor, or -1;
+// *temp gets its name.
 int openTemporary(const QString &path, int mode, QByteArray *temp)
 {
     const QFileInfo info(path);
@@ -179,6 +218,17 @@ int openTemporary(const QString &path, int mode, QByteArray *temp)
         fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return -1;
+        if (fd < 0)
+            continue;
+        // Locked before anything is written. A clean-up of another program that came between
+        // the making and the lock has taken the name away: a new name is made.
+        struct stat st {};
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
         return -1;
@@ -191,13 +241,16 @@ int openTemporary(const QString &path, int mode, QByteArray *temp)
 }
 
 // Writes bytes into a new temporary file beside path (see openTemporary), on the disk when
-// durability asks for it, and gives its name, or an empty name on failure.
-QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode, Durability durability)
+// durability asks for it, and gives its name, or an empty name on failure. hold keeps the
+// file's lock until the caller has renamed or removed it.
+QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode, Durability durability,
+                          TemporaryHold &hold)
 {
     QByteArray temp;
     const int fd = openTemporary(path, mode, &temp);
     if (fd < 0)
         return {};
+    hold.take(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     bool ok = true;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -240,7 +293,8 @@ bool writeBytes(const QString &path, const QByteArray &bytes, Durability durabil
 }
 
 // The write itself, here and now (the background writer's too).
-bool detail::writeBytesHere(const QString &path, const QByteArray &bytes, Durability durability)
+bool detail::writeBytesHere(const QString &path, const QByteArray &bytes, Durability durability,
+                            const std::function<bool()> &stillWanted)
 {
     // The name itself is looked at, not what a symbolic link under it points to: a link is
     // replaced by the new file and its target is never written. A file whose owner may not
@@ -253,10 +307,11 @@ bool detail::writeBytesHere(const QString &path, const QByteArray &bytes, Durabi
 
     // A temporary file in the same folder, renamed over the name once it is complete, so
     // nobody ever reads half a file and a full disk leaves the old file as it was.
-    const QByteArray temp = writeTemporary(path, bytes, mode, durability);
+    TemporaryHold hold;
+    const QByteArray temp = writeTemporary(path, bytes, mode, durability, hold);
     if (temp.isEmpty())
         return false;
-    if (::rename(temp.constData(), name.constData()) != 0) {
+    if ((stillWanted && !stillWanted()) || ::rename(temp.constData(), name.constData()) != 0) {
         ::unlink(temp.constData());
         return false;
     }
@@ -280,12 +335,16 @@ bool ReplacingFile::open()
     const int fd = openTemporary(m_target, mode, &temp);
     if (fd < 0)
         return false;
-    if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    const int hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (hold < 0 || !QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlink(temp.constData());
+        if (hold >= 0)
+            ::close(hold);
         return false;
     }
     m_temp = temp;
+    m_hold = hold;
     return true;
 }
 
@@ -300,11 +359,11 @@ bool ReplacingFile::commit()
     QFile::close();
     ok = ok && error() == QFileDevice::NoError;
     const QByteArray temp = std::exchange(m_temp, QByteArray());
-    if (!ok || ::rename(temp.constData(), QFile::encodeName(m_target).constData()) != 0) {
+    const bool placed = ok && ::rename(temp.constData(), QFile::encodeName(m_target).constData()) == 0;
+    if (!placed)
         ::unlink(temp.constData());
-        return false;
-    }
-    return true;
+    ::close(std::exchange(m_hold, -1)); // the lock goes once the name is settled
+    return placed;
 }
 
 void ReplacingFile::cancelWriting()
@@ -313,6 +372,8 @@ void ReplacingFile::cancelWriting()
         QFile::close();
     if (!m_temp.isEmpty())
         ::unlink(std::exchange(m_temp, QByteArray()).constData());
+    if (m_hold >= 0)
+        ::close(std::exchange(m_hold, -1));
 }
 
 bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
@@ -327,7 +388,8 @@ bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
         return false;
     }
     detail::beforeDirectWrite(path);
-    const QByteArray temp = writeTemporary(path, bytes, -1, Durability::Synced);
+    TemporaryHold hold;
+    const QByteArray temp = writeTemporary(path, bytes, -1, Durability::Synced, hold);
     if (temp.isEmpty())
         return false;
     // The complete file gets its name only where nothing holds that name yet, in one
@@ -345,6 +407,38 @@ bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
     if (!done && nameTaken)
         *nameTaken = error == EEXIST;
     return done;
+}
+
+int removeCutTemporaries(const QString &folder, const QString &fileName)
+{
+    const QByteArray dirName = QFile::encodeName(folder);
+    DIR *dir = ::opendir(dirName.constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const QRegularExpressionMatch match = temporaryPattern().match(name);
+        if (!match.hasMatch()
+            || (!fileName.isEmpty() && match.captured(1).compare(fileName, Qt::CaseInsensitive) != 0))
+            continue;
+        const QByteArray path = dirName + '/' + entry->d_name;
+        struct stat named {};
+        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+            continue; // a link, a folder or anything else under such a name is nobody's remains
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        // Only a file that no writer holds, still under its name: a writer that opens it
+        // at this moment waits for the lock and then finds it gone (openTemporary).
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool writeText(const QString &path, const QString &text) { return writeBytes(path, toAnsi(text)); }

@@ -108,7 +108,19 @@ private:
     QString m_target;
     Durability m_durability;
     QByteArray m_temp; // the temporary file while one is open
+    int m_hold = -1;   // the temporary file's lock (see removeCutTemporaries)
 };
+
+// Removes from folder the temporary files of writes that were cut off (a program killed
+// while it wrote a file, a store cut off at its end): the files this module's writers
+// (writeBytes, ReplacingFile, createBytes, the background writer) make beside a file they
+// replace, ".NAME.xxxxxxxx.tmp" (eight lower-case hex digits), of the file fileName only
+// unless fileName is empty (matched without regard to case, as the program folder
+// matches names). A writer holds a lock on its temporary file for as long as it writes it,
+// so a file that another program of the suite (or this one) still writes is left, and one
+// whose writer ended is removed at once. Only ordinary files are removed, never a link or
+// a folder under such a name. Gives how many were removed.
+int removeCutTemporaries(const QString &folder, const QString &fileName = {});
 
 // Writes text in Windows-1252 as it stands.
 bool writeText(const QString &path, const QString &text);

@@ -22,6 +22,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unistd.h>
 
 namespace talvek::forms {
 
@@ -220,8 +222,11 @@ std::unique_ptr<QPrinter> pageSetupPrinter(const QPageLayout &current)
 }
 
 // A lookup of the page setup's printer on a thread of its own. Its result waits here until
-// the window thread takes it; one that the window thread gave up ends on its own, and the
-// program's end waits for it a little (endLookups).
+// the window thread takes it; one that the window thread gave up ends on its own. The
+// program's end waits for it: a little when the event loop ends (the program's end steps
+// come first), then, as the application object goes, until it has ended, before Qt's print
+// support that it uses goes (that one's clean-up was registered with the first lookup, so
+// it runs after ours, which is registered at the end).
 struct Lookup {
     std::mutex mutex;
     bool done = false;
@@ -231,18 +236,21 @@ struct Lookup {
 std::mutex g_lookupsMutex;
 QList<QThread *> g_lookups; // running or finished, not yet deleted
 
-void reapLookups(bool wait)
+// Deletes the lookups that have ended, after waiting for each up to wait; whether none is
+// left.
+bool reapLookups(std::optional<QDeadlineTimer> wait)
 {
     std::lock_guard lock(g_lookupsMutex);
     for (qsizetype i = g_lookups.size() - 1; i >= 0; --i) {
         QThread *t = g_lookups[i];
-        if (wait && !t->wait(QDeadlineTimer(2000)))
+        if (wait && !t->wait(*wait))
             qWarning("printer: the print server's lookup did not end in time");
         if (t->isFinished()) {
             delete t;
             g_lookups.removeAt(i);
         }
     }
+    return g_lookups.isEmpty();
 }
 
 bool g_inPageSetup = false;
@@ -253,9 +261,21 @@ PageSetupEnd pageSetupOnCups(const QPageLayout &current, int limitMs, QPageLayou
         return PageSetupEnd::Cancelled; // a second request while the first looks up its printer
     g_inPageSetup = true;
     const auto leave = qScopeGuard([] { g_inPageSetup = false; });
-    reapLookups(false);
+    reapLookups(std::nullopt);
     static const bool hooked = [] {
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { reapLookups(true); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            reapLookups(QDeadlineTimer(2000));
+            qAddPostRoutine([] {
+                // The print server's own time-outs end a lookup long before this; one that
+                // still hangs then must neither keep the ended program alive nor see Qt's
+                // print support go from under it: the process ends here, its windows
+                // closed and its files written by now.
+                if (!reapLookups(QDeadlineTimer(60000))) {
+                    qWarning("printer: the print server's lookup hangs; the program ends without it");
+                    ::_exit(0);
+                }
+            });
+        });
         return true;
     }();
     (void)hooked;

@@ -80,7 +80,9 @@ public:
 };
 
 // The print worker: one thread that runs the jobs of the real printer one after the other
-// and posts each outcome back to the window thread, in order.
+// and posts each outcome back to the window thread, in order. There is never more than
+// one: a worker that did not end when it was stopped (a job that does not come back) is
+// not replaced while it runs; a job given meanwhile fails at once.
 class PrintWorker : public QObject {
 public:
     struct Job {
@@ -89,8 +91,6 @@ public:
         QPointer<QObject> context;
         PrintDone done;
     };
-
-    ~PrintWorker() override { stop(); }
 
     // Window thread.
     void add(Job job)
@@ -105,8 +105,16 @@ public:
                 stop();
             });
         }
-        ensureThread();
         ++m_pending;
+        if (!ensureThread()) {
+            qWarning("printer: the print worker stopped before has not ended yet; the job is not printed");
+            QMetaObject::invokeMethod(
+                this,
+                [this, epoch = int(m_epoch), hasContext = job.hasContext, context = std::move(job.context),
+                 done = std::move(job.done)] { deliver(epoch, PrintOutcome::Failed, hasContext, context, done); },
+                Qt::QueuedConnection);
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(job));
@@ -114,9 +122,16 @@ public:
         m_wake.notify_one();
     }
 
-    // Window thread: the worker's thread, started if it is not running.
+    // Window thread: the worker's thread, started if it is not running; null while a worker
+    // that was stopped has not ended yet (a second one never runs beside it).
     QThread *ensureThread()
     {
+        if (m_thread && m_stop && m_thread->isFinished()) {
+            delete m_thread;
+            m_thread = nullptr;
+        }
+        if (m_thread && m_stop)
+            return nullptr;
         if (!m_thread) {
             m_stop = false;
             m_thread = QThread::create([this] { loop(); });
@@ -142,8 +157,12 @@ public:
         // A job breaks off at its server's next wait (a quarter of a second); drawing a
         // page is not broken off.
         if (!m_thread->wait(QDeadlineTimer(5000))) {
+            // Kept (deleting a running thread aborts) until it has ended: no new worker
+            // starts beside it (ensureThread), and it uses nothing but this worker, which is
+            // never destroyed (worker()), and its job.
             qWarning("printer: the print worker did not end in time");
-            m_thread = nullptr; // left to the process's end; deleting a running thread aborts
+            std::lock_guard lock(m_mutex);
+            m_queue.clear();
             return;
         }
         delete m_thread;
@@ -181,16 +200,21 @@ private:
             QMetaObject::invokeMethod(
                 this,
                 [this, epoch, out, hasContext = job.hasContext, context = std::move(job.context),
-                 done = std::move(job.done)] {
-                    if (epoch != m_epoch)
-                        return;
-                    --m_pending;
-                    if ((hasContext && !context) || !done)
-                        return;
-                    done(out);
-                },
+                 done = std::move(job.done)] { deliver(epoch, out, hasContext, context, done); },
                 Qt::QueuedConnection);
         }
+    }
+
+    // Window thread: a job's outcome, unless the jobs of its time were stopped or its
+    // context is gone.
+    void deliver(int epoch, PrintOutcome out, bool hasContext, const QPointer<QObject> &context, const PrintDone &done)
+    {
+        if (epoch != m_epoch)
+            return;
+        --m_pending;
+        if ((hasContext && !context) || !done)
+            return;
+        done(out);
     }
 
     QThread *m_thread = nullptr;
@@ -204,10 +228,12 @@ private:
     bool m_programEnding = false;
 };
 
+// The worker lives as long as the process, deliberately: its thread may still run a job
+// that did not come back when the program ended (stop() waits for it a while only).
 PrintWorker &worker()
 {
-    static PrintWorker w;
-    return w;
+    static PrintWorker *const w = new PrintWorker;
+    return *w;
 }
 
 // Runs job on the printer in use: on the worker when the printer prints there, else at once.
@@ -288,7 +314,8 @@ void startPrint(const QTextDocument &doc, const QString &title, const QPageLayou
         return;
     // A copy of the document of the worker's own: the caller's goes on with the window.
     std::shared_ptr<QTextDocument> copy(doc.clone(nullptr));
-    copy->moveToThread(worker().ensureThread());
+    if (QThread *thread = worker().ensureThread())
+        copy->moveToThread(thread); // (without a worker the job fails at once, see add())
     start(
         printer, [&printer, copy, title, layout] { return printer.print(*copy, title, layout); }, context,
         std::move(done));

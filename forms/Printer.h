@@ -87,8 +87,10 @@ void setPrintTimeLimit(int ms);
 int runningPrints();
 // Breaks the running job off, drops the waiting ones and waits (at most a few seconds) for
 // the worker: no outcome comes any more. The program's end does it by itself (when the
-// event loop ends, at the latest with the program's statics); a job given later starts the
-// worker afresh, unless the program is ending.
+// event loop ends); a job given later starts the worker afresh, unless the program is
+// ending, or the worker has not ended yet (a job that did not come back in time): never two
+// side by side. Until it has ended, a job given fails at once (its outcome Failed comes from
+// the event loop).
 void shutDownPrinting();
 
 // Draws one page with paint on the pages (begun and ended here); the real printer and the

@@ -1,4 +1,5 @@
 #include "files/Ansi.h"
+#include "files/BackgroundWrites.h"
 #include "files/Favourites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -9,7 +10,10 @@
 
 #include <atomic>
 #include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -690,6 +694,104 @@ private slots:
         QVERIFY2(msg.endsWith(why), qPrintable(msg));                    // and why
         QCOMPARE(QDir::currentPath(), before);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The remains of cut-off writes: only files of the writers' own temporary name pattern
+    // that no writer holds go; everything else under a similar name stays.
+    void cutTemporariesRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");   // file, held (a writer holds it), link, folder
+        QTest::addColumn<QString>("ofName"); // the file whose temporaries go; empty: every file's
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a store's") << ".K1.txt.0123abcd.tmp" << "file" << "" << true;
+        QTest::newRow("a list index's") << "..eigene.txt.idx.89abcdef.tmp" << "file" << ".eigene.txt.idx" << true;
+        QTest::newRow("of that name in another case") << ".k1.TXT.0123abcd.tmp" << "file" << "K1.txt" << true;
+        QTest::newRow("of another name") << ".K2.txt.0123abcd.tmp" << "file" << "K1.txt" << false;
+        QTest::newRow("still written") << ".K1.txt.0123abcd.tmp" << "held" << "" << false;
+        QTest::newRow("capital digits") << ".K1.txt.0123ABCD.tmp" << "file" << "" << false;
+        QTest::newRow("seven digits") << ".K1.txt.0123abc.tmp" << "file" << "" << false;
+        QTest::newRow("no leading dot") << "K1.txt.0123abcd.tmp" << "file" << "" << false;
+        QTest::newRow("a user's copy") << ".K1.txt.0123abcd.tmp.bak" << "file" << "" << false;
+        QTest::newRow("a start's seed copy") << ".talvek-seed.4711.00000000deadbeef.tmp" << "file" << "" << false;
+        QTest::newRow("a link") << ".K1.txt.0123abcd.tmp" << "link" << "" << false;
+        QTest::newRow("a folder") << ".K1.txt.0123abcd.tmp" << "folder" << "" << false;
+    }
+    void cutTemporariesRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, ofName);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(name);
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("Ziel.txt"));
+        QVERIFY(writeBytes(target, "Ziel"));
+        int holder = -1;
+        const auto closeHolder = qScopeGuard([&] {
+            if (holder >= 0)
+                ::close(holder);
+        });
+        if (kind == u"link") {
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("halb") == 4);
+        }
+        if (kind == u"held") {
+            holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
+        }
+        QCOMPARE(removeCutTemporaries(dir.path(), ofName), removed ? 1 : 0);
+        QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+        QCOMPARE(readText(target).value_or(QString()), QStringLiteral("Ziel"));
+    }
+
+    // The real writers: a file being written (here, or by another program) stays and is
+    // placed afterwards; the remains of a writer that was killed go at once.
+    void cutTemporariesOfRealWriters()
+    {
+        QTemporaryDir dir;
+        const QString list = QDir(dir.path()).filePath(QStringLiteral(".eigene.txt.idx"));
+        const auto temporaries = [&] {
+            return QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+        };
+        ReplacingFile open(list);
+        QVERIFY(open.open());
+        QVERIFY(open.write("Index") == 5 && open.flush());
+        QCOMPARE(temporaries().size(), 1);
+        QCOMPARE(removeCutTemporaries(dir.path()), 0);
+        QVERIFY(open.commit());
+        QCOMPARE(readText(list).value_or(QString()), QStringLiteral("Index"));
+
+        // A program killed while it wrote (no destructor runs): its file is nobody's.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto *cut = new ReplacingFile(list);
+            const bool ok = cut->open() && cut->write("halb") == 4 && cut->flush();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(temporaries().size(), 1);
+        QCOMPARE(removeCutTemporaries(dir.path(), QStringLiteral(".eigene.txt.idx")), 1);
+        QCOMPARE(temporaries(), QStringList());
+        QCOMPARE(readText(list).value_or(QString()), QStringLiteral("Index"));
+    }
+
+    // A background write that the writer is told not to place (a direct write of the name
+    // came after it) changes nothing under the name and leaves nothing behind.
+    void writeNotWantedAnyMoreLeavesTheName()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("K1.txt"));
+        QVERIFY(writeBytes(path, "neu"));
+        QVERIFY(!detail::writeBytesHere(path, "alt", Durability::Synced, [] { return false; }));
+        QCOMPARE(readText(path).value_or(QString()), QStringLiteral("neu"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("K1.txt")});
     }
 };
 
