@@ -1,5 +1,7 @@
 #include "speech/EspeakService.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <utility>
 
@@ -39,8 +41,17 @@ void PcmSource::append(const QByteArray &pcm)
     emit readyRead();
 }
 
+void PcmSource::detach()
+{
+    m_channel = nullptr;
+    m_data.clear();
+    m_read = 0;
+}
+
 qint64 PcmSource::readData(char *data, qint64 maxSize)
 {
+    if (!m_channel)
+        return 0;
     // whole stereo frames of 16-bit samples: each mono sample once per output channel
     const qint64 samples = qMin(maxSize / 4, pending() / 2);
     if (samples <= 0)
@@ -68,11 +79,18 @@ EspeakChannel::EspeakChannel(QObject *parent)
 
 EspeakChannel::~EspeakChannel()
 {
-    if (m_sink)
-        m_sink->stateChanged = nullptr; // the stream goes with this channel, and reports to it no more
+    {
+        // the worker posts nothing more to this channel
+        std::lock_guard lock(m_link->mutex);
+        m_link->target = nullptr;
+    }
     cancelJob();
-    std::lock_guard lock(m_link->mutex);
-    m_link->target = nullptr;
+    // The stream outlives the channel by a turn of the event loop: deleted here, its nested
+    // event loop would run inside this destructor.
+    releaseSink();
+    // What was queued for this channel (audio, words, a device read) is dropped now, not
+    // in QObject's destructor, so nothing of it can reach a channel half gone.
+    QCoreApplication::removePostedEvents(this);
 }
 
 void EspeakChannel::cancelJob()
@@ -86,14 +104,14 @@ bool EspeakChannel::openSink()
 {
     // a device that failed before is tried again: it may be back
     // (the mono audio with the left and right gain: two channels)
-    AudioStream *sink = openAudioStream(EspeakEngine::instance().sampleRate(), 2, kDeviceBufferMs, this);
+    // (no parent: the channel's end must not delete it, see releaseSink())
+    AudioStream *sink = openAudioStream(EspeakEngine::instance().sampleRate(), 2, kDeviceBufferMs, nullptr);
     if (!sink)
         return false;
     auto *source = new PcmSource(this, sink);
     if (!sink->start(source)) {
         // the device went away: this text goes on without sound
-        sink->stop();
-        sink->deleteLater();
+        retire(sink, source);
         return false;
     }
     sink->stateChanged = [this, sink](AudioStream::State state) {
@@ -110,10 +128,18 @@ void EspeakChannel::releaseSink()
     if (!m_sink)
         return;
     AudioStream *sink = std::exchange(m_sink, nullptr);
-    m_source = nullptr;
+    PcmSource *source = std::exchange(m_source, nullptr);
     // the caller may be inside one of this sink's reports
+    retire(sink, source);
+}
+
+void EspeakChannel::retire(AudioStream *sink, PcmSource *source)
+{
     sink->stateChanged = nullptr;
-    sink->stop();
+    if (source)
+        source->detach();
+    sink->stop(); // runs no events; only the sink's destructor does
+    sink->setParent(nullptr);
     sink->deleteLater();
 }
 

@@ -12,6 +12,14 @@
 // plays at all), and a source read ahead would play the old text's tail first. A fresh
 // sink with a fixed, short buffer starts each text clean, and stopping it leaves the
 // device quiet within that buffer's length.
+//
+// A sink is never a child of its channel and is never deleted inside anything else: Qt's
+// sink runs a nested event loop in its destructor, which would hand queued reports, timer
+// ticks and posted keys to whatever is being destroyed around it (the channel, its player,
+// the page host, the window). A sink the channel is done with, also when the channel
+// itself goes, is cut off first (it reports nothing, its source reads nothing and tells
+// no channel), stopped, and deleted later from the top of the event loop. The channel's
+// own queued calls go with the channel.
 
 #include "speech/AudioStream.h"
 #include "speech/EspeakEngine.h"
@@ -34,6 +42,9 @@ class PcmSource : public QIODevice {
 public:
     PcmSource(EspeakChannel *channel, QObject *parent);
     void append(const QByteArray &pcm);
+    // The channel is done with this source: it gives the device nothing more and reports
+    // to no channel.
+    void detach();
     // Bytes of mono audio the device has taken, and those still to play.
     qint64 consumed() const { return m_consumed; }
     qint64 pending() const { return m_data.size() - m_read; }
@@ -85,6 +96,9 @@ private:
     bool openSink();
     // Stops the current sink (the device goes quiet) and deletes it later.
     void releaseSink();
+    // Cuts sink (and source, its audio, when given) off from this channel, stops it and
+    // deletes it from the top of the event loop.
+    static void retire(AudioStream *sink, PcmSource *source);
     void onSinkState(AudioStream::State state);
     void dropDevice();
     void checkEnd();
@@ -99,7 +113,7 @@ private:
     bool m_consumedQueued = false;
     qint64 m_bytes = 0;
     QList<EngineWord> m_words; // words whose audio has not been played yet
-    AudioStream *m_sink = nullptr;    // the current text's, while it plays on a device
+    AudioStream *m_sink = nullptr;    // the current text's, while it plays on a device (no parent)
     PcmSource *m_source = nullptr;    // its audio, owned by the sink
 };
 

@@ -1,0 +1,211 @@
+// Every speaking window closes safely at any moment of its speech, as a user closes it: on
+// the shared X server with a window manager (openbox, started by the test where none runs),
+// on the real clock, with espeak-ng speaking into a PulseAudio null sink of the test's own.
+// The talking browser reads a local page (F9) and is closed with Esc; the whole-text
+// translator reads its list through the hub's speech page and is closed with Esc; the hub's
+// voice-pattern window speaks its test through its own speech page and is closed by the
+// window manager (Alt+F4). The moments of the closes are spread over the three windows.
+// After each close the hub answers: it takes the focus again and its speech page speaks a
+// word to its end.
+#include "tests/support/SoundServer.h"
+#include "tests/support/WindowTest.h"
+#include "tests/support/XDevices.h"
+
+#include "browser/Browser1B.h"
+#include "browser/WebView.h"
+#include "clock/Clock.h"
+#include "files/TextFiles.h"
+#include "pages/PageHost.h"
+#include "shell/Form3.h"
+#include "shell/Logox4.h"
+#include "speech/EspeakService.h"
+#include "speech/Player.h"
+#include "translate/TextUeberA.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <memory>
+
+using namespace talvek;
+using namespace talvek::forms;
+
+namespace {
+
+// Some fifty seconds of speech: longer than any moment of a close.
+QString longSentences()
+{
+    QString t;
+    for (int i = 0; i < 25; ++i)
+        t += QStringLiteral("Dies ist ein langer Text, der eine ganze Weile vorgelesen wird. ");
+    return t;
+}
+
+// Whether a window manager runs on the display (it names its check window on the root).
+bool windowManagerRuns(Display *d)
+{
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &items, &after, &data) == Success
+                       && type == XA_WINDOW && items == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+enum class Speaker { Browser, Translator, VoicePattern };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Speaker)
+
+class TestCloseSpeakingX11 : public test::WindowTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!onXServerOnly())
+            return;
+        QVERIFY(m_x.hasXTest());
+        if (!windowManagerRuns(m_x.d)) {
+            const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+            if (openbox.isEmpty())
+                QSKIP("needs the window manager openbox (tools/debian-packages.txt) to close windows as a user does");
+            m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            m_wm.start(openbox, {QStringLiteral("--sm-disable")});
+            QVERIFY(m_wm.waitForStarted(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(m_x.d), 20000);
+        }
+        const QString error = m_sound.startForThisProcess();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(startWindowTest());
+        // the real clock and speech, before the first window (its page's player) is made
+        m_clock = std::make_unique<SeamInstall<Clock>>(&Clock::real());
+        m_speech = std::make_unique<SeamInstall<speech::SpeechService>>(&m_espeak);
+        QVERIFY(m_listener.startOnHeardDevice());
+
+        QVERIFY(files::writeText(QDir::current().filePath(QStringLiteral("lang.htm")),
+                                     QStringLiteral("<html><head><title>Langer Text</title></head><body><p>%1</p></body></html>")
+                                         .arg(longSentences())));
+        shell::Form3 &hub = test::showActive<shell::Form3>();
+        QVERIFY(QTest::qWaitForWindowExposed(&hub));
+    }
+    void cleanupTestCase()
+    {
+        endWindowTest(); // every window, and the players in them, before the speech service
+        QTest::qWait(500); // the streams retired last are deleted from the event loop
+        m_speech.reset();
+        m_clock.reset();
+        if (m_wm.state() != QProcess::NotRunning) {
+            m_wm.terminate();
+            if (!m_wm.waitForFinished(5000))
+                m_wm.kill();
+        }
+    }
+
+    void closedWhileSpeaking_data()
+    {
+        QTest::addColumn<Speaker>("window");
+        QTest::addColumn<int>("afterMs");
+        for (int ms : {500, 2000, 4000, 6000, 8000, 9000})
+            QTest::addRow("browser, Esc at %d ms", ms) << Speaker::Browser << ms;
+        for (int ms : {1000, 3000, 7000})
+            QTest::addRow("translator, Esc at %d ms", ms) << Speaker::Translator << ms;
+        for (int ms : {500, 5000})
+            QTest::addRow("voice pattern, Alt+F4 at %d ms", ms) << Speaker::VoicePattern << ms;
+    }
+    void closedWhileSpeaking()
+    {
+        QFETCH(Speaker, window);
+        QFETCH(int, afterMs);
+        shell::Form3 &hub = form<shell::Form3>();
+
+        QPointer<Form> w;
+        speech::Player *player = nullptr;
+        if (window == Speaker::Browser) {
+            auto &b = form<browser::Browser1B>();
+            w = &b;
+            QVERIFY(activated(b));
+            QVERIFY2(b.BrowserW, "no web view could be made");
+            b.Text1->setText(QDir::current().filePath(QStringLiteral("lang.htm")));
+            b.Go->press();
+            QTRY_COMPARE_WITH_TIMEOUT(b.caption(), QStringLiteral("Langer Text"), 60000);
+            QVERIFY(activated(b));
+            player = b.Sprecher->player();
+            m_x.chord({XK_F9}); // Play: nothing marked, the whole page
+        } else if (window == Speaker::Translator) {
+            auto &t = form<translate::TextUeberA>();
+            w = &t;
+            QVERIFY(activated(t));
+            t.List1->clear();
+            for (int i = 0; i < 25; ++i)
+                t.List1->addItem(QStringLiteral("Dies ist ein langer Text, der eine ganze Weile vorgelesen wird."));
+            player = hub.Browser->player();
+            t.Command3->press();
+        } else {
+            auto &v = form<shell::Logox4>();
+            w = &v;
+            QVERIFY(activated(v));
+            v.Text1->setText(longSentences());
+            player = v.WebBrowser1->player();
+            v.alles->press();
+        }
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(player->isSpeaking(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudNow(), 10000);
+        QTest::qWait(afterMs); // real time into the speech: the device plays on meanwhile
+        QVERIFY(w);
+        QVERIFY(w->isActiveWindow());
+        if (window == Speaker::VoicePattern)
+            m_x.chord({XK_Alt_L, XK_F4});
+        else
+            m_x.chord({XK_Escape});
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 20000);
+
+        // The hub answers: it takes the focus and its speech page speaks to the end.
+        QTest::qWait(300); // what the window's end queued runs meanwhile
+        hub.Browser->player()->stop();
+        QVERIFY(activated(hub));
+        QSignalSpy finished(hub.Browser->player(), &speech::Player::finished);
+        hub.Browser->player()->speak(QStringLiteral("Ja."));
+        QVERIFY(finished.wait(20000));
+    }
+
+private:
+    // w shown and given the focus by the window manager, as a user's click gives it.
+    bool activated(QWidget &w)
+    {
+        w.show();
+        w.raise();
+        w.activateWindow();
+        if (QTest::qWaitForWindowActive(&w, 5000))
+            return true;
+        // A window manager that keeps the focus where it was yields to a click on the window.
+        m_x.click(w.mapToGlobal(QPoint(w.width() / 2, 5)));
+        return QTest::qWaitForWindowActive(&w, 10000);
+    }
+
+    test::XDevices m_x;
+    QProcess m_wm;
+    test::SoundServer m_sound;
+    test::Listener m_listener;
+    speech::EspeakService m_espeak;
+    std::unique_ptr<SeamInstall<Clock>> m_clock;
+    std::unique_ptr<SeamInstall<speech::SpeechService>> m_speech;
+};
+
+QTEST_MAIN(TestCloseSpeakingX11)
+#include "test_close_speaking_x11.moc"
