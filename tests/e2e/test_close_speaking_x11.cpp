@@ -4,7 +4,12 @@
 // The talking browser reads a local page (F9) and is closed with Esc; the whole-text
 // translator reads its list through the hub's speech page and is closed with Esc; the hub's
 // voice-pattern window speaks its test through its own speech page and is closed by the
-// window manager (Alt+F4). The moments of the closes are spread over the three windows.
+// window manager (Alt+F4). The central unit's text window of channel 1 shows a received
+// message while the hub's speech page speaks it (element user1, from K1.txt) and is closed
+// by the window manager; the central unit itself is closed while channel 2 speaks on its
+// own speaker page (element user2, from K2.txt, the speaker panel open), by the window
+// manager and by its own "&X" (Alt+X), with the text window open. The moments of the
+// closes are spread over the windows.
 // After each close the hub answers: it takes the focus again and its speech page speaks a
 // word to its end.
 #include "tests/support/SoundServer.h"
@@ -14,8 +19,12 @@
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
 #include "clock/Clock.h"
+#include "files/Ansi.h"
 #include "files/TextFiles.h"
 #include "pages/PageHost.h"
+#include "receive/Channel.h"
+#include "receive/TextWindows.h"
+#include "receive/vergleich.h"
 #include "shell/Form3.h"
 #include "shell/Logox4.h"
 #include "speech/EspeakService.h"
@@ -65,11 +74,13 @@ bool windowManagerRuns(Display *d)
     return found;
 }
 
-enum class Speaker { Browser, Translator, VoicePattern };
+enum class Speaker { Browser, Translator, VoicePattern, TextWindow, CentralUnit };
+enum class Close { Escape, AltF4, AltX };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Speaker)
+Q_DECLARE_METATYPE(Close)
 
 class TestCloseSpeakingX11 : public test::WindowTest {
     Q_OBJECT
@@ -97,6 +108,10 @@ private slots:
         m_speech = std::make_unique<SeamInstall<speech::SpeechService>>(&m_espeak);
         QVERIFY(m_listener.startOnHeardDevice());
 
+        // A received message in the channels' store files, as a poll stores it.
+        for (const char *store : {"K1.txt", "K2.txt"})
+            QVERIFY(files::writeBytes(QDir::current().filePath(QString::fromLatin1(store)),
+                                      files::toAnsi(longSentences() + QStringLiteral("\r\n"))));
         QVERIFY(files::writeText(QDir::current().filePath(QStringLiteral("lang.htm")),
                                      QStringLiteral("<html><head><title>Langer Text</title></head><body><p>%1</p></body></html>")
                                          .arg(longSentences())));
@@ -120,17 +135,24 @@ private slots:
     {
         QTest::addColumn<Speaker>("window");
         QTest::addColumn<int>("afterMs");
+        QTest::addColumn<Close>("close");
         for (int ms : {500, 2000, 4000, 6000, 8000, 9000})
-            QTest::addRow("browser, Esc at %d ms", ms) << Speaker::Browser << ms;
+            QTest::addRow("browser, Esc at %d ms", ms) << Speaker::Browser << ms << Close::Escape;
         for (int ms : {1000, 3000, 7000})
-            QTest::addRow("translator, Esc at %d ms", ms) << Speaker::Translator << ms;
+            QTest::addRow("translator, Esc at %d ms", ms) << Speaker::Translator << ms << Close::Escape;
         for (int ms : {500, 5000})
-            QTest::addRow("voice pattern, Alt+F4 at %d ms", ms) << Speaker::VoicePattern << ms;
+            QTest::addRow("voice pattern, Alt+F4 at %d ms", ms) << Speaker::VoicePattern << ms << Close::AltF4;
+        for (int ms : {500, 2000, 5000})
+            QTest::addRow("text window 1, Alt+F4 at %d ms", ms) << Speaker::TextWindow << ms << Close::AltF4;
+        for (int ms : {500, 3000})
+            QTest::addRow("central unit, Alt+F4 at %d ms", ms) << Speaker::CentralUnit << ms << Close::AltF4;
+        QTest::addRow("central unit, Alt+X at 1500 ms") << Speaker::CentralUnit << 1500 << Close::AltX;
     }
     void closedWhileSpeaking()
     {
         QFETCH(Speaker, window);
         QFETCH(int, afterMs);
+        QFETCH(Close, close);
         shell::Form3 &hub = form<shell::Form3>();
 
         QPointer<Form> w;
@@ -155,6 +177,32 @@ private slots:
                 t.List1->addItem(QStringLiteral("Dies ist ein langer Text, der eine ganze Weile vorgelesen wird."));
             player = hub.Browser->player();
             t.Command3->press();
+        } else if (window == Speaker::TextWindow) {
+            // The received message of channel 1 in its text window while the hub speaks it.
+            auto &z = form<receive::vergleich>();
+            QVERIFY(activated(z));
+            z.channel1->setText(longSentences());
+            z.textF1->press();
+            auto &f = form<receive::F3>();
+            w = &f;
+            f.resize(f.width(), 300); // the designed height holds the title and menu bars only
+            player = hub.Browser->player();
+            z.Sprich1->press();
+            QTRY_COMPARE_WITH_TIMEOUT(f.pageBody(), longSentences(), 10000); // the feed has run
+            QVERIFY(activated(f));
+        } else if (window == Speaker::CentralUnit) {
+            // Channel 2 speaks on the unit's own speaker page, the panel open; the text
+            // window of channel 1 is open too and goes with the unit.
+            auto &z = form<receive::vergleich>();
+            w = &z;
+            QVERIFY(activated(z));
+            z.Frem2->press();
+            QVERIFY(z.Frame1->isVisible());
+            z.textF1->press();
+            QVERIFY(isLoaded<receive::F3>());
+            player = z.Browser->player();
+            z.Sprich2->press();
+            QVERIFY(activated(z));
         } else {
             auto &v = form<shell::Logox4>();
             w = &v;
@@ -169,11 +217,26 @@ private slots:
         QTest::qWait(afterMs); // real time into the speech: the device plays on meanwhile
         QVERIFY(w);
         QVERIFY(w->isActiveWindow());
-        if (window == Speaker::VoicePattern)
-            m_x.chord({XK_Alt_L, XK_F4});
-        else
+        switch (close) {
+        case Close::Escape:
             m_x.chord({XK_Escape});
+            break;
+        case Close::AltF4:
+            m_x.chord({XK_Alt_L, XK_F4});
+            break;
+        case Close::AltX:
+            m_x.chord({XK_Alt_L, XK_x});
+            break;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 20000);
+        if (window == Speaker::TextWindow) {
+            // The text window only shows the message: the hub goes on speaking it.
+            QVERIFY(hub.Browser->player()->isSpeaking());
+        } else if (window == Speaker::CentralUnit) {
+            // The unit's speech goes with its page, and its text window with the unit.
+            QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(25), 10000);
+            QVERIFY(!isLoaded<receive::F3>());
+        }
 
         // The hub answers: it takes the focus and its speech page speaks to the end.
         QTest::qWait(300); // what the window's end queued runs meanwhile

@@ -50,6 +50,15 @@ void writeEnglishWordList()
               QStringLiteral("hallo\thello\nhaus\thouse\ttwo-storey\n").toUtf8());
 }
 
+// What was spoken since index `from`, less the progress of a dictionary's index that is
+// still being made beside the test (a busy machine may announce it after the answer).
+QStringList answersSpoken(const QStringList &spoken, int from = 0)
+{
+    QStringList said = spoken.mid(from);
+    said.removeIf([](const QString &s) { return s.contains(QLatin1String(" wird vorbereitet: ")); });
+    return said;
+}
+
 // Whether the page in the dictionary browser answers through its fields.
 bool pageAnswers(Form3 &h)
 {
@@ -115,7 +124,7 @@ private slots:
         QCOMPARE(h.Label21->caption(), QString());
         QCOMPARE(readBytes(files::programFile(QStringLiteral("erkennung.txt"))), (handOff + QStringLiteral("\r\n")).toLatin1());
         QCOMPARE(recognitionClicks(clicks), 1);
-        QCOMPARE(spoken().last(), handOff);
+        QCOMPARE(answersSpoken(spoken()).last(), handOff);
         QCOMPARE(h.List3->listCount() + h.List4->listCount(), 1); // the spoken list is emptied
         advance(2000);
         QCOMPARE(recognitionClicks(clicks), 1);
@@ -166,7 +175,7 @@ private slots:
         QCOMPARE(recognitionClicks(clicks), 0);
         QVERIFY(!QFileInfo::exists(files::programFile(QStringLiteral("erkennung.txt"))));
         QCOMPARE(helpSentence(), Form3::kNoDictionaryAnswer);
-        const QStringList said = spoken().mid(spokenBefore);
+        const QStringList said = answersSpoken(spoken(), spokenBefore);
         for (const QString &s : said)
             QVERIFY2(!s.contains(QStringLiteral("hello")) && !s.contains(QStringLiteral("hallo")), qPrintable(s));
         QCOMPARE(said, QStringList{Form3::kNoDictionaryAnswer});
