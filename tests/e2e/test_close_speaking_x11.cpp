@@ -49,15 +49,6 @@ using namespace talvek::forms;
 
 namespace {
 
-// Some fifty seconds of speech: longer than any moment of a close.
-QString longSentences()
-{
-    QString t;
-    for (int i = 0; i < 25; ++i)
-        t += QStringLiteral("Dies ist ein langer Text, der eine ganze Weile vorgelesen wird. ");
-    return t;
-}
-
 // Whether a window manager runs on the display (it names its check window on the root).
 bool windowManagerRuns(Display *d)
 {
@@ -111,10 +102,10 @@ private slots:
         // A received message in the channels' store files, as a poll stores it.
         for (const char *store : {"K1.txt", "K2.txt"})
             QVERIFY(files::writeBytes(QDir::current().filePath(QString::fromLatin1(store)),
-                                      files::toAnsi(longSentences() + QStringLiteral("\r\n"))));
+                                      files::toAnsi(test::longGermanText(25) + QStringLiteral("\r\n"))));
         QVERIFY(files::writeText(QDir::current().filePath(QStringLiteral("lang.htm")),
                                      QStringLiteral("<html><head><title>Langer Text</title></head><body><p>%1</p></body></html>")
-                                         .arg(longSentences())));
+                                         .arg(test::longGermanText(25))));
         shell::Form3 &hub = test::showActive<shell::Form3>();
         QVERIFY(QTest::qWaitForWindowExposed(&hub));
     }
@@ -181,14 +172,14 @@ private slots:
             // The received message of channel 1 in its text window while the hub speaks it.
             auto &z = form<receive::vergleich>();
             QVERIFY(activated(z));
-            z.channel1->setText(longSentences());
+            z.channel1->setText(test::longGermanText(25));
             z.textF1->press();
             auto &f = form<receive::F3>();
             w = &f;
             f.resize(f.width(), 300); // the designed height holds the title and menu bars only
             player = hub.Browser->player();
             z.Sprich1->press();
-            QTRY_COMPARE_WITH_TIMEOUT(f.pageBody(), longSentences(), 10000); // the feed has run
+            QTRY_COMPARE_WITH_TIMEOUT(f.pageBody(), test::longGermanText(25), 10000); // the feed has run
             QVERIFY(activated(f));
         } else if (window == Speaker::CentralUnit) {
             // Channel 2 speaks on the unit's own speaker page, the panel open; the text
@@ -207,7 +198,7 @@ private slots:
             auto &v = form<shell::Logox4>();
             w = &v;
             QVERIFY(activated(v));
-            v.Text1->setText(longSentences());
+            v.Text1->setText(test::longGermanText(25));
             player = v.WebBrowser1->player();
             v.alles->press();
         }

@@ -29,6 +29,8 @@
 #include <future>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace talvek;
 using net::NetworkRecord;
 using net::ShareStatus;
@@ -372,6 +374,32 @@ private slots:
     {
         NEED_SERVER();
         QCOMPARE(testing::portOutsideOutgoingRange(server.settings.smbPort), QString());
+    }
+
+    // A start that cannot write the programs' settings (a FIFO in their place) ends with an
+    // error and leaves no smbd behind that nobody would stop.
+    void serverStartWithUnwritableSettingsLeavesNoServer()
+    {
+        NEED_SERVER(); // smbd can run here
+        QTemporaryDir dir, config;
+        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("talvek"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(config.filePath(QStringLiteral("talvek/talvek.ini"))).constData(), 0600), 0);
+        QString output;
+        QVERIFY2(!testing::startServerScript(QStringLiteral("share-server"), dir.path(), config.path(), &output),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("FIFO")), qPrintable(output));
+        // no process of this folder's server runs any more (its children end with it)
+        const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
+        const auto serverProcesses = [&folder] {
+            QStringList found;
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder))
+                    found << pid;
+            }
+            return found;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(serverProcesses().isEmpty(), qPrintable(serverProcesses().join(u' ')), 10000);
     }
 
     void readShareFile()

@@ -21,14 +21,6 @@ using namespace talvek::test;
 
 namespace {
 
-QString longText()
-{
-    QString t;
-    for (int i = 0; i < 20; ++i)
-        t += QStringLiteral("Dies ist ein langer Text, der eine ganze Weile gesprochen wird. ");
-    return t;
-}
-
 // How the player's owner ends it.
 enum class End {
     Deleted,         // deleted while it speaks (a window's page host going)
@@ -76,7 +68,7 @@ private slots:
         QFETCH(End, end);
         QFETCH(int, afterMs);
         QPointer<Player> player = new Player;
-        player->speak(longText());
+        player->speak(longGermanText(20));
         QTest::qWait(afterMs);
         QVERIFY(player->isSpeaking());
         if (end == End::PausedDeleted) {
@@ -112,7 +104,7 @@ private slots:
         Player other;
         QSignalSpy words(&other, &Player::wordStarted), finished(&other, &Player::finished);
         QPointer<Player> closed = new Player;
-        closed->speak(longText());
+        closed->speak(longGermanText(20));
         other.speak(text);
         QTest::qWait(afterMs);
         QTimer::singleShot(0, [&] { delete closed.data(); });

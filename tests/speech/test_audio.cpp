@@ -16,14 +16,6 @@ using namespace talvek::test;
 
 namespace {
 
-QString longText()
-{
-    QString t;
-    for (int i = 0; i < 40; ++i)
-        t += QStringLiteral("Dies ist ein langer Text, der eine ganze Weile gesprochen wird. ");
-    return t;
-}
-
 qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // Loud blocks of a text as the player speaks it, synthesized apart.
@@ -106,7 +98,7 @@ void TestAudio::pauseResumeAgainStop()
 {
     Player player;
     QSignalSpy finished(&player, &Player::finished), words(&player, &Player::wordStarted);
-    player.speak(longText());
+    player.speak(longGermanText(40));
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudNow(), 10000);
 
     // Pause: the device goes quiet and stays quiet, no word comes
@@ -145,8 +137,8 @@ void TestAudio::pauseResumeAgainStop()
 void TestAudio::stopOnOneLeavesTheOtherSpeaking()
 {
     Player hub, central;
-    hub.speak(longText());
-    central.speak(QStringLiteral("#voice=name:lgx.de.martin#") + longText());
+    hub.speak(longGermanText(40));
+    central.speak(QStringLiteral("#voice=name:lgx.de.martin#") + longGermanText(40));
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudNow(), 10000);
     hub.stop();
     // the other one goes on: the device keeps getting speech
@@ -165,7 +157,7 @@ void TestAudio::deviceGoneWhileSpeaking()
     // its end, its words still come, and the next text is spoken (silently) too.
     Player player;
     QSignalSpy finished(&player, &Player::finished), words(&player, &Player::wordStarted);
-    const QString text = longText();
+    const QString text = longGermanText(40);
     player.speak(text);
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudNow(), 10000);
     m_server.kill();
@@ -286,7 +278,7 @@ void TestAudio::cutBySilentText()
     Player player;
     QSignalSpy finished(&player, &Player::finished);
     const int from0 = m_listener.blocks();
-    player.speak(longText());
+    player.speak(longGermanText(40));
     QTRY_VERIFY_WITH_TIMEOUT(m_listener.loudSince(from0) > 25, 10000);
     QVERIFY(m_listener.loudNow());
     const qint64 cut = now();

@@ -37,6 +37,15 @@ inline int loudBlocks(const QByteArray &pcm)
     return loud;
 }
 
+// A German text that takes a while to speak: sentences of some two seconds each.
+inline QString longGermanText(int sentences)
+{
+    QString t;
+    for (int i = 0; i < sentences; ++i)
+        t += QStringLiteral("Dies ist ein langer Text, der eine ganze Weile gesprochen wird. ");
+    return t;
+}
+
 // One PulseAudio server with the sink "talvek_test" (its default) and the source
 // "talvek_heard" that hears what the sink plays. It ends with the object.
 class SoundServer : public HelperProcess {
