@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 
@@ -119,9 +120,23 @@ QString &libraryFile()
 }
 const SmbLibrary *g_library = nullptr;
 QString g_loadError;
-// The library the last context was made with: the credentials callback reaches its
-// context's data through it.
-std::atomic<const SmbLibrary *> g_callbackLibrary{nullptr};
+// The library each live context was made with: the credentials callback reaches its
+// context's data through it. Contexts of two libraries live side by side where the library
+// file was changed while clients made with the old one still run.
+std::mutex g_contextsMutex;
+QHash<const SMBCCTX *, const SmbLibrary *> &contextLibraries()
+{
+    static auto *libraries = new QHash<const SMBCCTX *, const SmbLibrary *>; // used until the threads end
+    return *libraries;
+}
+void setContextLibrary(const SMBCCTX *ctx, const SmbLibrary *smb)
+{
+    std::lock_guard lock(g_contextsMutex);
+    if (smb)
+        contextLibraries().insert(ctx, smb);
+    else
+        contextLibraries().remove(ctx);
+}
 
 // The library, loaded at the first call (again after a failed load, so a library installed
 // while the program runs is found); null when it cannot be loaded. Call under libraryMutex().
@@ -148,7 +163,11 @@ const SmbLibrary *loadLibrary()
 void authenticate(SMBCCTX *ctx, const char *, const char *, char *, int, char *user, int userLen, char *password,
                   int passwordLen)
 {
-    const SmbLibrary *smb = g_callbackLibrary.load();
+    const SmbLibrary *smb = nullptr;
+    {
+        std::lock_guard lock(g_contextsMutex);
+        smb = contextLibraries().value(ctx);
+    }
     auto *self = smb ? static_cast<const QByteArray *>(smb->smbc_getOptionUserData(ctx)) : nullptr;
     if (!self)
         return;
@@ -227,6 +246,7 @@ ShareClient::~ShareClient()
     if (m_ctx) {
         std::lock_guard lock(libraryMutex());
         m_smb->smbc_free_context(m_ctx, 1);
+        setContextLibrary(m_ctx, nullptr);
     }
 }
 
@@ -253,7 +273,7 @@ SMBCCTX *ShareClient::context()
         smb->smbc_free_context(ctx, 1);
         return nullptr;
     }
-    g_callbackLibrary = smb;
+    setContextLibrary(ctx, smb);
     smb->smbc_setDebug(ctx, 0);
     smb->smbc_setTimeout(ctx, m_timeoutMs);
     smb->smbc_setPort(ctx, uint16_t(m_settings.smbPort == 445 ? 0 : m_settings.smbPort));
@@ -265,6 +285,7 @@ SMBCCTX *ShareClient::context()
     smb->smbc_setFunctionAuthDataWithContext(ctx, authenticate);
     if (!smb->smbc_init_context(ctx)) {
         smb->smbc_free_context(ctx, 1);
+        setContextLibrary(ctx, nullptr);
         return nullptr;
     }
     m_ctx = ctx;
