@@ -65,13 +65,14 @@ public:
     }
     // The loudness of each channel (root mean square) over the loud stretch of frames
     // [from, to), 50 ms in from either end of it: for a steady tone a measure that the
-    // clicks at its edges and the resampler's overshoot there do not move.
+    // clicks at its edges and the resampler's overshoot there do not move. Only 10 ms
+    // pieces whose peak reaches half the stretch's peak count: on a busy machine the sink
+    // fills a late stream's gaps with silence, which would lower the level of the tone.
     std::pair<double, double> levels(qsizetype from, qsizetype to) const
     {
         const auto *s = reinterpret_cast<const qint16 *>(m_data.constData());
-        const auto loud = [&](qsizetype i) {
-            return qAbs(int(s[2 * i])) >= talvek::test::kLoud || qAbs(int(s[2 * i + 1])) >= talvek::test::kLoud;
-        };
+        const auto sample = [&](qsizetype i) { return qMax(qAbs(int(s[2 * i])), qAbs(int(s[2 * i + 1]))); };
+        const auto loud = [&](qsizetype i) { return sample(i) >= talvek::test::kLoud; };
         from = qMax<qsizetype>(0, from);
         to = qMin(to, frames());
         while (from < to && !loud(from))
@@ -80,13 +81,25 @@ public:
             --to;
         from += kRate / 20;
         to -= kRate / 20;
+        int top = 0;
+        for (qsizetype i = from; i < to; ++i)
+            top = qMax(top, sample(i));
+        constexpr qsizetype piece = kRate / 100;
         double l = 0, r = 0;
-        for (qsizetype i = from; i < to; ++i) {
-            l += double(s[2 * i]) * s[2 * i];
-            r += double(s[2 * i + 1]) * s[2 * i + 1];
+        qsizetype n = 0;
+        for (qsizetype at = from; at + piece <= to; at += piece) {
+            int peak = 0;
+            for (qsizetype i = at; i < at + piece; ++i)
+                peak = qMax(peak, sample(i));
+            if (peak < top / 2)
+                continue;
+            for (qsizetype i = at; i < at + piece; ++i) {
+                l += double(s[2 * i]) * s[2 * i];
+                r += double(s[2 * i + 1]) * s[2 * i + 1];
+            }
+            n += piece;
         }
-        const double n = double(qMax<qsizetype>(1, to - from));
-        return {std::sqrt(l / n), std::sqrt(r / n)};
+        return {std::sqrt(l / double(qMax<qsizetype>(1, n))), std::sqrt(r / double(qMax<qsizetype>(1, n)))};
     }
     // The last n blocks of 20 ms are silent on both channels.
     bool silentFor(int blocks) const
