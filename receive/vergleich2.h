@@ -133,6 +133,20 @@ private:
     // The channels and the window's timers.
     void makeChannels();
     void wireChannels();
+    // The parts of wireChannels, wired in this order after the channel pair:
+    // start and stop of the channels, each alone and both at once, with their cues;
+    void wireStartStop();
+    // channel 3's address box and its role labels (Label4/5/6);
+    void wireAddress3();
+    // channel 4's address box and its role caption Label13, and the labels that focus the
+    // address boxes;
+    void wireAddress4();
+    // the scan boxes and the banner Picture28 with the controls that stop the speech page;
+    void wireScanBanner();
+    // the other hidden buttons, and the compare lists List1/List2 that follow the channels;
+    void wireHiddenButtons();
+    // the recording of channel 3's new texts: armed by the compare step, written by Timer9.
+    void wireRecording();
     void wireRecordings();
     void wireKeys();
 

@@ -46,7 +46,16 @@ void vergleich2::wireChannels()
     on(Command7, &CommandButton::Click, [this] { channel3->stopStoreTimer(); });
     on(loeschList3, &CommandButton::Click, [this] { List1->clear(); });
 
-    // ---- start and stop ----
+    wireStartStop();
+    wireAddress3();
+    wireAddress4();
+    wireScanBanner();
+    wireHiddenButtons();
+    wireRecording();
+}
+
+void vergleich2::wireStartStop()
+{
     on(start1, &CommandButton::Click, [this] { startChannel(3); });
     on(Label12, &Label::Click, [this] { startChannel(3); });
     on(startzeit2, &CommandButton::Click, [this] { startChannel(4); });
@@ -68,8 +77,10 @@ void vergleich2::wireChannels()
     };
     for (const auto &[b, cue] : focusCues)
         on(b, &CommandButton::GotFocus, [cue] { common::PlaySoundFile(QString::fromUtf8(cue)); });
+}
 
-    // ---- addresses and roles ----
+void vergleich2::wireAddress3()
+{
     on(Combo3, &ComboBox::Change, [this] {
         setUrl3(vergleich::kGast);
         Picture28->hide();
@@ -90,7 +101,10 @@ void vergleich2::wireChannels()
     on(Label4, &Label::Click, [this] { setUrl3(vergleich::kGast); });
     on(Label5, &Label::Click, [this] { setUrl3(vergleich::kUser1); });
     on(Label6, &Label::Click, [this] { setUrl3(vergleich::kUser2); });
+}
 
+void vergleich2::wireAddress4()
+{
     on(Combo4, &ComboBox::Change, [this] {
         setUrl4(vergleich::kGast, QStringLiteral("< Gast"));
         Picture28->hide();
@@ -115,8 +129,10 @@ void vergleich2::wireChannels()
     on(Label13, &Label::Click, [this] { setUrl4(vergleich::kGast, QStringLiteral("< Gast")); });
     on(Label7, &Label::Click, [this] { Combo3->setFocus(Qt::OtherFocusReason); });
     on(Label8, &Label::Click, [this] { Combo4->setFocus(Qt::OtherFocusReason); });
+}
 
-    // ---- the scan and its banner ----
+void vergleich2::wireScanBanner()
+{
     on(TextscannK1, &TextBox::Change, [this] { scanBoxChanged(TextscannK1); });
     on(TextscannK2, &TextBox::Change, [this] { scanBoxChanged(TextscannK2); });
     on(Listscan1, &ListBox::Click, [this] { TextscannK1->setText(Listscan1->text()); });
@@ -124,8 +140,10 @@ void vergleich2::wireChannels()
     on(Picture28, &PictureBox::Click, [] { common::StopSpeechPage(); });
     on(LabelAdresse, &Label::Click, [] { common::StopSpeechPage(); });
     on(Command6, &CommandButton::Click, [] { common::StopSpeechPage(); });
+}
 
-    // ---- the other hidden buttons ----
+void vergleich2::wireHiddenButtons()
+{
     on(raumhinzu1, &CommandButton::Click, [this] { Combo1->setText(Combo1->text()); });
     on(raumhinzu2, &CommandButton::Click, [this] { Combo2->setText(Combo2->text()); });
     on(TREF, &CommandButton::Click, [this] {
@@ -153,8 +171,10 @@ void vergleich2::wireChannels()
         for (const QString &t : channel4->compareList())
             List2->addItem(t);
     });
+}
 
-    // ---- recording ----
+void vergleich2::wireRecording()
+{
     on(optinwaehlen, &CommandButton::Click, [this] {
         if (common::SelectedOptionIndex(QList<OptionButton *>{nullptr, Option1}) == 0)
             hinz->press();

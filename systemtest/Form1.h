@@ -122,6 +122,30 @@ private:
     // Form1Evaluation.cpp
     void fillBoxes(const QList<Finding> &found, Run run);
     void evaluate();
+    // The steps of evaluate, in the order it runs them. First every mark, gap and remedy
+    // goes out of view and "OK - Weiter >>" comes in.
+    void clearReport();
+    // Row 1: the main program.
+    void evaluateMainProgram();
+    // Rows 2 and 3: an important Qt library; true when it was found.
+    bool evaluateQtLibrary(forms::TextBox *box, forms::Label *foundMark, forms::Label *missingMark,
+                           forms::Label *caption, const char *library);
+    // Row 7: speech.
+    void evaluateSpeech();
+    // Row 8: xdg-open and a browser, and the hint line on them; reportBrowserMissing
+    // writes the row when either is missing.
+    void evaluateBrowser();
+    void reportBrowserMissing();
+    // The dictionaries, the font and the services of the session.
+    void evaluateSystemComponents();
+    // The suite's own pages and Sounds, and what the copy window is to copy.
+    void evaluateProgramData();
+    // The remedies that come into view for a missing Qt library (showControlGap), for a
+    // missing package or the web view's library (showGap), and for a missing package
+    // named in its box (showPackageGap).
+    void showControlGap();
+    void showGap();
+    void showPackageGap(forms::TextBox *box, const QString &missing);
     // Form1Remedies.cpp
     void open(const QString &target);
     void openText6();

@@ -19,6 +19,7 @@
 #include "pages/PageHost.h"
 #include "receive/Channel.h"
 #include "receive/RecordingStore.h"
+#include "receive/vergleich.h"
 #include "receive/vergleich2.h"
 #include "shell/Form3.h"
 #include "speech/TestSpeech.h"
@@ -220,6 +221,99 @@ private slots:
         QCOMPARE(w.Combo1->text(), server.settings.httpUrl("/z/soz/c") + "/Gast.txt");
         QVERIFY(w.Label9->visibleFlag() && !w.Label10->visibleFlag() && !w.Label11->visibleFlag());
         QVERIFY(!w.channel3->isRunning()); // a written address does not start it
+    }
+
+    // "Lese K 3+4" plays its cue, then starts channel 3, then channel 4; "Stop K 3+4"
+    // plays its cue, then stops channel 3, then channel 4, each stop with its own cue.
+    void startAndStopBoth()
+    {
+        vergleich2 &w = unit();
+        w.Combo3->setText(address);
+        w.Combo4->setText(address);
+        QStringList log; // each change of a channel's running state, with the cues before it
+        for (auto [ch, n] : {std::pair{w.channel3, 3}, std::pair{w.channel4, 4}})
+            connect(ch, &receive::Channel::runningChanged, this, [this, &log, n = n](bool on) {
+                log << QStringLiteral("%1 %2 after %3")
+                           .arg(QString::number(n), on ? QStringLiteral("an") : QStringLiteral("aus"), cues().join(u','));
+            });
+        w.zeitalle->press();
+        QVERIFY(w.Picture3->visibleFlag() && w.Picture4->visibleFlag());
+        w.zeitstopalle->press();
+        QVERIFY(!w.channel3->isRunning() && !w.channel4->isRunning());
+        QCOMPARE(log, (QStringList{"3 an after ok", "4 an after ok", "3 aus after ok,Pssst", "4 aus after ok,Pssst,Pssst"}));
+        QCOMPARE(cues(), (QStringList{"ok", "Pssst", "Pssst", "Pssst"}));
+    }
+
+    // The banner Picture28 comes up, and the speech page stops, where an address gives no
+    // URL or a scan box holds the server's error-page mark; a new address in either box
+    // takes it down. A good address started shows none.
+    void banner_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("channel 3, bad address") << "bad3" << true;
+        QTest::newRow("channel 4, bad address") << "bad4" << true;
+        QTest::newRow("error page in scan box 1") << "scan1" << true;
+        QTest::newRow("error page chosen in scan list 2") << "scan2" << true;
+        QTest::newRow("channel 3, good address") << "good3" << false;
+    }
+    void banner()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, shown);
+        vergleich2 &w = unit();
+        if (how == "bad3" || how == "good3") {
+            w.Combo3->setText(how == "bad3" ? QStringLiteral("../x") : address);
+            w.start1->press();
+        } else if (how == "bad4") {
+            w.Combo4->setText(QStringLiteral("../x"));
+            w.startzeit2->press();
+        } else if (how == "scan1") {
+            w.TextscannK1->setText(QStringLiteral("<?xml"));
+        } else {
+            w.Listscan2->addItem(QStringLiteral("<?xml"));
+            w.Listscan2->setListIndex(0);
+            QCOMPARE(w.TextscannK2->text(), QStringLiteral("<?xml"));
+        }
+        QCOMPARE(w.Picture28->visibleFlag(), shown);
+        QCOMPARE(clicks.contains(Click{0, "hub", "stop"}), shown);
+        if (!shown)
+            return;
+        w.Combo4->setText(address);
+        QVERIFY(!w.Picture28->visibleFlag());
+        w.Picture28->show();
+        w.Combo3->setText(address);
+        QVERIFY(!w.Picture28->visibleFlag());
+    }
+
+    // The hidden rows: List1 and List2 follow the compare lists of channels 3 and 4;
+    // vergleich1 reports a text already there, TREF selects the first entry, loeschList3
+    // empties List1; zurueckF narrows the central unit with its cue.
+    void hiddenRows()
+    {
+        vergleich2 &w = unit();
+        for (receive::Channel *ch : {w.channel3, w.channel4}) {
+            ch->setText(QStringLiteral("Eins"));
+            ch->addToCompareList();
+            ch->setText(QStringLiteral("Zwei"));
+        }
+        QVERIFY(w.channel3->compareList().contains(QStringLiteral("Eins")));
+        QCOMPARE(w.List1->items(), w.channel3->compareList());
+        QCOMPARE(w.List2->items(), w.channel4->compareList());
+        w.Text5->setText(QStringLiteral("Zwei"));
+        w.vergleich1->press();
+        QVERIFY(boxes().isEmpty());
+        w.Text5->setText(QStringLiteral("Eins"));
+        w.vergleich1->press();
+        QCOMPARE(boxes(), QStringList{"Bereits da!"});
+        w.TREF->press();
+        QCOMPARE(w.List1->listIndex(), 0);
+        w.loeschList3->press();
+        QVERIFY(w.List1->items().isEmpty());
+        QVERIFY(!w.List2->items().isEmpty());
+        w.zurueckF->press();
+        QVERIFY(qAbs(placeOf(&form<receive::vergleich>()).width - 6490) < 15); // 6490 twips, in whole pixels
+        QCOMPARE(cues(), QStringList{"mini"});
     }
 
     // Two new texts of channel 3 with recording on: two files, named by the suite's wall
