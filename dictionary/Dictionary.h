@@ -170,6 +170,24 @@ public:
     struct OpenIndex;
 
 private:
+    // A hit of one query: its entry, how its field stands to the query (its rank: the whole
+    // field, the start of a list in it or inside it, as the index orders them), and whether
+    // the field is the query's word written just as the query (only for whole fields of a
+    // query without "*").
+    struct Hit {
+        DictionaryEntry entry;
+        std::uint32_t rank;
+        bool written;
+    };
+    // The start of every lookup: the list checked against what was opened and the sources
+    // opened again where it changed, appeared or vanished.
+    void refreshSources();
+    // The hits of one query (as cleanQuery gives it) over all sources in their order, at
+    // most maxHits: the list's (its index, or the list itself) before the shared index's,
+    // each source's in the order described above, an entry given once. An index found
+    // damaged here is made again or dropped. Called after refreshSources().
+    QList<Hit> collect(Direction direction, const QString &cleanedQuery, int maxHits);
+
     static bool statList(const QString &path, Stamp *stamp);
     bool openListIndex(const QString &path, const Stamp &stamp);
     bool buildListIndex(const Stamp &stamp);
