@@ -187,6 +187,14 @@ private:
     // each source's in the order described above, an entry given once. An index found
     // damaged here is made again or dropped. Called after refreshSources().
     QList<Hit> collect(Direction direction, const QString &cleanedQuery, int maxHits);
+    // The hits of a single word with its forms and base forms put in their places among
+    // them (dictionary/DictionaryForms.cpp, dictionary/WordForms.h).
+    QList<Hit> withForms(Direction direction, const QString &word, QList<Hit> hits, int maxHits);
+    // The entries word is a form in, each given as that form and the answer at its place.
+    QList<Hit> formsOf(Direction direction, const QString &word, int maxHits);
+    // The own entries of the first of bases (German words) that has any; with adjectives,
+    // those written just as the base, of the first base that is an adjective.
+    QList<Hit> baseFormsOf(const QStringList &bases, bool adjectives, int maxHits);
 
     static bool statList(const QString &path, Stamp *stamp);
     bool openListIndex(const QString &path, const Stamp &stamp);

@@ -6,6 +6,7 @@
 #include "dictionary/IndexKeys.h"
 #include "dictionary/IndexReader.h"
 #include "dictionary/PairParser.h"
+#include "dictionary/WordForms.h"
 #include "files/TextFiles.h"
 
 #include <QFile>
@@ -235,8 +236,21 @@ QString Dictionary::cleanQuery(const QString &query)
 QList<DictionaryEntry> Dictionary::lookup(Direction direction, const QString &query, int maxHits)
 {
     refreshSources();
+    const QString cleaned = cleanQuery(query);
+    QList<Hit> hits = collect(direction, cleaned, maxHits);
+    // The query as a word ("ich/" is "ich", "jd." "jemand"): its hits first.
+    const QString word = forms::bareWord(cleaned);
+    if (!word.isEmpty() && word != cleaned) {
+        QList<Hit> own = collect(direction, word, maxHits);
+        for (const Hit &h : hits)
+            if (own.size() < maxHits && std::none_of(own.cbegin(), own.cend(), [&h](const Hit &o) { return o.entry == h.entry; }))
+                own.append(h);
+        hits = std::move(own);
+    }
+    if (maxHits > 0 && forms::mayBeForm(word))
+        hits = withForms(direction, word, std::move(hits), maxHits);
     QList<DictionaryEntry> entries;
-    for (Hit &hit : collect(direction, cleanQuery(query), maxHits))
+    for (Hit &hit : hits)
         entries.append(std::move(hit.entry));
     return entries;
 }

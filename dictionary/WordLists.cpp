@@ -549,6 +549,73 @@ bool isNumbered(QStringView line, qsizetype *after)
     return true;
 }
 
+// A translation's text without the labels and grammar at its ends ("[coll.] kleine",
+// "Brötchen [cook.]", "Ruderboot <neut>").
+QStringView withoutLabels(QStringView t)
+{
+    t = t.trimmed();
+    while (t.startsWith(u'[') && t.indexOf(u']') > 0)
+        t = t.mid(t.indexOf(u']') + 1).trimmed();
+    while (t.endsWith(u']') && t.lastIndexOf(u'[') > 0)
+        t = t.left(t.lastIndexOf(u'[')).trimmed();
+    while (t.endsWith(u'>') && t.lastIndexOf(u'<') > 0)
+        t = t.left(t.lastIndexOf(u'<')).trimmed();
+    return t;
+}
+
+// The commas inside a translation rather than between two: single lower-case words before
+// the rest of a noun phrase ("kleines, ovales, geflochtenes Ruderboot"), and a word before a
+// relative clause ("jd., der auf Arbeit nur seine Stunden absitzt", "Hunde, die bellen,
+// beißen nicht") belong to it; "gab, erteilte" and "Hund, die Hunde" are two. Joins such
+// parts of a line split at its commas.
+void joinPhrases(QList<QStringView> &parts)
+{
+    static const char16_t *const relatives[] = {u"der", u"die", u"das", u"den", u"dem", u"dessen", u"deren",
+                                                u"denen", u"welcher", u"welche", u"welches", u"wo", u"was"};
+    static const char16_t *const prepositions[] = {u"mit", u"in", u"an", u"auf", u"für", u"von", u"zu", u"bei",
+                                                   u"aus", u"über", u"unter", u"nach", u"um", u"durch", u"gegen"};
+    const auto among = [](QStringView word, const auto &list) {
+        return std::any_of(std::begin(list), std::end(list), [&](const char16_t *w) { return word == QStringView(w); });
+    };
+    const auto single = [](QStringView t) {
+        t = withoutLabels(t);
+        return !t.isEmpty() && !t.contains(u' ');
+    };
+    const auto lower = [](QStringView t) { return withoutLabels(t).front().isLower(); };
+    // A relative clause: "der ...", "mit dem ...", ending in its verb ("die Hunde" is none).
+    const auto relative = [&](QStringView t) {
+        t = withoutLabels(t);
+        const QList<QStringView> words = t.split(u' ');
+        if (words.size() < 2 || words.last().isEmpty() || !words.last().front().isLower())
+            return false;
+        return among(words[0], relatives) ||
+            (words.size() > 2 && among(words[0], prepositions) && among(words[1], relatives));
+    };
+    // The end of a noun phrase: words, the last a noun ("rundes Brötchen").
+    const auto nounPhrase = [](QStringView t) {
+        t = withoutLabels(t);
+        const QStringView last = t.mid(t.lastIndexOf(u' ') + 1);
+        return t.contains(u' ') && !last.isEmpty() && last.front().isUpper();
+    };
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        if (!single(parts[i]))
+            continue;
+        // A noun, an abbreviation or a lower-case word before a relative clause; lower-case
+        // words before a noun phrase.
+        qsizetype j = i + 1;
+        if (!relative(parts[j])) {
+            if (!lower(parts[i]))
+                continue;
+            while (j < parts.size() && single(parts[j]) && lower(parts[j]))
+                ++j;
+            if (j == parts.size() || !(nounPhrase(parts[j]) || relative(parts[j])))
+                continue;
+        }
+        parts[i] = QStringView(parts[i].data(), parts[j].data() + parts[j].size());
+        parts.remove(i + 1, j - i);
+    }
+}
+
 // One translation line: "[adm.] establishment <n>, institution <n>", "1. casa 2.",
 // "Geschlecht <neut>, Familie <fem>".
 Sense parseSense(QStringView line)
@@ -566,7 +633,9 @@ Sense parseSense(QStringView line)
             end = k - 1;
     }
     line = line.left(end);
-    for (QStringView part : splitTop(line, u",", true))
+    QList<QStringView> parts = splitTop(line, u",", true);
+    joinPhrases(parts);
+    for (QStringView part : parts)
         for (QStringView piece : splitTop(part, u"|", true)) {
             Word w = splitWord(piece, Angle::Grammar);
             s.labels += w.labels;

@@ -8,6 +8,7 @@
 #include "dictionary/WordLists.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -516,7 +517,7 @@ void PageHost::lookup(const PageElement &el)
     m_hits = m_dictionary->lookup(direction, query, m_hitArea ? m_hitLimit : 1);
     // A shared index found damaged (or gone) is made anew off the window's thread.
     prepareSharedDictionary();
-    const dictionary::DictionaryEntry first = m_hits.value(0);
+    const dictionary::DictionaryEntry first = m_hits.isEmpty() ? notFound(query) : m_hits.first();
     bool declared = false;
     if (m_forms.size() > 1) {
         for (Field &f : m_forms[1]) {
@@ -540,6 +541,22 @@ void PageHost::lookup(const PageElement &el)
         setField(1, QStringLiteral("Textfeld3"), first.additional);
     }
     showHits(query);
+}
+
+// The answer to a word the dictionary does not know: the word itself on both sides, so that
+// the translators show and speak it in its place rather than nothing, and a note saying so.
+// A query without a letter or digit (a mark of punctuation, "*") gets empty fields. Where the
+// dictionary itself is missing, the note says that instead.
+dictionary::DictionaryEntry PageHost::notFound(const QString &query) const
+{
+    QString word = dictionary::Dictionary::cleanQuery(query);
+    word.remove(QLatin1Char('*'));
+    word = word.simplified();
+    const bool hasWord = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!hasWord)
+        return {};
+    const QString problem = dictionaryProblem();
+    return {word, word, problem.isEmpty() ? QStringLiteral("nicht im Wörterbuch") : problem};
 }
 
 // Draws the page again with the hits of the last lookup in its hit area.

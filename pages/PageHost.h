@@ -190,6 +190,7 @@ private:
     const Field *findField(int form, const QString &name) const;
     void setNodeValue(Field &f);
     void lookup(const PageElement &el);
+    dictionary::DictionaryEntry notFound(const QString &query) const;
     void prepareSharedDictionary();
     void showHits(const QString &query);
     void freeDocument();

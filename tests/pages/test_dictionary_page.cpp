@@ -49,7 +49,7 @@ private slots:
     void germanAndForeignLookup();
     void everyBuiltInPageAnswers_data();
     void everyBuiltInPageAnswers();
-    void notFoundEmptiesTheAnswer();
+    void notFoundGivesTheWordItself();
     void hitsAreShownInThePage();
     void editedListCountsAtTheNextLookup();
     void missingWordList();
@@ -180,7 +180,7 @@ void TestDictionaryPage::everyBuiltInPageAnswers()
     QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – ") + foreign));
 }
 
-void TestDictionaryPage::notFoundEmptiesTheAnswer()
+void TestDictionaryPage::notFoundGivesTheWordItself()
 {
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
@@ -188,14 +188,26 @@ void TestDictionaryPage::notFoundEmptiesTheAnswer()
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).additional, QStringLiteral("Gebäude"));
 
-    for (const QString query : {"xyzzy", "*", "", "   ", "**", "*a"}) {
-        SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
-        ClickPageElement(&host, QStringLiteral("suchenfeld"));
-        SetPageField(&host, QStringLiteral("SuchDeu"), query);
-        ClickPageElement(&host, QStringLiteral("suchenfeld"));
-        const Answer a = answerOf(&host);
-        QVERIFY2(a.german.isEmpty() && a.foreign.isEmpty() && a.additional.isEmpty(), qPrintable(query));
-        QVERIFY(host.hits().isEmpty());
+    // A word the list does not know answers with itself, so that the translators show and
+    // speak it in its place; a query without a word leaves the fields empty.
+    const struct {
+        const char *query, *shown;
+    } cases[] = {{"xyzzy", "xyzzy"}, {" xyzzy ", "xyzzy"}, {"Grüße", "Grüße"}, {"xy*zz", "xyzz"}, {"*", ""},
+                 {"", ""},          {"   ", ""},         {"**", ""},         {".", ""},       {"?!", ""}};
+    for (const auto &c : cases) {
+        const QString query = QString::fromUtf8(c.query), shown = QString::fromUtf8(c.shown);
+        for (const char *button : {"suchenfeld", "englichsuche"}) {
+            const QString field = QLatin1String(button) == QLatin1String("suchenfeld") ? QStringLiteral("SuchDeu")
+                                                                                        : QStringLiteral("SuchEng");
+            SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
+            ClickPageElement(&host, QStringLiteral("suchenfeld"));
+            SetPageField(&host, field, query);
+            ClickPageElement(&host, QString::fromLatin1(button));
+            const Answer a = answerOf(&host);
+            QVERIFY2(a.german == shown && a.foreign == shown, qPrintable(query + QLatin1Char('|') + a.foreign));
+            QCOMPARE(a.additional, shown.isEmpty() ? QString() : QStringLiteral("nicht im Wörterbuch"));
+            QVERIFY(host.hits().isEmpty());
+        }
     }
     QVERIFY(host.toPlainText().contains(QStringLiteral("Kein Treffer")));
 }
@@ -233,7 +245,7 @@ void TestDictionaryPage::editedListCountsAtTheNextLookup()
     QVERIFY(host.load(QStringLiteral("T2")));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
-    QCOMPARE(answerOf(&host).foreign, QString());
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("baum"));
 
     write(files::programFile(QStringLiteral("translatedegb/deen.txt")), kEnglish + "Baum\ttree\n");
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
@@ -255,8 +267,11 @@ void TestDictionaryPage::missingWordList()
     QVERIFY(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
-    QCOMPARE(answerOf(&host).german, QString());
-    QCOMPARE(answerOf(&host).foreign, QString());
+    // The word itself stands in the answer, the missing list is said beside it.
+    QCOMPARE(answerOf(&host).german, QStringLiteral("hallo"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hallo"));
+    QVERIFY2(answerOf(&host).additional.startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")),
+             qPrintable(answerOf(&host).additional));
     QVERIFY(host.toPlainText().contains(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")));
 
     // The list arrives: the next lookup finds, the problem is gone.
@@ -315,7 +330,8 @@ void TestDictionaryPage::buchThatIsNoDictionaryPage()
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
     ClickPageElement(&host, QStringLiteral("englichsuche"));
     const QString answer = ReadPageField(&host, 1, QStringLiteral("Textfeld2"));
-    QVERIFY2(answer.isEmpty() || answer == QStringLiteral("vorher"), qPrintable(answer));
+    QVERIFY2(answer.isEmpty() || answer == QStringLiteral("vorher") || answer == QStringLiteral("hallo"),
+             qPrintable(answer));
     QVERIFY(host.hits().isEmpty());
 }
 
@@ -392,7 +408,8 @@ void TestDictionaryPage::noDictionaryInstalled()
     QVERIFY(!dictionary::DictionaryBuilds::instance().running(dictionary::LanguagePair::English));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
-    QCOMPARE(answerOf(&host).foreign, QString());
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hallo"));
+    QCOMPARE(answerOf(&host).additional, problem);
     QVERIFY(host.toPlainText().contains(problem));
 }
 

@@ -80,6 +80,12 @@ inline const Entries engDeu = {
     {"house", "house /h\xcb\x88""a\xca\x8as/\nGeschlecht <neut>, Familie <fem>\n"},
     {"house", "house /h\xcb\x88""a\xca\x8as/\nHaus <neut>\n      \"build a house\"  - ein Haus bauen\n"},
     {"lorry", " [Br.] lorry /l\xcb\x88\xc9\x92ri/\nLastwagen <masc>\n"},
+    // Commas inside a translation: a noun phrase and a relative clause stay whole; two
+    // translations are two.
+    {"coracle", "coracle /k/\nkleines, ovales, geflochtenes Ruderboot <neut>\n"},
+    {"timeserver", "timeserver /t/ <neut>\n [pej.] jd., der auf Arbeit nur seine Stunden absitzt\n"},
+    {"gave", "gave /g/\ngab, erteilte\n"},
+    {"dogs", "dogs /d/\nHunde, die bellen, beißen nicht, Hund <masc>, die Hunde\n"},
 };
 inline const Entries deuEll = {
     {"haus", "Haus /ha\xca\x8a\xcc\xafs/ <n, neut>\n1. \xcf\x83\xcf\x80\xce\xaf\xcf\x84\xce\xb9, "

@@ -31,9 +31,6 @@ struct Row {
     const char *known = nullptr;
 };
 
-// The German-English dictionaries hold no entry of "ist" itself: only phrases with it
-// ("ist/war erweicht", "er/sie/es ist" in the forms of "sein") and example sentences.
-constexpr const char *kNoIst = "the German-English dictionaries hold no entry of \"ist\" itself";
 
 QList<Row> table()
 {
@@ -44,7 +41,8 @@ QList<Row> table()
         // German-English (ding's list and FreeDict)
         {E, de, "das", {"the", "that"}},
         {E, de, "der", {"the"}},
-        {E, de, "ist", {"is"}, kNoIst},
+        // no entry of its own: found among the forms of "sein" ("er/sie/es ist")
+        {E, de, "ist", {"is"}},
         {E, de, "und", {"and"}},
         {E, de, "ich", {"I"}},
         {E, de, "gehen", {"go", "walk"}},
@@ -255,7 +253,6 @@ void TestDictionaryWords::sentenceThroughTheTextTranslator()
     QVERIFY2(out.startsWith(QLatin1String("the house ")) || out.startsWith(QLatin1String("that house ")),
              qPrintable(out));
     QVERIFY2(out.endsWith(QLatin1String(" small")), qPrintable(out));
-    QEXPECT_FAIL("", kNoIst, Continue);
     QVERIFY2(out == QLatin1String("the house is small") || out == QLatin1String("that house is small"),
              qPrintable(out));
 }

@@ -256,7 +256,8 @@ private slots:
         clock().advance(1501 * 50);
         QCOMPARE(w.List1D->listIndex(), 1500);
         QCOMPARE(w.Text1->text(), QStringLiteral("w1500"));
-        QCOMPARE(w.List1->items(), (QStringList{kHead, QString()}));
+        // The test list knows none of these words: each stands for itself.
+        QCOMPARE(w.List1->items(), (QStringList{kHead, QStringLiteral("w1500")}));
         QCOMPARE(clock().armedCount(), 0);
     }
 

@@ -96,8 +96,10 @@ private slots:
         QTest::newRow("User 1") << "TextU1" << "HALLO" << "hallo" << "hello" << "hallo";
         QTest::newRow("User 2") << "TextU2" << "hallo" << "hallo" << "hello" << "hallo";
         QTest::newRow("English") << "TextEng" << "Hello" << "hello" << "hallo" << "hello";
-        QTest::newRow("umlauts") << "txtName" << "ÄPFEL" << "äpfel" << "" << "";
-        QTest::newRow("500 characters") << "txtName" << QString(500, u'X') << QString(500, u'x') << "" << "";
+        // Words the list does not know stand for themselves on both sides.
+        QTest::newRow("umlauts") << "txtName" << "ÄPFEL" << "äpfel" << "äpfel" << "äpfel";
+        QTest::newRow("500 characters") << "txtName" << QString(500, u'X') << QString(500, u'x') << QString(500, u'x')
+                                        << QString(500, u'x');
     }
     void lookupBySpace()
     {

@@ -62,7 +62,8 @@ void TestWordLists::listFromFixture_data()
     QTest::addColumn<QStringList>("expected");
     // English: ding first (its line "Haus - house" wins over FreeDict's; a German word that
     // is not the first of its sense comes after the others), then FreeDict deu-eng, then
-    // eng-deu reversed. The ding line without " :: " is left out.
+    // eng-deu reversed, a translation with commas inside it whole. The ding line without
+    // " :: " is left out.
     QTest::newRow("English") << int(LanguagePair::English)
                              << QStringList{
                                     u8("Haus\thouse\tsächlich"),
@@ -75,6 +76,14 @@ void TestWordLists::listFromFixture_data()
                                     u8("Geschlecht\thouse\tsächlich"),
                                     u8("Familie\thouse\tweiblich"),
                                     u8("Lastwagen\tlorry\tmännlich; Br."),
+                                    u8("kleines, ovales, geflochtenes Ruderboot\tcoracle\tsächlich"),
+                                    u8("jd., der auf Arbeit nur seine Stunden absitzt\ttimeserver\tpej."),
+                                    u8("gab\tgave"),
+                                    u8("erteilte\tgave"),
+                                    u8("Hunde, die bellen\tdogs"),
+                                    u8("beißen nicht\tdogs"),
+                                    u8("Hund\tdogs\tmännlich"),
+                                    u8("die Hunde\tdogs"),
                                 };
     // Greek: deu-ell forward (first word of each sense, definitions left out), then
     // inverted, so that "οίκος" stands in the foreign column too.
