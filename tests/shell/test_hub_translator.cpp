@@ -130,6 +130,25 @@ private slots:
         QCOMPARE(recognitionClicks(clicks), 1);
     }
 
+    // A word the dictionary does not know is not silent: the word itself stands in both
+    // result labels with the note beside it, and it is spoken.
+    void unknownWordIsShownAndSpoken()
+    {
+        writeEnglishWordList();
+        Form3 &h = openHub();
+        QVERIFY(pageAnswers(h));
+        QSignalSpy clicks(h.Browser, &pages::PageHost::elementClicked);
+        h.TextD->setText(QStringLiteral("xyzzy"));
+        h.suche->press();
+        advance(500);
+        QCOMPARE(h.Label21G->caption(), QStringLiteral("xyzzy"));
+        QCOMPARE(h.lblText->caption(), QStringLiteral("xyzzy"));
+        QCOMPARE(h.Label21->caption(), QStringLiteral("nicht im Wörterbuch"));
+        QCOMPARE(readBytes(files::programFile(QStringLiteral("erkennung.txt"))), QByteArray("xyzzy\r\n"));
+        QCOMPARE(recognitionClicks(clicks), 1);
+        QCOMPARE(answersSpoken(spoken()).last(), QStringLiteral("xyzzy"));
+    }
+
     void greekTranslationIsHandedOffAsUtf8()
     {
         // Windows-1252 cannot hold a Greek word: the hand-off file is UTF-8 with its mark.
