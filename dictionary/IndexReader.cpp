@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +44,31 @@ bool Dictionary::OpenIndex::fitsSection(const detail::Section &s) const
     const std::uint64_t blocks = s.count / kBlock + (s.count % kBlock != 0 ? 1 : 0);
     return s.fenceCount == blocks && s.fenceCount <= size / sizeof(FenceEntry)
         && fits(s.fenceOff, s.fenceCount * sizeof(FenceEntry)) && fits(s.fenceKeysOff, s.fenceKeysLen)
-        && s.fenceKeysLen <= s.fenceCount * (2 + std::uint64_t(kMaxKeyBytes));
+        && s.fenceKeysLen <= s.fenceCount * (2 + std::uint64_t(kMaxKeyBytes)) && s.fenceKeysLen <= s.blocksLen;
+}
+
+bool Dictionary::OpenIndex::fencesCheckOut() const
+{
+    // A piece at a time, so that a fence that does not match its checksum costs no more
+    // memory than a piece, however large its header says it is.
+    constexpr std::uint64_t kPiece = 256 * 1024;
+    std::uint64_t total = 0;
+    for (const Section *s : {&header.german, &header.foreign})
+        total += s->fenceCount * sizeof(FenceEntry) + s->fenceKeysLen;
+    QByteArray piece(qsizetype(std::min(total, kPiece)), Qt::Uninitialized);
+    std::uint32_t crc = 0;
+    for (const Section *s : {&header.german, &header.foreign})
+        for (auto [off, len] : {std::pair{s->fenceOff, s->fenceCount * sizeof(FenceEntry)},
+                                std::pair{s->fenceKeysOff, s->fenceKeysLen}})
+            while (len > 0) {
+                const std::uint64_t n = std::min(len, kPiece);
+                if (!read(off, n, piece.data()))
+                    return false;
+                crc = crcOf(piece.constData(), n, crc);
+                off += n;
+                len -= n;
+            }
+    return crc == header.fenceCrc;
 }
 
 bool Dictionary::OpenIndex::load(const Stamp *stamp)
@@ -57,8 +82,11 @@ bool Dictionary::OpenIndex::load(const Stamp *stamp)
         && (header.listSize != stamp->size || header.listMtimeNs != stamp->mtimeNs
             || header.listInode != stamp->inode))
         return false;
-    if (!fits(header.entriesOff, header.entriesLen) || !fitsSection(header.german) || !fitsSection(header.foreign))
+    if (!fits(header.entriesOff, header.entriesLen) || !fitsSection(header.german) || !fitsSection(header.foreign)
+        || !fencesCheckOut())
         return false;
+    // The fences are kept as they were checked; the checksum is taken again over what is
+    // kept, so that a file changed between the two reads is refused as well.
     std::uint32_t crc = 0;
     for (Direction d : {Direction::German, Direction::Foreign}) {
         const Section &s = section(d);
@@ -154,6 +182,25 @@ bool Dictionary::OpenIndex::entry(std::uint64_t off, DictionaryEntry *e)
 
 namespace detail {
 
+namespace {
+
+// Whether the file holds every byte of its size. An index's sizes are checked against the
+// file's size; a file that is mostly holes (made in an instant with ftruncate, taking no
+// disk) would have its size believed, and a header sized to it would have fences of
+// gigabytes read and kept at open. An index as it is made has no hole. The blocks the file
+// system gives the file tell at once; where they are fewer than its size, the file system
+// may compress it, keep a small file inline or count blocks only once they are written
+// out, so it is asked where the file's first hole lies: a file with a hole before its end
+// is refused (as on an error, which a regular file does not give).
+bool holdsEveryByte(int fd, const struct stat &st)
+{
+    if (st.st_size <= 0 || std::uint64_t(st.st_blocks) * 512 >= std::uint64_t(st.st_size))
+        return true;
+    return ::lseek(fd, 0, SEEK_HOLE) == st.st_size;
+}
+
+} // namespace
+
 std::unique_ptr<Dictionary::OpenIndex> openIndexFile(const QString &path, const Dictionary::Stamp *stamp)
 {
     // Opened without waiting: a pipe under the index's name is refused below, not waited on.
@@ -166,7 +213,7 @@ std::unique_ptr<Dictionary::OpenIndex> openIndexFile(const QString &path, const 
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
     index->size = std::uint64_t(st.st_size);
-    if (!index->load(stamp))
+    if (!holdsEveryByte(fd, st) || !index->load(stamp))
         return nullptr;
     return index;
 }

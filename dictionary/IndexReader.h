@@ -56,10 +56,16 @@ struct Dictionary::OpenIndex {
 
     // Every size of a direction checked against the file before anything is read or
     // reserved for it: the records must fit their blocks (each at least kMinRecord bytes),
-    // one fence entry per block, each fence key no longer than a key. So a header that
+    // one fence entry per block, each fence key no longer than a key, and the fence keys
+    // (each the first key of its block) no more than the blocks hold. So a header that
     // claims more than the file holds is refused, and an open reserves no more than a
-    // real index of that file would.
+    // real index of that file would. (The file's size is what it really holds: a file
+    // with holes is refused before, in openIndexFile.)
     bool fitsSection(const detail::Section &s) const;
+
+    // Whether both directions' fences and fence keys match the header's checksum, read in
+    // bounded pieces before anything is reserved for them.
+    bool fencesCheckOut() const;
 
     // Reads and checks the header and the fences; stamp (when given) must match the
     // list the index was made from.
