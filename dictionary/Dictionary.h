@@ -24,7 +24,8 @@
 // header and the fences (a few hundred kB for a full list); a lookup searches the fence
 // in memory and reads one block and the entries it finds in place from the file (pread),
 // so the index never enters the process's memory as a whole and a lookup touches a few
-// kB. A short file, a damaged header or fence is refused at open; a block or entry whose
+// kB. A short file, one with holes (blocks it does not hold on disk), a damaged header or
+// fence is refused at open, before anything is reserved for it; a block or entry whose
 // checksum does not match gives no hits and drops the source (never a wrong hit). The
 // index is made on several threads with bounded memory: the list is cut into pieces of
 // whole lines, read side by side, and the keys of each piece sorted into a run (on disk
