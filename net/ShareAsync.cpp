@@ -66,45 +66,41 @@ struct JobState {
     bool givenUp = false;    // the watchdog has answered TimedOut
 };
 
-// Starts the watchdog on the starting thread once the operation has begun (its turn in the
-// library came): it counts from there, not from the queue.
+// Starts the watchdog of an operation on the starting thread when the operation is asked
+// for: it counts from the request, so that the wait for the library's turn behind a call
+// that hangs there counts too. Given up while it still waits, the operation never starts;
+// given up inside the library, it stops before anything of it lands.
 template <class R>
 void startWatchdog(const Ticket<R> &ticket, const std::shared_ptr<JobState> &state, int ms)
 {
-    std::lock_guard lock(ticket->mutex);
-    if (!ticket->receiver || ticket->cancelled || ticket->done || ticket->isClosed())
+    QObject *receiver = nullptr;
+    {
+        std::lock_guard lock(ticket->mutex);
+        if (ticket->cancelled || ticket->done || ticket->isClosed())
+            return;
+        receiver = ticket->receiver;
+    }
+    if (!receiver)
         return;
-    QMetaObject::invokeMethod(
-        ticket->receiver,
-        [ticket, state, ms] {
-            QObject *receiver = nullptr;
-            {
-                std::lock_guard lock(ticket->mutex);
-                receiver = ticket->receiver;
-            }
-            if (!receiver)
-                return;
-            singleShot(ms, receiver, [ticket, state] {
-                {
-                    std::lock_guard lock(state->mutex);
-                    if (state->committing || state->finished)
-                        return; // what happened is on its way, or will be once the rename ends
-                    state->givenUp = true;
-                }
-                R late;
-                late.status = ShareStatus::TimedOut;
-                late.detail = QStringLiteral("no answer in time");
-                detail::deliverNow(ticket, late);
-            });
-        },
-        Qt::QueuedConnection);
+    singleShot(ms, receiver, [ticket, state] {
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->committing || state->finished)
+                return; // what happened is on its way, or will be once the rename ends
+            state->givenUp = true;
+        }
+        R late;
+        late.status = ShareStatus::TimedOut;
+        late.detail = QStringLiteral("no answer in time");
+        detail::deliverNow(ticket, late);
+    });
 }
 
 template <class R>
 class Job : public QRunnable {
 public:
-    Job(Ticket<R> ticket, int watchdogMs, std::function<R(const CopyControl &)> work)
-        : m_ticket(std::move(ticket)), m_watchdogMs(watchdogMs), m_work(std::move(work))
+    Job(Ticket<R> ticket, std::shared_ptr<JobState> state, std::function<R(const CopyControl &)> work)
+        : m_ticket(std::move(ticket)), m_state(std::move(state)), m_work(std::move(work))
     {
         ++g_running;
     }
@@ -124,8 +120,7 @@ public:
         };
         const ShareLibraryTurn turn(stopped);
         if (!turn.held() || stopped())
-            return; // cancelled or the program's end: no answer is wanted
-        startWatchdog(ticket, state, m_watchdogMs);
+            return; // cancelled, the program's end, or given up while waiting: answered already or unwanted
         CopyControl control;
         control.abandoned = stopped;
         control.commit = [ticket, state] {
@@ -147,8 +142,7 @@ public:
 
 private:
     Ticket<R> m_ticket;
-    std::shared_ptr<JobState> m_state = std::make_shared<JobState>();
-    int m_watchdogMs;
+    std::shared_ptr<JobState> m_state;
     std::function<R(const CopyControl &)> m_work;
 };
 
@@ -167,8 +161,11 @@ PendingShare runShareJob(QObject *context, std::function<void(const R &)> done,
         detail::post(ticket, offline);
         return handle;
     }
-    if (!g_shutDown)
-        workers().start(new Job<R>(ticket, shareTimeoutMs() + kWatchdogMarginMs, std::move(work)));
+    if (g_shutDown)
+        return handle;
+    const auto state = std::make_shared<JobState>();
+    startWatchdog(ticket, state, shareTimeoutMs() + kWatchdogMarginMs);
+    workers().start(new Job<R>(ticket, state, std::move(work)));
     return handle;
 }
 

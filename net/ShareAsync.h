@@ -14,11 +14,12 @@
 // a time is inside Samba's library; the others wait for their turn. Each operation has a
 // time-out (shareTimeoutMs(), 5000 ms by default) that the library keeps; should the library
 // not come back in time, the answer TimedOut comes anyway, through the suite's clock,
-// shareTimeoutMs() + 2000 ms after the operation began (its turn came: the wait behind
-// another operation does not count), and the late result is dropped. An operation given up
-// so is ended before it changes anything: a copy is never renamed into place after its
-// TimedOut. A copy whose rename has begun is not given up: its own result is the answer
-// (the library's time-out ends the rename).
+// shareTimeoutMs() + 2000 ms after the operation was asked for (the wait for its turn counts:
+// one queued behind a call that hangs in the library answers on time too, and the user can
+// try again), and the late result is dropped. An operation given up so is ended before it
+// changes anything: one still waiting for its turn never starts, and a copy is never renamed
+// into place after its TimedOut. A copy whose rename has begun is not given up: its own
+// result is the answer (the library's time-out ends the rename).
 //
 // The answer is delivered at most once, never from within the start call itself, and never
 // after cancel(), after the context object is destroyed, or after shutDownShares().

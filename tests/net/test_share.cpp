@@ -691,8 +691,9 @@ private slots:
                                         status = r.status;
                                     });
             QVERIFY(pending.isPending());
-            // the watchdog counts from the moment the read has begun on its worker
-            QTRY_COMPARE(guard.clock.armedCount(), 1);
+            // the watchdog counts from the request
+            QCOMPARE(guard.clock.armedCount(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(silent.accepted() > 0, 20000); // the read hangs in the library
             guard.clock.advance(61999);
             QCoreApplication::processEvents();
             QVERIFY(!came);
@@ -706,10 +707,12 @@ private slots:
             QVERIFY(server.settings.save(net::settingsFilePath()));
     }
 
-    // A server that stalls past the watchdog: what the caller is told and what the share
-    // holds agree. A copy given up as TimedOut never lands, also when the server goes on
-    // afterwards; a copy queued behind the stalled one is not counted while it waits for its
-    // turn, and goes in whole once its turn comes.
+    // A server that stalls inside the library: what the caller is told and what the share
+    // holds agree, and a copy asked for behind the stalled one is not stuck behind it. The
+    // copy queued behind counts from its request: it answers TimedOut by its own deadline,
+    // while the first still hangs with a far longer time-out, and it never starts later. The
+    // first, given up in its turn, never lands, also when the server goes on afterwards; and
+    // a copy asked for once the server is back goes in whole.
     void stalledCopyAndItsAnswerAgree()
     {
         NEED_SERVER();
@@ -718,36 +721,56 @@ private slots:
         through.smbPort = relay.port();
         QVERIFY(through.save(net::settingsFilePath()));
         const int before = net::shareTimeoutMs();
-        net::setShareTimeoutMs(20000); // the library's own time-out stays far off while the relay holds
         const QString first = QStringLiteral("stall-%1-a").arg(QCoreApplication::applicationPid());
         const QString second = QStringLiteral("stall-%1-b").arg(QCoreApplication::applicationPid());
         for (const QString &folder : {first, second}) {
             QVERIFY(QDir().mkpath(server.onDisk(QStringLiteral("USER01"), folder)));
             QVERIFY(QFile::setPermissions(server.onDisk(QStringLiteral("USER01"), folder), QFileDevice::Permissions(0x7777)));
         }
-        const QString file = localFile(QStringLiteral("Gast.txt"), "gestaut\r\n");
-        QList<ShareStatus> answersA, answersB;
+        const QString stalled = localFile(QStringLiteral("Gast.txt"), "gestaut\r\n");
+        const QString healed = localFile(QStringLiteral("Gast.txt"), "wieder da\r\n");
+        QList<ShareStatus> answersA, answersB, answersC;
         {
             TestClockGuard guard;
             relay.hold(true);
-            const net::PendingShare a = net::startShareCopy(
-                file, server.unc(QStringLiteral("USER01"), first), false, this,
-                [&](const net::ShareResult &r) { answersA << r.status; });
-            QTRY_COMPARE(guard.clock.armedCount(), 1); // the first copy has begun and stalls
-            const net::PendingShare b = net::startShareCopy(
-                file, server.unc(QStringLiteral("USER01"), second), false, this,
-                [&](const net::ShareResult &r) { answersB << r.status; });
+            // the library's own time-out of the first stays far off while the relay holds
+            net::setShareTimeoutMs(60000);
+            const net::PendingShare a =
+                net::startShareCopy(stalled, server.unc(QStringLiteral("USER01"), first), false, this,
+                                    [&](const net::ShareResult &r) { answersA << r.status; });
+            QTRY_VERIFY_WITH_TIMEOUT(relay.accepted() > 0, 20000); // the first is inside the library and stalls
+            net::setShareTimeoutMs(3000);
+            const net::PendingShare b =
+                net::startShareCopy(stalled, server.unc(QStringLiteral("USER01"), second), false, this,
+                                    [&](const net::ShareResult &r) { answersB << r.status; });
             QTRY_COMPARE(net::runningShareOperations(), 2);
-            guard.clock.advance(net::shareTimeoutMs() + 2000);
+
+            guard.clock.advance(3000 + 2000 - 1);
+            QCoreApplication::processEvents();
+            QVERIFY(answersB.isEmpty());
+            guard.clock.advance(1);
+            QTRY_COMPARE(answersB, QList<ShareStatus>{ShareStatus::TimedOut});
+            QVERIFY(!b.isPending());
+            // the first has not answered and still hangs; the second has left its wait
+            QVERIFY(answersA.isEmpty());
+            QVERIFY(a.isPending());
+            QTRY_COMPARE(net::runningShareOperations(), 1);
+
+            guard.clock.advance(60000 + 2000 - 5000);
             QTRY_COMPARE(answersA, QList<ShareStatus>{ShareStatus::TimedOut});
-            QVERIFY(answersB.isEmpty()); // waiting for its turn is no time of its own
-            QVERIFY(b.isPending());
+            QVERIFY(!a.isPending());
 
             relay.hold(false); // the server goes on: the given-up copy must not land now
-            QTRY_COMPARE_WITH_TIMEOUT(answersB, QList<ShareStatus>{ShareStatus::Ok}, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(net::runningShareOperations(), 0, 20000);
+            net::setShareTimeoutMs(before);
+            // the user tries again: without replacing, so a late copy of the second would show
+            // as Exists
+            const net::PendingShare c =
+                net::startShareCopy(healed, server.unc(QStringLiteral("USER01"), second), false, this,
+                                    [&](const net::ShareResult &r) { answersC << r.status; });
+            QTRY_COMPARE_WITH_TIMEOUT(answersC, QList<ShareStatus>{ShareStatus::Ok}, 20000);
             QCOMPARE(answersA, QList<ShareStatus>{ShareStatus::TimedOut});
-            QVERIFY(!a.isPending());
+            QCOMPARE(answersB, QList<ShareStatus>{ShareStatus::TimedOut});
         }
         net::setShareTimeoutMs(before);
         QVERIFY(server.settings.save(net::settingsFilePath()));
@@ -755,7 +778,7 @@ private slots:
         QCOMPARE(QDir(server.onDisk(QStringLiteral("USER01"), second)).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Gast.txt"});
         QCOMPARE(test::readBytes(server.onDisk(QStringLiteral("USER01"), second + QStringLiteral("/Gast.txt"))),
-                 QByteArray("gestaut\r\n"));
+                 QByteArray("wieder da\r\n"));
     }
 
     // The central unit's channel reads "file://\\computer\share\Gast.txt" as it reads a server.
@@ -823,7 +846,7 @@ private slots:
         relay.hold(true);
         const net::PendingShare running = net::startShareCopy(file, server.unc(QStringLiteral("USER01"), folder), true,
                                                               this, [&](const net::ShareResult &) { ++answers; });
-        QTRY_COMPARE(guard.clock.armedCount(), 1); // inside the library, stalled
+        QTRY_VERIFY_WITH_TIMEOUT(relay.accepted() > 0, 20000); // inside the library, stalled
         const net::PendingShare queued = net::startShareCopy(file, server.unc(QStringLiteral("USER01"), folder), true,
                                                              this, [&](const net::ShareResult &) { ++answers; });
         QCOMPARE(net::runningShareOperations(), 2);

@@ -597,12 +597,25 @@ private slots:
         relay.hold(true);
         w.Text4->setText(QStringLiteral("Erste Nachricht"));
         QVERIFY(w.Command14->press());
-        // the copy has begun on its worker (it has reached the server), so its watchdog counts
+        // the copy has reached the server and hangs inside the library (its watchdog counts
+        // from the press)
         QTRY_VERIFY_WITH_TIMEOUT(relay.accepted() > 0, 20000);
         QCoreApplication::processEvents();
         clock().advance(net::shareTimeoutMs() + 2000);
         QTRY_VERIFY(!w.isCopying());
-        QCOMPARE(boxes(), QStringList({net::shareMessage(net::ShareStatus::TimedOut, w.Text10->text())}));
+        const QString timedOut = net::shareMessage(net::ShareStatus::TimedOut, w.Text10->text());
+        QCOMPARE(boxes(), QStringList({timedOut}));
+
+        // The user tries again while the given-up copy still hangs in the library: the new
+        // copy waits behind it, answers on time as well, and the hourglass goes.
+        QVERIFY(w.Command13->press());
+        QVERIFY(w.isCopying());
+        QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(net::runningShareOperations(), 2);
+        clock().advance(net::shareTimeoutMs() + 2000);
+        QTRY_VERIFY(!w.isCopying());
+        QCOMPARE(boxes(), QStringList({timedOut, timedOut}));
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
 
         relay.hold(false);
         QTRY_COMPARE_WITH_TIMEOUT(net::runningShareOperations(), 0, 20000);
@@ -613,7 +626,7 @@ private slots:
         w.Text4->setText(QStringLiteral("Zweite Nachricht"));
         QVERIFY(w.Command14->press());
         waitForCopy(w);
-        QCOMPARE(boxes().size(), 1); // no question, no failure
+        QCOMPARE(boxes().size(), 2); // no question, no failure
         QCOMPARE(inShare(QStringLiteral("USER01")), lines({kTag, "Zweite Nachricht"}));
     }
 
