@@ -20,9 +20,19 @@
 
 #include <cups/cups.h>
 
+#include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace talvek::forms {
@@ -30,9 +40,14 @@ namespace talvek::forms {
 namespace {
 
 // A connection of the job's own to the print server the environment names now
-// (CUPS_SERVER, the client configuration). Every wait on it ends at the job's deadline or
-// stop, asked four times a second, so a server that takes the connection and never
-// answers holds the job no longer than its time limit.
+// (CUPS_SERVER, the client configuration), held to the job's deadline and stop whatever the
+// server does. A server that goes silent is seen by libcups' own wait, asked four times a
+// second; a server that sends a byte now and then (a header line or a body dripped a byte at
+// a time) never lets that wait run out, so a watchdog of the connection's own shuts its
+// socket down once the job is over its time or stopped: the read that waits ends at once, as
+// if the server had hung up, and the job fails. libcups connects afresh for a request after
+// a failed one (it cancels a job whose document did not go through), so the watchdog goes
+// on shutting down whatever socket the connection has until the job lets go of it.
 class ServerConnection {
 public:
     explicit ServerConnection(const PrintBounds &bounds) : m_bounds(bounds)
@@ -42,11 +57,23 @@ public:
         // the time left (and a few seconds at a time).
         const int connectMs = std::clamp(m_bounds.msLeft(), 1, 5000);
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, nullptr);
-        if (m_http)
-            httpSetTimeout(m_http, 0.25, &ServerConnection::goOnWaiting, this);
+        if (!m_http)
+            return;
+        httpSetTimeout(m_http, 0.25, &ServerConnection::goOnWaiting, this);
+        m_server = peerOf(httpGetFd(m_http));
+        if (!m_server.empty())
+            m_watchdog = std::thread([this] { watch(); });
     }
     ~ServerConnection()
     {
+        if (m_watchdog.joinable()) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_wake.notify_one();
+            m_watchdog.join(); // before the connection goes: the watchdog reads its socket
+        }
         if (m_http)
             httpClose(m_http);
     }
@@ -61,8 +88,66 @@ private:
         return static_cast<ServerConnection *>(self)->m_bounds.over() ? 0 : 1;
     }
 
+    // Where a connected socket leads: the port of its server, or the path of a local
+    // socket; empty for anything else (no socket, not connected, a local socket without a
+    // path).
+    static std::string peerOf(int fd)
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return {};
+        switch (address.ss_family) {
+        case AF_INET:
+            return "port " + std::to_string(ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port));
+        case AF_INET6:
+            return "port " + std::to_string(ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port));
+        case AF_UNIX: {
+            const auto &local = reinterpret_cast<const sockaddr_un &>(address);
+            const size_t pathLength = strnlen(local.sun_path, sizeof local.sun_path);
+            return pathLength ? "path " + std::string(local.sun_path, pathLength) : std::string();
+        }
+        default:
+            return {};
+        }
+    }
+
+    // The watchdog's thread: from the job's end of time (or its stop) on, the connection's
+    // socket is shut down, a new one (libcups' reconnection) within a twentieth of a second.
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_done) {
+            if (m_bounds.over())
+                shutDownSocket();
+            m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; });
+        }
+    }
+
+    // The job's thread may be changing the connection's socket (libcups reconnects by
+    // itself), so its number is taken as a copy of the socket, which stays ours however the
+    // number is used meanwhile, and that socket is shut down only where it leads to the print
+    // server: never another file or connection of the program that got the number in between.
+    void shutDownSocket()
+    {
+        const int fd = httpGetFd(m_http);
+        if (fd < 0)
+            return;
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0)
+            return;
+        if (peerOf(own) == m_server)
+            ::shutdown(own, SHUT_RDWR); // (libcups ignores SIGPIPE: a write after it fails)
+        ::close(own);
+    }
+
     const PrintBounds &m_bounds;
     http_t *m_http = nullptr;
+    std::string m_server; // where the connection leads (peerOf)
+    std::thread m_watchdog;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false; // the job lets go of the connection
 };
 
 // The printer's own paper and margins as its server gives them; A4 without margins where

@@ -154,8 +154,9 @@ public:
             return;
         m_stop = true;
         m_wake.notify_one();
-        // A job breaks off at its server's next wait (a quarter of a second); drawing a
-        // page is not broken off.
+        // A job breaks off within a moment: its connection is shut down by its watchdog
+        // (forms/PrintModule.cpp), whatever the server sends; drawing a page is not broken
+        // off.
         if (!m_thread->wait(QDeadlineTimer(5000))) {
             // Kept (deleting a running thread aborts) until it has ended: no new worker
             // starts beside it (ensureThread), and it uses nothing but this worker, which is
@@ -250,20 +251,24 @@ void start(Printer &printer, std::function<PrintOutcome()> job, QObject *context
 
 // The page setup dialog of the printer the pages go to: its paper sizes to choose from;
 // without a printer, those of a PDF page. The window goes on while the printer is looked
-// up; a print server that does not name it within the time limit of a job shows no dialog
-// and is told as no printer.
+// up; a print server that is there but does not name it within the time limit of a job
+// shows no dialog and is told as a printer that does not answer. Without the print
+// server's library there is no printer.
 std::optional<QPageLayout> showPageSetupDialog(const PageSetupRequest &r)
 {
     const PrintModule *module = printModule();
+    if (!module) {
+        msgBox(QString::fromUtf8(kNoPrinterMessage), MsgButtons::OK, {}, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
     QPageLayout chosen;
-    const PageSetupEnd end = module ? module->pageSetup(r.layout, printTimeLimit(), &chosen) : PageSetupEnd::NoAnswer;
-    switch (end) {
+    switch (module->pageSetup(r.layout, printTimeLimit(), &chosen)) {
     case PageSetupEnd::Chosen:
         return chosen;
     case PageSetupEnd::Cancelled:
         return std::nullopt;
     case PageSetupEnd::NoAnswer:
-        msgBox(QString::fromUtf8(kNoPrinterMessage), MsgButtons::OK, {}, MsgIcon::Exclamation);
+        msgBox(QString::fromUtf8(kPrinterSilentMessage), MsgButtons::OK, {}, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return std::nullopt;

@@ -105,6 +105,8 @@ bool pdfWrittenWhole(const QString &path);
 
 // The messages the helpers show.
 inline constexpr char kNoPrinterMessage[] = "Kein Drucker gefunden.";
+// The page setup's, where a print server is there but does not name its printer in time.
+inline constexpr char kPrinterSilentMessage[] = "Drucker antwortet nicht";
 inline constexpr char kPrintFailedMessage[] = "Der Druck ist fehlgeschlagen.";
 
 // Prints doc through the printer in use, on the pages of layout (invalid: the printer's
