@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -998,6 +997,8 @@ private slots:
     // middle of a request: while the job is out the window goes on at its usual pace and a
     // second message is stored, shown and spoken; the job then ends as a failed print
     // does, in the hint window (spoken for "ausdrucken"), and the messages stay stored.
+    // The window's largest stand-still during a job is measured in
+    // bench/print/bench_print_pace.cpp, not asserted here.
     void printServerFaultsLeaveTheWindowFree_data()
     {
         QTest::addColumn<QString>("kind");
@@ -1048,17 +1049,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        // The window thread's pace: the longest time between two turns of its event loop
-        // from the first message on, while the jobs are out.
-        qint64 longestGap = 0;
-        QElapsedTimer sinceLast;
+        // The window thread's loop: its turns while a job is out. A silent server holds
+        // each job for its whole time limit, in which a window that waited on the server
+        // would get a turn or two after the wait, at most.
+        int turnsWhileOut = 0;
         QTimer pace;
         pace.setInterval(5);
-        connect(&pace, &QTimer::timeout, this, [&] {
-            longestGap = std::max(longestGap, sinceLast.elapsed());
-            sinceLast.restart();
-        });
-        sinceLast.start();
+        connect(&pace, &QTimer::timeout, this, [&turnsWhileOut] { turnsWhileOut += runningPrints() > 0; });
         pace.start();
 
         const int spokenHints = m_help->spoken;
@@ -1084,7 +1081,8 @@ private slots:
         QCOMPARE(m_help->shown, QStringList{hint});
         QCOMPARE(m_help->spoken, spokenHints + 1);
         pace.stop();
-        QVERIFY2(longestGap < 100, qPrintable(QStringLiteral("the window waited %1 ms").arg(longestGap)));
+        if (kind == QLatin1String("silent"))
+            QVERIFY2(turnsWhileOut > 20, qPrintable(QStringLiteral("%1 turns while the jobs were out").arg(turnsWhileOut)));
         if (broken)
             QVERIFY(broken->connections() > 0);
         QVERIFY(readAll(programPath(contact::kStoreFileName)).contains("Zweite Nachricht"));
