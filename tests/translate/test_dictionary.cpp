@@ -1,4 +1,5 @@
 // The word lookup of the dictionary pages (dictionary/Dictionary) on small fixture lists.
+#include "tests/translate/DictionaryAnswers.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryBuilds.h"
 
@@ -18,6 +19,8 @@
 
 using namespace talvek::dictionary;
 
+using talvek::test::pairs;
+
 namespace {
 
 const QByteArray kList = "# German\tEnglish fixture\n"
@@ -35,14 +38,6 @@ void write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QStringList pairs(const QList<DictionaryEntry> &hits)
-{
-    QStringList out;
-    for (const DictionaryEntry &e : hits)
-        out << e.german + QLatin1Char('=') + e.foreign;
-    return out;
 }
 
 } // namespace

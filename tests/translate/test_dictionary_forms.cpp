@@ -18,6 +18,7 @@
 // Then come queries a user may type that are no word: they must not crash, and must give
 // the word's own translation or nothing, never a form of something else. The end of the
 // run says how much of the table was right.
+#include "tests/translate/DictionaryAnswers.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordLists.h"
 #include "files/ProgramFolder.h"
@@ -28,6 +29,9 @@
 
 using namespace talvek;
 using namespace talvek::dictionary;
+
+using talvek::test::sharedIndex;
+using talvek::test::comparable;
 
 namespace {
 
@@ -230,32 +234,6 @@ QList<Row> badRows()
         {E, fo, "sb./sth.", {""}},
         {E, de, "ist ist ist ist ist ist ist ist ist ist ist ist ist ist ist", {""}},
     };
-}
-
-QString sharedIndex(LanguagePair pair)
-{
-    return qEnvironmentVariable("TALVEK_DATA_DIR") + QLatin1Char('/') + QLatin1String(kSharedFolder) + QLatin1Char('/')
-        + sharedIndexName(pair);
-}
-
-// An answer as it is compared: its notes in brackets left out, a leading "to" of an
-// English verb dropped, case ignored.
-QString comparable(const QString &answer)
-{
-    QString out;
-    int depth = 0;
-    for (QChar c : answer) {
-        if (c == u'(' || c == u'[' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
-            --depth;
-        else if (depth == 0)
-            out += c;
-    }
-    out = out.simplified();
-    if (out.startsWith(QLatin1String("to ")))
-        out = out.mid(3);
-    return out.toCaseFolded();
 }
 
 void addRows(const QList<Row> &rows)

@@ -6,6 +6,7 @@
 //
 // Each German word is asked as written and in lower case (the hub's fields lower-case what
 // is typed). The end of the run says how much of the table was right.
+#include "tests/translate/DictionaryAnswers.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordLists.h"
 #include "files/ProgramFolder.h"
@@ -18,6 +19,9 @@
 
 using namespace talvek;
 using namespace talvek::dictionary;
+
+using talvek::test::sharedIndex;
+using talvek::test::comparable;
 
 namespace {
 
@@ -146,32 +150,6 @@ QList<Row> table()
         {G, de, "Tag", {"μέρα", "ημέρα"}},
         {G, fo, "σπίτι", {"Haus"}},
     };
-}
-
-QString sharedIndex(LanguagePair pair)
-{
-    return qEnvironmentVariable("TALVEK_DATA_DIR") + QLatin1Char('/') + QLatin1String(kSharedFolder) + QLatin1Char('/')
-        + sharedIndexName(pair);
-}
-
-// An answer as it is compared: its notes in brackets left out, a leading "to" of an
-// English verb dropped, case ignored.
-QString comparable(const QString &answer)
-{
-    QString out;
-    int depth = 0;
-    for (QChar c : answer) {
-        if (c == u'(' || c == u'[' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
-            --depth;
-        else if (depth == 0)
-            out += c;
-    }
-    out = out.simplified();
-    if (out.startsWith(QLatin1String("to ")))
-        out = out.mid(3);
-    return out.toCaseFolded();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // checksums consistent with a file of gigabytes that takes no disk are not believed by the
 // file's size. The index is refused as damaged at open, quickly and without reserving
 // memory for its fences; a list whose index is such a file has it made anew and answers.
+#include "tests/translate/DictionaryAnswers.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/IndexFormat.h"
 
@@ -18,6 +19,8 @@
 #include <zlib.h>
 
 using namespace talvek::dictionary;
+
+using talvek::test::pairs;
 
 namespace {
 
@@ -103,14 +106,6 @@ qint64 resetPeakKb()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
     return peakKb();
-}
-
-QStringList pairs(const QList<DictionaryEntry> &hits)
-{
-    QStringList out;
-    for (const DictionaryEntry &e : hits)
-        out << e.german + QLatin1Char('=') + e.foreign;
-    return out;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // mark of punctuation may be blank or hold the mark. Words of a sentence are mostly
 // inflected (ist, gehe, ging, Kinder, kleines, Hause…), so this is where the forms of
 // the dictionaries' entries count. The end of the run says how many word places were right.
+#include "tests/translate/DictionaryAnswers.h"
 #include "tests/support/WindowTest.h"
 
 #include "dictionary/WordLists.h"
@@ -20,6 +21,8 @@
 using namespace talvek;
 using namespace talvek::forms;
 using talvek::translate::TextUeberA;
+
+using talvek::test::comparable;
 
 namespace {
 
@@ -96,26 +99,6 @@ QList<Sentence> sentences()
         // Only marks: the leading blank the split puts before "?" gives an empty first word.
         {"?!.", {"", "?", "!", "."}, {markPlace(), markPlace(), markPlace(), markPlace()}},
     };
-}
-
-// An answer as it is compared: its notes in brackets left out, a leading "to" of an
-// English verb dropped, case ignored.
-QString comparable(const QString &answer)
-{
-    QString out;
-    int depth = 0;
-    for (QChar c : answer) {
-        if (c == u'(' || c == u'[' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
-            --depth;
-        else if (depth == 0)
-            out += c;
-    }
-    out = out.simplified();
-    if (out.startsWith(QLatin1String("to ")))
-        out = out.mid(3);
-    return out.toCaseFolded();
 }
 
 void runPosted() { QCoreApplication::sendPostedEvents(); }
