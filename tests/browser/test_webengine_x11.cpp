@@ -45,9 +45,15 @@ const QByteArray kPopups = "<html><head><title>offen</title></head><body><script
 // "webkit" (the old name), "prototype" (the prototype's constructor), "frame" (a new empty
 // frame's own, by its element), "index" (the same by the window's frame list), "srcdoc" (a
 // frame's own script), "hash" (not before the address's
-// fragment changes; the title is "bereit" until then). The title tells what came of it:
-// "gesperrt NAME" where making it threw NAME, "sammelt" once the offer is the local
-// description, "fehler NAME" where that failed.
+// fragment changes; the title is "bereit" until then), "saved" and "savedwebkit" (by a
+// constructor the page kept at load, once the fragment changes), "shim" (the same through
+// the page's own constructor put over the name at load, as a shim does), "restart" (at load, and
+// its ICE restarted once the fragment changes), "running" (at load, left running),
+// "framerunning" (at load in a frame's own script). A fragment beginning with "#neu" makes
+// a new one by the name, whatever how says; its title ends in " wieder" where the same
+// document made one that way before. The title tells what came of it: "gesperrt NAME" where
+// making it threw NAME, "sammelt" once the offer is the local description, "fehler NAME"
+// where that failed, "geschlossen" once the page's last connection is closed.
 QByteArray rtcPage(quint16 port, const QByteArray &how)
 {
     QByteArray page = R"(<html><head><meta charset="utf-8"><title>neu</title></head><body><script>
@@ -76,19 +82,52 @@ var ways = {
     return new window[window.length - 1].RTCPeerConnection(c);
   }
 };
-if (how === 'srcdoc') {
+function watch(report) {
+  var told = null;
+  setInterval(function () {
+    var pc = window.keep;
+    if (pc && pc !== told && pc.signalingState === 'closed') { told = pc; report('geschlossen'); }
+  }, 50);
+}
+var Saved = RTCPeerConnection, SavedWebkit = webkitRTCPeerConnection, onHash = null, news = 0;
+if (how === 'srcdoc' || how === 'framerunning') {
   window.onmessage = function (e) { report(String(e.data)); };
   var f = document.createElement('iframe');
-  f.srcdoc = '<script>var port = ' + port + ';' + gather.toString() +
-    'gather(function (c) { return new RTCPeerConnection(c); },' +
-    ' function (t) { parent.postMessage(t, "*"); });<\/script>';
+  f.srcdoc = '<script>var port = ' + port + ';' + gather.toString() + watch.toString() +
+    'var up = function (t) { parent.postMessage(t, "*"); };' +
+    'gather(function (c) { return new RTCPeerConnection(c); }, up); watch(up);<\/script>';
   document.body.appendChild(f);
-} else if (how === 'hash') {
-  window.onhashchange = function () { gather(ways.direct, report); };
+} else if (how === 'hash' || how === 'saved' || how === 'savedwebkit' || how === 'shim') {
+  if (how === 'shim') (function () {
+    'use strict';
+    var Found = window.RTCPeerConnection;
+    window.RTCPeerConnection = function RTCPeerConnection(c) { return new Found(c); };
+    window.RTCPeerConnection.prototype = Found.prototype;
+  })();
+  onHash = function () {
+    gather(how === 'hash' || how === 'shim' ? ways.direct : how === 'saved' ? function (c) { return new Saved(c); }
+                                                          : function (c) { return new SavedWebkit(c); }, report);
+  };
   report('bereit');
+} else if (how === 'restart') {
+  gather(ways.direct, report);
+  onHash = function () {
+    var pc = window.keep;
+    try {
+      pc.restartIce();
+      pc.createOffer({ iceRestart: true }).then(function (o) { return pc.setLocalDescription(o); })
+        .then(function () { report('sammelt'); }, function (e) { report('fehler ' + e.name); });
+    } catch (e) { report('fehler ' + e.name); }
+  };
 } else {
-  gather(ways[how], report);
+  gather(ways[how] || ways.direct, report);
 }
+window.onhashchange = function () {
+  if (location.hash.indexOf('#neu') !== 0) { if (onHash) onHash(); return; }
+  var again = ++news > 1;
+  gather(ways.direct, function (t) { report(again ? t + ' wieder' : t); });
+};
+watch(report);
 </script></body></html>)";
     page.replace("PORT", QByteArray::number(port));
     page.replace("HOW", how);
@@ -297,6 +336,90 @@ private slots:
         view->reload();
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("sammelt"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(offline.datagrams > 0, 20000);
+        QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
+    }
+
+    // Going offline ends what a page open before the switch kept: a constructor saved at
+    // load makes nothing, a connection made at load and restarted or left running (in the
+    // page or in a frame's own document) is closed, and from then on the STUN server hears
+    // nothing. Going online again, the same document makes a connection without a reload.
+    void offlineEndsWhatAPageKept_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        for (const char *how : {"saved", "savedwebkit", "shim", "restart", "running", "framerunning"})
+            QTest::newRow(how) << QByteArray(how);
+    }
+    void offlineEndsWhatAPageKept()
+    {
+        QFETCH(QByteArray, how);
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        QTemporaryDir tmp;
+        QFile page(tmp.filePath("rtc.html"));
+        UdpCounter server;
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), how)) > 0);
+        page.close();
+        const QUrl url = QUrl::fromLocalFile(page.fileName());
+        QVERIFY(loadAndWait(url));
+        const bool saved = how.startsWith("saved") || how == "shim";
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString(saved ? "bereit" : "sammelt"), 20000);
+        if (!saved)
+            QTRY_VERIFY2_WITH_TIMEOUT(server.datagrams > 0, "online, the page's ICE sent nothing", 20000);
+        const auto go = [&](const char *fragment) {
+            QUrl to = url;
+            to.setFragment(QString::fromLatin1(fragment));
+            view->load(to);
+        };
+
+        net::setOffline(true);
+        if (!saved) {
+            // The switch reaches the page's documents through the engine: from when the
+            // page shows its connection closed, nothing more is sent.
+            QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("geschlossen"), 20000);
+            server.datagrams = 0;
+        }
+        if (saved) {
+            go("los");
+            QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
+        } else if (how == "restart") {
+            go("wieder");
+            QTRY_VERIFY_WITH_TIMEOUT(view->title().startsWith(QLatin1String("fehler ")), 20000);
+        }
+        go("neu");
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
+        // ICE repeats its requests for seconds: a connection still gathering would be heard.
+        QTest::qWait(5000);
+        QCOMPARE(server.datagrams, 0);
+
+        net::setOffline(false);
+        go("neuwieder"); // in the same document: its title says so
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("sammelt wieder"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.datagrams > 0, 20000);
+        QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
+    }
+
+    // Switched off and on and off again in one go, an open page ends offline.
+    void quickSwitchesEndAsTheLastOne()
+    {
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        QTemporaryDir tmp;
+        QFile page(tmp.filePath("rtc.html"));
+        UdpCounter server;
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), "hash")) > 0);
+        page.close();
+        QUrl url = QUrl::fromLocalFile(page.fileName());
+        QVERIFY(loadAndWait(url));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("bereit"), 20000);
+        for (bool on : {true, false, true, false, true})
+            net::setOffline(on);
+        url.setFragment(QStringLiteral("los"));
+        view->load(url);
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
+        QCOMPARE(server.datagrams, 0);
+        net::setOffline(false);
         QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
     }
 
