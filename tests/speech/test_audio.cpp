@@ -44,8 +44,9 @@ private slots:
     void deviceGoneWhileSpeaking(); // last: ends the sound server
 
 private:
-    // Speaks text on player and checks that it is heard from its start: loud speech within
-    // a second, after what the device still played of anything before.
+    // Speaks text on player and checks that it is heard from its start: loud speech before
+    // the device has played what it took up to the text's second word (words are reported
+    // as the device takes their sound), after what it still played of anything before.
     bool speakHeard(Player &player, const QString &text, qint64 *start);
     // Waits for the end of the text started at start and checks that the device played it
     // whole: about as many loud blocks as the text's audio has, and no more.
@@ -170,15 +171,31 @@ void TestAudio::deviceGoneWhileSpeaking()
 
 bool TestAudio::speakHeard(Player &player, const QString &text, qint64 *start)
 {
+    qint64 secondWord = 0;
+    int words = 0;
+    const QMetaObject::Connection counting = connect(&player, &Player::wordStarted, this, [&] {
+        if (++words == 2)
+            secondWord = now();
+    });
     *start = now();
     player.speak(text);
     // The device may play up to its buffer of the text before: count from after that.
     const int from = m_listener.blockAt(*start + EspeakChannel::kDeviceBufferMs + 100);
-    if (!QTest::qWaitFor([&] { return m_listener.loudSince(from) >= 10; }, 3000)) {
+    const bool heard = QTest::qWaitFor([&] { return m_listener.loudSince(from) >= 10 && secondWord; }, 20000);
+    disconnect(counting);
+    if (!heard) {
         qWarning("not heard: %s", qPrintable(text));
         return false;
     }
-    return m_listener.firstLoud(from, m_listener.blocks()) < from + 1000 / kBlockMs;
+    // What the device took up to the second word is played within its buffer's length (and
+    // the monitor's own latency): the sound comes with the text's first word, on a busy
+    // machine as on an idle one, since the words come as late as their sound.
+    const int firstLoud = m_listener.firstLoud(from, m_listener.blocks());
+    const int bySecondWord = m_listener.blockAt(secondWord + EspeakChannel::kDeviceBufferMs + 200);
+    if (firstLoud >= bySecondWord)
+        qWarning("first heard at block %d, the second word's sound played by %d: %s", firstLoud, bySecondWord,
+                 qPrintable(text));
+    return firstLoud < bySecondWord;
 }
 
 bool TestAudio::heardWhole(QSignalSpy &finished, qint64 start, const QString &text)
