@@ -125,16 +125,21 @@ private slots:
 
         QCOMPARE(::kill(pid_t(m_probe.processId()), SIGSTOP), 0);
         m_x.move(m_places.value("label"));
-        // Two seconds of passes against a program that does not answer.
-        QElapsedTimer t;
-        t.start();
-        int passes = 0;
-        while (t.elapsed() < 2000) {
+        // Passes against a program that does not answer. A window that waited for it would
+        // wait in every pass as long as a call to it may take (300 ms); a busy machine
+        // delays a pass now and then, never each one.
+        constexpr int kPasses = 30, kCallMs = 300;
+        int waited = 0;
+        for (int i = 0; i < kPasses; ++i) {
+            QElapsedTimer t;
+            t.start();
             QCOMPARE(pass(m), QStringLiteral("Knopf Eins"));
-            ++passes;
+            if (t.elapsed() >= kCallMs)
+                ++waited;
             QTest::qWait(20);
         }
-        QVERIFY(passes > 10);
+        QVERIFY2(waited < kPasses / 2, qPrintable(QStringLiteral("%1 of %2 passes waited for the stopped program")
+                                                      .arg(waited).arg(kPasses)));
         QCOMPARE(m.Label1->caption(), QStringLiteral("Knopf Eins"));
 
         QCOMPARE(::kill(pid_t(m_probe.processId()), SIGCONT), 0);
