@@ -131,7 +131,7 @@ void Browser1B::buildTranslatorFrames()
 {
     // The web view's library asks the program for the translation page's answer.
     if (!WebView::translationPage)
-        WebView::translationPage = &translate::TranslationPage::answer;
+        WebView::translationPage = &translate::TranslationPage::answerWhenReady;
 
     // Every change of the clipboard is counted: a paste takes only a text copied after
     // its copy.

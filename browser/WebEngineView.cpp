@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QWebEnginePage>
@@ -64,17 +65,26 @@ public:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        QByteArray html;
+        // The answer may come later (the dictionary is still being opened); the request may
+        // be gone by then.
+        const QPointer<QWebEngineUrlRequestJob> held(job);
+        const auto reply = [held](const QByteArray &html) {
+            if (!held)
+                return;
+            if (html.isEmpty()) {
+                held->fail(QWebEngineUrlRequestJob::RequestFailed);
+                return;
+            }
+            auto *body = new QBuffer(held);
+            body->setData(html);
+            body->open(QIODevice::ReadOnly);
+            held->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+        };
         try {
-            html = WebView::translationPage(url);
+            WebView::translationPage(url, reply);
         } catch (...) {
-            job->fail(QWebEngineUrlRequestJob::RequestFailed);
-            return;
+            reply({});
         }
-        auto *body = new QBuffer(job);
-        body->setData(html);
-        body->open(QIODevice::ReadOnly);
-        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
     }
 };
 

@@ -186,7 +186,7 @@ private:
 
 } // namespace
 
-std::function<QByteArray(const QUrl &)> WebView::translationPage;
+std::function<void(const QUrl &, WebView::PageReply)> WebView::translationPage;
 
 bool WebViewFactory::engineLoaded() { return g_loaded; }
 

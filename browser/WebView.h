@@ -52,12 +52,14 @@ public:
 
     // The suite's own pages, served by the real view in-process under the scheme
     // kSuiteScheme ("talvek://uebersetzer/translate_t?..."): the translation page's answer
-    // (HTML in UTF-8) for a request's URL. The program sets it before it opens the page
-    // (the engine's library has no code of the suite's own: it calls this, on the window
-    // thread); unset, the page is not found.
+    // (HTML in UTF-8) for a request's URL, handed to reply at once or later, on the window
+    // thread (empty where the page could not be made). The program sets it before it opens
+    // the page (the engine's library has no code of the suite's own: it calls this, on the
+    // window thread); unset, the page is not found.
     static constexpr const char *kSuiteScheme = "talvek";
     static constexpr const char *kTranslationHost = "uebersetzer";
-    static std::function<QByteArray(const QUrl &url)> translationPage;
+    using PageReply = std::function<void(const QByteArray &html)>;
+    static std::function<void(const QUrl &url, PageReply reply)> translationPage;
 
 signals:
     void urlChanged(const QUrl &url);

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 
 #include <cstring>
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -62,6 +63,23 @@ bool holdsAdditions(const QString &path)
 
 } // namespace
 
+struct Dictionary::Opened {
+    bool haveList = false;
+    bool listAlone = false;
+    Stamp stamp;
+    std::unique_ptr<OpenIndex> index; // the list's, sound and made from the list as it is
+    QString indexPath;
+    bool trusted = false; // a racy index compared with the list's content, past its tick
+    std::unique_ptr<OpenIndex> shared;
+    QString sharedPath;
+};
+
+// Where an open handed elsewhere leaves its sources for the dictionary's own thread.
+struct Dictionary::OpenSlot {
+    std::mutex mutex;
+    std::unique_ptr<Opened> ready;
+};
+
 Dictionary::Dictionary(const QString &listPath, const QStringList &sharedIndexes)
     : m_listPath(listPath), m_sharedIndexes(sharedIndexes)
 {
@@ -69,7 +87,7 @@ Dictionary::Dictionary(const QString &listPath, const QStringList &sharedIndexes
 
 Dictionary::~Dictionary() = default;
 
-bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr || m_readList; }
+bool Dictionary::isOpen() const { return m_index != nullptr || m_shared != nullptr || m_listPending; }
 
 bool Dictionary::listStandsAlone() const
 {
@@ -98,7 +116,7 @@ bool Dictionary::statList(const QString &path, Stamp *stamp)
 
 void Dictionary::closeList()
 {
-    m_readList = false;
+    m_listPending = false;
     m_index.reset();
     m_indexPath.clear();
     m_stamp = {};
@@ -130,23 +148,107 @@ bool Dictionary::openShared()
     return false;
 }
 
-bool Dictionary::open()
+std::unique_ptr<Dictionary::Opened> Dictionary::openSources(const QString &listPath, const QStringList &sharedIndexes,
+                                                            bool wantShared, bool verify)
+{
+    auto o = std::make_unique<Opened>();
+    o->haveList = statList(listPath, &o->stamp);
+    o->listAlone = o->haveList && (sharedIndexes.isEmpty() || !holdsAdditions(listPath));
+    if (!o->listAlone && wantShared)
+        for (const QString &path : sharedIndexes)
+            if (auto index = openIndexFile(path, nullptr); index && index->header.listSize < 0) {
+                o->shared = std::move(index);
+                o->sharedPath = path;
+                break;
+            }
+    if (!o->haveList)
+        return o;
+    for (const QString &path : {indexPathFor(listPath), cacheIndexPath(listPath)})
+        if (!path.isEmpty())
+            if (auto index = openIndexFile(path, &o->stamp)) {
+                o->index = std::move(index);
+                o->indexPath = path;
+                break;
+            }
+    if (verify && o->index && o->index->header.listMtimeNs + kRacyNs >= o->index->header.builtNs) {
+        // Racy: an edit may hide behind an unchanged stamp, so the list's content decides.
+        const QByteArray digest = hashOfFile(listPath);
+        if (digest.size() == 20 && std::memcmp(digest.constData(), o->index->header.listHash, 20) == 0) {
+            o->trusted = nowNs() > o->stamp.mtimeNs + kRacyNs;
+        } else {
+            o->index.reset();
+            o->indexPath.clear();
+        }
+    }
+    return o;
+}
+
+void Dictionary::takeSources(Opened &o)
 {
     closeList();
-    Stamp stamp;
-    const bool haveList = statList(m_listPath, &stamp);
-    m_listAlone = haveList && (m_sharedIndexes.isEmpty() || !holdsAdditions(m_listPath));
-    if (!m_listAlone)
-        openShared();
-    else
+    m_known = true;
+    m_listAlone = o.listAlone;
+    if (m_listAlone) {
         m_shared.reset();
-    if (haveList) {
-        const QString beside = indexPathFor(m_listPath);
-        const QString cached = cacheIndexPath(m_listPath);
-        if (!openListIndex(beside, stamp) && (cached.isEmpty() || !openListIndex(cached, stamp)))
-            indexList(stamp);
+    } else if (!m_shared && o.shared) {
+        m_shared = std::move(o.shared);
+        m_sharedPath = o.sharedPath;
     }
+    if (!o.haveList)
+        return;
+    if (o.index) {
+        m_index = std::move(o.index);
+        m_indexPath = o.indexPath;
+        m_stamp = o.stamp;
+        m_trusted = o.trusted;
+    } else {
+        indexList(o.stamp);
+    }
+}
+
+bool Dictionary::open()
+{
+    if (m_openElsewhere) {
+        openElsewhere(true);
+        return isOpen();
+    }
+    closeList();
+    const auto opened = openSources(m_listPath, m_sharedIndexes, !m_shared, false);
+    takeSources(*opened);
     return isOpen();
+}
+
+void Dictionary::openElsewhere(bool keep)
+{
+    if (!keep) {
+        closeList();
+        m_known = false;
+    }
+    m_opening = true;
+    auto slot = std::make_shared<OpenSlot>();
+    m_slot = slot;
+    m_openElsewhere([slot, list = m_listPath, shared = m_sharedIndexes, wantShared = !m_shared] {
+        auto opened = openSources(list, shared, wantShared, true);
+        const std::lock_guard<std::mutex> held(slot->mutex);
+        slot->ready = std::move(opened);
+    });
+}
+
+bool Dictionary::takeOpened()
+{
+    if (!m_slot)
+        return false;
+    std::unique_ptr<Opened> opened;
+    {
+        const std::lock_guard<std::mutex> held(m_slot->mutex);
+        opened = std::move(m_slot->ready);
+    }
+    if (!opened)
+        return false;
+    m_slot.reset();
+    m_opening = false;
+    takeSources(*opened);
+    return true;
 }
 
 void Dictionary::indexList(const Stamp &stamp)
@@ -155,7 +257,7 @@ void Dictionary::indexList(const Stamp &stamp)
         buildListIndex(stamp);
         return;
     }
-    m_readList = true;
+    m_listPending = true;
     m_stamp = stamp;
     m_indexLater(m_listPath);
 }
@@ -178,17 +280,21 @@ bool Dictionary::buildListIndex(const Stamp &stamp)
 }
 
 // The list checked against what was opened: a list that changed, appeared or vanished is
-// opened again, an index read for want of its index may be there by now, and a racy index
-// is compared with the list's content.
+// opened again, a list whose index is being made may have it by now, and a racy index is
+// compared with the list's content.
 void Dictionary::refreshSources()
 {
+    if (m_openElsewhere) {
+        refreshElsewhere();
+        return;
+    }
     Stamp now;
     const bool haveList = statList(m_listPath, &now);
     if (!haveList) {
         if (m_index || m_listAlone || (!m_shared && !m_sharedIndexes.isEmpty()))
             open();
-    } else if ((!m_index && !m_readList) || !(now == m_stamp) || (m_readList && m_indexLater)) {
-        // A list read for want of its index: its index may be there by now.
+    } else if ((!m_index && !m_listPending) || !(now == m_stamp) || (m_listPending && m_indexLater)) {
+        // A list whose index is being made: its index may be there by now.
         open();
     } else if (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
         // Racy: an edit may hide behind an unchanged stamp. Once the list is past the
@@ -204,6 +310,35 @@ void Dictionary::refreshSources()
     }
     if (!m_listAlone && !m_shared)
         openShared();
+}
+
+// The same with the opens handed elsewhere: only the list's stamp is read here. A changed
+// list gives no hits until its sources are known (a newer open replaces one on its way); a
+// list whose index is being made, a racy index and a missing shared index are looked at
+// again by a job while what is open answers.
+void Dictionary::refreshElsewhere()
+{
+    takeOpened();
+    if (opening())
+        return;
+    if (!m_known) {
+        openElsewhere(false);
+        return;
+    }
+    Stamp now;
+    const bool haveList = statList(m_listPath, &now);
+    if (!haveList) {
+        if (m_index || m_listAlone || m_listPending)
+            openElsewhere(false);
+    } else if ((!m_index && !m_listPending) || !(now == m_stamp)) {
+        openElsewhere(false);
+    } else if (!m_opening
+               && (m_listPending
+                   || (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs))) {
+        openElsewhere(true);
+    }
+    if (!m_opening && !m_listAlone && !m_shared && !m_sharedIndexes.isEmpty())
+        openElsewhere(true);
 }
 
 } // namespace talvek::dictionary

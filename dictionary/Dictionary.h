@@ -104,7 +104,9 @@ public:
     QString listPath() const { return m_listPath; }
     // Opens the sources: the list's index (building it first when it is missing or stale)
     // and the shared index. False when there is nothing to look words up in (no list
-    // and no shared index); lookups then find nothing until one is there.
+    // and no shared index); lookups then find nothing until one is there. With
+    // openElsewhere set, the open is handed to it (keeping the sources that answer now) and
+    // the result says what is open so far.
     bool open();
     bool isOpen() const;
     // Whether the list at listPath stands alone (exists and holds more than additions).
@@ -153,14 +155,42 @@ public:
     // Where set, the list's index is never made inside open() or a lookup: where it is
     // missing, stale or found damaged, indexLater(listPath) is called to have it made
     // elsewhere (dictionary/DictionaryBuilds.h makes it on a worker), and until it is
-    // there, each lookup reads the list itself, with the same keys and order. The next
-    // lookup after the index is made (or open()) takes it.
+    // there the list gives no hits (listPending()): the list is never read by a lookup. The
+    // shared index still answers where the list holds only the user's additions. The next
+    // open (or, without openElsewhere, the next lookup) takes the index once it is made.
     void setIndexLater(std::function<void(const QString &listPath)> indexLater)
     {
         m_indexLater = std::move(indexLater);
     }
-    // Whether lookups read the list itself, its index not being made yet.
-    bool readsListItself() const { return m_readList; }
+    // Whether the list's index is being made elsewhere, the list giving no hits meanwhile.
+    bool listPending() const { return m_listPending; }
+
+    // Where set, the sources are never opened on the calling thread: open() and a lookup
+    // that finds the list changed, its index made or a shared index missing hand a job to
+    // openElsewhere, which runs it on another thread. The job opens the sources into an
+    // object of its own (it touches no dictionary: the dictionary may be gone by the time
+    // it ends); takeOpened(), called by each lookup and by the owner when the job has
+    // ended, adopts them on the dictionary's own thread. Until the sources of a changed
+    // list are known the list gives no hits (opening()); a reopen that only looks for a
+    // newly made index keeps the sources that answer meanwhile. A racy index is compared
+    // with its list's content by the job too, never by a lookup.
+    void setOpenElsewhere(std::function<void(std::function<void()> job)> openElsewhere)
+    {
+        m_openElsewhere = std::move(openElsewhere);
+    }
+    // Adopts the sources an open elsewhere made, if its job has ended; true when it took
+    // them. The sources of an earlier request are never taken.
+    bool takeOpened();
+    // Whether the sources are being opened and what the list holds is not known yet.
+    bool opening() const { return m_opening && !m_known; }
+    // Whether the sources have been opened (or looked for) since the list last changed.
+    bool sourcesKnown() const { return m_known; }
+    // Whether the list stood alone at the last open (listStandsAlone() as then found,
+    // without reading the list again).
+    bool listAlone() const { return m_listAlone; }
+    // Whether the list's words are not there yet: its index is being made, or the sources
+    // of a changed list are being opened.
+    bool listPreparing() const { return m_listPending || opening(); }
 
     struct Stamp {
         std::int64_t size = -1;
@@ -169,6 +199,8 @@ public:
         bool operator==(const Stamp &) const = default;
     };
     struct OpenIndex;
+    // The sources as one open found them (made by openSources, taken by takeSources).
+    struct Opened;
 
 private:
     // A hit of one query: its entry, how its field stands to the query (its rank: the whole
@@ -183,8 +215,9 @@ private:
     // The start of every lookup: the list checked against what was opened and the sources
     // opened again where it changed, appeared or vanished.
     void refreshSources();
+    void refreshElsewhere();
     // The hits of one query (as cleanQuery gives it) over all sources in their order, at
-    // most maxHits: the list's (its index, or the list itself) before the shared index's,
+    // most maxHits: the list's (from its index) before the shared index's,
     // each source's in the order described above, an entry given once. An index found
     // damaged here is made again or dropped. Called after refreshSources().
     QList<Hit> collect(Direction direction, const QString &cleanedQuery, int maxHits);
@@ -198,9 +231,20 @@ private:
     QList<Hit> baseFormsOf(const QStringList &bases, bool adjectives, int maxHits);
 
     static bool statList(const QString &path, Stamp *stamp);
+    // The sources of the list at listPath and of sharedIndexes as an open finds them (a
+    // shared index only where wantShared), without making any index; touches no dictionary,
+    // so it may run on any thread. With verify, a racy index of the list is compared with
+    // the list's content and left out where they differ.
+    static std::unique_ptr<Opened> openSources(const QString &listPath, const QStringList &sharedIndexes,
+                                               bool wantShared, bool verify);
+    // Takes the sources opened: the list's index, or (where it is missing) the list's index
+    // made here or asked for, and the shared index.
+    void takeSources(Opened &opened);
+    // Hands an open to openElsewhere; without keep, the list gives no hits until it ends.
+    void openElsewhere(bool keep);
     bool openListIndex(const QString &path, const Stamp &stamp);
     bool buildListIndex(const Stamp &stamp);
-    // The list's index made here, or (with indexLater) asked for and the list read.
+    // The list's index made here, or (with indexLater) asked for, the list giving no hits.
     void indexList(const Stamp &stamp);
     bool openShared();
     void closeList();
@@ -213,8 +257,13 @@ private:
     bool m_listAlone = false;
     bool m_trusted = false; // the list's index was checked against the list's content
     bool m_sharedDamaged = false;
-    bool m_readList = false; // no index of the list yet: lookups read it
+    bool m_listPending = false; // the list's index is being made elsewhere
+    bool m_opening = false;     // an open was handed to openElsewhere
+    bool m_known = false;       // the sources were opened since the list last changed
     std::function<void(const QString &)> m_indexLater;
+    std::function<void(std::function<void()>)> m_openElsewhere;
+    struct OpenSlot;
+    std::shared_ptr<OpenSlot> m_slot; // where the open handed elsewhere puts its sources
     std::unique_ptr<OpenIndex> m_index;
     std::unique_ptr<OpenIndex> m_shared;
 };

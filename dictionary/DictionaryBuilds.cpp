@@ -138,13 +138,17 @@ bool DictionaryBuilds::startList(const QString &listPath)
     if (m_listFailed.value(listPath) == stamp)
         return false;
     m_listFailed.remove(listPath);
+    m_listPercent.insert(listPath, 0);
     const auto post = poster();
     m_lists.insert(listPath, startWorker([listPath, stamp, post](const std::atomic_bool &stop) {
         int last = -1;
         const auto progress = [&](int percent) {
             if (percent / 5 != last / 5) {
                 last = percent;
-                post([listPath, percent] { emit instance().listProgress(listPath, percent); });
+                post([listPath, percent] {
+                    instance().m_listPercent.insert(listPath, percent);
+                    emit instance().listProgress(listPath, percent);
+                });
             }
             return !stop.load();
         };
@@ -167,6 +171,7 @@ bool DictionaryBuilds::startList(const QString &listPath)
         post([listPath, stamp, ok, stopped] {
             DictionaryBuilds &b = instance();
             b.m_lists.remove(listPath);
+            b.m_listPercent.remove(listPath);
             if (!ok && !stopped)
                 b.m_listFailed.insert(listPath, stamp);
             emit b.listFinished(listPath, ok);
@@ -175,10 +180,22 @@ bool DictionaryBuilds::startList(const QString &listPath)
     return true;
 }
 
+void DictionaryBuilds::run(std::function<void()> job, std::function<void()> then)
+{
+    m_jobs.removeIf([](const Worker &w) { return !w.thread; });
+    const auto post = poster();
+    m_jobs.append(startWorker([job = std::move(job), then = std::move(then), post](const std::atomic_bool &) {
+        job();
+        if (then)
+            post(then);
+    }));
+}
+
 void DictionaryBuilds::stopBuilds(int waitMs)
 {
     QList<Worker> workers = m_pairBuilds.values();
     workers += m_lists.values();
+    workers += m_jobs;
     for (const Worker &w : std::as_const(workers))
         w.stop->store(true);
     QDeadlineTimer deadline(waitMs);
@@ -198,6 +215,7 @@ DictionaryBuilds::~DictionaryBuilds()
     // deleted later: it goes now.
     QList<Worker> workers = m_pairBuilds.values();
     workers += m_lists.values();
+    workers += m_jobs;
     for (const Worker &w : std::as_const(workers))
         if (w.thread && w.thread->isFinished())
             delete w.thread.data();

@@ -50,8 +50,15 @@ public:
     // for the list afterwards.
     bool startList(const QString &listPath);
     bool listRunning(const QString &listPath) const { return m_lists.contains(listPath); }
+    // The last progress of a running build of a list's index (0..100).
+    int listPercent(const QString &listPath) const { return m_listPercent.value(listPath); }
     // The sentence shown and spoken while a user's own list is indexed.
     static QString listProgressSentence(const QString &listPath, int percent);
+    // Runs job on a worker of its own (a dictionary's open, Dictionary::setOpenElsewhere),
+    // stopped and waited for with the builds. job must use nothing that may go before it
+    // ends. then (where given) runs on the window's thread after job, unless the builds are
+    // gone by then.
+    void run(std::function<void()> job, std::function<void()> then = {});
     // Stops every build that runs, of a pair's index and of a user's own list (each ends at its
     // next progress step, or while it waits for another program's build), and waits for each
     // at most waitMs in all. Done when the application quits, and by the destructor, which
@@ -91,6 +98,8 @@ private:
     QHash<int, Worker> m_pairBuilds;
     QHash<QString, Worker> m_lists;
     QHash<QString, QString> m_listFailed; // list -> the stamp it failed at
+    QHash<QString, int> m_listPercent;
+    QList<Worker> m_jobs;
     std::shared_ptr<PostGate> m_gate = std::make_shared<PostGate>();
     bool m_quitHooked = false;
 };

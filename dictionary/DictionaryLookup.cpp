@@ -1,15 +1,12 @@
 // Looking words up (Dictionary::lookup): the query read and folded, each source searched in
-// its order (the list's index, or the list itself while its index is not made, then the
-// shared index) and its hits ordered as dictionary/Dictionary.h describes.
+// its order (the list's index, then the shared index) and its hits ordered as
+// dictionary/Dictionary.h describes.
 #include "dictionary/Dictionary.h"
 #include "dictionary/IndexFormat.h"
 #include "dictionary/IndexKeys.h"
 #include "dictionary/IndexReader.h"
-#include "dictionary/PairParser.h"
 #include "dictionary/WordForms.h"
-#include "files/TextFiles.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -26,71 +23,6 @@ namespace {
 // How many more of a word's own fields a lookup reads than it answers with, to find the
 // one written as the query.
 constexpr std::size_t kGatherWhole = 64;
-
-// A list read for one lookup, for want of its index: the records of one direction whose
-// keys a filter lets through, in the index's order, and their entries.
-struct ListScan {
-    struct Rec {
-        QByteArray key;
-        std::uint32_t order;
-        std::uint32_t entry;
-    };
-    std::vector<DictionaryEntry> entries;
-    std::vector<Rec> records;
-
-    template <class Filter>
-    bool read(const QString &path, Direction direction, Filter &&filter)
-    {
-        QFile list;
-        if (!files::openOrdinaryFile(list, path) || list.size() > Dictionary::kMaxListBytes)
-            return false;
-        ListReader reader(list.handle(), 0, -1, nullptr);
-        PairParser parser;
-        ParsedPair pair;
-        bool first = true;
-        for (;;) {
-            QByteArrayView line;
-            const ListRead read = nextPairLine(reader, &first, &line);
-            if (read == ListRead::Failed)
-                return false;
-            if (read == ListRead::End)
-                break;
-            if (!parser.parse(line, &pair))
-                continue;
-            bool taken = false;
-            for (const LineKeys::Key &k : pair.keys.keys[direction == Direction::German ? 0 : 1])
-                if (const std::string_view key = pair.keys.key(k); filter(key)) {
-                    records.push_back(
-                        {QByteArray(key.data(), qsizetype(key.size())), k.order, std::uint32_t(entries.size())});
-                    taken = true;
-                }
-            if (taken)
-                entries.push_back({fromUtf8(pair.german), fromUtf8(pair.foreign), fromUtf8(pair.more)});
-        }
-        std::sort(records.begin(), records.end(), [](const Rec &a, const Rec &b) {
-            if (a.key != b.key)
-                return a.key < b.key;
-            return a.order != b.order ? a.order < b.order : a.entry < b.entry;
-        });
-        return true;
-    }
-
-    template <class Accept, class Take>
-    void walk(std::string_view start, Accept &&accept, Take &&take)
-    {
-        int scanned = 0;
-        for (const Rec &r : records) {
-            const std::string_view k(r.key.constData(), size_t(r.key.size()));
-            if (k < start)
-                continue;
-            const int verdict = accept(k, scanned++);
-            if (verdict < 0)
-                return;
-            if (verdict > 0 && !take(r.entry, r.order))
-                return;
-        }
-    }
-};
 
 // A query as it is searched: without "*" the key its records must have; with "*" the
 // prefix before the first "*" that their keys begin with and the pattern they match.
@@ -281,27 +213,11 @@ QList<Dictionary::Hit> Dictionary::collect(Direction direction, const QString &c
         if (!index.damaged)
             add(found);
     };
-    // The list read itself, for want of its index: only the records of the query's keys.
-    auto searchList = [&]() {
-        ListScan scan;
-        if (!scan.read(m_listPath, direction, [&](std::string_view k) {
-                return !query.star ? k == query.keyView() : k.starts_with(query.prefixView());
-            }))
-            return;
-        add(searchSource(
-            query, std::size_t(maxHits - hits.size()),
-            [&](std::string_view start, auto &&accept, auto &&take) { scan.walk(start, accept, take); },
-            [&](std::uint32_t entry, DictionaryEntry *e) {
-                *e = scan.entries[entry];
-                return true;
-            },
-            known));
-    };
     if (m_index) {
         searchIndex(*m_index);
         if (m_index->damaged) {
-            // Made again from the list, which is the truth of it, and asked again: the
-            // lookup that found the damage answers from the list all the same.
+            // Made again from the list, which is the truth of it, and asked again where it
+            // was made here; where it is made elsewhere, the list gives no hits until then.
             const Stamp stamp = m_stamp;
             closeList();
             indexList(stamp);
@@ -309,8 +225,6 @@ QList<Dictionary::Hit> Dictionary::collect(Direction direction, const QString &c
                 searchIndex(*m_index);
         }
     }
-    if (!m_index && m_readList)
-        searchList();
     if (m_shared && hits.size() < maxHits) {
         searchIndex(*m_shared);
         if (m_shared->damaged) {

@@ -113,10 +113,14 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
             m_player->speak(dictionary::DictionaryBuilds::progressSentence(pair, percent));
         }
     });
-    // The user's own list being indexed off the window's thread: its progress is spoken by
-    // the host that asked for it, and the index is taken once it is there.
+    // The user's own list being indexed off the window's thread: its progress is shown in the
+    // hit area, spoken by the host that asked for it, and the index is opened once it is there.
     connect(&builds, &dictionary::DictionaryBuilds::listProgress, this, [this](const QString &listPath, int percent) {
-        if (!m_dictionary || m_dictionary->listPath() != listPath || !m_startedListBuild)
+        if (!m_dictionary || m_dictionary->listPath() != listPath)
+            return;
+        if (m_problemShown)
+            showHits(m_lastQuery);
+        if (!m_startedListBuild)
             return;
         if (percent / 25 != m_spokenListQuarter && percent < 100) {
             m_spokenListQuarter = percent / 25;
@@ -126,8 +130,11 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
     connect(&builds, &dictionary::DictionaryBuilds::listFinished, this, [this](const QString &listPath, bool) {
         if (!m_dictionary || m_dictionary->listPath() != listPath)
             return;
-        if (m_dictionary->readsListItself())
+        // An open on its way may have looked before the index was there: it looks again.
+        if (m_dictionary->listPending() || m_dictionary->opening())
             m_dictionary->open();
+        else if (m_problemShown)
+            showHits(m_lastQuery);
         m_startedListBuild = false;
     });
     connect(&builds, &dictionary::DictionaryBuilds::finished, this,
@@ -143,8 +150,9 @@ PageHost::PageHost(QWidget *parent) : QTextBrowser(parent), m_player(new speech:
             });
 }
 
-void PageHost::indexOwnListLater()
+void PageHost::useDictionary(const QString &path, const QStringList &sharedIndexes)
 {
+    m_dictionary = std::make_unique<dictionary::Dictionary>(path, sharedIndexes);
     m_dictionary->setIndexLater([this](const QString &listPath) {
         auto &builds = dictionary::DictionaryBuilds::instance();
         if (builds.listRunning(listPath) || !builds.startList(listPath))
@@ -153,11 +161,36 @@ void PageHost::indexOwnListLater()
         m_spokenListQuarter = 0;
         m_player->speak(dictionary::DictionaryBuilds::listProgressSentence(listPath, 0));
     });
+    m_dictionary->setOpenElsewhere([this, gate = m_gate](std::function<void()> job) {
+        dictionary::DictionaryBuilds::instance().run([job = std::move(job), gate, host = this] {
+            job();
+            const std::lock_guard<std::mutex> held(gate->mutex);
+            if (gate->open)
+                QMetaObject::invokeMethod(host, [host] { host->sourcesOpened(); }, Qt::QueuedConnection);
+        });
+    });
+    m_dictionary->open();
+}
+
+// An open of the page's dictionary ended on its worker: its sources are taken (unless the
+// page has another dictionary by now, or a lookup took them already), a missing shared
+// index is made, and a hit area that said the dictionary is not there is drawn again.
+void PageHost::sourcesOpened()
+{
+    if (!m_dictionary)
+        return;
+    m_dictionary->takeOpened();
+    if (m_dictionary->opening())
+        return;
+    prepareSharedDictionary();
+    if (m_problemShown)
+        showHits(m_lastQuery);
 }
 
 void PageHost::prepareSharedDictionary()
 {
-    if (!m_builtInList || !m_dictionary || m_dictionary->hasShared() || m_dictionary->listStandsAlone())
+    if (!m_builtInList || !m_dictionary || !m_dictionary->sourcesKnown() || m_dictionary->hasShared()
+        || m_dictionary->listAlone())
         return;
     auto &builds = dictionary::DictionaryBuilds::instance();
     if (builds.running(m_pair) || !builds.start(m_pair))
@@ -234,26 +267,26 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
     setSearchPaths({files::programFolder()});
     setHtml(files::decodeText(html));
     if (!m_wordList.isEmpty()) {
-        // A built-in list: the user's own words over the shared index, which is opened now
-        // (its header and fence only). Where it is missing, it is made off this thread.
+        // A built-in list: the user's own words over the shared index. The sources are
+        // opened on a worker now; where the shared index is missing, it is made off this
+        // thread once that open has found so.
         const QString path = files::programFile(m_wordList);
         dictionary::LanguagePair pair;
         m_builtInList = dictionary::languagePairOfFile(QFileInfo(path).fileName(), &pair);
-        if (m_builtInList) {
+        if (m_builtInList)
             m_pair = pair;
-            m_dictionary = std::make_unique<dictionary::Dictionary>(path, dictionary::sharedIndexPaths(pair));
-            indexOwnListLater();
-            if (!m_dictionary->listStandsAlone())
-                m_dictionary->open();
-            prepareSharedDictionary();
-        } else {
-            m_dictionary = std::make_unique<dictionary::Dictionary>(path);
-            indexOwnListLater();
-        }
+        useDictionary(path, m_builtInList ? dictionary::sharedIndexPaths(pair) : QStringList());
     }
 }
 
-PageHost::~PageHost() { freeDocument(); }
+PageHost::~PageHost()
+{
+    {
+        const std::lock_guard<std::mutex> held(m_gate->mutex);
+        m_gate->open = false;
+    }
+    freeDocument();
+}
 
 void PageHost::clearPage()
 {
@@ -268,6 +301,8 @@ void PageHost::clearPage()
     m_builtInList = false;
     m_startedBuild = false;
     m_hits.clear();
+    m_lastQuery.clear();
+    m_problemShown = false;
     delete m_live;
     m_live = nullptr;
     m_keys.clear();
@@ -483,8 +518,16 @@ QString PageHost::dictionaryProblem() const
 {
     if (m_wordList.isEmpty())
         return {};
+    if (m_dictionary && m_dictionary->listPreparing()) {
+        // The list's index is being made, or its sources opened: it gives no hits yet.
+        const QString list = m_dictionary->listPath();
+        const auto &builds = dictionary::DictionaryBuilds::instance();
+        if (builds.listRunning(list) || !m_dictionary->listPending())
+            return dictionary::DictionaryBuilds::listProgressSentence(list, builds.listPercent(list));
+        return QStringLiteral("Die Wortliste %1 kann nicht gelesen werden.").arg(m_wordList);
+    }
     if (m_builtInList && m_dictionary) {
-        if (m_dictionary->hasShared() || m_dictionary->listStandsAlone())
+        if (m_dictionary->hasShared() || m_dictionary->listAlone())
             return {};
         const auto &builds = dictionary::DictionaryBuilds::instance();
         if (builds.running(m_pair))
@@ -515,6 +558,7 @@ void PageHost::lookup(const PageElement &el)
                                                                      : dictionary::Direction::German;
     // As many hits as the page shows (the first one at least, for the answer fields).
     m_hits = m_dictionary->lookup(direction, query, m_hitArea ? m_hitLimit : 1);
+    m_lastQuery = query;
     // A shared index found damaged (or gone) is made anew off the window's thread.
     prepareSharedDictionary();
     const dictionary::DictionaryEntry first = m_hits.isEmpty() ? notFound(query) : m_hits.first();
@@ -578,10 +622,14 @@ void PageHost::showHits(const QString &query)
     constexpr int kShownChars = 300; // of each field: a huge entry does not flood the page
     const QString problem = dictionaryProblem();
     const QString shownQuery = dictionary::Dictionary::cleanQuery(query).left(kShownChars);
-    if (!problem.isEmpty()) {
+    // The note first; hits that other sources gave meanwhile (the shared index under a list
+    // being prepared) follow it.
+    m_problemShown = !problem.isEmpty();
+    if (!problem.isEmpty())
         addText(m_hitArea, "p", problem);
-    } else if (m_hits.isEmpty()) {
-        addText(m_hitArea, "p", QStringLiteral("Kein Treffer für „%1“.").arg(shownQuery));
+    if (m_hits.isEmpty()) {
+        if (problem.isEmpty())
+            addText(m_hitArea, "p", QStringLiteral("Kein Treffer für „%1“.").arg(shownQuery));
     } else {
         addText(m_hitArea, "p", QStringLiteral("Treffer für „%1“:").arg(shownQuery));
         xmlNode *list = xmlNewChild(m_hitArea, nullptr, reinterpret_cast<const xmlChar *>("ol"), nullptr);

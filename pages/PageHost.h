@@ -36,6 +36,12 @@
 // shared index of the dictionaries (dictionary/WordLists.h); where that index is missing
 // and the dictionaries are installed, it is prepared off the window's thread, its
 // progress shown in the hit area and spoken (dictionaryProblem() says it meanwhile).
+// The window's thread never reads a word list or an index file's header: the page's
+// dictionary is opened on a worker when the page is shown (and again when its list
+// changed), and a list without its index is indexed on a worker. Until then the list gives
+// no hits (dictionaryPreparing()): a lookup answers with the word itself and the list's
+// progress sentence, and with the shared index's words where the list holds only the
+// user's additions.
 //
 // Links of the page whose target is "#name" click the element of that name, so the
 // visible speaker panels can be used with the mouse. Each host owns its own player.
@@ -77,6 +83,7 @@
 #include <QTextBrowser>
 
 #include <memory>
+#include <mutex>
 
 class QAbstractButton;
 class QLineEdit;
@@ -138,6 +145,9 @@ public:
     // Empty while the page needs no word list or its word list is there; otherwise a German
     // sentence saying that the dictionary is missing (for the window to show and speak).
     QString dictionaryProblem() const;
+    // Whether the page's word list is not there yet: its sources are being opened on a
+    // worker or its index is being made (lookups meanwhile answer with dictionaryProblem()).
+    bool dictionaryPreparing() const { return m_dictionary && m_dictionary->listPreparing(); }
     // The word list the page names (data-wordlist), as written in the page; empty when
     // the page is no dictionary page.
     QString wordList() const { return m_wordList; }
@@ -219,8 +229,20 @@ private:
     int m_spokenQuarter = 0;
     bool m_startedListBuild = false; // this host asked for its own list's index
     int m_spokenListQuarter = 0;
-    // The user's own list is indexed on a worker; lookups read the list meanwhile.
-    void indexOwnListLater();
+    // The page's dictionary made for the list at path: its sources are opened on a worker
+    // (their result taken in sourcesOpened()) and the user's own list is indexed on a
+    // worker; lookups meanwhile say that the list is being prepared.
+    void useDictionary(const QString &path, const QStringList &sharedIndexes);
+    void sourcesOpened();
+    // What the workers of this host post back goes through this: once the host is gone,
+    // nothing is posted.
+    struct PostGate {
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::shared_ptr<PostGate> m_gate = std::make_shared<PostGate>();
+    QString m_lastQuery;          // of the last lookup, for the hit area drawn again
+    bool m_problemShown = false;  // the hit area says that the dictionary is not there
     QList<dictionary::DictionaryEntry> m_hits;
     QWidget *m_live = nullptr;  // the live form's panel over the view
     QSize m_liveSize;

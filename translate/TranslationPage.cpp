@@ -38,19 +38,60 @@ const PairChoice kPairs[] = {
 
 bool isWordChar(QChar c) { return c.isLetter() || c.isMark(); }
 
+void sourcesOpened(LanguagePair pair);
+
 // The dictionaries of the pairs, opened at their first use (a lookup of the same pair
-// reuses them). Where a pair's shared index is missing, it is made off this thread; the
-// words stay as they are meanwhile.
+// reuses them). Their sources are opened on a worker and taken when it ends (or by a
+// lookup before); a user's own list is indexed on a worker, and where a pair's shared index
+// is missing, it is made off this thread. The words stay as they are meanwhile.
 Dictionary &dictionaryOf(LanguagePair pair)
 {
     static QHash<int, std::shared_ptr<Dictionary>> open;
     auto it = open.find(int(pair));
     if (it == open.end()) {
         it = open.insert(int(pair), std::shared_ptr<Dictionary>(dictionary::dictionaryFor(pair)));
-        // A user's own list is indexed on a worker; its words are read from the list meanwhile.
         (*it)->setIndexLater([](const QString &listPath) { DictionaryBuilds::instance().startList(listPath); });
+        (*it)->setOpenElsewhere([pair](std::function<void()> job) {
+            DictionaryBuilds::instance().run(std::move(job), [pair] { sourcesOpened(pair); });
+        });
     }
     return **it;
+}
+
+// Requests of the page that wait for their pair's dictionary to be opened.
+struct Waiting {
+    QUrl url;
+    std::function<void(const QByteArray &)> reply;
+};
+QHash<int, QList<Waiting>> &waiting()
+{
+    static QHash<int, QList<Waiting>> requests;
+    return requests;
+}
+
+// The page for url handed to reply; a page that cannot be made is handed over empty.
+void answerNow(const QUrl &url, const std::function<void(const QByteArray &)> &reply)
+{
+    QByteArray html;
+    try {
+        html = TranslationPage::answer(url);
+    } catch (...) {
+        html.clear();
+    }
+    reply(html);
+}
+
+// An open of pair's dictionary ended: its sources are taken, and the requests that waited
+// for them are answered.
+void sourcesOpened(LanguagePair pair)
+{
+    Dictionary &dictionary = dictionaryOf(pair);
+    dictionary.takeOpened();
+    if (dictionary.opening())
+        return;
+    const QList<Waiting> requests = waiting().take(int(pair));
+    for (const Waiting &w : requests)
+        answerNow(w.url, w.reply);
 }
 
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
@@ -84,8 +125,9 @@ TranslationPage::Request TranslationPage::requestOf(const QUrl &url)
 QString TranslationPage::translateWords(const QString &text, LanguagePair pair, Direction direction)
 {
     Dictionary &dictionary = dictionaryOf(pair);
-    if (!dictionary.isOpen() && !dictionary.open() && !dictionary.listStandsAlone())
-        DictionaryBuilds::instance().start(pair);
+    // Opened (on a worker) if it is not yet; the lookups below take what that open found.
+    if (!dictionary.isOpen() && !dictionary.opening())
+        dictionary.open();
     QHash<QString, QString> known; // a word met again is not looked up again
     QString out;
     out.reserve(text.size());
@@ -113,7 +155,26 @@ QString TranslationPage::translateWords(const QString &text, LanguagePair pair, 
         out.append(*hit);
         i = end;
     }
+    dictionary.takeOpened();
+    if (dictionary.sourcesKnown() && !dictionary.hasShared() && !dictionary.listAlone())
+        DictionaryBuilds::instance().start(pair);
     return out;
+}
+
+void TranslationPage::answerWhenReady(const QUrl &url, std::function<void(const QByteArray &html)> reply)
+{
+    const Request r = requestOf(url);
+    if (r.sent) {
+        Dictionary &dictionary = dictionaryOf(r.pair);
+        dictionary.takeOpened();
+        if (!dictionary.isOpen() && !dictionary.opening())
+            dictionary.open();
+        if (dictionary.opening()) {
+            waiting()[int(r.pair)].append({url, std::move(reply)});
+            return;
+        }
+    }
+    answerNow(url, reply);
 }
 
 QByteArray TranslationPage::answer(const QUrl &url)
@@ -131,6 +192,14 @@ QByteArray TranslationPage::answer(const QUrl &url)
         const QString translated = translateWords(r.text, r.pair, r.direction);
         result = QStringLiteral("<h2>Übersetzung</h2>\n<p id=\"ergebnis\" style=\"white-space: pre-wrap\">%1</p>\n")
                      .arg(escaped(translated));
+        // A user's own list whose index is being made gives no words yet: the page says so.
+        const Dictionary &dictionary = dictionaryOf(r.pair);
+        if (dictionary.listPreparing()) {
+            const QString list = dictionary.listPath();
+            const auto &builds = DictionaryBuilds::instance();
+            result += QStringLiteral("<p id=\"vorbereitung\">%1</p>\n")
+                          .arg(escaped(DictionaryBuilds::listProgressSentence(list, builds.listPercent(list))));
+        }
         if (r.cut)
             result += QStringLiteral("<p id=\"gekuerzt\">Nur die ersten %1 Zeichen wurden übersetzt.</p>\n")
                           .arg(kMaxTextChars);

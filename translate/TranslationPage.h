@@ -18,6 +18,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace talvek::translate {
 
 class TranslationPage {
@@ -43,8 +45,12 @@ public:
     // text translated word by word with the list of pair in direction.
     static QString translateWords(const QString &text, dictionary::LanguagePair pair, dictionary::Direction direction);
     // The page for url: the form (holding the sent text and pair) and, when a text was
-    // sent, its translation. HTML in UTF-8; every text of the request is escaped.
+    // sent, its translation, and where the user's own list of the pair is still being
+    // indexed, a sentence saying so. HTML in UTF-8; every text of the request is escaped.
     static QByteArray answer(const QUrl &url);
+    // The page for url handed to reply: at once, or (where the pair's dictionary is being
+    // opened off the window thread) once it is open; empty where it could not be made.
+    static void answerWhenReady(const QUrl &url, std::function<void(const QByteArray &html)> reply);
 };
 
 } // namespace talvek::translate

@@ -2,8 +2,8 @@
 // several threads): each pair's list as the build makes it
 // from the installed Debian dictionaries (made once, then indexed on each iteration), and a
 // user's own stand-alone list of 30000 word pairs (as older installations made whole lists
-// in the program folder), indexed by the dictionary's own open, and a lookup that reads such
-// a list itself while its index is being made. Not a test, run by hand
+// in the program folder), indexed by the dictionary's own open, and a lookup of such a list
+// while its index is being made elsewhere. Not a test, run by hand
 // (build/bench/translate/bench_indexing).
 #include "BenchFigures.h"
 #include "bench_main.h"
@@ -114,8 +114,9 @@ void BM_IndexOwnList(benchmark::State &state)
 BENCHMARK(BM_IndexOwnList)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same list as the page's lookup meets it while its index is made on a worker: each
-// lookup reads the list itself (what the window waits for at most).
-void BM_LookupReadingOwnList(benchmark::State &state)
+// lookup only finds that the index is not there yet, never reading the list (what the
+// window waits for meanwhile).
+void BM_LookupWhileOwnListIsIndexed(benchmark::State &state)
 {
     QTemporaryDir home;
     const QString list = home.filePath(QStringLiteral("DeEn.txt"));
@@ -136,7 +137,7 @@ void BM_LookupReadingOwnList(benchmark::State &state)
     state.counters["lines_per_s"] =
         benchmark::Counter(30000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LookupReadingOwnList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupWhileOwnListIsIndexed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -243,6 +243,11 @@ void runWordSender(const QString &address, const QString &words)
         return;
     auto &g = forms::form<send::Gast1>();
     auto &w = forms::show<translate::uebersetzer>();
+    // Its dictionary page is opened, and its list indexed, on workers.
+    if (!QTest::qWaitFor([&] { return !w.wbrWebBrowser->dictionaryPreparing(); }, 20000)) {
+        report("FAILED", QStringLiteral("the dictionary page was not opened"));
+        return;
+    }
     for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int before = w.ListT->listCount();
         w.txtName->setText(word);

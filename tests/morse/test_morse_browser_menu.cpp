@@ -16,6 +16,7 @@
 #include "forms/Look.h"
 #include "morse/MorseCode.h"
 #include "morse/morse.h"
+#include "pages/PageHost.h"
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
 
@@ -256,6 +257,8 @@ private slots:
         f.close();
         Form3 &h = forms::show<Form3>();
         h.TRANS->press();
+        // The hub's dictionary page is opened, and its list indexed, on workers.
+        QTRY_VERIFY_WITH_TIMEOUT(!h.WebBrowser1->dictionaryPreparing(), 20000);
         MorseWindow &m = ready();
         m.Option1[1]->setValue(true);
         m.Option2[0]->setValue(true);

@@ -36,6 +36,21 @@ Answer answerOf(PageHost *host)
             ReadPageField(host, 1, QStringLiteral("Textfeld3"))};
 }
 
+// Waits until the page's dictionary is there: its sources opened on their worker and its
+// list indexed (a generous time-out, only against a hang).
+void ready(PageHost *host) { QTRY_VERIFY_WITH_TIMEOUT(!host->dictionaryPreparing(), 20000); }
+
+// A lookup as a user repeats it: where the list was being prepared (a page just loaded, a
+// list just edited), once more when it is there.
+void lookUp(PageHost *host, const QString &element)
+{
+    ClickPageElement(host, element);
+    if (host->dictionaryPreparing()) {
+        ready(host);
+        ClickPageElement(host, element);
+    }
+}
+
 const QByteArray kEnglish = "Haus\thouse\nhallo\thello\t\nHalle\thall\tGebäude\nÄpfel\tapples\n";
 
 } // namespace
@@ -61,6 +76,7 @@ private slots:
     void noDictionaryInstalled();
     void dictionaryInstalledLaterIsPreparedOnce();
     void ownListIsIndexedOnAWorker();
+    void sharedAnswersWhileAdditionsAreIndexed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -92,7 +108,10 @@ void TestDictionaryPage::init()
     QVERIFY2(QFileInfo(data + QStringLiteral("/T2")).isFile(), qPrintable(data));
     QCOMPARE(files::initProgramFolder(data), QString());
     m_speech = std::make_unique<speech::TestSpeechGuard>();
-    write(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")), kEnglish);
+    // The list as a user's machine holds it: indexed (as the first lookup has it made).
+    const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    write(list, kEnglish);
+    QVERIFY(dictionary::Dictionary::buildIndexFile(list, dictionary::Dictionary::indexPathFor(list), false, nullptr));
 }
 
 void TestDictionaryPage::cleanup()
@@ -109,11 +128,12 @@ void TestDictionaryPage::germanAndForeignLookup()
 {
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
+    ready(&host);
     QCOMPARE(host.dictionaryProblem(), QString());
 
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
     QCOMPARE(ReadPageField(&host, 0, QStringLiteral("SuchDeu")), QStringLiteral("hallo"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     // Answered inside the click.
     QCOMPARE(ReadPageField(&host, 1, QStringLiteral("Textfeld2")), QStringLiteral("hello"));
     QCOMPARE(ReadPageField(&host, 1, QStringLiteral("Textfeld")), QStringLiteral("hallo"));
@@ -122,20 +142,20 @@ void TestDictionaryPage::germanAndForeignLookup()
     QVERIFY(ok);
 
     SetPageField(&host, QStringLiteral("SuchEng"), QStringLiteral("hall"));
-    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    lookUp(&host, QStringLiteral("englichsuche"));
     QCOMPARE(answerOf(&host).german, QStringLiteral("Halle"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hall"));
     QCOMPARE(answerOf(&host).additional, QStringLiteral("Gebäude"));
 
     // "*" for the rest of a word, a leading blank from the dictation path, an umlaut.
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral(" hallo"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo*"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("äpfel"));
-    ClickPageElement(&host, QStringLiteral("SUCHENFELD"));
+    lookUp(&host, QStringLiteral("SUCHENFELD"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("apples"));
 }
 
@@ -163,19 +183,20 @@ void TestDictionaryPage::everyBuiltInPageAnswers()
 
     PageHost host;
     QVERIFY(host.load(page));
+    ready(&host);
     QCOMPARE(host.wordList(), QStringLiteral("TranslateDeGb/") + list);
     QVERIFY2(host.toPlainText().contains(QStringLiteral("Deutsch-") + language), qPrintable(host.toPlainText()));
     for (const QString name : {"SuchDeu", "suchenfeld", "SuchEng", "englichsuche"})
         QVERIFY2(host.element(name), qPrintable(name));
 
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).german, QStringLiteral("Haus"));
     QCOMPARE(answerOf(&host).foreign, foreign);
 
     SetPageField(&host, QStringLiteral("SuchEng"), foreign.toUpper());
     SetPageField(&host, QStringLiteral("SuchDeu"), QString());
-    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    lookUp(&host, QStringLiteral("englichsuche"));
     QCOMPARE(answerOf(&host).german, QStringLiteral("Haus"));
     QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – ") + foreign));
 }
@@ -184,8 +205,9 @@ void TestDictionaryPage::notFoundGivesTheWordItself()
 {
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
+    ready(&host);
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).additional, QStringLiteral("Gebäude"));
 
     // A word the list does not know answers with itself, so that the translators show and
@@ -200,9 +222,9 @@ void TestDictionaryPage::notFoundGivesTheWordItself()
             const QString field = QLatin1String(button) == QLatin1String("suchenfeld") ? QStringLiteral("SuchDeu")
                                                                                         : QStringLiteral("SuchEng");
             SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("halle"));
-            ClickPageElement(&host, QStringLiteral("suchenfeld"));
+            lookUp(&host, QStringLiteral("suchenfeld"));
             SetPageField(&host, field, query);
-            ClickPageElement(&host, QString::fromLatin1(button));
+            lookUp(&host, QString::fromLatin1(button));
             const Answer a = answerOf(&host);
             QVERIFY2(a.german == shown && a.foreign == shown, qPrintable(query + QLatin1Char('|') + a.foreign));
             QCOMPARE(a.additional, shown.isEmpty() ? QString() : QStringLiteral("nicht im Wörterbuch"));
@@ -222,8 +244,9 @@ void TestDictionaryPage::hitsAreShownInThePage()
 
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
+    ready(&host);
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("ha*"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     const QString shown = host.toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("Treffer für „ha*“")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("Hand1000 – hand 0")));
@@ -234,7 +257,7 @@ void TestDictionaryPage::hitsAreShownInThePage()
 
     // Words are text, never markup of the page.
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hund"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("dog <b>&amp;</b>"));
     QVERIFY2(host.toPlainText().contains(QStringLiteral("Hund – dog <b>&amp;</b>")), qPrintable(host.toPlainText()));
 }
@@ -243,12 +266,13 @@ void TestDictionaryPage::editedListCountsAtTheNextLookup()
 {
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
+    ready(&host);
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("baum"));
 
     write(files::programFile(QStringLiteral("translatedegb/deen.txt")), kEnglish + "Baum\ttree\n");
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("tree"));
 }
 
@@ -264,9 +288,10 @@ void TestDictionaryPage::missingWordList()
                             "<input name=\"Textfeld3\" value=\"alt\"></form></body></html>";
     PageHost host;
     host.setPage(page, QStringLiteral("fehlt.buch"));
+    ready(&host);
     QVERIFY(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     // The word itself stands in the answer, the missing list is said beside it.
     QCOMPARE(answerOf(&host).german, QStringLiteral("hallo"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hallo"));
@@ -277,7 +302,7 @@ void TestDictionaryPage::missingWordList()
     // The list arrives: the next lookup finds, the problem is gone.
     write(files::programFile(QStringLiteral("TranslateDeGb/Fehlt.txt")), kEnglish);
     QCOMPARE(host.dictionaryProblem(), QString());
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
 }
 
@@ -295,12 +320,13 @@ void TestDictionaryPage::ownBuchPage()
           "<p id=treffer data-hits=3></p></body></html>");
     PageHost host;
     QVERIFY(host.load(QStringLiteral("Meine/nl.buch")));
+    ready(&host);
     SetPageField(&host, QStringLiteral("SuchEng"), QStringLiteral("fiets"));
-    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    lookUp(&host, QStringLiteral("englichsuche"));
     QCOMPARE(answerOf(&host).german, QStringLiteral("Fahrrad"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("fiets"));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld")); // no direction: German
+    lookUp(&host, QStringLiteral("suchenfeld")); // no direction: German
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("huis"));
     QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – huis")));
 }
@@ -326,9 +352,10 @@ void TestDictionaryPage::buchThatIsNoDictionaryPage()
     write(files::programFile(QStringLiteral("kein.buch")), bytes);
     PageHost host;
     QVERIFY(host.load(QStringLiteral("kein.buch")));
+    ready(&host);
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
-    ClickPageElement(&host, QStringLiteral("englichsuche"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("englichsuche"));
     const QString answer = ReadPageField(&host, 1, QStringLiteral("Textfeld2"));
     QVERIFY2(answer.isEmpty() || answer == QStringLiteral("vorher") || answer == QStringLiteral("hallo"),
              qPrintable(answer));
@@ -349,6 +376,8 @@ void TestDictionaryPage::fieldsOfAnyPage()
     QVERIFY(!host.setField(0, QStringLiteral("Hilfe"), QStringLiteral("x")));
 
     QVERIFY(host.load(QStringLiteral("sp")));
+
+    ready(&host);
     QCOMPARE(host.dictionaryProblem(), QString());
     QCOMPARE(ReadPageField(&host, 0, QStringLiteral("hilfe"), &ok), QStringLiteral("Hilfe"));
     QVERIFY(ok);
@@ -361,6 +390,7 @@ void TestDictionaryPage::fieldsOfAnyPage()
     }
     // A new page starts from its own values.
     QVERIFY(host.load(QStringLiteral("sp")));
+    ready(&host);
     QCOMPARE(host.field(0, QStringLiteral("Hilfe")), QStringLiteral("Hilfe"));
 }
 
@@ -375,9 +405,10 @@ void TestDictionaryPage::sharedWordsUnderTheUsersAdditions()
 
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
+    ready(&host);
     QCOMPARE(host.dictionaryProblem(), QString());
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).german, QStringLiteral("Hallo!"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello!"));
 
@@ -388,7 +419,7 @@ void TestDictionaryPage::sharedWordsUnderTheUsersAdditions()
     list.write("Haus\tbuilding\n");
     list.close();
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("building"));
     QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – house")));
     // Nothing of the shared words in the user's folder.
@@ -402,53 +433,111 @@ void TestDictionaryPage::noDictionaryInstalled()
         {m_home->filePath(QStringLiteral("keine/dictd")), m_home->filePath(QStringLiteral("keine/de-en"))});
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
+    ready(&host);
     const QString problem = host.dictionaryProblem();
     QVERIFY2(problem.startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch fehlt.")), qPrintable(problem));
     QVERIFY2(problem.contains(QStringLiteral("Paket trans-de-en")), qPrintable(problem));
     QVERIFY(!dictionary::DictionaryBuilds::instance().running(dictionary::LanguagePair::English));
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("hallo"));
     QCOMPARE(answerOf(&host).additional, problem);
     QVERIFY(host.toPlainText().contains(problem));
 }
 
-// A user's own stand-alone list (as older installations made): its index is made on a
-// worker, with its progress spoken; the lookup answers at once from the list itself, also
-// after the user added a line, and takes the index once it is there.
+// A user's own stand-alone list (as older installations made), large and without its
+// index: the index is made on a worker, with its progress spoken and shown. A lookup never
+// reads the list meanwhile: it answers with the word itself and the progress sentence, and
+// once the index is there with the list's words; a line added later is indexed again.
 void TestDictionaryPage::ownListIsIndexedOnAWorker()
 {
     const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
     const QString index = dictionary::Dictionary::indexPathFor(list);
-    QVERIFY(!QFileInfo::exists(index));
+    QByteArray large = kEnglish;
+    for (int i = 0; i < 100000; ++i)
+        large += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    write(list, large);
+    QVERIFY(QFile::remove(index));
     auto &builds = dictionary::DictionaryBuilds::instance();
+    QSignalSpy finished(&builds, &dictionary::DictionaryBuilds::listFinished);
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
-    QSignalSpy finished(&builds, &dictionary::DictionaryBuilds::listFinished);
-    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("hallo"));
+    QVERIFY(host.dictionaryPreparing());
+    // At once: the build cannot have ended inside the click, whose answer says so.
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("wort777"));
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
-    QCOMPARE(answerOf(&host).foreign, QStringLiteral("hello"));
-    QVERIFY(builds.listRunning(list) || finished.count() == 1);
-    QCOMPARE(m_speech->service.texts().value(0),
-             QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet: 0 Prozent. Bitte etwas warten."));
-    QVERIFY(finished.wait(20000) || finished.count() == 1);
+    const QString preparing = QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet: ");
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("wort777"));
+    QVERIFY2(answerOf(&host).additional.startsWith(preparing), qPrintable(answerOf(&host).additional));
+    QVERIFY(host.hits().isEmpty());
+    QVERIFY(host.toPlainText().contains(preparing));
+    QVERIFY(host.dictionaryPreparing());
+    // Asked for by the click or by the open before it, once.
+    QTRY_VERIFY_WITH_TIMEOUT(builds.listRunning(list) || finished.count() > 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_speech->service.texts().value(0), preparing + QStringLiteral("0 Prozent. Bitte etwas warten."),
+                              20000);
+
+    QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 60000);
     QCOMPARE(finished.first().at(0).toString(), list);
     QCOMPARE(finished.first().at(1).toBool(), true);
     QVERIFY(dictionary::Dictionary::indexIsSound(index));
+    ready(&host);
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("word777"));
+    QCOMPARE(answerOf(&host).additional, QString());
+    QVERIFY(!host.toPlainText().contains(preparing));
+    QCOMPARE(finished.count(), 1);
 
-    // One line added: answered from the list at once, indexed again on a worker.
+    // One line added: the list gives nothing until it is indexed again, then the new word.
     QFile f(list);
     QVERIFY(f.open(QIODevice::Append));
     QVERIFY(f.write("Baum\ttree\n") > 0);
     f.close();
-    finished.clear();
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
-    QCOMPARE(answerOf(&host).foreign, QStringLiteral("tree"));
-    QVERIFY(finished.wait(20000) || finished.count() == 1);
-    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("baum"));
+    QVERIFY2(answerOf(&host).additional.startsWith(preparing), qPrintable(answerOf(&host).additional));
+    QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 2, 60000);
+    ready(&host);
     ClickPageElement(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("tree"));
+}
+
+// The user's additions over the shared index, their list without its index: the shared
+// words answer meanwhile, under the list's progress sentence; the additions once indexed.
+void TestDictionaryPage::sharedAnswersWhileAdditionsAreIndexed()
+{
+    const QString data = ownInstalledData();
+    const QString whole = m_home->filePath(QStringLiteral("whole.txt"));
+    write(whole, "Haus\thouse\nhallo\thello\n");
+    QString error;
+    QVERIFY2(dictionary::Dictionary::buildIndexFile(whole, data + QStringLiteral("/Woerterbuecher/DeEn.idx"), true, &error),
+             qPrintable(error));
+    const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    QByteArray additions = QByteArray(dictionary::Dictionary::kAdditionsMarker) + "\nHaus\tbuilding\n";
+    for (int i = 0; i < 100000; ++i)
+        additions += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    write(list, additions);
+    auto &builds = dictionary::DictionaryBuilds::instance();
+    QSignalSpy finished(&builds, &dictionary::DictionaryBuilds::listFinished);
+
+    PageHost host;
+    QVERIFY(host.load(QStringLiteral("T2")));
+    // Once the sources are open, the list's index is being made (a large list: for a while).
+    QTRY_VERIFY_WITH_TIMEOUT(builds.listRunning(list) || finished.count() > 0, 20000);
+    SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    if (answerOf(&host).foreign == QLatin1String("house")) {
+        QVERIFY(host.dictionaryPreparing());
+        QVERIFY2(answerOf(&host).additional.isEmpty(), qPrintable(answerOf(&host).additional));
+        QVERIFY(host.toPlainText().contains(QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet: ")));
+        QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – house")));
+    } else {
+        QCOMPARE(answerOf(&host).foreign, QStringLiteral("building")); // a machine that indexed it at once
+    }
+    ready(&host);
+    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    QCOMPARE(answerOf(&host).foreign, QStringLiteral("building"));
+    QVERIFY(host.toPlainText().contains(QStringLiteral("Haus – house")));
 }
 
 void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()
@@ -464,24 +553,31 @@ void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()
 
     PageHost host;
     QVERIFY(host.load(QStringLiteral("T2")));
-    QVERIFY(builds.running(dictionary::LanguagePair::English));
-    QVERIFY2(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet")),
-             qPrintable(host.dictionaryProblem()));
-    QVERIFY(host.toPlainText().contains(QStringLiteral("wird vorbereitet")));
+    // Started once the page's sources are open (a small fixture may be made at once).
+    QTRY_VERIFY_WITH_TIMEOUT(builds.running(dictionary::LanguagePair::English) || finished.count() > 0, 20000);
+    if (finished.isEmpty()) {
+        QVERIFY2(host.dictionaryProblem().startsWith(QStringLiteral("Das Wörterbuch Deutsch-Englisch wird vorbereitet")),
+                 qPrintable(host.dictionaryProblem()));
+        QVERIFY(host.toPlainText().contains(QStringLiteral("wird vorbereitet")));
+    }
     // A second page of the same list during the build starts none of its own.
     PageHost second;
     QVERIFY(second.load(QStringLiteral("T2")));
+    ready(&second);
 
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
     QCOMPARE(finished.count(), 1);
+    ready(&host);
     QCOMPARE(finished.first().at(1).toBool(), true);
     QVERIFY(QFileInfo::exists(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))));
-    QCOMPARE(host.dictionaryProblem(), QString());
+    // Both pages open the new index on their workers.
+    QTRY_COMPARE_WITH_TIMEOUT(host.dictionaryProblem(), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(second.dictionaryProblem(), QString(), 20000);
     SetPageField(&host, QStringLiteral("SuchDeu"), QStringLiteral("haus"));
-    ClickPageElement(&host, QStringLiteral("suchenfeld"));
+    lookUp(&host, QStringLiteral("suchenfeld"));
     QCOMPARE(answerOf(&host).foreign, QStringLiteral("house"));
     SetPageField(&second, QStringLiteral("SuchEng"), QStringLiteral("lorry"));
-    ClickPageElement(&second, QStringLiteral("englichsuche"));
+    lookUp(&second, QStringLiteral("englichsuche"));
     QCOMPARE(answerOf(&second).german, QStringLiteral("Lastwagen"));
 
     // Spoken by the page that started it: the start, and that it is ready.
@@ -493,6 +589,7 @@ void TestDictionaryPage::dictionaryInstalledLaterIsPreparedOnce()
     const QDateTime made = QFileInfo(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))).lastModified();
     PageHost third;
     QVERIFY(third.load(QStringLiteral("T2")));
+    ready(&third);
     QVERIFY(!builds.running(dictionary::LanguagePair::English));
     QCOMPARE(QFileInfo(files::programFile(QStringLiteral("Woerterbuecher/DeEn.idx"))).lastModified(), made);
 }

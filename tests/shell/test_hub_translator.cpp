@@ -9,6 +9,7 @@
 #include "tests/support/WindowTest.h"
 #include "browser/Browser1B.h"
 #include "clock/TestClock.h"
+#include "dictionary/Dictionary.h"
 #include "desktop/Shell.h"
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
@@ -46,8 +47,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // The word list of the German-English page, as the user's machine would hold it.
 void writeEnglishWordList()
 {
-    writeFile(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")),
-              QStringLiteral("hallo\thello\nhaus\thouse\ttwo-storey\n").toUtf8());
+    const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    writeFile(list, QStringLiteral("hallo\thello\nhaus\thouse\ttwo-storey\n").toUtf8());
+    // Indexed, as the page's first use has it made on a worker.
+    QVERIFY(dictionary::Dictionary::buildIndexFile(list, dictionary::Dictionary::indexPathFor(list), false, nullptr));
 }
 
 // What was spoken since index `from`, less the progress of a dictionary's index that is
@@ -90,6 +93,9 @@ class TestHubTranslator : public test::WindowTest {
     {
         Form3 &h = show<Form3>();
         h.TRANS->press();
+        // The page's dictionary is opened on a worker (a time-out only against a hang).
+        if (!QTest::qWaitFor([&h] { return !h.WebBrowser1->dictionaryPreparing(); }, 20000))
+            QTest::qFail("the dictionary page was not opened", __FILE__, __LINE__);
         return h;
     }
 
@@ -211,6 +217,7 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         h.WebBrowser1->setPage(page.readAll().replace("TranslateDeGb/DeEn.txt", "TranslateDeGb/Fehlt.txt"),
                                QStringLiteral("T2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h.WebBrowser1->dictionaryPreparing(), 20000);
         const QString problem = h.WebBrowser1->dictionaryProblem();
         QVERIFY(h.WebBrowser1->hasDocument());
         QVERIFY(!problem.isEmpty());

@@ -9,6 +9,7 @@
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTest.h"
 #include "desktop/DesktopIcons.h"
+#include "dictionary/Dictionary.h"
 #include "files/ProgramFolder.h"
 #include "pages/PageHost.h"
 #include "forms/Look.h"
@@ -276,9 +277,13 @@ private slots:
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write("Haus\thouse\ts\xc3\xa4" "chlich\nHaus\thome\nHausaufgabe\thomework\nhallo\thello\n");
         list.close();
+        // Indexed, as the page's first use has it made on a worker.
+        QVERIFY(dictionary::Dictionary::buildIndexFile(list.fileName(), dictionary::Dictionary::indexPathFor(list.fileName()),
+                                                       false, nullptr));
         shell::startProgram();
         auto &hub = form<shell::Form3>();
         hub.TRANS->press();
+        QTRY_VERIFY_WITH_TIMEOUT(!hub.WebBrowser1->dictionaryPreparing(), 20000);
         hub.TextD->selectAll(); // over the design text "hallo"
         QTest::keyClicks(hub.TextD, QStringLiteral("haus"));
         QTest::keyClick(hub.TextD, Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryBuilds.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,7 +78,8 @@ private slots:
     void craftedHeaders_data();
     void craftedHeaders();
     void damagedOwnIndexFirstLookupFindsTheList();
-    void indexLaterReadsTheListMeanwhile();
+    void indexLaterGivesNoHitsMeanwhile();
+    void opensElsewhere();
     void listBuildStopsWhenAsked();
     void realInstalledIndex();
 
@@ -241,13 +243,15 @@ void TestDictionary::badLists()
     Dictionary d(m_list);
     QVERIFY(d.open());
     QCOMPARE(pairs(d.lookup(Direction::German, query)), expected);
-    // The same answer where the list is read for want of its index.
+    // With its index made elsewhere: nothing until it is there, then the same answer.
     const QString other = m_dir->filePath(QStringLiteral("other.txt"));
     write(other, bytes);
-    Dictionary reading(other);
-    reading.setIndexLater([](const QString &) {});
-    QCOMPARE(pairs(reading.lookup(Direction::German, query)), expected);
-    QVERIFY(reading.readsListItself());
+    Dictionary later(other);
+    later.setIndexLater([](const QString &) {});
+    QCOMPARE(pairs(later.lookup(Direction::German, query)), QStringList{});
+    QVERIFY(later.listPending());
+    Dictionary::buildIndexFile(other, Dictionary::indexPathFor(other), false, nullptr);
+    QCOMPARE(pairs(later.lookup(Direction::German, query)), expected);
     d.lookup(Direction::Foreign, QStringLiteral("x*")); // a prefix over every entry
 }
 
@@ -887,28 +891,29 @@ void TestDictionary::damagedOwnIndexFirstLookupFindsTheList()
     }
 }
 
-// With indexing left to someone else, no lookup makes the index: the list is read for each
-// lookup, with the same keys and order as the index gives, until the index is there.
-void TestDictionary::indexLaterReadsTheListMeanwhile()
+// With indexing left to someone else, no lookup makes the index nor reads the list: the
+// list gives no hits until its index is there, and the next lookup takes it.
+void TestDictionary::indexLaterGivesNoHitsMeanwhile()
 {
     QStringList asked;
     Dictionary d(m_list);
     d.setIndexLater([&asked](const QString &path) { asked << path; });
-    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
-    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ho*"))),
-             (QStringList{"halten=to hold", "Haus=home", "Haus=house"}));
-    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"), 1)), QStringList{"Haus=house"});
-    QVERIFY(d.readsListItself());
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{});
+    QCOMPARE(pairs(d.lookup(Direction::Foreign, QStringLiteral("ho*"))), QStringList{});
+    QVERIFY(d.listPending());
+    QVERIFY(d.listPreparing());
     QVERIFY(!QFileInfo::exists(Dictionary::indexPathFor(m_list)));
     QVERIFY(!asked.isEmpty());
     QCOMPARE(asked.first(), m_list);
 
     // Made elsewhere: the next lookup takes it.
     QVERIFY(Dictionary::buildIndexFile(m_list, Dictionary::indexPathFor(m_list), false, nullptr));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), (QStringList{"Haus=house", "Haus=home"}));
     QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
-    QVERIFY(!d.readsListItself());
+    QVERIFY(!d.listPending());
 
-    // Damaged behind its back: this lookup reads the list, the index is asked for again.
+    // Damaged behind its back: no wrong hit and none from the list, the index is asked for
+    // again; once made again, it answers.
     asked.clear();
     {
         QFile f(Dictionary::indexPathFor(m_list));
@@ -919,8 +924,63 @@ void TestDictionary::indexLaterReadsTheListMeanwhile()
         bytes[key] = 'k';
         QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
     }
-    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{});
     QCOMPARE(asked, QStringList{m_list});
+    QVERIFY(d.listPending());
+    QVERIFY(Dictionary::buildIndexFile(m_list, Dictionary::indexPathFor(m_list), false, nullptr));
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("grün"))), QStringList{"grün=green"});
+}
+
+// With its opens handed elsewhere, a dictionary opens nothing on the calling thread: until
+// the job has run (held here, then run on a worker of the builds) the list gives no hits;
+// a changed list again gives none until its reopen ends, and a job of an earlier request
+// is never taken.
+void TestDictionary::opensElsewhere()
+{
+    // A list well past its clock's tick, so that its index is not racy.
+    const auto writeOld = [this](const QByteArray &bytes) {
+        write(m_list, bytes);
+        QFile f(m_list);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 + bytes.size()),
+                              QFileDevice::FileModificationTime));
+        f.close();
+        QVERIFY(Dictionary::buildIndexFile(m_list, Dictionary::indexPathFor(m_list), false, nullptr));
+    };
+    writeOld(kList);
+    QList<std::function<void()>> held;
+    Dictionary d(m_list);
+    d.setIndexLater([](const QString &) { QFAIL("the index is there"); });
+    d.setOpenElsewhere([&held](std::function<void()> job) { held << std::move(job); });
+    d.open();
+    QCOMPARE(held.size(), 1);
+    QVERIFY(d.opening());
+    QVERIFY(d.listPreparing());
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{});
+    QCOMPARE(held.size(), 1); // one open on its way at a time
+    DictionaryBuilds::instance().run(held.takeFirst());
+    QTRY_COMPARE_WITH_TIMEOUT(pairs(d.lookup(Direction::German, QStringLiteral("haus"))),
+                              (QStringList{"Haus=house", "Haus=home"}), 20000);
+    QVERIFY(!d.listPreparing());
+    QVERIFY(d.listAlone());
+    QVERIFY(held.isEmpty());
+
+    // The list changed (its index made anew beside it, as a worker would): nothing until the
+    // reopen has run; an open asked for before the last one is never taken.
+    writeOld(kList + "Baum\ttree\n");
+    QCOMPARE(pairs(d.lookup(Direction::German, QStringLiteral("haus"))), QStringList{});
+    QCOMPARE(held.size(), 1);
+    QVERIFY(d.opening());
+    std::function<void()> earlier = held.takeFirst();
+    d.open();
+    QCOMPARE(held.size(), 1);
+    earlier();
+    QVERIFY(!d.takeOpened());
+    QVERIFY(d.opening());
+    DictionaryBuilds::instance().run(held.takeFirst());
+    QTRY_COMPARE_WITH_TIMEOUT(pairs(d.lookup(Direction::German, QStringLiteral("baum"))), QStringList{"Baum=tree"},
+                              20000);
+    QVERIFY(held.isEmpty());
 }
 
 // A list being indexed on a worker ends when asked to and is waited for; it is not taken

@@ -225,8 +225,13 @@ void TestDictionaryWords::sentenceThroughTheTextTranslator()
 {
     if (!QFileInfo::exists(sharedIndex(LanguagePair::English)))
         QSKIP("the German-English index was not made");
-    const QString out = translate::TranslationPage::translateWords(QStringLiteral("Das Haus ist klein"),
-                                                                   LanguagePair::English, Direction::German);
+    // Once the pair's index is open (on a worker) the words are translated.
+    const auto translated = [] {
+        return translate::TranslationPage::translateWords(QStringLiteral("Das Haus ist klein"), LanguagePair::English,
+                                                          Direction::German);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(translated() != QLatin1String("Das Haus ist klein"), 20000);
+    const QString out = translated();
     // Each word by its own entry: "Das" the article, "klein" the adjective.
     QVERIFY2(out.startsWith(QLatin1String("the house ")) || out.startsWith(QLatin1String("that house ")),
              qPrintable(out));

@@ -29,14 +29,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// The German-English word list as a user's machine could hold it.
+// The German-English word list as a user's machine could hold it, indexed as its page's
+// first use has it made.
 void writeFixtureList()
 {
-    writeFile(files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt")),
-              QStringLiteral("das\tthe\nhaus\thouse\nist\tis\nrot\tred\nder\tthe\n.\t.\n"
-                             "hallo\thello\nwelt\tworld\n")
-                  .toUtf8());
+    const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+    writeFile(list, QStringLiteral("das\tthe\nhaus\thouse\nist\tis\nrot\tred\nder\tthe\n.\t.\n"
+                                   "hallo\thello\nwelt\tworld\n")
+                        .toUtf8());
+    QVERIFY(dictionary::Dictionary::buildIndexFile(list, dictionary::Dictionary::indexPathFor(list), false, nullptr));
 }
+
+// Waits until the page's dictionary is opened on its worker (only against a hang).
+void pageReady(pages::PageHost *page) { QTRY_VERIFY_WITH_TIMEOUT(!page->dictionaryPreparing(), 20000); }
 
 void runPosted() { QCoreApplication::sendPostedEvents(); }
 
@@ -53,6 +58,7 @@ class TestTextueberPass : public test::WindowTest {
         writeFixtureList();
         TextUeberA &w = form<TextUeberA>();
         w.wbrWebBrowser->load(QStringLiteral("T2"));
+        pageReady(w.wbrWebBrowser);
         (readAfter ? w.Option1_1 : w.Option1_0)->setValue(true);
         (readAfter ? w.Option1E_3 : w.Option1E_2)->setValue(true);
         return w;
@@ -461,6 +467,7 @@ private slots:
             QSKIP("Debian's German-English dictionary (trans-de-en) is not installed");
         TextUeberA &w = form<TextUeberA>();
         QVERIFY(w.wbrWebBrowser->load(QStringLiteral("T2")));
+        pageReady(w.wbrWebBrowser);
         QVERIFY2(w.wbrWebBrowser->dictionaryProblem().isEmpty(), qPrintable(w.wbrWebBrowser->dictionaryProblem()));
         w.Option1_0->setValue(true);
         w.Text->setText(QStringLiteral("Das Haus ist rot."));

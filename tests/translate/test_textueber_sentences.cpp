@@ -143,6 +143,7 @@ void TestTextueberSentences::sentences()
 
     TextUeberA &w = form<TextUeberA>();
     QVERIFY(w.wbrWebBrowser->load(QStringLiteral("T2")));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.wbrWebBrowser->dictionaryPreparing(), 20000); // opened on a worker
     QVERIFY2(w.wbrWebBrowser->dictionaryProblem().isEmpty(), qPrintable(w.wbrWebBrowser->dictionaryProblem()));
     w.Option1_0->setValue(true); // no reading aloud after the pass
     w.Text->setText(text);

@@ -1,6 +1,7 @@
 // The suite's own translation page without a window: word-by-word answers from fixture word
 // lists, the form keeping the sent text and pair, escaping of everything the request
 // brings, and a sent text of any size cut to what the page translates.
+#include "dictionary/Dictionary.h"
 #include "files/ProgramFolder.h"
 #include "translate/TranslationPage.h"
 
@@ -58,6 +59,73 @@ private slots:
             QVERIFY(f.write(l[1]) > 0);
         }
         QCOMPARE(files::programFile(QStringLiteral("TranslateDeGb")), home.filePath(QStringLiteral("TranslateDeGb")));
+        // The words stay as they are until a pair's list is opened and indexed on workers
+        // (a generous time-out, only against a hang).
+        QTRY_COMPARE_WITH_TIMEOUT(TranslationPage::translateWords(QStringLiteral("Haus"), dictionary::LanguagePair::English,
+                                                                  dictionary::Direction::German),
+                                  QStringLiteral("house"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(TranslationPage::translateWords(QStringLiteral("Haus"), dictionary::LanguagePair::Italian,
+                                                                  dictionary::Direction::German),
+                                  QStringLiteral("casa"), 20000);
+    }
+
+    // Before its list is there, a pair answers with the words as they are; it never reads
+    // the list for a request.
+    void wordsStayUntilTheListIsThere()
+    {
+        QFile f(home.filePath(QStringLiteral("TranslateDeGb/DeFr.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("Haus\tmaison\n") > 0);
+        f.close();
+        const auto french = [] {
+            return TranslationPage::translateWords(QStringLiteral("Haus rot"), dictionary::LanguagePair::French,
+                                                   dictionary::Direction::German);
+        };
+        QCOMPARE(french(), QStringLiteral("Haus rot"));
+        QTRY_COMPARE_WITH_TIMEOUT(french(), QStringLiteral("maison rot"), 20000);
+        QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("TranslateDeGb/.DeFr.txt.idx"))));
+    }
+
+    // The page sent from the browser waits for its dictionary: a request while the pair's
+    // sources are being opened is answered once they are, with the words translated; where
+    // the user's own list is still being indexed, the page says so beside the words as they
+    // are, and a later request finds them.
+    void pageWaitsForItsDictionary()
+    {
+        const auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile f(home.filePath(QStringLiteral("TranslateDeGb/") + QLatin1String(name)));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("DeSp.txt", "Quarxel\tcuarxel\n"));
+        const QString spanish = home.filePath(QStringLiteral("TranslateDeGb/DeSp.txt"));
+        QVERIFY(dictionary::Dictionary::buildIndexFile(spanish, dictionary::Dictionary::indexPathFor(spanish), false,
+                                                       nullptr));
+        QVERIFY(write("DeGr.txt", "Quarxel\tkwarxel\n"));
+
+        QList<QByteArray> spanishPages, greekPages;
+        TranslationPage::answerWhenReady(pageUrl(QStringLiteral("Quarxel"), QStringLiteral("de-es")),
+                                         [&](const QByteArray &html) { spanishPages << html; });
+        TranslationPage::answerWhenReady(pageUrl(QStringLiteral("Quarxel"), QStringLiteral("de-el")),
+                                         [&](const QByteArray &html) { greekPages << html; });
+        QTRY_COMPARE_WITH_TIMEOUT(spanishPages.size(), 1, 20000);
+        QCOMPARE(resultOf(QString::fromUtf8(spanishPages[0])), QStringLiteral("cuarxel"));
+        QVERIFY(!spanishPages[0].contains("vorbereitung"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(greekPages.size(), 1, 20000);
+        const QString greek = QString::fromUtf8(greekPages[0]);
+        if (resultOf(greek) == QStringLiteral("Quarxel"))
+            QVERIFY2(greek.contains(QStringLiteral("<p id=\"vorbereitung\">Das Wörterbuch Deutsch-Griechisch wird")),
+                     qPrintable(greek));
+        // The index made, a request finds the word.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     // (an answer that comes later goes into a page of its own)
+                                     auto html = std::make_shared<QByteArray>();
+                                     TranslationPage::answerWhenReady(pageUrl(QStringLiteral("Quarxel"), QStringLiteral("de-el")),
+                                                                      [html](const QByteArray &h) { *html = h; });
+                                     return resultOf(QString::fromUtf8(*html)) == QStringLiteral("kwarxel");
+                                 }()),
+                                 20000);
+        QCOMPARE(spanishPages.size(), 1);
     }
 
     // Words, not sentences: each word replaced by its first translation, unknown words and

@@ -42,6 +42,9 @@ uebersetzer &translator()
 {
     uebersetzer &w = form<uebersetzer>();
     w.TextStmmEN->setText(kTag);
+    // Its dictionary page is opened on a worker (a time-out only against a hang).
+    if (!QTest::qWaitFor([&w] { return !w.wbrWebBrowser->dictionaryPreparing(); }, 20000))
+        QTest::qFail("the dictionary page was not opened", __FILE__, __LINE__);
     return w;
 }
 
