@@ -170,12 +170,17 @@ private:
     void showStatus(const QString &text);
     void connectSession();
     void disconnectSession();
-    void queueText();
+    // hinzuT: the send field's text onto the send list; returns the text it took.
+    QString queueText();
     // The send list into "Gast.txt"; false (the text back in TextS, a message) on failure.
     bool writeQueued();
     bool writeMessage(); // writeQueued, then "Sende-Text"
     void sendChain();
     void upload();
+    // The upload after a send of the typed text; refused without an address, the text
+    // goes back into the send field at once, and where the upload fails otherwise (no
+    // contact, the server), once it has ended, unless the user has typed anew meanwhile.
+    void uploadTyped(const QString &typed);
     void linkSend();
     void pasteClipboard();
     void speakStep();
@@ -282,6 +287,7 @@ private:
     void partnerPhotoIntoBox();
     void markLocalFile(const QString &name);
     QString partnerPhotoUrl() const;
+    QString m_unsent; // the typed text of the upload under way
     bool m_photoUploading = false;
     bool m_photoInPress = false;
     bool m_photoFailed = false;

@@ -269,9 +269,9 @@ void Gast1::wireMenus()
     });
     on(URLsenden, &MenuItem::Click, [this] { linkSend(); });
     on(textabschicken, &MenuItem::Click, [this] {
-        queueText();
+        const QString typed = queueText();
         if (writeMessage())
-            upload();
+            uploadTyped(typed);
     });
     on(Fotoapparat, &MenuItem::Click, [] { step([] { forms::show<send::FotoF>(); }); });
     if (automatischlesen1)

@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace talvek::contact {
 
 using namespace talvek::forms;
@@ -64,14 +66,16 @@ void Gast1::disconnectSession()
     step([&] { m_sender->close(); });
 }
 
-void Gast1::queueText()
+QString Gast1::queueText()
 {
-    if (!TextS->text().isEmpty()) {
-        List2->addItem(TextS->text());
+    const QString typed = TextS->text();
+    if (!typed.isEmpty()) {
+        List2->addItem(typed);
         TextS->setText(QString());
     }
     if (isVisible())
         TextS->setFocus();
+    return typed;
 }
 
 bool Gast1::writeQueued()
@@ -105,11 +109,22 @@ void Gast1::upload()
     step([&] { m_sender->upload(); });
 }
 
+void Gast1::uploadTyped(const QString &typed)
+{
+    // Without a valid address the sender refuses the send ("Sie haben keine Empfänger
+    // Adresse angegeben!"): the message goes back into the send field before the refusal
+    // is shown, so the user chooses the address and sends it with Enter again.
+    if (!isValidAddress(m_sender->address()) && !typed.isEmpty() && TextS->text().isEmpty())
+        TextS->setText(typed);
+    m_unsent = typed;
+    upload();
+}
+
 void Gast1::sendChain()
 {
-    queueText();
+    const QString typed = queueText();
     if (writeMessage())
-        upload();
+        uploadTyped(typed);
     if (isVisible())
         TextS->setFocus();
 }
@@ -119,9 +134,9 @@ void Gast1::linkSend()
     // The link goes out as the message: one line holding the send field's text. It shows
     // no "Sende-Text"; a file that cannot be written stops it as any send.
     List2->clear();
-    queueText();
+    const QString typed = queueText();
     if (writeQueued())
-        upload();
+        uploadTyped(typed);
 }
 
 void Gast1::pasteClipboard()
@@ -242,6 +257,13 @@ void Gast1::wireTraffic()
     connect(m_sender, &ContactSender::connectFinished, this, [this](bool) {
         Label1->setCaption(m_sender->folderLabel());
         readLocalFiles();
+    });
+    // A typed message whose upload failed is not lost: it comes back into the send field,
+    // where the user sends it again.
+    connect(m_sender, &ContactSender::uploadFinished, this, [this](bool ok) {
+        const QString unsent = std::exchange(m_unsent, QString());
+        if (!ok && !unsent.isEmpty() && TextS->text().isEmpty())
+            TextS->setText(unsent);
     });
     connect(m_receiver, &ContactReceiver::readingChanged, this, [this](bool active) {
         Picture4->setVisible(active);

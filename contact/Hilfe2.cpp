@@ -9,6 +9,7 @@
 #include "forms/Look.h"
 #include "forms/OneShot.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace talvek::contact {
@@ -29,18 +30,76 @@ constexpr int kBorder = Hilfe2::kNormalWidth - kClientWidth;
 
 const QString kCheck1Help = QStringLiteral("Den Hilfetext automatisch vorlesen lassen!      [F8]!");
 
+// The focus moves inside a window that a placement timer puts the focus into. A control of
+// the window taking the focus from another of its controls is a move (a click, Tab, an
+// access key, a command that moves it); the window's first focus and the focus coming back
+// to the same control after the window was inactive are not.
+struct FocusWatch {
+    QPointer<QWidget> window;
+    QPointer<QWidget> last; // the window's focused control as last seen
+    quint64 moves = 0;
+};
+FocusWatch g_homeWatch, g_bookWatch;
+QPointer<QObject> g_focusListener;
+
+void countMove(FocusWatch &w, QWidget *now)
+{
+    if (!now || !w.window || now->window() != w.window)
+        return;
+    if (w.last && w.last != now)
+        ++w.moves;
+    w.last = now;
+}
+
+void watch(FocusWatch &w, QWidget *window)
+{
+    w.window = window ? window->window() : nullptr;
+    w.last = w.window ? w.window->focusWidget() : nullptr;
+    if (!g_focusListener && qApp) {
+        g_focusListener = new QObject(qApp);
+        QObject::connect(qApp, &QApplication::focusChanged, g_focusListener, [](QWidget *, QWidget *now) {
+            countMove(g_homeWatch, now);
+            countMove(g_bookWatch, now);
+        });
+    }
+}
+
+// An arming: the count of moves so far and the focused control now.
+void arm(FocusWatch &w, quint64 &moves, QPointer<QWidget> &focus)
+{
+    // A focus set while the window was not the active one reports no move; an active
+    // window's moves are all seen (the one being reported now, too: an arming from a
+    // control's GotFocus comes before the move is counted, and so counts it).
+    if (w.window && !w.window->isActiveWindow())
+        w.last = w.window->focusWidget();
+    moves = w.moves;
+    focus = w.window ? w.window->focusWidget() : nullptr;
+}
+
+// True when the user has moved the focus in the watched window since the arming: a move
+// was seen, or the window's focused control is another one (a focus set while it was not
+// the active window reports no move).
+bool movedSince(const FocusWatch &w, quint64 moves, const QPointer<QWidget> &focus)
+{
+    if (w.moves != moves)
+        return true;
+    return focus && w.window && w.window->focusWidget() != focus;
+}
+
 } // namespace
 
 void Hilfe2::setHome(QWidget *contactWindow, QWidget *sendField)
 {
     g_home = contactWindow;
     g_sendField = sendField;
+    watch(g_homeWatch, contactWindow);
 }
 
 void Hilfe2::setBook(QWidget *bookWindow, QWidget *numberField)
 {
     g_book = bookWindow;
     g_numberField = numberField;
+    watch(g_bookWatch, bookWindow);
 }
 
 Hilfe2::Hilfe2()
@@ -124,12 +183,13 @@ Hilfe2::Hilfe2()
     });
     on(Check1, &CheckBox::MouseMove, [this] { showSentence(kCheck1Help); });
 
-    // Placement, once per arming.
+    // Placement, once per arming. Timer1 runs from the window's creation.
+    arm(g_homeWatch, m_homeMoves, m_homeFocus);
     onceOnTick(*this, Timer1, [this] {
-        placeAbove(g_home, g_sendField);
+        placeAbove(g_home, g_sendField, movedSince(g_homeWatch, m_homeMoves, m_homeFocus));
     });
     onceOnTick(*this, Timer2, [this] {
-        placeAbove(g_book, g_numberField);
+        placeAbove(g_book, g_numberField, movedSince(g_bookWatch, m_bookMoves, m_bookFocus));
     });
 }
 
@@ -149,12 +209,14 @@ void Hilfe2::setAutoRead(bool on) { Check1->setValue(on ? 1 : 0); }
 
 void Hilfe2::armHomePlacement()
 {
+    arm(g_homeWatch, m_homeMoves, m_homeFocus);
     Timer1->setEnabled(true);
     Timer1->setInterval(500);
 }
 
 void Hilfe2::armBookPlacement()
 {
+    arm(g_bookWatch, m_bookMoves, m_bookFocus);
     Timer2->setEnabled(true);
     Timer2->setInterval(500);
 }
@@ -163,7 +225,7 @@ int Hilfe2::outerWidth() const { return toTwips(width()) + kBorder; }
 
 void Hilfe2::setOuterWidth(int outer) { resize(twips(outer - kBorder), height()); }
 
-void Hilfe2::placeAbove(QWidget *home, QWidget *field)
+void Hilfe2::placeAbove(QWidget *home, QWidget *field, bool userMovedFocus)
 {
     if (!home)
         return;
@@ -171,8 +233,10 @@ void Hilfe2::placeAbove(QWidget *home, QWidget *field)
     move(twips(h.left), twips(h.top - 2100));
     // The focus goes into the field only while the user works in that window (or has just
     // opened this one from it): a placement never pulls the keyboard away from another
-    // window of the program, such as the address book or the doorbell window.
-    if (!field || !field->isEnabled())
+    // window of the program, such as the address book or the doorbell window. Nor does it
+    // take the keyboard from a control the user has gone to since the arming: what they
+    // type there stays there.
+    if (!field || !field->isEnabled() || userMovedFocus)
         return;
     if (home->window()->isActiveWindow()) {
         step([&] { field->setFocus(Qt::OtherFocusReason); });

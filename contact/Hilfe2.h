@@ -6,6 +6,8 @@
 
 #include "forms/Form.h"
 
+#include <QPointer>
+
 class QWidget;
 
 namespace talvek::contact {
@@ -19,9 +21,12 @@ public:
 
     // The contact window and its send field, for the placement timer (Timer1): the hint
     // window goes above the contact window and the focus into the send field, the latter
-    // only while the contact window is the active window.
+    // only while the contact window is the active window and only when the user has not
+    // put the focus into another of its controls since the placement was armed (so a click
+    // into the address box, whose help sentence is what creates this window, keeps the
+    // keyboard there).
     static void setHome(QWidget *contactWindow, QWidget *sendField);
-    // The address-number book and its number field, for Timer2.
+    // The address-number book and its number field, for Timer2 (the same rule).
     static void setBook(QWidget *bookWindow, QWidget *numberField);
 
     // ShowHelpText: a sentence equal to the current one changes nothing.
@@ -59,8 +64,13 @@ protected:
 private:
     // Sets the outer width in twips.
     void setOuterWidth(int outer);
-    // Puts the window above home (2100 twips higher, same left) and the focus into field.
-    void placeAbove(QWidget *home, QWidget *field);
+    // Puts the window above home (2100 twips higher, same left) and the focus into field,
+    // the latter not when the user has moved the focus in home since the arming.
+    void placeAbove(QWidget *home, QWidget *field, bool userMovedFocus);
+    // What the placement timers were armed with: the count of focus moves in the window
+    // they serve and its focused control at that moment.
+    quint64 m_homeMoves = 0, m_bookMoves = 0;
+    QPointer<QWidget> m_homeFocus, m_bookFocus;
 };
 
 // The contact programs' help sink: sentences into Hilfe2 (created hidden on first use).

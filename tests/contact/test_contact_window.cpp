@@ -21,6 +21,7 @@
 #include "forms/Menus.h"
 #include "net/ServerSettings.h"
 #include "pages/PageHost.h"
+#include "send/FtpSession.h"
 #include "contact/Klingel2.h"
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -511,6 +513,126 @@ private slots:
         QCOMPARE(w.Label9->caption(), QStringLiteral("Fehler"));
         QCOMPARE(uploads, 0);
         QCOMPARE(w.List2->count(), 0);
+    }
+
+    // A send refused for want of an address keeps the message in the send field, whichever
+    // way the address box was left and whichever command sent it; the refusal says why.
+    void sendWithoutAnAddressKeepsTheMessage_data()
+    {
+        QTest::addColumn<QString>("address"); // the box's text when Enter took it
+        QTest::addColumn<QString>("send");    // "Enter", or the shortcut of a send command
+        QTest::addColumn<QString>("refusal"); // the message box of the refused send
+        const QString noAddress = contact::kNoAddress;
+        QTest::newRow("empty box, Enter") << QString() << "Enter" << noAddress;
+        QTest::newRow("box showing its prompt, Enter") << contact::addressPrompt() << "Enter" << noAddress;
+        QTest::newRow("only blanks, Enter") << QStringLiteral("   ") << "Enter" << noAddress;
+        QTest::newRow("empty box, Text-Abschicken") << QString() << "Ctrl+G" << noAddress;
+        QTest::newRow("box showing its prompt, Link-Abschicken") << contact::addressPrompt() << "Ctrl+L" << noAddress;
+        // An address, but no connection: refused too, and nothing typed is lost either.
+        QTest::newRow("an address without contact, Enter") << QStringLiteral("4711") << "Enter"
+                                                           << send::ftptext::kNoContact;
+    }
+    void sendWithoutAnAddressKeepsTheMessage()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, send);
+        QFETCH(QString, refusal);
+        Gast1 &w = shown();
+        m_env->dialogs.d.boxes.clear();
+        w.Combo2->setFocus();
+        w.Combo2->setText(address);
+        QTest::keyClick(w.Combo2, Qt::Key_Return); // the word scan puts the focus into TextS
+        QVERIFY(w.TextS->hasFocus());
+        const QString message = QStringLiteral("Hallo Anna, bist du da?");
+        QTest::keyClicks(w.TextS, message);
+        QCOMPARE(w.TextS->text(), message);
+        if (send == QLatin1String("Enter"))
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+        else
+            QVERIFY(runStep(w, send));
+        QVERIFY(boxes().contains(refusal));
+        QCOMPARE(w.TextS->text(), message);
+        QVERIFY(w.TextS->hasFocus());
+        if (refusal == contact::kNoAddress)
+            QCOMPARE(w.List2->count(), 0);
+        // Enter again: refused again, and the message still stays.
+        const qsizetype before = boxes().count(refusal);
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QVERIFY(boxes().count(refusal) > before);
+        QCOMPARE(w.TextS->text(), message);
+    }
+
+    // ---- the hint window's placement and the focus
+
+    // The hint window, made by the first help sentence, places itself above the contact
+    // window 2000 ms later (the menu "Hilfe": 500 ms) and puts the focus into the send
+    // field, unless the user has put it into another control since: a click into the
+    // address box (whose help sentence is what makes the hint window) keeps the keyboard
+    // there, and what is typed lands in the box.
+    void placementLeavesTheFocusWhereTheUserPutIt_data()
+    {
+        QTest::addColumn<QString>("arming");    // "made" or "menu Hilfe"
+        QTest::addColumn<bool>("userMovesFocus"); // into the address box after the arming
+        QTest::newRow("made by a hover, focus untouched") << "made" << false;
+        QTest::newRow("made by the address box's focus") << "made" << true;
+        QTest::newRow("menu Hilfe, focus untouched") << "menu Hilfe" << false;
+        QTest::newRow("menu Hilfe, then into the address box") << "menu Hilfe" << true;
+    }
+    void placementLeavesTheFocusWhereTheUserPutIt()
+    {
+        QFETCH(QString, arming);
+        QFETCH(bool, userMovesFocus);
+        Gast1 &w = shown();
+        w.Check2->setFocus();
+        QVERIFY(w.Check2->hasFocus());
+        QVERIFY(!isLoaded<contact::Hilfe2>());
+        // The program's own hint window takes the help sentences from here on.
+        m_helpInstall.reset();
+        int delay = 2000;
+        if (arming == QLatin1String("made")) {
+            if (userMovesFocus) {
+                QTest::mouseClick(w.Combo2->lineEdit(), Qt::LeftButton);
+                QVERIFY(w.Combo2->hasFocus());
+            } else {
+                QTest::mouseMove(w.kontakt);
+            }
+            QVERIFY(isLoaded<contact::Hilfe2>());
+            QCOMPARE(form<contact::Hilfe2>().sentence(),
+                     userMovesFocus ? Control::of(w.Combo2)->help() : QStringLiteral(" Kontakt herstellen!"));
+        } else {
+            common::ShowHelpText(QStringLiteral(" Kontakt herstellen!"));
+            clock().advance(2000); // the placement of the making is over
+            w.Check2->setFocus();
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(w.Check2, Qt::Key_F1);
+            QVERIFY(form<contact::Hilfe2>().isVisible());
+            delay = 500;
+            if (userMovesFocus) {
+                QApplication::setActiveWindow(&w);
+                QTest::mouseClick(w.Combo2->lineEdit(), Qt::LeftButton);
+                QVERIFY(w.Combo2->hasFocus());
+            }
+        }
+        contact::Hilfe2 &h = form<contact::Hilfe2>();
+        const QPoint before = h.pos();
+        clock().advance(delay - 1);
+        QCOMPARE(h.pos(), before);
+        clock().advance(1);
+        // Placed above the contact window in every case.
+        QCOMPARE(h.pos(), QPoint(twips(w.place().left), twips(w.place().top - 2100)));
+        QWidget *expected = userMovesFocus ? static_cast<QWidget *>(w.Combo2) : w.TextS;
+        QCOMPARE(w.focusWidget(), expected);
+        if (!userMovesFocus)
+            return;
+        // What the user types goes into the address box, none of it into the send field.
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(w.Combo2, Qt::Key_Home);
+        QTest::keyClick(w.Combo2, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(w.Combo2, QStringLiteral("test"));
+        QCOMPARE(w.Combo2->text(), QStringLiteral("test"));
+        QVERIFY(w.TextS->text().isEmpty());
+        clock().advance(5000); // once per arming
+        QCOMPARE(w.focusWidget(), static_cast<QWidget *>(w.Combo2));
     }
 
     void pasteTakesClipboardText()

@@ -291,18 +291,35 @@ private slots:
         QCOMPARE(h.pos(), QPoint(0, 0));
     }
 
+    // The book's placement, once armed by its menu "Hilfe", puts the focus into its number
+    // field, unless the user has moved the focus in the book since (also when it came back
+    // to the field it started in).
+    void placementAboveTheBook_data()
+    {
+        QTest::addColumn<bool>("userMovesFocus");
+        QTest::newRow("focus untouched") << false;
+        QTest::newRow("clicked away and back") << true;
+    }
     void placementAboveTheBook()
     {
+        QFETCH(bool, userMovesFocus);
         HomeWindow &book = form<HomeWindow>();
         Hilfe2::setBook(&book, book.other);
         Hilfe2 &h = hint();
         clock().advance(5000); // Timer1 fires, Timer2 waits for its arming
         QCOMPARE(h.pos(), QPoint(twips(390), twips(495)));
         activate(&book);
+        book.TextS->setFocus();
         h.armBookPlacement();
+        if (userMovesFocus) {
+            QTest::mouseClick(book.other, Qt::LeftButton);
+            QVERIFY(book.other->hasFocus());
+            QTest::mouseClick(book.TextS, Qt::LeftButton);
+        }
+        QVERIFY(book.TextS->hasFocus());
         clock().advance(500);
         QCOMPARE(h.pos(), QPoint(twips(3000), twips(4500 - 2100)));
-        QVERIFY(book.other->hasFocus());
+        QCOMPARE(book.focusWidget(), userMovesFocus ? book.TextS : book.other);
     }
 
     void menuItemText_data()

@@ -14,6 +14,7 @@
 // word to its end.
 #include "tests/support/SoundServer.h"
 #include "tests/support/WindowTest.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XDevices.h"
 
 #include "browser/Browser1B.h"
@@ -34,12 +35,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 
-#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <memory>
@@ -48,22 +46,6 @@ using namespace talvek;
 using namespace talvek::forms;
 
 namespace {
-
-// Whether a window manager runs on the display (it names its check window on the root).
-bool windowManagerRuns(Display *d)
-{
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char *data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &items, &after, &data) == Success
-                       && type == XA_WINDOW && items == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
 
 enum class Speaker { Browser, Translator, VoicePattern, TextWindow, CentralUnit };
 enum class Close { Escape, AltF4, AltX };
@@ -82,14 +64,11 @@ private slots:
         if (!onXServerOnly())
             return;
         QVERIFY(m_x.hasXTest());
-        if (!windowManagerRuns(m_x.d)) {
-            const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-            if (openbox.isEmpty())
-                QSKIP("needs the window manager openbox (tools/debian-packages.txt) to close windows as a user does");
-            m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_wm.start(openbox, {QStringLiteral("--sm-disable")});
-            QVERIFY(m_wm.waitForStarted(10000));
-            QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(m_x.d), 20000);
+        switch (m_wm.ensure(m_x.d)) {
+        case test::WindowManager::Outcome::Runs: break;
+        case test::WindowManager::Outcome::NotInstalled:
+            QSKIP("needs the window manager openbox (tools/debian-packages.txt) to close windows as a user does");
+        case test::WindowManager::Outcome::Failed: QFAIL("the window manager openbox did not start");
         }
         const QString error = m_sound.startForThisProcess();
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -115,11 +94,7 @@ private slots:
         QTest::qWait(500); // the streams retired last are deleted from the event loop
         m_speech.reset();
         m_clock.reset();
-        if (m_wm.state() != QProcess::NotRunning) {
-            m_wm.terminate();
-            if (!m_wm.waitForFinished(5000))
-                m_wm.kill();
-        }
+        m_wm.stop();
     }
 
     void closedWhileSpeaking_data()
@@ -253,7 +228,7 @@ private:
     }
 
     test::XDevices m_x;
-    QProcess m_wm;
+    test::WindowManager m_wm;
     test::SoundServer m_sound;
     test::Listener m_listener;
     speech::EspeakService m_espeak;
