@@ -570,12 +570,34 @@ void morse::keypadKey(KeyArgs &k)
     k.swallow = true;
 }
 
-// Enter hands the keypad line to the word end at once, then starts a fresh line.
+// Enter ("Lesen") reads the keypad line at once, then starts a fresh line. The symbols keyed
+// since the last gap are closed into their letter first, as keypad 3 closes them, so the
+// word end decodes the whole word instead of passing the last letter on as dots and dashes.
+// A line without a symbol (nothing keyed, or all of it undone) is no word: both lines are
+// reset, and nothing is collected or read.
 void morse::keypadEnter()
 {
-    Text1->setText(TextMM->text());
+    // A symbol or gap keyed just before Enter, still on its 10 ms way, belongs to this line.
+    Timer1m->setEnabled(false);
+    Timer6->setEnabled(false);
+    const QString pending = std::exchange(m_keypadSymbol, QString());
+    if (!pending.isEmpty()) {
+        TextMM->deselect();
+        TextMM->insert(pending);
+    }
     arm(TimerF2, 2500);
-    wordEnd();
+    if (TextMM->text().trimmed().isEmpty()) {
+        resetMorseField();
+        Timer2->setEnabled(false); // the reset re-armed it: no empty word follows
+    } else {
+        if (!TextMM->text().endsWith(QLatin1Char(' '))) {
+            TextMM->deselect();
+            TextMM->end(false);
+            TextMM->insert(QStringLiteral(" "));
+        }
+        Text1->setText(TextMM->text());
+        wordEnd();
+    }
     TextMM->setText(QStringLiteral(" "));
     TextMM->end(false);
     TextM->setFocus();

@@ -207,6 +207,9 @@ void morse::keypadLayout()
     Frame2->show();
     for (QWidget *w : std::initializer_list<QWidget *>{Frame3, Command6, Command5, Frame6})
         w->hide();
+    // The keys are caught by the key field: the first keypad key after "Manuell Num" keys
+    // its symbol, without a click on the field first.
+    TextM->setFocus(Qt::OtherFocusReason);
 }
 
 void morse::confineTo(QWidget *box)

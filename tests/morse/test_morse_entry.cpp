@@ -544,6 +544,80 @@ private slots:
         QCOMPARE(m.TextMM->text(), QStringLiteral(" "));
     }
 
+    // Enter ("Lesen = [ Enter ]") reads what was keyed on the keypad: the letter keyed since
+    // the last gap is closed first, so the dots and dashes are never read out as such, and a
+    // line without a symbol is no word (nothing read, nothing collected, no empty word later).
+    void keypadEnterReadsTheKeyedLetters_data()
+    {
+        QTest::addColumn<QList<int>>("keys");  // keypad keys before Enter, 100 ms apart
+        QTest::addColumn<int>("lastPause");    // ms between the last key and Enter
+        QTest::addColumn<bool>("collect");     // "Nicht vorlesen: Sammeln für Brief:"
+        QTest::addColumn<QString>("word");     // "": no word at all
+        const int dot = Qt::Key_Delete, dash = Qt::Key_Insert, gap = Qt::Key_PageDown, undo = Qt::Key_End;
+        QTest::newRow("Entf Entf Entf") << QList<int>{dot, dot, dot} << 100 << false << "s";
+        QTest::newRow("Einfg Entf Einfg") << QList<int>{dash, dot, dash} << 100 << false << "k";
+        QTest::newRow("sos, letters apart by 3")
+            << QList<int>{dot, dot, dot, gap, dash, dash, dash, gap, dot, dot, dot} << 100 << false << "sos";
+        QTest::newRow("closed by 3 before Enter") << QList<int>{dash, dot, dash, gap} << 100 << false << "k";
+        QTest::newRow("collected for the letter") << QList<int>{dash, dot, dash} << 100 << true << "k";
+        QTest::newRow("Enter within 10 ms of the last key") << QList<int>{dot, dash} << 0 << false << "a";
+        QTest::newRow("1 takes a symbol back") << QList<int>{dot, dot, undo, dash} << 100 << false << "a";
+        QTest::newRow("nothing keyed") << QList<int>{} << 100 << false << "";
+        QTest::newRow("nothing keyed, collecting") << QList<int>{} << 100 << true << "";
+        QTest::newRow("1 undid the word") << QList<int>{dot, undo} << 100 << false << "";
+        QTest::newRow("1 undid the word, collecting") << QList<int>{dot, dash, undo, undo} << 100 << true << "";
+        QTest::newRow("1 pressed past the start") << QList<int>{dot, undo, undo, undo} << 100 << false << "";
+        QTest::newRow("only gaps") << QList<int>{gap, gap} << 100 << true << "";
+    }
+    void keypadEnterReadsTheKeyedLetters()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, lastPause);
+        QFETCH(bool, collect);
+        QFETCH(QString, word);
+        MorseWindow &m = ready();
+        if (collect)
+            m.Option1[1]->setValue(true);
+        m_env->speech.service.records.clear();
+        const QString labelBefore = m.Label2->caption();
+        m.TextM->setFocus();
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QTest::keyClick(m.TextM, Qt::Key(keys[i]), Qt::KeypadModifier);
+            advance(i + 1 < keys.size() ? 100 : lastPause);
+        }
+        QTest::keyClick(m.TextM, Qt::Key_Enter, Qt::KeypadModifier);
+        const QStringList words = word.isEmpty() ? QStringList() : QStringList{word};
+        if (collect) {
+            QCOMPARE(m.List1->items(), words);
+        } else {
+            QCOMPARE(spoken(), words);
+            QCOMPARE(m.List1->listCount(), 0);
+        }
+        QCOMPARE(m.Label2->caption(), word.isEmpty() ? labelBefore : word); // shown
+        QCOMPARE(m.TextMM->text(), QStringLiteral(" "));
+        QCOMPARE(m.Text1->text(), QStringLiteral(" "));
+        QVERIFY(m.TextM->hasFocus());
+        QVERIFY(boxes().isEmpty());
+
+        // Nothing follows: no second reading, no empty word by the delay.
+        advance(10000);
+        if (collect)
+            QCOMPARE(m.List1->items(), words);
+        else
+            QCOMPARE(spoken(), words);
+        QVERIFY(!m.List1->items().contains(QString()));
+
+        // The next word keyed on the keypad reads as itself.
+        for (Qt::Key k : {Qt::Key_Insert, Qt::Key_Enter}) {
+            QTest::keyClick(m.TextM, k, Qt::KeypadModifier);
+            advance(100);
+        }
+        if (collect)
+            QCOMPARE(m.List1->items(), words + QStringList{QStringLiteral("t")});
+        else
+            QCOMPARE(spoken(), words + QStringList{QStringLiteral("t")});
+    }
+
     void keypadWithNumLockOnWarns()
     {
         MorseWindow &m = ready();

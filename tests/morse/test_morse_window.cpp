@@ -570,11 +570,12 @@ private slots:
         QCOMPARE(placeOf(w.Frame4).left, 2640);
         QCOMPARE(placeOf(w.Frame4).top, 2520);
 
-        // "Manuell Num": the keypad panel with an empty keypad field waiting for the first key.
+        // "Manuell Num": the keypad panel with an empty keypad field waiting for the first key,
+        // the key field holding the focus so that the first key is caught.
         w.Command5->press();
         w.framauf->press();
         QVERIFY(w.Frame2->isVisible());
-        QVERIFY(w.TextMM->hasFocus());
+        QVERIFY(w.TextM->hasFocus());
         QCOMPARE(w.TextMM->text(), QStringLiteral(" "));
         QCOMPARE(w.TextMM->cursorPosition(), 1);
         QCOMPARE(w.place().height, rounded(5910 - chromeHeight));

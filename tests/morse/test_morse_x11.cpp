@@ -2,7 +2,8 @@
 // with the help options in view, with the keypad panel open, with collected words), the
 // real pointer on the Morse key once the window shows, kept inside the key's box by F11
 // against a device's motion and freed by F12; real presses of the mouse buttons keyed at
-// a person's pace, fast enough that the X server's clock makes double clicks of them.
+// a person's pace, fast enough that the X server's clock makes double clicks of them; and
+// the numeric keypad's keys, caught at once after a real click on "Manuell Num".
 #include "tests/support/WindowPictures.h"
 
 #include "common/Helpers.h"
@@ -11,6 +12,7 @@
 #include "morse/Markers.h"
 #include "morse/morse.h"
 #include "forms/Captions.h"
+#include "shell/Form3.h"
 #include "shell/hilfe1.h"
 
 #include <QApplication>
@@ -18,12 +20,16 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cmath>
 #include <memory>
 
 #include "tests/support/ConfinedPointerTest.h"
 #include "tests/support/XWindows.h"
+#include "tests/morse/MorseTests.h"
+
+#include <X11/XKBlib.h>
 
 using namespace talvek;
 using namespace talvek::forms;
@@ -115,6 +121,19 @@ class TestMorseX11 : public test::ConfinedPointerTest {
         }
     }
 
+    // A key of the keyboard pressed and held for hold ms, then the rest of the interval.
+    void keyEvery(KeySym key, int interval, int hold = 70)
+    {
+        const KeyCode code = XKeysymToKeycode(x.d, key);
+        QVERIFY(code != 0);
+        XTestFakeKeyEvent(x.d, code, True, CurrentTime);
+        XSync(x.d, False);
+        pace(hold);
+        XTestFakeKeyEvent(x.d, code, False, CurrentTime);
+        XSync(x.d, False);
+        pace(interval - hold);
+    }
+
     MorseWindow &shown()
     {
         MorseWindow &w = show<MorseWindow>();
@@ -190,6 +209,62 @@ private slots:
         clock().advance(1500 + 3000);
         QCOMPARE(m_env->speech.service.texts(), QStringList{QStringLiteral("a")});
         QCOMPARE(w.Text1->text(), QStringLiteral(" "));
+    }
+
+    // "Manuell Num" clicked with the real pointer, then the keys of the numeric keypad with
+    // Num Lock off, as the panel's caption names them, and no click on the key field: Entf
+    // (the keypad's comma key) a dot, Einfg (its 0) a dash, 3 (Page Down with Num Lock off)
+    // a letter gap, and Enter reads the word with its last letter closed.
+    void keypadKeysWorkRightAfterManuellNum()
+    {
+        const unsigned int numLock = XkbKeysymToModifiers(x.d, XK_Num_Lock);
+        QVERIFY(numLock != 0);
+        XkbStateRec state{};
+        XkbGetState(x.d, XkbUseCoreKbd, &state);
+        const unsigned int lockedBefore = state.locked_mods & numLock;
+        XkbLockModifiers(x.d, XkbUseCoreKbd, numLock, 0);
+        XSync(x.d, False);
+        const auto restoreNumLock = qScopeGuard([&] {
+            XkbLockModifiers(x.d, XkbUseCoreKbd, numLock, lockedBefore);
+            XSync(x.d, False);
+        });
+
+        form<shell::Form3>(); // the hub with its speech page, there before anything is read
+        MorseWindow &w = shown();
+        QTRY_COMPARE(QCursor::pos(), centreOf(w.Shape1));
+        QVERIFY(w.rect().contains(w.mapFromGlobal(centreOf(w.framauf))));
+        deviceMotion(centreOf(w.framauf));
+        pace(300);
+        pressEvery(1, 500);
+        QTRY_VERIFY(w.zu1->isVisible());
+        QCOMPARE(w.TextMM->text(), QStringLiteral(" "));
+        QTRY_VERIFY(w.TextM->hasFocus());
+
+        // Each key found by a symbol it carries (KP_Decimal would find a key outside the keypad).
+        const KeySym dot = XK_KP_Delete, dash = XK_KP_Insert, gap = XK_KP_3;
+        for (KeySym k : {dot, dot, dot, gap, dash, dash, dash, gap, dot, dot, dot})
+            keyEvery(k, 300);
+        QCOMPARE(w.TextMM->text(), QStringLiteral(" ... --- ..."));
+        QCOMPARE(w.Text1->text(), QStringLiteral(" ... --- ..."));
+        QVERIFY(w.Label2->caption() != QLatin1String("sos"));
+        keyEvery(XK_KP_Enter, 300);
+        QCOMPARE(w.Label2->caption(), QStringLiteral("sos")); // shown, and handed to the speech page
+        QCOMPARE(test::handOffBytes(), QByteArray("sos\r\n"));
+        QCOMPARE(m_env->speech.service.texts(), QStringList{QStringLiteral("sos")});
+        QCOMPARE(w.TextMM->text(), QStringLiteral(" "));
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty()); // no Num Lock warning: the keys were caught
+        QVERIFY(w.TextM->hasFocus());
+
+        // The next word straight after, Enter reading a letter keyed without a gap.
+        for (KeySym k : {dash, dot, dash})
+            keyEvery(k, 300);
+        keyEvery(XK_KP_Enter, 300);
+        QCOMPARE(w.Label2->caption(), QStringLiteral("k"));
+        QCOMPARE(test::handOffBytes(), QByteArray("k\r\n"));
+        // Nothing follows: no empty word by the delay.
+        pace(3500);
+        QCOMPARE(m_env->speech.service.texts(), (QStringList{QStringLiteral("sos"), QStringLiteral("k")}));
+        QCOMPARE(w.Label2->caption(), QStringLiteral("k"));
     }
 
     // The address panel's marker step (the last step of "Adress" once the panel is at 530)
