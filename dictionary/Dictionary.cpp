@@ -80,6 +80,33 @@ struct Dictionary::OpenSlot {
     std::unique_ptr<Opened> ready;
 };
 
+namespace {
+
+// The first of paths that opens as a shared index (one made without a list of its own), and
+// its path in opened.
+std::unique_ptr<Dictionary::OpenIndex> openFirstShared(const QStringList &paths, QString *opened)
+{
+    for (const QString &path : paths)
+        if (auto index = openIndexFile(path, nullptr); index && index->header.listSize < 0) {
+            *opened = path;
+            return index;
+        }
+    return nullptr;
+}
+
+// Whether the list's modification time is too close to the index's build to tell an edit
+// apart: then the list's content decides whether the index is still its own.
+bool racy(const Dictionary::OpenIndex &index) { return index.header.listMtimeNs + kRacyNs >= index.header.builtNs; }
+
+// Whether the list's content is the one the index was made from.
+bool indexesContent(const QString &listPath, const Dictionary::OpenIndex &index)
+{
+    const QByteArray digest = hashOfFile(listPath);
+    return digest.size() == 20 && std::memcmp(digest.constData(), index.header.listHash, 20) == 0;
+}
+
+} // namespace
+
 Dictionary::Dictionary(const QString &listPath, const QStringList &sharedIndexes)
     : m_listPath(listPath), m_sharedIndexes(sharedIndexes)
 {
@@ -137,15 +164,9 @@ bool Dictionary::openListIndex(const QString &path, const Stamp &stamp)
 
 bool Dictionary::openShared()
 {
-    if (m_shared)
-        return true;
-    for (const QString &path : m_sharedIndexes)
-        if (auto index = openIndexFile(path, nullptr); index && index->header.listSize < 0) {
-            m_shared = std::move(index);
-            m_sharedPath = path;
-            return true;
-        }
-    return false;
+    if (!m_shared)
+        m_shared = openFirstShared(m_sharedIndexes, &m_sharedPath);
+    return m_shared != nullptr;
 }
 
 std::unique_ptr<Dictionary::Opened> Dictionary::openSources(const QString &listPath, const QStringList &sharedIndexes,
@@ -155,12 +176,7 @@ std::unique_ptr<Dictionary::Opened> Dictionary::openSources(const QString &listP
     o->haveList = statList(listPath, &o->stamp);
     o->listAlone = o->haveList && (sharedIndexes.isEmpty() || !holdsAdditions(listPath));
     if (!o->listAlone && wantShared)
-        for (const QString &path : sharedIndexes)
-            if (auto index = openIndexFile(path, nullptr); index && index->header.listSize < 0) {
-                o->shared = std::move(index);
-                o->sharedPath = path;
-                break;
-            }
+        o->shared = openFirstShared(sharedIndexes, &o->sharedPath);
     if (!o->haveList)
         return o;
     for (const QString &path : {indexPathFor(listPath), cacheIndexPath(listPath)})
@@ -170,10 +186,9 @@ std::unique_ptr<Dictionary::Opened> Dictionary::openSources(const QString &listP
                 o->indexPath = path;
                 break;
             }
-    if (verify && o->index && o->index->header.listMtimeNs + kRacyNs >= o->index->header.builtNs) {
+    if (verify && o->index && racy(*o->index)) {
         // Racy: an edit may hide behind an unchanged stamp, so the list's content decides.
-        const QByteArray digest = hashOfFile(listPath);
-        if (digest.size() == 20 && std::memcmp(digest.constData(), o->index->header.listHash, 20) == 0) {
+        if (indexesContent(listPath, *o->index)) {
             o->trusted = nowNs() > o->stamp.mtimeNs + kRacyNs;
         } else {
             o->index.reset();
@@ -212,7 +227,6 @@ bool Dictionary::open()
         openElsewhere(true);
         return isOpen();
     }
-    closeList();
     const auto opened = openSources(m_listPath, m_sharedIndexes, !m_shared, false);
     takeSources(*opened);
     return isOpen();
@@ -296,12 +310,10 @@ void Dictionary::refreshSources()
     } else if ((!m_index && !m_listPending) || !(now == m_stamp) || (m_listPending && m_indexLater)) {
         // A list whose index is being made: its index may be there by now.
         open();
-    } else if (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs) {
+    } else if (!m_trusted && racy(*m_index)) {
         // Racy: an edit may hide behind an unchanged stamp. Once the list is past the
         // clock's tick and its content is still the one indexed, the stamp is trusted.
-        const QByteArray digest = hashOfFile(m_listPath);
-        const bool same = digest.size() == 20 && std::memcmp(digest.constData(), m_index->header.listHash, 20) == 0;
-        if (!same) {
+        if (!indexesContent(m_listPath, *m_index)) {
             closeList();
             indexList(now);
         } else if (nowNs() > now.mtimeNs + kRacyNs) {
@@ -333,8 +345,7 @@ void Dictionary::refreshElsewhere()
     } else if ((!m_index && !m_listPending) || !(now == m_stamp)) {
         openElsewhere(false);
     } else if (!m_opening
-               && (m_listPending
-                   || (!m_trusted && m_index->header.listMtimeNs + kRacyNs >= m_index->header.builtNs))) {
+               && (m_listPending || (!m_trusted && racy(*m_index)))) {
         openElsewhere(true);
     }
     if (!m_opening && !m_listAlone && !m_shared && !m_sharedIndexes.isEmpty())

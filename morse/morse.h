@@ -294,6 +294,8 @@ private:
     void threeButtonWordEnd();
     void keypadKey(forms::KeyArgs &k);
     void keypadEnter();
+    void keypadPaste();
+    void keypadGap();
     void resetMorseField();
     // window state
     void helpWindowStep();             // "Hilfe": the help window above, this window below it

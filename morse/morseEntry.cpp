@@ -299,18 +299,8 @@ void morse::wireKeypadPanel()
         msgBox(QStringLiteral("Achtung: klicken Sie zuerst auf die Taste-[Num] rechts auf ihrer Tastatur!"));
     });
     on(TextMM, &TextBox::Change, [this] { Text1->setText(TextMM->text()); });
-    onceOnTick(*this, Timer1m, [this] {
-        const QString s = std::exchange(m_keypadSymbol, QString());
-        if (!s.isEmpty()) {
-            TextMM->deselect();
-            TextMM->insert(s);
-        }
-    });
-    onceOnTick(*this, Timer6, [this] {
-        TextMM->deselect();
-        TextMM->end(false);
-        TextMM->insert(QStringLiteral(" "));
-    });
+    onceOnTick(*this, Timer1m, [this] { keypadPaste(); });
+    onceOnTick(*this, Timer6, [this] { keypadGap(); });
     on(ruck, &CommandButton::Click, [this] { TextMM->backspace(); });
     on(versch, &CommandButton::Click, [this] { keypadEnter(); });
     onceOnTick(*this, TimerF2, [this] { TextM->setFocus(); });
@@ -575,26 +565,36 @@ void morse::keypadKey(KeyArgs &k)
 // word end decodes the whole word instead of passing the last letter on as dots and dashes.
 // A line without a symbol (nothing keyed, or all of it undone) is no word: both lines are
 // reset, and nothing is collected or read.
+// The keypad symbol on its way into the keypad line (Del, Ins), and the keypad's letter gap.
+void morse::keypadPaste()
+{
+    const QString s = std::exchange(m_keypadSymbol, QString());
+    if (!s.isEmpty()) {
+        TextMM->deselect();
+        TextMM->insert(s);
+    }
+}
+
+void morse::keypadGap()
+{
+    TextMM->deselect();
+    TextMM->end(false);
+    TextMM->insert(QStringLiteral(" "));
+}
+
 void morse::keypadEnter()
 {
     // A symbol or gap keyed just before Enter, still on its 10 ms way, belongs to this line.
     Timer1m->setEnabled(false);
     Timer6->setEnabled(false);
-    const QString pending = std::exchange(m_keypadSymbol, QString());
-    if (!pending.isEmpty()) {
-        TextMM->deselect();
-        TextMM->insert(pending);
-    }
+    keypadPaste();
     arm(TimerF2, 2500);
     if (TextMM->text().trimmed().isEmpty()) {
         resetMorseField();
         Timer2->setEnabled(false); // the reset re-armed it: no empty word follows
     } else {
-        if (!TextMM->text().endsWith(QLatin1Char(' '))) {
-            TextMM->deselect();
-            TextMM->end(false);
-            TextMM->insert(QStringLiteral(" "));
-        }
+        if (!TextMM->text().endsWith(QLatin1Char(' ')))
+            keypadGap();
         Text1->setText(TextMM->text());
         wordEnd();
     }

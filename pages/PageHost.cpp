@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -161,12 +162,11 @@ void PageHost::useDictionary(const QString &path, const QStringList &sharedIndex
         m_spokenListQuarter = 0;
         m_player->speak(dictionary::DictionaryBuilds::listProgressSentence(listPath, 0));
     });
-    m_dictionary->setOpenElsewhere([this, gate = m_gate](std::function<void()> job) {
-        dictionary::DictionaryBuilds::instance().run([job = std::move(job), gate, host = this] {
-            job();
-            const std::lock_guard<std::mutex> held(gate->mutex);
-            if (gate->open)
-                QMetaObject::invokeMethod(host, [host] { host->sourcesOpened(); }, Qt::QueuedConnection);
+    // The open's end comes back on the window's thread, to a host that may be gone by then.
+    m_dictionary->setOpenElsewhere([host = QPointer<PageHost>(this)](std::function<void()> job) {
+        dictionary::DictionaryBuilds::instance().run(std::move(job), [host] {
+            if (host)
+                host->sourcesOpened();
         });
     });
     m_dictionary->open();
@@ -279,14 +279,7 @@ void PageHost::setPage(const QByteArray &html, const QString &pageName)
     }
 }
 
-PageHost::~PageHost()
-{
-    {
-        const std::lock_guard<std::mutex> held(m_gate->mutex);
-        m_gate->open = false;
-    }
-    freeDocument();
-}
+PageHost::~PageHost() { freeDocument(); }
 
 void PageHost::clearPage()
 {

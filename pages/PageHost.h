@@ -83,7 +83,6 @@
 #include <QTextBrowser>
 
 #include <memory>
-#include <mutex>
 
 class QAbstractButton;
 class QLineEdit;
@@ -234,13 +233,6 @@ private:
     // worker; lookups meanwhile say that the list is being prepared.
     void useDictionary(const QString &path, const QStringList &sharedIndexes);
     void sourcesOpened();
-    // What the workers of this host post back goes through this: once the host is gone,
-    // nothing is posted.
-    struct PostGate {
-        std::mutex mutex;
-        bool open = true;
-    };
-    std::shared_ptr<PostGate> m_gate = std::make_shared<PostGate>();
     QString m_lastQuery;          // of the last lookup, for the hit area drawn again
     bool m_problemShown = false;  // the hit area says that the dictionary is not there
     QList<dictionary::DictionaryEntry> m_hits;

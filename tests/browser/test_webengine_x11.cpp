@@ -152,6 +152,29 @@ struct UdpCounter {
     quint16 port() const { return socket.localPort(); }
 };
 
+// A page of rtcPage in a folder of its own, with the STUN server it reaches; the switch is
+// online again when it goes, whatever the test left.
+struct RtcPageFile {
+    QTemporaryDir dir;
+    UdpCounter server;
+    QUrl url;
+    bool written = false;
+    explicit RtcPageFile(const QByteArray &how)
+    {
+        QFile page(dir.filePath(QStringLiteral("rtc.html")));
+        written = page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), how)) > 0;
+        url = QUrl::fromLocalFile(page.fileName());
+    }
+    ~RtcPageFile() { net::setOffline(false); }
+    // The page's address with a fragment (its change starts what the page waits for).
+    QUrl at(const char *fragment) const
+    {
+        QUrl to = url;
+        to.setFragment(QString::fromLatin1(fragment));
+        return to;
+    }
+};
+
 // The page processes of this test: the engine's zygote forks them, so they are zygote
 // processes whose parent is one too. The engine's processes inherit the environment,
 // which carries this process's mark (set in main).
@@ -352,25 +375,15 @@ private slots:
     void offlineEndsWhatAPageKept()
     {
         QFETCH(QByteArray, how);
-        struct Online {
-            ~Online() { net::setOffline(false); }
-        } online;
-        QTemporaryDir tmp;
-        QFile page(tmp.filePath("rtc.html"));
-        UdpCounter server;
-        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), how)) > 0);
-        page.close();
-        const QUrl url = QUrl::fromLocalFile(page.fileName());
-        QVERIFY(loadAndWait(url));
+        RtcPageFile page(how);
+        UdpCounter &server = page.server;
+        QVERIFY(page.written);
+        QVERIFY(loadAndWait(page.url));
         const bool saved = how.startsWith("saved") || how == "shim";
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString(saved ? "bereit" : "sammelt"), 20000);
         if (!saved)
             QTRY_VERIFY2_WITH_TIMEOUT(server.datagrams > 0, "online, the page's ICE sent nothing", 20000);
-        const auto go = [&](const char *fragment) {
-            QUrl to = url;
-            to.setFragment(QString::fromLatin1(fragment));
-            view->load(to);
-        };
+        const auto go = [&](const char *fragment) { view->load(page.at(fragment)); };
 
         net::setOffline(true);
         if (!saved) {
@@ -402,23 +415,15 @@ private slots:
     // Switched off and on and off again in one go, an open page ends offline.
     void quickSwitchesEndAsTheLastOne()
     {
-        struct Online {
-            ~Online() { net::setOffline(false); }
-        } online;
-        QTemporaryDir tmp;
-        QFile page(tmp.filePath("rtc.html"));
-        UdpCounter server;
-        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), "hash")) > 0);
-        page.close();
-        QUrl url = QUrl::fromLocalFile(page.fileName());
-        QVERIFY(loadAndWait(url));
+        RtcPageFile page("hash");
+        QVERIFY(page.written);
+        QVERIFY(loadAndWait(page.url));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("bereit"), 20000);
         for (bool on : {true, false, true, false, true})
             net::setOffline(on);
-        url.setFragment(QStringLiteral("los"));
-        view->load(url);
+        view->load(page.at("los"));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
-        QCOMPARE(server.datagrams, 0);
+        QCOMPARE(page.server.datagrams, 0);
         net::setOffline(false);
         QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
     }
@@ -427,24 +432,15 @@ private slots:
     // being loaded again.
     void openPageRefusesPeerConnectionsAfterTheSwitch()
     {
-        struct Online {
-            ~Online() { net::setOffline(false); }
-        } online;
-        QTemporaryDir tmp;
-        QFile page(tmp.filePath("rtc.html"));
-        UdpCounter server;
-        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(rtcPage(server.port(), "hash")) > 0);
-        page.close();
-        const QUrl url = QUrl::fromLocalFile(page.fileName());
-        QVERIFY(loadAndWait(url));
+        RtcPageFile page("hash");
+        QVERIFY(page.written);
+        QVERIFY(loadAndWait(page.url));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("bereit"), 20000);
 
         net::setOffline(true);
-        QUrl fragment = url;
-        fragment.setFragment(QStringLiteral("los"));
-        view->load(fragment);
+        view->load(page.at("los"));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
-        QCOMPARE(server.datagrams, 0);
+        QCOMPARE(page.server.datagrams, 0);
         net::setOffline(false);
         QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
     }

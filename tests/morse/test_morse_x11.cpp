@@ -98,15 +98,23 @@ class TestMorseX11 : public test::ConfinedPointerTest {
         }
     }
 
+    // A press (press(true) down, press(false) up) held for hold ms, then the rest of the
+    // interval until the next.
+    template <typename Press>
+    void heldEvery(const Press &press, int interval, int hold)
+    {
+        press(true);
+        XSync(x.d, False);
+        pace(hold);
+        press(false);
+        XSync(x.d, False);
+        pace(interval - hold);
+    }
+
     // A press of button b held for hold ms, then the rest of the interval until the next.
     void pressEvery(unsigned int b, int interval, int hold = 70)
     {
-        XTestFakeButtonEvent(x.d, b, True, CurrentTime);
-        XSync(x.d, False);
-        pace(hold);
-        XTestFakeButtonEvent(x.d, b, False, CurrentTime);
-        XSync(x.d, False);
-        pace(interval - hold);
+        heldEvery([&](bool down) { XTestFakeButtonEvent(x.d, b, down, CurrentTime); }, interval, hold);
     }
 
     // Keys Morse code (".", "-", " " a letter gap) on a key that takes left for a dot and
@@ -126,12 +134,7 @@ class TestMorseX11 : public test::ConfinedPointerTest {
     {
         const KeyCode code = XKeysymToKeycode(x.d, key);
         QVERIFY(code != 0);
-        XTestFakeKeyEvent(x.d, code, True, CurrentTime);
-        XSync(x.d, False);
-        pace(hold);
-        XTestFakeKeyEvent(x.d, code, False, CurrentTime);
-        XSync(x.d, False);
-        pace(interval - hold);
+        heldEvery([&](bool down) { XTestFakeKeyEvent(x.d, code, down, CurrentTime); }, interval, hold);
     }
 
     MorseWindow &shown()
