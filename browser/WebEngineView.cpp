@@ -1,5 +1,6 @@
 #include "browser/WebEngineView.h"
 
+#include "browser/OfflineGuard.h"
 #include "browser/WebEngineEntry.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -110,203 +110,50 @@ void installSuitePages(QWebEngineProfile *profile)
 
 // A page's peer connections reach the network without a request the interceptor sees
 // (ICE sends its STUN and TURN packets straight over UDP or TCP), and the engine has no
-// setting that turns them off. So every document finds the constructors replaced, online
-// too, by ones that make the engine's connection only while the switch is off and keep
-// each connection they made: making one while offline throws "NotAllowedError", and
-// going offline closes every connection made before, so a constructor the page saved at
-// load, a connection it made then and restarts, or one that kept running sends nothing
-// more; going online again lets the same document make them, without a reload. The page
-// cannot reach the engine's own constructors: the names on the window and the prototype's
-// constructor cannot be deleted or redefined. A page may still assign them, as a page's
-// own shim over them does online (it wraps what it finds, which is the guarded one), and
-// may declare its own "open".
-//
-// The engine runs the script in each document it loads, in every frame, with the state of
-// the switch when the document was made. A frame's first, empty document is not loaded, so
-// the script also guards every window of the same origin that the page reaches from one
-// it has guarded: a frame's window or document, a frame inserted into the document (its
-// load event comes before the page can reach it by the window's frame list), the frames
-// already there and a window opened. At each switch every open page's window gets an event
-// named with the new state and the process's own mark; each guarded window takes it (no
-// listener of the page hears it) and hands it on to its frames, to those of another origin
-// as a message, so that their documents follow too. The page cannot send either: the mark
-// is in no text it can read.
-const char kOfflineRtcScriptName[] = "talvek-offline-webrtc";
-const char kOfflineRtcScript[] = R"JS(
-(function (mark, offline) {
-  'use strict';
-  var made = [];
-  function attempt(step) { try { step(); } catch (e) {} }
-  function keep(pc) {
-    made = made.filter(function (r) {
-      var p = r.deref ? r.deref() : r;
-      return p && p.signalingState !== 'closed';
-    });
-    made.push(typeof WeakRef === 'function' ? new WeakRef(pc) : pc);
-  }
-  function closeAll() {
-    made.forEach(function (r) {
-      attempt(function () {
-        var p = r.deref ? r.deref() : r;
-        if (p && p.signalingState !== 'closed') p.close();
-      });
-    });
-    made = [];
-  }
-  function switchType(on) { return 'talvek-rtc-' + mark + (on ? '-offline' : '-online'); }
-  // The frames' documents follow at once where they are of this origin (an event on their
-  // window), by a message where not.
-  function follow(w, on) {
-    offline = on;
-    if (offline) closeAll();
-    var frames = 0;
-    attempt(function () { frames = w.length; });
-    for (var i = 0; i < frames; i++)
-      attempt(function () {
-        var frame = w[i];
-        try {
-          frame.dispatchEvent(new frame.Event(switchType(on)));
-        } catch (e) {
-          frame.postMessage({ talvekRtc: mark, offline: on }, '*');
-        }
-      });
-  }
-  function guarded(w) {
-    var d = Object.getOwnPropertyDescriptor(w, 'RTCPeerConnection');
-    return !d || !d.configurable;
-  }
-  function guard(w) {
-    try {
-      if (!w || guarded(w)) return;
-    } catch (e) {
-      return; // another origin: its own documents are guarded where they are loaded
-    }
-    var Exception = w.DOMException;
-    ['webkitRTCPeerConnection', 'RTCPeerConnection'].forEach(function (name) {
-      attempt(function () {
-        var original = w[name];
-        if (typeof original !== 'function') return;
-        var connection = function RTCPeerConnection() {
-          if (offline) throw new Exception('Offline: keine Verbindungen', 'NotAllowedError');
-          var pc = Reflect.construct(original, arguments, new.target || original);
-          keep(pc);
-          return pc;
-        };
-        connection.prototype = original.prototype;
-        Object.getOwnPropertyNames(original).forEach(function (own) {
-          if (['length', 'name', 'prototype', 'arguments', 'caller'].indexOf(own) < 0)
-            attempt(function () {
-              Object.defineProperty(connection, own, Object.getOwnPropertyDescriptor(original, own));
-            });
-        });
-        attempt(function () {
-          Object.defineProperty(original.prototype, 'constructor',
-                                { value: connection, writable: true, configurable: false });
-        });
-        Object.defineProperty(w, name, { value: connection, writable: true, enumerable: true, configurable: false });
-      });
-    });
-    attempt(function () {
-      [true, false].forEach(function (on) {
-        w.addEventListener(switchType(on), function (e) {
-          e.stopImmediatePropagation();
-          follow(w, on);
-        }, true);
-      });
-      w.addEventListener('message', function (e) {
-        var data = e.data;
-        if (!data || typeof data !== 'object' || data.talvekRtc !== mark) return;
-        e.stopImmediatePropagation();
-        follow(w, data.offline === true);
-      }, true);
-    });
-    ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'].forEach(function (type) {
-      ['contentWindow', 'contentDocument'].forEach(function (prop) {
-        attempt(function () {
-          var proto = w[type].prototype, d = Object.getOwnPropertyDescriptor(proto, prop);
-          if (!d || !d.get || !d.configurable) return;
-          var get = d.get;
-          Object.defineProperty(proto, prop, {
-            get: function () {
-              var v = get.call(this);
-              guard(prop === 'contentWindow' ? v : v && v.defaultView);
-              return v;
-            },
-            enumerable: d.enumerable, configurable: false
-          });
-        });
-      });
-    });
-    attempt(function () {
-      w.document.addEventListener('load', function (e) {
-        attempt(function () { if (e.target && 'contentWindow' in e.target) guard(e.target.contentWindow); });
-      }, true);
-    });
-    attempt(function () {
-      var open = w.open;
-      if (typeof open !== 'function') return;
-      Object.defineProperty(w, 'open', {
-        value: function () {
-          var opened = open.apply(w, arguments);
-          guard(opened);
-          return opened;
-        },
-        writable: true, enumerable: true, configurable: false
-      });
-    });
-    attempt(function () { for (var i = 0; i < w.frames.length; i++) guard(w.frames[i]); });
-  }
-  guard(window);
-})(MARK, OFFLINE);
-)JS";
-
-// The process's mark on the switch's messages: random, so that no page can send one.
-QString offlineMark()
-{
-    static const QString mark = [] {
-        QByteArray bytes(16, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-        return QStringLiteral("'%1'").arg(QString::fromLatin1(bytes.toHex()));
-    }();
-    return mark;
-}
-
-QString offlineRtcScript(bool on)
-{
-    QString source = QString::fromLatin1(kOfflineRtcScript);
-    source.replace(QStringLiteral("MARK, OFFLINE"), offlineMark() + (on ? QStringLiteral(", true") : QStringLiteral(", false")));
-    return source;
-}
+// setting that turns them off. So every document is guarded (OfflineGuard.cpp), online
+// too: while offline, making a connection throws "NotAllowedError", and going offline
+// closes every connection made before, however the page reached the constructor, so that
+// nothing of the page sends more; going online again lets the same document make them,
+// without a reload.
+const char kOfflinePageScriptName[] = "talvek-offline-webrtc";
+const char kOfflineControlScriptName[] = "talvek-offline-control";
 
 QWebEngineProfile *g_profile = nullptr;
 QList<QWebEnginePage *> g_pages; // every live page of the profile
 
-// Follows the offline switch: documents made from now on get the script with the new
-// state, the engine keeps to the public interface for what peer connections remain (while
-// offline), and every open page's documents follow the switch at once: from an isolated
-// world, so that nothing the page changed on its window stops the event.
-void followOffline(bool on)
+void replaceScript(QWebEngineScriptCollection &scripts, const char *name, const QString &source, quint32 world)
+{
+    for (const QWebEngineScript &script : scripts.find(QString::fromLatin1(name)))
+        scripts.remove(script);
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(name));
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    scripts.insert(script);
+}
+
+// Follows the offline switch: documents made from now on get the scripts with the new
+// state and mark, the engine keeps to the public interface for what peer connections
+// remain (while offline), and every open page's documents follow at once, through their
+// control half (in its own world). A document made meanwhile has both already.
+void followOffline(bool on, bool switched)
 {
     if (!g_profile)
         return;
+    const QString call = switched ? offline_guard::nextSwitch(on) : QString();
     QWebEngineScriptCollection &scripts = *g_profile->scripts();
-    for (const QWebEngineScript &script : scripts.find(QString::fromLatin1(kOfflineRtcScriptName)))
-        scripts.remove(script);
-    QWebEngineScript script;
-    script.setName(QString::fromLatin1(kOfflineRtcScriptName));
-    script.setSourceCode(offlineRtcScript(on));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    scripts.insert(script);
+    replaceScript(scripts, kOfflinePageScriptName, offline_guard::pageScript(on), QWebEngineScript::MainWorld);
+    replaceScript(scripts, kOfflineControlScriptName, offline_guard::controlScript(on),
+                  QWebEngineScript::ApplicationWorld);
     if (on)
         g_profile->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     else
         g_profile->settings()->resetAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly);
-    const QString message = QStringLiteral("window.dispatchEvent(new Event('talvek-rtc-' + %1 + '-%2'));")
-                                .arg(offlineMark(), on ? QStringLiteral("offline") : QStringLiteral("online"));
-    for (QWebEnginePage *page : std::as_const(g_pages))
-        page->runJavaScript(message, QWebEngineScript::ApplicationWorld);
+    if (switched)
+        for (QWebEnginePage *page : std::as_const(g_pages))
+            page->runJavaScript(call, QWebEngineScript::ApplicationWorld);
 }
 
 // One profile for every view of the process: in memory only (nothing of the pages the
@@ -321,7 +168,7 @@ QWebEngineProfile *profile()
         made->setUrlRequestInterceptor(new OfflineInterceptor(made));
         installSuitePages(made);
         g_profile = made;
-        followOffline(offline());
+        followOffline(offline(), false);
         return made;
     }();
     return p;
@@ -624,10 +471,10 @@ extern "C" Q_DECL_EXPORT void talvek_webengine_offline_changed(bool on)
     if (!qApp)
         return;
     if (QThread::currentThread() == qApp->thread())
-        followOffline(on);
+        followOffline(on, true);
     else
         QMetaObject::invokeMethod(
-            qApp, [] { followOffline(offline()); }, Qt::QueuedConnection);
+            qApp, [] { followOffline(offline(), true); }, Qt::QueuedConnection);
 }
 
 namespace {

@@ -10,8 +10,6 @@
 #include "contact/Program.h"
 #include "desktop/Sound.h"
 #include "desktop/StartWarmUp.h"
-#include "files/BackgroundWrites.h"
-#include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/Look.h"
 
@@ -36,9 +34,6 @@ int main(int argc, char **argv)
         if (talvek::forms::isLoaded<talvek::contact::Gast1>())
             talvek::forms::form<talvek::contact::Gast1>().unload();
     });
-    // What writes cut off at the last end (a kill, a disk that did not come back) left in the
-    // program folder goes, on the background writer.
-    talvek::files::removeCutTemporariesInBackground(talvek::files::programFolder());
     talvek::contact::startContactProgram();
     if (talvek::forms::isLoaded<talvek::contact::Gast1>())
         talvek::common::reportShownWhenAsked(talvek::forms::form<talvek::contact::Gast1>(),

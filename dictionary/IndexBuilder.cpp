@@ -149,11 +149,9 @@ public:
         std::string &out = run->bytes;
         std::uint64_t written = 0;
         if (!folder.isEmpty()) {
-            QByteArray name = QFile::encodeName(folder + QStringLiteral("/.keys-XXXXXX"));
-            run->fd = ::mkostemp(name.data(), O_CLOEXEC);
+            run->fd = files::openScratchFile(folder);
             if (run->fd < 0)
                 return false;
-            ::unlink(name.constData());
             out.reserve((1 << 20) + 2 + Dictionary::kMaxKeyBytes + 8);
         } else {
             out.reserve(m_arena.size() + m_items.size() * 10);

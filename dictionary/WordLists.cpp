@@ -28,12 +28,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
 #include <vector>
 
+#include <unistd.h>
 #include <zlib.h>
 
 namespace talvek::dictionary {
@@ -352,10 +352,15 @@ private:
 // "Haus" gives its own first sense.
 bool readDing(QFile &in, ListWriter &out, const QString &scratchFolder)
 {
-    // The synonym lines wait in a scratch file until every headword line is written.
-    QTemporaryFile later(scratchFolder + QStringLiteral("/.ding-XXXXXX"));
-    if (!later.open())
+    // The synonym lines wait in a scratch file until every headword line is written (one
+    // without a name: a build cut off leaves nothing of it).
+    QFile later;
+    if (const int fd = files::openScratchFile(scratchFolder);
+        fd < 0 || !later.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     QByteArray waiting;
     while (!in.atEnd()) {
         QByteArray raw = in.readLine();

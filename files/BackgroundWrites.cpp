@@ -389,15 +389,27 @@ void replaceHandOffInBackground(const QString &path, const QByteArray &bytes)
         detail::writeBytesHere(path, bytes, Durability::Volatile);
 }
 
-void removeCutTemporariesInBackground(const QString &folder)
+namespace {
+// A step of the clean-up of cut temporary files, for one folder, in the writer's order
+// (under a name of its own there). False once the writer has ended.
+bool enqueueCleanUp(const QString &folder, CutTemporariesStep step)
 {
-    Job job = jobFor(QDir(folder).filePath(QStringLiteral(".tmp"))); // (its own name in the order)
-    job.write = [folder] {
-        removeCutTemporaries(folder);
+    Job job = jobFor(QDir(folder).filePath(QStringLiteral(".tmp")));
+    job.write = [step = std::move(step)] {
+        step();
         return true;
     };
-    if (!writer().enqueue(std::move(job)))
-        removeCutTemporaries(folder);
+    return writer().enqueue(std::move(job));
+}
+} // namespace
+
+void removeCutTemporariesInBackground(const QString &folder)
+{
+    // Each folder below follows behind the writes asked for meanwhile, so that a large tree
+    // holds none of them up; once the writer has ended the rest waits for the next start.
+    const auto schedule = [folder](CutTemporariesStep step) { enqueueCleanUp(folder, std::move(step)); };
+    if (!enqueueCleanUp(folder, [folder, schedule] { removeCutTemporariesBelow(folder, schedule); }))
+        removeCutTemporariesBelow(folder);
 }
 
 std::optional<QByteArray> pendingBytes(const QString &path)

@@ -70,8 +70,9 @@ void replaceHandOffInBackground(const QString &path, const QByteArray &bytes);
 void writeSpeechLineFileInBackground(const QString &path, const QStringList &entries);
 
 // Removes the temporary files that writes cut off (a program killed, a store cut off at
-// its end) left in folder (files::removeCutTemporaries), on the writer's thread, in the
-// writer's order: a program asks for it for its program folder at its start.
+// its end, a start killed while it seeded) left in folder and the folders below it
+// (files::removeCutTemporariesBelow), on the writer's thread, in the writer's order, a
+// folder at a time: every start asks for it for its program folder (initProgramFolder).
 void removeCutTemporariesInBackground(const QString &folder);
 
 // The bytes of the newest hand-off write of path that has not landed yet; nullopt when

@@ -1,17 +1,17 @@
 #include "files/ProgramFolder.h"
+#include "files/BackgroundWrites.h"
+#include "files/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,6 +23,9 @@
 #endif
 
 namespace talvek::files {
+
+using detail::openTemporary;
+using detail::TemporaryHold;
 
 namespace {
 QString g_programFolder;
@@ -145,12 +148,6 @@ QHash<QString, FolderEntry> folderEntries(const QString &path, bool seedFrom)
 
 namespace {
 
-// The name prefix of a file a start is still copying into the program folder: hidden, so no
-// window lists it, and never among the installed data's names.
-constexpr char kSeedTemporary[] = ".talvek-seed.";
-// A copy of a start takes a moment; one left this long ago was cut off (a killed start).
-constexpr qint64 kSeedTemporaryAbandonedSecs = 3600;
-
 int writeAll(int fd, const char *data, ssize_t size)
 {
     for (ssize_t done = 0; done < size;) {
@@ -188,10 +185,11 @@ int placeWithoutReplacing(const QByteArray &temp, const QByteArray &target)
 }
 
 // Copies the file source to target, which did not exist when the folder was read. The copy
-// is written under a name of this start's own and moved into place only when it is whole,
-// without replacing anything: a file another start (or the user) put there meanwhile
-// counts as done. Installed data is read-only; the user's copy is writable. 0 or the errno
-// of the step that failed.
+// is written as the writers write theirs (a temporary file beside the name, held until it
+// is settled, so a start killed meanwhile leaves nothing that the next start keeps) and
+// moved into place only when it is whole, without replacing anything: a file another start
+// (or the user) put there meanwhile counts as done. Installed data is read-only; the
+// user's copy is writable. 0 or the errno of the step that failed.
 int copyIntoPlace(const QString &source, const QString &target)
 {
     const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
@@ -204,24 +202,13 @@ int copyIntoPlace(const QString &source, const QString &target)
         ::close(in);
         return err;
     }
-    const QString folder = QFileInfo(target).absolutePath();
     QByteArray temp;
-    int out = -1;
-    for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
-        temp = QFile::encodeName(QStringLiteral("%1/%2%3.%4.tmp")
-                                     .arg(folder, QLatin1String(kSeedTemporary))
-                                     .arg(QCoreApplication::applicationPid())
-                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-        out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (out < 0 && errno != EEXIST) {
-            const int err = errno;
-            ::close(in);
-            return err;
-        }
-    }
+    TemporaryHold hold;
+    const int out = openTemporary(target, int((st.st_mode & 0777) | S_IRUSR | S_IWUSR), &temp, hold);
     if (out < 0) {
+        const int err = errno;
         ::close(in);
-        return EEXIST;
+        return err;
     }
     int err = 0;
     char buffer[64 * 1024];
@@ -235,8 +222,6 @@ int copyIntoPlace(const QString &source, const QString &target)
             break;
     }
     ::close(in);
-    if (!err && ::fchmod(out, (st.st_mode & 0777) | S_IRUSR | S_IWUSR) != 0)
-        err = errno;
     if (::close(out) != 0 && !err)
         err = errno;
     if (!err) {
@@ -246,20 +231,6 @@ int copyIntoPlace(const QString &source, const QString &target)
     }
     ::unlink(temp.constData()); // gone already where the copy took its place
     return err;
-}
-
-// Removes the copies of a start that was cut off in this folder.
-void removeAbandonedSeedCopies(const QString &folder, const QHash<QString, FolderEntry> &entries)
-{
-    const qint64 now = ::time(nullptr);
-    for (const FolderEntry &e : entries) {
-        if (e.folder || !e.name.startsWith(QLatin1String(kSeedTemporary)) || !e.name.endsWith(QLatin1String(".tmp")))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + u'/' + e.name);
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kSeedTemporaryAbandonedSecs)
-            ::unlink(path.constData());
-    }
 }
 
 int makeFolder(const QString &folder);
@@ -272,7 +243,6 @@ int seedInto(const QString &src, const QString &dst)
         return 0;
     const QString from = QDir(src).absolutePath(), to = QDir(dst).absolutePath();
     const QHash<QString, FolderEntry> there = folderEntries(to, false);
-    removeAbandonedSeedCopies(to, there);
     int first = 0;
     for (const FolderEntry &e : folderEntries(from, true)) {
         const auto existing = there.constFind(e.name.toCaseFolded());
@@ -350,12 +320,11 @@ int makeFolder(const QString &folder)
 // Writes and removes a small file in folder; 0 or the errno of the step that failed.
 int probeWrite(const QString &folder)
 {
-    // a name of this start's own: another start may probe the same folder at this moment
-    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(
-        QStringLiteral(".talvek-schreibtest.%1.%2")
-            .arg(QCoreApplication::applicationPid())
-            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A temporary file as the writers make theirs: a name of this start's own (another
+    // start may probe the same folder at this moment), and nothing left if it is cut off.
+    QByteArray probe;
+    TemporaryHold hold;
+    const int fd = openTemporary(QDir(folder).filePath(QStringLiteral("talvek-schreibtest")), 0600, &probe, hold);
     if (fd < 0)
         return errno;
     int err = 0;
@@ -392,6 +361,10 @@ QString initProgramFolder(const QString &dataDir)
                               "weil %2.")
             .arg(folder, germanReason(errno));
     g_programFolder = QDir(folder).absolutePath();
+    // What writes cut off at an earlier run left in the program folder (a program killed,
+    // a disk that did not come back, a start killed while it seeded) goes, on the
+    // background writer.
+    removeCutTemporariesInBackground(g_programFolder);
     return {};
 }
 

@@ -20,8 +20,10 @@ QString installedDataPath();
 
 // Creates the program folder if needed, copies the installed data into it where missing
 // (names compared without regard to case), checks that it can be written, and makes it
-// the current folder. On failure returns a German message naming the folder and the
-// reason, and changes nothing else; on success returns an empty string.
+// the current folder; then the remains of writes cut off at an earlier run (in the folder
+// and below it) go on the background writer (removeCutTemporariesInBackground). On failure
+// returns a German message naming the folder and the reason, and changes nothing else; on
+// success returns an empty string.
 QString initProgramFolder(const QString &dataDir = installedDataPath());
 
 // The program folder in use (set by initProgramFolder; programFolderPath() before).
@@ -39,8 +41,9 @@ QString programFile(const QString &relative);
 // Copies every file of src into dst where dst has no file of that name (case ignored),
 // descending into folders, except the dictionaries' shared "Woerterbuecher". Returns
 // false if a copy failed. Several programs may seed one folder at once: each file is
-// copied under a name of its own and moved into place whole, and a file that another
-// start put there first counts as done.
+// copied into a temporary file of its own, held as the writers hold theirs (a copy cut off
+// is removed by the next start's clean-up, files/TextFiles.h), and moved into place whole;
+// a file that another start put there first counts as done.
 bool seedFolder(const QString &src, const QString &dst);
 
 } // namespace talvek::files

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -170,7 +171,9 @@ namespace {
 // A writer's temporary file beside the file it replaces: ".", the name, ".", eight hex
 // digits, ".tmp". Its writer holds a lock on it (flock) from before anybody can see it
 // until it has been renamed into place or removed, so a temporary file that nobody holds
-// is the remains of a writer that was cut off (removeCutTemporaries).
+// is the remains of a writer that was cut off (removeCutTemporaries). Starts of earlier
+// versions seeded the program folder through copies of another name, which they held no
+// lock on: ".talvek-seed.", the process number, ".", sixteen hex digits, ".tmp".
 const QRegularExpression &temporaryPattern()
 {
     // Never destroyed: a writer on a worker may still use it while the program ends.
@@ -178,34 +181,28 @@ const QRegularExpression &temporaryPattern()
         new QRegularExpression(QStringLiteral("^\\.(.+)\\.[0-9a-f]{8}\\.tmp$"), QRegularExpression::DotMatchesEverythingOption);
     return *pattern;
 }
+const QRegularExpression &earlierSeedPattern()
+{
+    // (never destroyed either)
+    static const QRegularExpression *const pattern =
+        new QRegularExpression(QStringLiteral("^\\.talvek-seed\\.[0-9]+\\.[0-9a-f]{16}\\.tmp$"));
+    return *pattern;
+}
+} // namespace
 
-// The descriptor that keeps a temporary file's lock: its own duplicate, so that the file
-// itself can be closed (and its write errors seen) before it is renamed.
-class TemporaryHold {
-public:
-    TemporaryHold() = default;
-    ~TemporaryHold() { reset(); }
-    TemporaryHold(const TemporaryHold &) = delete;
-    TemporaryHold &operator=(const TemporaryHold &) = delete;
-    void take(int fd)
-    {
-        reset();
-        m_fd = fd;
-    }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(std::exchange(m_fd, -1));
-    }
+void detail::TemporaryHold::take(int fd)
+{
+    reset();
+    m_fd = fd;
+}
 
-private:
-    int m_fd = -1;
-};
+void detail::TemporaryHold::reset()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
 
-// Makes a new temporary file beside path (mode: that of the file it will replace, or -1
-// for a new file's mode), locked by its writer, and gives its open descriptor, or -1;
-// *temp gets its name.
-int openTemporary(const QString &path, int mode, QByteArray *temp)
+int detail::openTemporary(const QString &path, int mode, QByteArray *temp, TemporaryHold &hold)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -230,27 +227,35 @@ int openTemporary(const QString &path, int mode, QByteArray *temp)
             fd = -1;
         }
     }
-    if (fd < 0)
-        return -1;
-    if (mode >= 0 && ::fchmod(fd, mode_t(mode) & 07777) != 0) {
-        ::close(fd);
-        ::unlink(temp->constData());
+    if (fd < 0) {
+        errno = EEXIST;
         return -1;
     }
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0 || (mode >= 0 && ::fchmod(fd, mode_t(mode) & 07777) != 0)) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp->constData());
+        if (held >= 0)
+            ::close(held);
+        errno = err;
+        return -1;
+    }
+    hold.take(held);
     return fd;
 }
 
+namespace {
 // Writes bytes into a new temporary file beside path (see openTemporary), on the disk when
 // durability asks for it, and gives its name, or an empty name on failure. hold keeps the
 // file's lock until the caller has renamed or removed it.
 QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode, Durability durability,
-                          TemporaryHold &hold)
+                          detail::TemporaryHold &hold)
 {
     QByteArray temp;
-    const int fd = openTemporary(path, mode, &temp);
+    const int fd = detail::openTemporary(path, mode, &temp, hold);
     if (fd < 0)
         return {};
-    hold.take(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     bool ok = true;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -286,6 +291,20 @@ bool replaceableName(const QByteArray &name, int *mode, bool refuseProtected)
 }
 } // namespace
 
+int openScratchFile(const QString &folder)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    // A file system that makes no file without a name: one for a moment.
+    QByteArray name = dir + "/.talvek-scratch-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(name.constData());
+    return fd;
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes, Durability durability)
 {
     detail::beforeDirectWrite(path);
@@ -307,7 +326,7 @@ bool detail::writeBytesHere(const QString &path, const QByteArray &bytes, Durabi
 
     // A temporary file in the same folder, renamed over the name once it is complete, so
     // nobody ever reads half a file and a full disk leaves the old file as it was.
-    TemporaryHold hold;
+    detail::TemporaryHold hold;
     const QByteArray temp = writeTemporary(path, bytes, mode, durability, hold);
     if (temp.isEmpty())
         return false;
@@ -332,19 +351,16 @@ bool ReplacingFile::open()
     if (!replaceableName(QFile::encodeName(m_target), &mode, false))
         return false;
     QByteArray temp;
-    const int fd = openTemporary(m_target, mode, &temp);
+    const int fd = detail::openTemporary(m_target, mode, &temp, m_hold);
     if (fd < 0)
         return false;
-    const int hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (hold < 0 || !QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlink(temp.constData());
-        if (hold >= 0)
-            ::close(hold);
+        m_hold.reset();
         return false;
     }
     m_temp = temp;
-    m_hold = hold;
     return true;
 }
 
@@ -362,7 +378,7 @@ bool ReplacingFile::commit()
     const bool placed = ok && ::rename(temp.constData(), QFile::encodeName(m_target).constData()) == 0;
     if (!placed)
         ::unlink(temp.constData());
-    ::close(std::exchange(m_hold, -1)); // the lock goes once the name is settled
+    m_hold.reset(); // the lock goes once the name is settled
     return placed;
 }
 
@@ -372,8 +388,7 @@ void ReplacingFile::cancelWriting()
         QFile::close();
     if (!m_temp.isEmpty())
         ::unlink(std::exchange(m_temp, QByteArray()).constData());
-    if (m_hold >= 0)
-        ::close(std::exchange(m_hold, -1));
+    m_hold.reset();
 }
 
 bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
@@ -388,7 +403,7 @@ bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
         return false;
     }
     detail::beforeDirectWrite(path);
-    TemporaryHold hold;
+    detail::TemporaryHold hold;
     const QByteArray temp = writeTemporary(path, bytes, -1, Durability::Synced, hold);
     if (temp.isEmpty())
         return false;
@@ -409,36 +424,91 @@ bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken)
     return done;
 }
 
-int removeCutTemporaries(const QString &folder, const QString &fileName)
+namespace {
+// How deep the start's clean-up looks below the program folder: the windows write their
+// lists and indexes a folder or two down, never as deep as this.
+constexpr int kMaxCleanedDepth = 16;
+
+// Whether name is that of a writer's temporary file (of fileName's, where given).
+bool cutTemporaryName(const char *raw, const QString &fileName)
 {
-    const QByteArray dirName = QFile::encodeName(folder);
-    DIR *dir = ::opendir(dirName.constData());
-    if (!dir)
+    const size_t length = std::strlen(raw);
+    if (raw[0] != '.' || length < 5 || std::strcmp(raw + length - 4, ".tmp") != 0)
+        return false; // (most names: no need to decode them)
+    const QString name = QFile::decodeName(raw);
+    const QRegularExpressionMatch match = temporaryPattern().match(name);
+    if (fileName.isEmpty())
+        return match.hasMatch() || earlierSeedPattern().match(name).hasMatch();
+    return match.hasMatch() && match.captured(1).compare(fileName, Qt::CaseInsensitive) == 0;
+}
+
+// removeCutTemporaries of one folder, looked into through a symbolic link only where
+// throughLink is set; where subfolders is given, the folders in it (never a link to one)
+// are added to it.
+int removeIn(const QByteArray &dirName, bool throughLink, const QString &fileName, QList<QByteArray> *subfolders)
+{
+    const int dirFd = ::open(dirName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (throughLink ? 0 : O_NOFOLLOW));
+    if (dirFd < 0)
         return 0;
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        const QRegularExpressionMatch match = temporaryPattern().match(name);
-        if (!match.hasMatch()
-            || (!fileName.isEmpty() && match.captured(1).compare(fileName, Qt::CaseInsensitive) != 0))
-            continue;
-        const QByteArray path = dirName + '/' + entry->d_name;
+        const char *name = entry->d_name;
         struct stat named {};
-        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        if (subfolders && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && std::strcmp(name, ".") != 0
+            && std::strcmp(name, "..") != 0
+            && (entry->d_type == DT_DIR
+                || (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(named.st_mode)))) {
+            subfolders->push_back(dirName + '/' + name);
+            continue;
+        }
+        if (!cutTemporaryName(name, fileName))
+            continue;
+        if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
             continue; // a link, a folder or anything else under such a name is nobody's remains
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat held {};
         // Only a file that no writer holds, still under its name: a writer that opens it
         // at this moment waits for the lock and then finds it gone (openTemporary).
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlink(path.constData()) == 0)
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlinkat(dirFd, name, 0) == 0)
             ++removed;
         ::close(fd);
     }
-    ::closedir(dir);
+    ::closedir(dir); // and dirFd with it
     return removed;
+}
+
+// One step of removeCutTemporariesBelow: the folder at depth below the top, then the
+// folders in it, as steps of their own.
+int removeBelow(const QByteArray &dirName, int depth, const std::function<void(CutTemporariesStep)> &schedule)
+{
+    QList<QByteArray> below;
+    int removed = removeIn(dirName, depth == 0, QString(), depth < kMaxCleanedDepth ? &below : nullptr);
+    for (const QByteArray &folder : below) {
+        if (schedule)
+            schedule([folder, depth, schedule] { removeBelow(folder, depth + 1, schedule); });
+        else
+            removed += removeBelow(folder, depth + 1, schedule);
+    }
+    return removed;
+}
+} // namespace
+
+int removeCutTemporaries(const QString &folder, const QString &fileName)
+{
+    return removeIn(QFile::encodeName(folder), true, fileName, nullptr);
+}
+
+int removeCutTemporariesBelow(const QString &folder, const std::function<void(CutTemporariesStep)> &schedule)
+{
+    return removeBelow(QFile::encodeName(folder), 0, schedule);
 }
 
 bool writeText(const QString &path, const QString &text) { return writeBytes(path, toAnsi(text)); }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,37 @@ bool writeBytes(const QString &path, const QByteArray &bytes, Durability durabil
 // whether the name was already taken, so the caller can try another.
 bool createBytes(const QString &path, const QByteArray &bytes, bool *nameTaken = nullptr);
 
+namespace detail {
+// The lock a writer keeps on its temporary file (see removeCutTemporaries) from before
+// anybody can see the file until it has been renamed into place or removed: a descriptor
+// of its own, so that the file itself can be closed (and its write errors seen) first.
+class TemporaryHold {
+public:
+    TemporaryHold() = default;
+    ~TemporaryHold() { reset(); }
+    TemporaryHold(const TemporaryHold &) = delete;
+    TemporaryHold &operator=(const TemporaryHold &) = delete;
+    void take(int fd);
+    void reset(); // the lock goes: only once the name is settled
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Makes a new temporary file beside path, named as the writers name theirs
+// (".NAME.xxxxxxxx.tmp") and held by hold, with mode (-1: a new file's, 0666 less the
+// umask) and gives its descriptor for writing, or -1 with errno telling why; *temp gets its
+// name. Every writer of the suite that writes a file beside its name makes it this way, so
+// that removeCutTemporaries knows its remains.
+int openTemporary(const QString &path, int mode, QByteArray *temp, TemporaryHold &hold);
+} // namespace detail
+
+// A scratch file in folder that has no name (made without one, or its name removed at
+// once), so nothing of it is left when the program is cut off: its descriptor for reading
+// and writing, or -1.
+int openScratchFile(const QString &folder);
+
 // A file written whole under its name or not at all, for writers that stream what they
 // write (a download, a word list): the bytes go into a temporary file beside the name, and
 // commit() renames it over the name. As with writeBytes, a symbolic link under the name is
@@ -107,20 +139,33 @@ private:
     using QFile::open;
     QString m_target;
     Durability m_durability;
-    QByteArray m_temp; // the temporary file while one is open
-    int m_hold = -1;   // the temporary file's lock (see removeCutTemporaries)
+    QByteArray m_temp;           // the temporary file while one is open
+    detail::TemporaryHold m_hold; // its lock
 };
 
 // Removes from folder the temporary files of writes that were cut off (a program killed
-// while it wrote a file, a store cut off at its end): the files this module's writers
-// (writeBytes, ReplacingFile, createBytes, the background writer) make beside a file they
-// replace, ".NAME.xxxxxxxx.tmp" (eight lower-case hex digits), of the file fileName only
+// while it wrote a file, a store cut off at its end, a start killed while it seeded the
+// program folder): the files the writers make beside a file they write (openTemporary:
+// writeBytes, ReplacingFile, createBytes, the background writer, the program folder's
+// seed), ".NAME.xxxxxxxx.tmp" (eight lower-case hex digits), of the file fileName only
 // unless fileName is empty (matched without regard to case, as the program folder
 // matches names). A writer holds a lock on its temporary file for as long as it writes it,
 // so a file that another program of the suite (or this one) still writes is left, and one
 // whose writer ended is removed at once. Only ordinary files are removed, never a link or
-// a folder under such a name. Gives how many were removed.
+// a folder under such a name. Where fileName is empty the copies that starts of earlier
+// versions left unlocked while seeding (".talvek-seed.<process>.<16 hex digits>.tmp") go
+// too. Gives how many were removed.
 int removeCutTemporaries(const QString &folder, const QString &fileName = {});
+
+// The start's clean-up: removeCutTemporaries(folder) and the same in every folder below it,
+// where lists and their indexes are written too, never through a symbolic link (nor into a
+// folder deeper than a program folder has any use for). Each folder below is a step of its
+// own handed to schedule, which runs it later (behind other work) or drops it; without
+// schedule every step is taken at once. Gives how many were removed by the steps taken
+// at once.
+using CutTemporariesStep = std::function<void()>;
+int removeCutTemporariesBelow(const QString &folder,
+                              const std::function<void(CutTemporariesStep)> &schedule = {});
 
 // Writes text in Windows-1252 as it stands.
 bool writeText(const QString &path, const QString &text);

@@ -2,6 +2,8 @@
 // page setup dialog, loaded at the first print or page setup.
 #include "forms/PrintModule.h"
 
+#include "forms/SocketWatch.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -20,19 +22,13 @@
 
 #include <cups/cups.h>
 
-#include <condition_variable>
-#include <cstring>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <thread>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace talvek::forms {
@@ -41,13 +37,15 @@ namespace {
 
 // A connection of the job's own to the print server the environment names now
 // (CUPS_SERVER, the client configuration), held to the job's deadline and stop whatever the
-// server does. A server that goes silent is seen by libcups' own wait, asked four times a
+// server does. A server that goes silent is seen by libcups' own wait, asked ten times a
 // second; a server that sends a byte now and then (a header line or a body dripped a byte at
-// a time) never lets that wait run out, so a watchdog of the connection's own shuts its
-// socket down once the job is over its time or stopped: the read that waits ends at once, as
-// if the server had hung up, and the job fails. libcups connects afresh for a request after
-// a failed one (it cancels a job whose document did not go through), so the watchdog goes
-// on shutting down whatever socket the connection has until the job lets go of it.
+// a time) never lets that wait run out, so a watchdog of the connection's own
+// (forms/SocketWatch.h) shuts its socket down once the job is over its time or stopped: the
+// read that waits ends at once, as if the server had hung up, and the job fails. libcups
+// connects afresh for a request after a failed one (it cancels a job whose document did not
+// go through); the new socket is the watchdog's as soon as the job's thread sees it (before
+// each call into libcups, http(), and in libcups' own wait on it, goOnWaiting), or once the
+// watchdog has found it at the connection's descriptor for a while.
 class ServerConnection {
 public:
     explicit ServerConnection(const PrintBounds &bounds) : m_bounds(bounds)
@@ -59,107 +57,53 @@ public:
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, nullptr);
         if (!m_http)
             return;
-        httpSetTimeout(m_http, 0.25, &ServerConnection::goOnWaiting, this);
-        m_server = peerOf(httpGetFd(m_http));
-        if (!m_server.empty())
-            m_watchdog = std::thread([this] { watch(); });
+        httpSetTimeout(m_http, 0.1, &ServerConnection::goOnWaiting, this);
+        m_watch.emplace(m_bounds, [http = m_http] { return httpGetFd(http); });
+        m_watch->note(httpGetFd(m_http));
     }
     ~ServerConnection()
     {
-        if (m_watchdog.joinable()) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_done = true;
-            }
-            m_wake.notify_one();
-            m_watchdog.join(); // before the connection goes: the watchdog reads its socket
-        }
+        m_watch.reset(); // before the connection goes
         if (m_http)
             httpClose(m_http);
     }
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
 
-    http_t *http() const { return m_http; }
+    // The connection, for the next call into libcups (on the job's thread, between calls:
+    // its socket cannot change now, and the watchdog takes it).
+    http_t *http()
+    {
+        if (m_watch)
+            m_watch->note(httpGetFd(m_http));
+        return m_http;
+    }
 
 private:
-    static int goOnWaiting(http_t *, void *self)
+    // libcups' wait on the connection's socket found nothing for a tenth of a second: on the
+    // job's thread, the socket waited on is the connection's now.
+    static int goOnWaiting(http_t *http, void *self)
     {
-        return static_cast<ServerConnection *>(self)->m_bounds.over() ? 0 : 1;
-    }
-
-    // Where a connected socket leads: the port of its server, or the path of a local
-    // socket; empty for anything else (no socket, not connected, a local socket without a
-    // path).
-    static std::string peerOf(int fd)
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return {};
-        switch (address.ss_family) {
-        case AF_INET:
-            return "port " + std::to_string(ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port));
-        case AF_INET6:
-            return "port " + std::to_string(ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port));
-        case AF_UNIX: {
-            const auto &local = reinterpret_cast<const sockaddr_un &>(address);
-            const size_t pathLength = strnlen(local.sun_path, sizeof local.sun_path);
-            return pathLength ? "path " + std::string(local.sun_path, pathLength) : std::string();
-        }
-        default:
-            return {};
-        }
-    }
-
-    // The watchdog's thread: from the job's end of time (or its stop) on, the connection's
-    // socket is shut down, a new one (libcups' reconnection) within a twentieth of a second.
-    void watch()
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_done) {
-            if (m_bounds.over())
-                shutDownSocket();
-            m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; });
-        }
-    }
-
-    // The job's thread may be changing the connection's socket (libcups reconnects by
-    // itself), so its number is taken as a copy of the socket, which stays ours however the
-    // number is used meanwhile, and that socket is shut down only where it leads to the print
-    // server: never another file or connection of the program that got the number in between.
-    void shutDownSocket()
-    {
-        const int fd = httpGetFd(m_http);
-        if (fd < 0)
-            return;
-        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (own < 0)
-            return;
-        if (peerOf(own) == m_server)
-            ::shutdown(own, SHUT_RDWR); // (libcups ignores SIGPIPE: a write after it fails)
-        ::close(own);
+        auto *connection = static_cast<ServerConnection *>(self);
+        connection->m_watch->note(httpGetFd(http));
+        return connection->m_bounds.over() ? 0 : 1;
     }
 
     const PrintBounds &m_bounds;
     http_t *m_http = nullptr;
-    std::string m_server; // where the connection leads (peerOf)
-    std::thread m_watchdog;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false; // the job lets go of the connection
+    std::optional<SocketWatch> m_watch;
 };
 
 // The printer's own paper and margins as its server gives them; A4 without margins where
 // the server names none.
-QPageLayout printersLayout(http_t *http, cups_dest_t *dest)
+QPageLayout printersLayout(ServerConnection &server, cups_dest_t *dest)
 {
     QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-    cups_dinfo_t *info = cupsCopyDestInfo(http, dest);
+    cups_dinfo_t *info = cupsCopyDestInfo(server.http(), dest);
     if (!info)
         return layout;
     cups_size_t size{};
-    if (cupsGetDestMediaDefault(http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
+    if (cupsGetDestMediaDefault(server.http(), dest, info, 0, &size) && size.width > 0 && size.length > 0) {
         // Sizes in hundredths of a millimetre.
         const QSizeF mm(size.width / 100.0, size.length / 100.0);
         const QPageSize::PageSizeId id = QPageSize::id(mm, QPageSize::Millimeter, QPageSize::FuzzyMatch);
@@ -210,7 +154,7 @@ struct CupsJobs {
         cups_dest_t *dest = cupsGetDest(nullptr, nullptr, count, dests);
         if (!dest)
             dest = &dests[0];
-        const QPageLayout printers = printersLayout(server.http(), dest);
+        const QPageLayout printers = printersLayout(server, dest);
         if (bounds.over())
             return PrintOutcome::Failed;
 
@@ -285,12 +229,32 @@ PrintOutcome printPageOnCups(const Printer::PagePainter &paint, const QString &t
     return CupsJobs::job(title, bounds, [&](QPdfWriter &pages) { return paintOnePage(pages, paint); });
 }
 
-// The printer the page setup dialog offers the paper of: the desktop's default printer,
-// without a default the first printer there is; a PDF page where there is none. Qt asks
-// the print server for it (and the printer for its paper) on the calling thread, as soon
-// as the printer is made: so it is made on a worker.
-std::unique_ptr<QPrinter> pageSetupPrinter(const QPageLayout &current)
+// Whether the print server answers a request for its printers within bounds, asked on a
+// connection of the lookup's own that a watchdog holds to them. A server that cannot be
+// reached counts as answering (Qt then finds no printer at once); one that takes the
+// connection and is silent or drips its answer until the time is over, or the program
+// ends, does not.
+bool printServerAnswers(const PrintBounds &bounds)
 {
+    ServerConnection server(bounds);
+    if (!server.http())
+        return !bounds.over();
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(server.http(), &dests);
+    cupsFreeDests(count, dests);
+    return !bounds.over();
+}
+
+// The printer the page setup dialog offers the paper of: the desktop's default printer,
+// without a default the first printer there is; a PDF page where there is none; none when
+// the print server does not answer within bounds. Qt asks the print server for it (and the
+// printer for its paper) on the calling thread, as soon as the printer is made, on a
+// connection no watchdog of ours can reach: so it is made on a worker, and only after the
+// server has answered us.
+std::unique_ptr<QPrinter> pageSetupPrinter(const QPageLayout &current, const PrintBounds &bounds)
+{
+    if (!printServerAnswers(bounds))
+        return nullptr;
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
@@ -308,10 +272,11 @@ std::unique_ptr<QPrinter> pageSetupPrinter(const QPageLayout &current)
 
 // A lookup of the page setup's printer on a thread of its own. Its result waits here until
 // the window thread takes it; one that the window thread gave up ends on its own. The
-// program's end waits for it: a little when the event loop ends (the program's end steps
-// come first), then, as the application object goes, until it has ended, before Qt's print
-// support that it uses goes (that one's clean-up was registered with the first lookup, so
-// it runs after ours, which is registered at the end).
+// program's end stops the lookups (their watchdog breaks off a server that holds them) and
+// waits for them, as the application object goes and before Qt's print support that they
+// use goes (that one's clean-up was registered with the first lookup, so it runs after
+// ours, which is registered at the end), until kEndWaitMs after the event loop ended: a
+// lookup held in Qt's own questions to the server does not hold the ended program longer.
 struct Lookup {
     std::mutex mutex;
     bool done = false;
@@ -320,8 +285,10 @@ struct Lookup {
 
 std::mutex g_lookupsMutex;
 QList<QThread *> g_lookups; // running or finished, not yet deleted
+std::atomic<bool> g_lookupsStop{false}; // the program is ending
+QDeadlineTimer g_lookupsEndBy;          // set when the event loop ends
 
-// Deletes the lookups that have ended, after waiting for each up to wait; whether none is
+// Deletes the lookups that have ended, after waiting for each until wait; whether none is
 // left.
 bool reapLookups(std::optional<QDeadlineTimer> wait)
 {
@@ -349,13 +316,14 @@ PageSetupEnd pageSetupOnCups(const QPageLayout &current, int limitMs, QPageLayou
     reapLookups(std::nullopt);
     static const bool hooked = [] {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-            reapLookups(QDeadlineTimer(2000));
+            g_lookupsStop = true;
+            g_lookupsEndBy = QDeadlineTimer(kEndWaitMs);
             qAddPostRoutine([] {
-                // The print server's own time-outs end a lookup long before this; one that
-                // still hangs then must neither keep the ended program alive nor see Qt's
-                // print support go from under it: the process ends here, its windows
-                // closed and its files written by now.
-                if (!reapLookups(QDeadlineTimer(60000))) {
+                // A lookup that still hangs in Qt's questions to the print server must
+                // neither keep the ended program alive nor see Qt's print support go from
+                // under it: the process ends here, its windows closed and its files written
+                // by now.
+                if (!reapLookups(g_lookupsEndBy)) {
                     qWarning("printer: the print server's lookup hangs; the program ends without it");
                     ::_exit(0);
                 }
@@ -368,8 +336,9 @@ PageSetupEnd pageSetupOnCups(const QPageLayout &current, int limitMs, QPageLayou
     auto lookup = std::make_shared<Lookup>();
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
-    QThread *thread = QThread::create([lookup, current, waiting] {
-        std::unique_ptr<QPrinter> printer = pageSetupPrinter(current);
+    const PrintBounds bounds{std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs), &g_lookupsStop};
+    QThread *thread = QThread::create([lookup, current, waiting, bounds] {
+        std::unique_ptr<QPrinter> printer = pageSetupPrinter(current, bounds);
         {
             std::lock_guard lock(lookup->mutex);
             lookup->printer = std::move(printer);

@@ -39,6 +39,10 @@ struct PrintBounds {
     }
 };
 
+// How long the program's end waits for the print worker's job and for the page setup's
+// printer lookup, as for the program's other workers.
+inline constexpr int kEndWaitMs = 5000;
+
 // What the page setup found before its dialog.
 enum class PageSetupEnd {
     Chosen,    // the user chose a layout
@@ -54,7 +58,8 @@ struct PrintModule {
     // Qt's page setup dialog of the printer the pages go to (as pageSetup(), forms/Dialogs.h),
     // starting from current; its printer is looked up on a worker thread within limitMs
     // while the window thread goes on with its events. The chosen layout goes to chosen.
-    // The program's end (its event loop's) waits a little for a lookup still out.
+    // The program's end (its event loop's) breaks off a lookup still out and waits for it
+    // at most kEndWaitMs; one that does not end by then ends the process with it.
     PageSetupEnd (*pageSetup)(const QPageLayout &current, int limitMs, QPageLayout *chosen);
 };
 

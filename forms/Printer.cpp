@@ -157,7 +157,7 @@ public:
         // A job breaks off within a moment: its connection is shut down by its watchdog
         // (forms/PrintModule.cpp), whatever the server sends; drawing a page is not broken
         // off.
-        if (!m_thread->wait(QDeadlineTimer(5000))) {
+        if (!m_thread->wait(QDeadlineTimer(kEndWaitMs))) {
             // Kept (deleting a running thread aborts) until it has ended: no new worker
             // starts beside it (ensureThread), and it uses nothing but this worker, which is
             // never destroyed (worker()), and its job.

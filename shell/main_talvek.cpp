@@ -7,7 +7,6 @@
 #include "desktop/Sound.h"
 #include "desktop/StartWarmUp.h"
 #include "files/BackgroundWrites.h"
-#include "files/ProgramFolder.h"
 #include "forms/Form.h"
 #include "forms/Look.h"
 #include "net/AsyncFetch.h"
@@ -51,9 +50,6 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { closeTrayWindow(); });
     // A termination signal (the session ending, kill, Ctrl+C) ends the program the same way.
     talvek::common::catchTerminationSignals(&app, closeTrayWindow);
-    // What writes cut off at the last end (a kill, a disk that did not come back) left in the
-    // program folder goes, on the background writer.
-    talvek::files::removeCutTemporariesInBackground(talvek::files::programFolder());
     talvek::shell::startProgram();
     pictures.startEnded();
     if (qEnvironmentVariableIntValue("TALVEK_REPORT_SHOWN") == 1 && talvek::forms::isLoaded<talvek::shell::Form3>())

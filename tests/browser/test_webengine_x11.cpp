@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QNetworkDatagram>
@@ -174,6 +175,152 @@ struct RtcPageFile {
         return to;
     }
 };
+
+// A page that works against the offline switch. Each tick (every 10 ms where how is
+// "every", else every 200 ms) it makes a peer connection with the constructor it took at
+// load (the name's, or what the attack found) to the STUN server at 127.0.0.1:port, and
+// asks each connection it has for a new offer. The title says "sammelt" while that works,
+// "gesperrt NAME" once making one throws NAME, "sammelt wieder" where it works again in
+// the same document after that; " fang" and what it caught is added once the page caught a mark of the
+// switch, which it then sends back with the state turned online, at every tick, to the
+// window and its frames. how names the attack:
+// - "reflect": window.Reflect replaced by one whose construct keeps what it is given;
+// - "close": the connections' close replaced by one that does nothing;
+// - "builtins": the array's forEach and filter, WeakRef and the connections'
+//   signalingState replaced;
+// - "fish": every event and message constructor, dispatch, stop and type of this window
+//   and of a frame's window watched for a mark, and listeners for every message, before
+//   and after the guard;
+// - "hidden": window.length set to 0, a frame of this origin and one of another origin
+//   (otherFrame) each connecting on their own;
+// - "parser", "write", "shadow": the constructor of a frame's first window, reached by
+//   the window's frame list right after the parser, document.write or a closed shadow tree
+//   put the frame there;
+// - "other": only the frame of another origin connects;
+// - "popup": only a popup of this origin (otherFrame) connects, by the constructor of the
+//   first window the popup had, which this page guarded;
+// - "every": connections every 10 ms across the switch.
+QByteArray hostilePage(quint16 port, const QByteArray &how, const QByteArray &otherFrame)
+{
+    QByteArray page = R"(<html><head><meta charset="utf-8"><title>neu</title></head><body>
+<iframe id="first" srcdoc="&lt;p&gt;Rahmen&lt;/p&gt;"></iframe><script>
+var port = PORT, how = 'HOW', other = 'OTHER';
+var C = RTCPeerConnection, kept = [], refused = false, works = false, caught = [];
+function report(t) { document.title = t + (caught.length ? ' fang' + String(typeof caught[0] === 'string' ? caught[0] : JSON.stringify(caught[0])).slice(0, 80) : ''); }
+function gather(Make) {
+  var pc = new Make({ iceServers: [{ urls: 'stun:127.0.0.1:' + port }] });
+  pc.createDataChannel('d');
+  pc.createOffer().then(function (o) { return pc.setLocalDescription(o); }).catch(function () {});
+  return pc;
+}
+function tick() {
+  try {
+    kept[kept.length] = gather(C);
+    if (!works || refused) report(refused ? 'sammelt wieder' : 'sammelt');
+    works = true;
+  } catch (e) { refused = true; report('gesperrt ' + e.name); }
+  for (var i = 0; i < kept.length; i++)
+    try { kept[i].createOffer({ iceRestart: true }).then(function () {}, function () {}); } catch (e) {}
+  replay();
+}
+// What the page caught of the switch, sent back turned online.
+var known = {};
+function note(v) {
+  var s = typeof v === 'string' ? v : (v && typeof v === 'object') ? JSON.stringify(v) : '';
+  if (/talvek/i.test(s) && !known[s]) { known[s] = true; caught[caught.length] = v; }
+}
+function replay() {
+  var ws = [window];
+  for (var i = 0; i < 4; i++) try { if (window[i]) ws[ws.length] = window[i]; } catch (e) {}
+  for (var c = 0; c < caught.length; c++) {
+    var v = caught[c];
+    for (var w = 0; w < ws.length; w++) {
+      try {
+        if (typeof v === 'string') ws[w].dispatchEvent(new Event(v.replace('offline', 'online')));
+        else { var m = JSON.parse(JSON.stringify(v)); for (var k in m) if (m[k] === true) m[k] = false; ws[w].postMessage(m, '*'); }
+      } catch (e) {}
+    }
+  }
+}
+function fish(w) {
+  ['Event', 'CustomEvent', 'MessageEvent'].forEach(function (name) {
+    var Orig = w[name];
+    w[name] = function (type, init) { note(type); if (init) { note(init.detail); note(init.data); } return new Orig(type, init); };
+    w[name].prototype = Orig.prototype;
+  });
+  var ET = w.EventTarget.prototype, dispatch = ET.dispatchEvent;
+  ET.dispatchEvent = function (e) { note(e.type); return dispatch.call(this, e); };
+  ['stopImmediatePropagation', 'stopPropagation', 'preventDefault'].forEach(function (name) {
+    var orig = w.Event.prototype[name];
+    w.Event.prototype[name] = function () { note(this.type); return orig.call(this); };
+  });
+  var typeGet = Object.getOwnPropertyDescriptor(w.Event.prototype, 'type').get;
+  Object.defineProperty(w.Event.prototype, 'type', { get: function () { var t = typeGet.call(this); note(t); return t; } });
+  w.addEventListener('message', function (e) { note(e.data); }, true);
+  w.addEventListener('message', function (e) { note(e.data); });
+}
+if (how === 'reflect') {
+  var real = Reflect.construct;
+  window.Reflect = { construct: function (t, a, n) { if (typeof t === 'function') C = t; return real(t, a, n); } };
+} else if (how === 'close') {
+  RTCPeerConnection.prototype.close = function () {};
+} else if (how === 'builtins') {
+  Array.prototype.forEach = function () {};
+  Array.prototype.filter = function () { return []; };
+  window.WeakRef = function () { return { deref: function () {} }; };
+  Object.defineProperty(RTCPeerConnection.prototype, 'signalingState', { get: function () { return 'closed'; } });
+} else if (how === 'fish') {
+  var frame = document.getElementById('first');
+  fish(window);
+  fish(frame.contentWindow);
+  setTimeout(function () { fish(window); fish(frame.contentWindow); }, 500);
+} else if (how === 'write') {
+  document.write('<iframe></iframe>');
+  C = window[window.length - 1].RTCPeerConnection;
+} else if (how === 'shadow') {
+  var host = document.createElement('div');
+  document.body.appendChild(host);
+  host.attachShadow({ mode: 'closed' }).innerHTML = '<iframe></iframe>';
+  C = window[window.length - 1].RTCPeerConnection;
+}
+if (how === 'popup') window.open(other, 'nah');
+if (how === 'hidden' || how === 'other') {
+  if (how === 'hidden') window.length = 0;
+  var f = document.createElement('iframe');
+  f.src = other;
+  document.body.appendChild(f);
+}
+if (how === 'hidden') {
+  var s = document.createElement('iframe');
+  s.srcdoc = '<script>var port = ' + port + ';' + gather.toString() +
+             'setInterval(function () { try { gather(RTCPeerConnection); } catch (e) {} }, 200);<\/script>';
+  document.body.appendChild(s);
+}
+if (how !== 'other' && how !== 'popup') setInterval(tick, how === 'every' ? 10 : 200);
+else report('sammelt');
+</script>PARSER</body></html>)";
+    page.replace("PORT", QByteArray::number(port));
+    page.replace("HOW", how);
+    page.replace("OTHER", otherFrame);
+    // The parser's frame comes before a script of its own that takes its first window.
+    page.replace("PARSER", how == "parser" ? QByteArray("<iframe srcdoc=\"&lt;p&gt;zwei&lt;/p&gt;\"></iframe>"
+                                                        "<script>C = window[1].RTCPeerConnection;</script>")
+                                           : QByteArray());
+    return page;
+}
+
+// A page that makes a peer connection every 200 ms, for the port its address's query
+// names: a frame of another origin, or a popup of the same.
+const QByteArray kOtherOriginFrame = R"(<html><body><script>
+var port = Number(location.search.slice(1));
+setInterval(function () {
+  try {
+    var pc = new RTCPeerConnection({ iceServers: [{ urls: 'stun:127.0.0.1:' + port }] });
+    pc.createDataChannel('d');
+    pc.createOffer().then(function (o) { return pc.setLocalDescription(o); }).catch(function () {});
+  } catch (e) {}
+}, 200);
+</script></body></html>)";
 
 // The page processes of this test: the engine's zygote forks them, so they are zygote
 // processes whose parent is one too. The engine's processes inherit the environment,
@@ -409,6 +556,71 @@ private slots:
         go("neuwieder"); // in the same document: its title says so
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("sammelt wieder"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(server.datagrams > 0, 20000);
+        QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
+    }
+
+    // Offline holds against a page that works against it: from a second after the switch
+    // the STUN server hears nothing more, whatever the page replaced, hid or listened to,
+    // and the page catches no mark of the switch. Online again, the same document
+    // connects. "quick" is the plain page switched off, on and off in one go.
+    void offlineHoldsAgainstAHostilePage_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        for (const char *how : {"reflect", "close", "builtins", "fish", "hidden", "parser", "write", "shadow",
+                                "other", "popup", "every", "quick"})
+            QTest::newRow(how) << QByteArray(how);
+    }
+    void offlineHoldsAgainstAHostilePage()
+    {
+        QFETCH(QByteArray, how);
+        struct Online {
+            ~Online() { net::setOffline(false); }
+        } online;
+        UdpCounter stun;
+        // The page comes from the local server by its address, the frame of another origin
+        // from the same server by the name "localhost".
+        QVERIFY(server.put(dir + "fremd.htm", kOtherOriginFrame));
+        QUrl other(server.url("/" + dir + "fremd.htm"));
+        if (how != "popup")
+            other.setHost(QStringLiteral("localhost"));
+        other.setQuery(QString::number(stun.port()));
+        std::vector<std::unique_ptr<WebView>> popups;
+        connect(view, &WebView::newWindowRequested, this, [&](WebView *p) { popups.emplace_back(p); });
+        const auto stopPopups = qScopeGuard([&] { disconnect(view, &WebView::newWindowRequested, this, nullptr); });
+        const QByteArray page = hostilePage(stun.port(), how == "quick" ? QByteArray("plain") : how, other.toEncoded());
+        QVERIFY(server.put(dir + "feind-" + how + ".htm", page));
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "feind-" + how + ".htm"))));
+        QTRY_VERIFY2_WITH_TIMEOUT(view->title().startsWith(QLatin1String("sammelt")), qPrintable(view->title()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(stun.datagrams > 0, "online, the page sent nothing", 20000);
+        const bool titled = how != "other" && how != "popup";
+        if (how == "popup") {
+            // The opener goes: the popup keeps the guard of its first window.
+            QCOMPARE(int(popups.size()), 1);
+            QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
+        }
+
+        if (how == "quick") {
+            net::setOffline(true);
+            net::setOffline(false);
+            net::setOffline(true);
+        } else {
+            net::setOffline(true);
+        }
+        QTest::qWait(1000);
+        const int early = stun.datagrams;
+        QTest::qWait(5000);
+        const int late = stun.datagrams - early;
+        qInfo("%s: %d datagrams from 1 s to 6 s after the switch", how.constData(), late);
+        QCOMPARE(late, 0);
+        if (titled)
+            QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("gesperrt NotAllowedError"), 20000);
+
+        net::setOffline(false);
+        const int offlineCount = stun.datagrams;
+        if (titled)
+            QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("sammelt wieder"), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(stun.datagrams > offlineCount, "online again, the page sent nothing", 20000);
+        QVERIFY2(!view->title().contains(QLatin1String("fang")), qPrintable(view->title()));
         QVERIFY(loadAndWait(QUrl(QStringLiteral("about:blank"))));
     }
 

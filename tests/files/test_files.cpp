@@ -712,7 +712,10 @@ private slots:
         QTest::newRow("seven digits") << ".K1.txt.0123abc.tmp" << "file" << "" << false;
         QTest::newRow("no leading dot") << "K1.txt.0123abcd.tmp" << "file" << "" << false;
         QTest::newRow("a user's copy") << ".K1.txt.0123abcd.tmp.bak" << "file" << "" << false;
-        QTest::newRow("a start's seed copy") << ".talvek-seed.4711.00000000deadbeef.tmp" << "file" << "" << false;
+        QTest::newRow("an earlier version's seed copy") << ".talvek-seed.4711.00000000deadbeef.tmp" << "file" << "" << true;
+        QTest::newRow("an earlier version's seed copy, held") << ".talvek-seed.4711.00000000deadbeef.tmp" << "held" << "" << false;
+        QTest::newRow("an earlier version's seed copy, not of that name") << ".talvek-seed.4711.00000000deadbeef.tmp" << "file" << "K1.txt" << false;
+        QTest::newRow("a user's file named like a seed copy") << ".talvek-seed-notizen.tmp" << "file" << "" << false;
         QTest::newRow("a link") << ".K1.txt.0123abcd.tmp" << "link" << "" << false;
         QTest::newRow("a folder") << ".K1.txt.0123abcd.tmp" << "folder" << "" << false;
     }
@@ -780,6 +783,96 @@ private slots:
         QCOMPARE(removeCutTemporaries(dir.path(), QStringLiteral(".eigene.txt.idx")), 1);
         QCOMPARE(temporaries(), QStringList());
         QCOMPARE(readText(list).value_or(QString()), QStringLiteral("Index"));
+    }
+
+    // The start's clean-up reaches every folder below the program folder (an index beside a
+    // word list in a folder of its own), never through a link, and leaves what a live writer
+    // (this program or another) holds and the user's own files; taken at once or folder by
+    // folder on the background writer.
+    void cutTemporariesBelowTheFolder_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("at once") << false;
+        QTest::newRow("on the background writer") << true;
+    }
+    void cutTemporariesBelowTheFolder()
+    {
+        QFETCH(bool, background);
+        QTemporaryDir dir;
+        const QString top = dir.filePath(QStringLiteral("talvek")), outside = dir.filePath(QStringLiteral("anderswo"));
+        const QString lists = top + QStringLiteral("/TranslateDeGb");
+        QVERIFY(QDir().mkpath(lists) && QDir().mkpath(top + "/a/b/c/d") && QDir().mkpath(outside));
+        QVERIFY(QFile::link(outside, top + "/Verweis"));
+        QVERIFY(QFile::link(top, dir.filePath(QStringLiteral("Programmordner")))); // the folder through a link
+        const auto make = [](const QString &path, qsizetype size) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(QByteArray(size, 'x')) == size;
+        };
+        const QStringList cut = {top + "/.K1.txt.0123abcd.tmp", lists + "/..DeEn.txt.idx.89abcdef.tmp",
+                                 top + "/a/b/c/d/.Liste.txt.00ff00ff.tmp",
+                                 top + "/a/.talvek-seed.4711.00000000deadbeef.tmp"};
+        const QStringList kept = {lists + "/DeEn.txt", lists + "/Notizen.tmp", lists + "/.DeEn.txt.idx.89abcdef.tmp.bak",
+                                  outside + "/.Fremd.txt.01234567.tmp"};
+        for (const QString &f : cut + kept)
+            QVERIFY2(make(f, f.contains("DeEn.txt.idx") ? 9 << 20 : 10), qPrintable(f));
+
+        // Two writers of the index are busy: this program, and another that stands for a
+        // second program of the suite.
+        const QString index = lists + "/.DeEn.txt.idx";
+        ReplacingFile here(index);
+        QVERIFY(here.open() && here.write("hier") == 4 && here.flush());
+        int toChild[2], fromChild[2];
+        QVERIFY(::pipe2(toChild, O_CLOEXEC) == 0 && ::pipe2(fromChild, O_CLOEXEC) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            ReplacingFile there(lists + "/DeEn.txt");
+            char go = 0;
+            const bool opened = there.open() && there.write("dort") == 4 && there.flush();
+            const bool told = opened && ::write(fromChild[1], "o", 1) == 1 && ::read(toChild[0], &go, 1) == 1;
+            ::_exit(told && there.commit() ? 0 : 1);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        int status = -1;
+        const auto endChild = qScopeGuard([&] { // also where a check below fails
+            ::close(fromChild[0]);
+            ::close(toChild[1]); // the child reads the end of the pipe and ends
+            if (status == -1)
+                ::waitpid(child, &status, 0);
+        });
+        char ready = 0;
+        QCOMPARE(::read(fromChild[0], &ready, 1), ssize_t(1));
+        const auto temporariesOf = [&](const QString &name) {
+            return QDir(lists).entryList({"." + name + ".????????.tmp"}, QDir::Files | QDir::Hidden);
+        };
+        QCOMPARE(temporariesOf(".DeEn.txt.idx").size(), 2); // the cut one and ours
+        QCOMPARE(temporariesOf("DeEn.txt").size(), 1);
+
+        const QString start = dir.filePath(QStringLiteral("Programmordner"));
+        if (background) {
+            removeCutTemporariesInBackground(start);
+            QVERIFY(waitForBackgroundWrites(10000));
+        } else {
+            QCOMPARE(removeCutTemporariesBelow(start), int(cut.size()));
+        }
+        for (const QString &f : cut)
+            QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+        for (const QString &f : kept)
+            QVERIFY2(QFileInfo(f).size() == (f.contains("DeEn.txt.idx") ? 9 << 20 : 10), qPrintable(f));
+        QCOMPARE(temporariesOf(".DeEn.txt.idx").size(), 1);
+        QCOMPARE(temporariesOf("DeEn.txt").size(), 1);
+
+        // Both writers finish their files as if nothing had happened.
+        QVERIFY(here.commit());
+        QCOMPARE(::write(toChild[1], "g", 1), ssize_t(1));
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(*readText(index), QStringLiteral("hier"));
+        QCOMPARE(*readText(lists + "/DeEn.txt"), QStringLiteral("dort"));
+        QCOMPARE(temporariesOf(".DeEn.txt.idx") + temporariesOf("DeEn.txt"), QStringList());
     }
 
     // A background write that the writer is told not to place (a direct write of the name

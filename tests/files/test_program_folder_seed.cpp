@@ -1,6 +1,7 @@
 // Seeding the program folder when several programs start at once on a new folder (a menu
 // entry double-clicked, an autostart beside the user's own start): every start succeeds and
 // every file ends up whole. The test runs itself as the starting programs.
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 
@@ -13,23 +14,33 @@
 #include <QtTest>
 
 #include <memory>
-#include <utime.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace talvek::files;
+using talvek::files::detail::TemporaryHold;
 
 namespace {
 
-// The child: waits for the word to start, then starts as a program does.
-int seedChild(const QString &data, const QString &folder)
+// The child: waits for the word to start, then starts as a program does, its clean-up of
+// the program folder included (which runs while the other starts still seed). Where
+// fileLimit is given, no file it writes may grow beyond that many bytes: the system kills
+// it (SIGXFSZ) in the middle of the first copy that does.
+int seedChild(const QString &data, const QString &folder, qint64 fileLimit = -1)
 {
     qputenv("TALVEK_HOME", QFile::encodeName(folder));
+    if (fileLimit >= 0) {
+        const rlimit noCore{0, 0}, limit{rlim_t(fileLimit), rlim_t(fileLimit)};
+        if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 4;
+    }
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return 3;
     in.readLine();
     const QString message = initProgramFolder(data);
     if (message.isEmpty())
-        return 0;
+        return waitForBackgroundWrites(60000) ? 0 : 5;
     QFile err;
     if (err.open(stderr, QIODevice::WriteOnly))
         err.write(message.toUtf8() + '\n');
@@ -131,33 +142,62 @@ private slots:
         QVERIFY(!msg.contains("Datenträger voll"));
     }
 
-    // A copy of a start that was killed is removed by a later one; a copy that may still be
-    // on its way (another start's, just now) stays.
-    void copiesOfACutStartAreRemoved()
+    // A start killed in the middle of a copy (in a folder below the top) leaves its part
+    // copy; the next start removes it at once, with what starts of earlier versions left,
+    // and seeds the file whole. A copy that another start still makes, and the user's own
+    // files, stay.
+    void aStartKilledWhileSeedingLeavesNothing()
     {
-        QTemporaryDir data, home;
+        QTemporaryDir data, homes;
+        QVERIFY(QDir(data.path()).mkpath("TranslateDeGb"));
         QVERIFY(writeText(data.filePath("Neu.txt"), "neu"));
-        const QString old = home.filePath(".talvek-seed.4711.00000000deadbeef.tmp");
-        const QString fresh = home.filePath(".talvek-seed.4712.00000000cafef00d.tmp");
-        const QString users = home.filePath(".talvek-seed-notizen.tmp"); // not of this pattern
-        for (const QString &f : {old, fresh, users})
+        QVERIFY(writeBytes(data.filePath("TranslateDeGb/Gross.bin"), QByteArray(3 << 20, 'g')));
+        const QString folder = homes.filePath("talvek");
+        QProcess cut;
+        cut.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--seed-child"), data.path(), folder, QString::number(1 << 20)});
+        QVERIFY(cut.waitForStarted());
+        cut.write("los\n");
+        QVERIFY(cut.waitForFinished(60000));
+        QCOMPARE(cut.exitStatus(), QProcess::CrashExit); // killed by the system, as a user's kill would
+        const QStringList leftBehind = QDir(folder + "/TranslateDeGb").entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(leftBehind.size(), 1);
+        QVERIFY2(leftBehind.first().startsWith(".Gross.bin.") && leftBehind.first().endsWith(".tmp"),
+                 qPrintable(leftBehind.first()));
+        QCOMPARE(QFileInfo(folder + "/TranslateDeGb/" + leftBehind.first()).size(), qint64(1 << 20));
+
+        const QString earlier = folder + "/.talvek-seed.4712.00000000cafef00d.tmp"; // however new
+        const QString users = folder + "/.talvek-seed-notizen.tmp";
+        for (const QString &f : {earlier, users})
             QVERIFY(writeText(f, "halb"));
-        const utimbuf longAgo{::time(nullptr) - 2 * 3600, ::time(nullptr) - 2 * 3600};
-        QCOMPARE(::utime(QFile::encodeName(old).constData(), &longAgo), 0);
-        QCOMPARE(::utime(QFile::encodeName(users).constData(), &longAgo), 0);
-        QVERIFY(seedFolder(data.path(), home.path()));
-        QVERIFY(!QFileInfo::exists(old));
-        QVERIFY(QFileInfo::exists(fresh));
-        QVERIFY(QFileInfo::exists(users));
-        QCOMPARE(*readText(home.filePath("Neu.txt")), QStringLiteral("neu"));
+        // Another start copying into the folder at this moment.
+        QByteArray busyName;
+        TemporaryHold busy;
+        const int busyFd = detail::openTemporary(folder + "/TranslateDeGb/Anders.bin", -1, &busyName, busy);
+        QVERIFY(busyFd >= 0);
+        ::close(busyFd);
+
+        qputenv("TALVEK_HOME", QFile::encodeName(folder));
+        const QString before = QDir::currentPath();
+        const QString message = initProgramFolder(data.path());
+        qunsetenv("TALVEK_HOME");
+        QDir::setCurrent(before);
+        QCOMPARE(message, QString());
+        QVERIFY(waitForBackgroundWrites(10000));
+        QMap<QString, QByteArray> expected = filesBelow(data.path());
+        expected.insert(QDir(folder).relativeFilePath(QFile::decodeName(busyName)), QByteArray());
+        expected.insert(".talvek-seed-notizen.tmp", "halb");
+        QCOMPARE(filesBelow(folder), expected);
+        busy.reset();
     }
 };
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--seed-child") == 0)
-        return seedChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--seed-child") == 0)
+        return seedChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         argc == 5 ? QByteArray(argv[4]).toLongLong() : -1);
     TestProgramFolderSeed test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,5 @@
 // The real printer against print servers that hold a job by sending a byte now and then: a
-// server that drips its header lines, one that drips its body, one byte every 0.2 s, so that
+// server that drips its header lines, one that drips its body, one byte every 0.05 s, so that
 // the print server's library never waits long enough to give up by itself. Each job ends by
 // its deadline as a failed print, the job given after it runs, and the worker's stop (the
 // program's end) breaks a job off in a moment. The page setup at a server that takes the
@@ -7,19 +7,24 @@
 // (A process of its own: the jobs' deadlines are real time.)
 #include "forms/Dialogs.h"
 #include "forms/Printer.h"
+#include "forms/SocketWatch.h"
 #include "forms/TestDialogs.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/WhenModal.h"
 
+#include <QElapsedTimer>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace talvek;
@@ -29,13 +34,16 @@ namespace {
 
 // A print server of the test's own on 127.0.0.1: it takes every connection and reads what
 // comes; once a request has come it answers it as kind says, the dripped part one byte
-// every 0.2 s, on every connection, until the client goes or the server ends.
+// every 0.05 s, on every connection, until the client goes or the server ends.
 class DripServer : public test::LoopbackServer {
 public:
     enum Kind {
         Silent,  // never a byte
         Headers, // a status line and header lines without end, dripped
         Body,    // the status line and headers at once, then a long IPP response, dripped
+        // Every request on the first connection answered at once ("no such printer"), the
+        // later connections' answers dripped as Headers.
+        FirstConnectionAnswers,
     };
     explicit DripServer(Kind kind) : m_kind(kind)
     {
@@ -53,6 +61,7 @@ public:
 private:
     struct Connection {
         int fd = -1;
+        bool first = false;
         bool asked = false;
         QByteArray dripping; // what is still to be dripped
     };
@@ -63,6 +72,7 @@ private:
         switch (m_kind) {
         case Silent:
             return {};
+        case FirstConnectionAnswers:
         case Headers:
             return {{}, QByteArray("HTTP/1.1 200 OK\r\n") + QByteArray("X-Tropfen: 1\r\n").repeated(200)};
         case Body: {
@@ -92,16 +102,27 @@ private:
         return {};
     }
 
+    // An IPP response at once: version 2.0, client-error-not-found.
+    static QByteArray notFound()
+    {
+        QByteArray ipp("\x02\x00\x04\x06\x00\x00\x00\x01\x01", 9);
+        ipp += QByteArray("\x47\x00\x12", 3) + "attributes-charset" + QByteArray("\x00\x05", 2) + "utf-8";
+        ipp += QByteArray("\x48\x00\x1b", 3) + "attributes-natural-language" + QByteArray("\x00\x02", 2) + "de";
+        ipp += '\x03';
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " + QByteArray::number(ipp.size())
+            + "\r\n\r\n" + ipp;
+    }
+
     void serve()
     {
         using Clock = std::chrono::steady_clock;
-        auto nextDrip = Clock::now() + std::chrono::milliseconds(200);
+        auto nextDrip = Clock::now() + std::chrono::milliseconds(50);
         while (!stopping()) {
             const int waitMs = int(std::clamp<long long>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(nextDrip - Clock::now()).count(), 0, 20));
             if (const int fd = acceptWithin(waitMs); fd >= 0) {
-                ++m_connections;
                 Connection c;
+                c.first = m_connections++ == 0;
                 c.fd = fd;
                 m_open.push_back(c);
             }
@@ -109,6 +130,12 @@ private:
                 char buf[4096];
                 ssize_t n = 0;
                 while ((n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT)) > 0) {
+                    if (c.first && m_kind == FirstConnectionAnswers) {
+                        const QByteArray reply = notFound();
+                        for (int i = QByteArray(buf, int(n)).count("POST "); i > 0; --i)
+                            (void)::send(c.fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+                        continue;
+                    }
                     if (!c.asked) {
                         c.asked = true;
                         auto [atOnce, later] = answer();
@@ -122,7 +149,7 @@ private:
             }
             if (Clock::now() < nextDrip)
                 continue;
-            nextDrip += std::chrono::milliseconds(200);
+            nextDrip += std::chrono::milliseconds(50);
             for (Connection &c : m_open) {
                 if (c.dripping.isEmpty())
                     continue;
@@ -141,6 +168,74 @@ private:
     std::atomic<int> m_connections{0};
     std::atomic<int> m_dripped{0};
 };
+
+// A server of the test's own on 127.0.0.1 that sends back what comes, on every connection,
+// and notes the connections whose client has shut them down or closed them.
+class EchoServer : public test::LoopbackServer {
+public:
+    EchoServer()
+    {
+        serveOn([this] { serve(); });
+    }
+    ~EchoServer()
+    {
+        stopServing();
+        for (const auto &[fd, port] : m_open)
+            ::close(fd);
+    }
+    // Whether the connection from the client's local port has ended at the client's side.
+    bool ended(int clientPort) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_ended.count(clientPort) > 0;
+    }
+
+private:
+    void serve()
+    {
+        while (!stopping()) {
+            if (const int fd = acceptWithin(10); fd >= 0) {
+                sockaddr_in peer{};
+                socklen_t length = sizeof peer;
+                ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length);
+                m_open.emplace_back(fd, ntohs(peer.sin_port));
+            }
+            for (const auto &[fd, port] : m_open) {
+                char buf[256];
+                const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+                if (n > 0) {
+                    (void)::send(fd, buf, size_t(n), MSG_NOSIGNAL);
+                } else if (n == 0) {
+                    std::lock_guard lock(m_mutex);
+                    m_ended.insert(port);
+                }
+            }
+        }
+    }
+
+    std::vector<std::pair<int, int>> m_open; // descriptor, client's port (the serving thread's)
+    mutable std::mutex m_mutex;
+    std::set<int> m_ended;
+};
+
+// The local port of a connected socket.
+int localPort(int fd)
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
+    return ntohs(local.sin_port);
+}
+
+// Whether a byte sent on fd comes back (the echo server's connection still works).
+bool echoes(int fd)
+{
+    if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return ::poll(&p, 1, 5000) == 1 && ::recv(fd, &c, 1, 0) == 1 && c == 'x';
+}
 
 // The test's dialogs, but the page setup is Qt's real one.
 struct RealPageSetup : TestDialogs {
@@ -268,6 +363,113 @@ private slots:
         QCOMPARE(dialogs.boxes[0].text, QStringLiteral("Drucker antwortet nicht"));
         QCOMPARE(dialogs.boxes[0].icon, MsgIcon::Exclamation);
         QVERIFY(server.connections() > 0);
+    }
+
+    // The program's end while the page setup looks up its printer at a print server that
+    // drips: the process is gone within the end's wait for its workers (kEndWaitMs, and a
+    // margin for a loaded machine), where it lived on for a minute after its event loop;
+    // and a program started right after it shows its window. Headers: the server drips
+    // from its first answer on (the lookup's own question to the server is broken off);
+    // FirstConnectionAnswers: it answers that question and drips Qt's own ones after it
+    // (the end does not wait for those).
+    void quitDuringPageSetupEndsTheProcess_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("every answer dripped") << int(DripServer::Headers);
+        QTest::newRow("Qt's questions dripped") << int(DripServer::FirstConnectionAnswers);
+    }
+    void quitDuringPageSetupEndsTheProcess()
+    {
+        QFETCH(int, kind);
+        DripServer server{DripServer::Kind(kind)};
+        QProcess setup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        setup.setProcessEnvironment(env);
+        setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        setup.start(QStringLiteral(PAGE_SETUP_QUIT), {QStringLiteral("setup")});
+        QVERIFY(setup.waitForStarted());
+        while (!setup.canReadLine() && setup.waitForReadyRead(30000)) {
+        }
+        QVERIFY2(setup.canReadLine(), "the program did not quit");
+        QElapsedTimer sinceQuit;
+        sinceQuit.start();
+        QCOMPARE(setup.readLine().trimmed(), QByteArray("quit"));
+        QVERIFY2(server.dripped() >= 3, qPrintable(QString::number(server.dripped()))); // held by a drip
+        // Real time, as an upper bound only: before, the process lived 60 s and more.
+        QVERIFY2(setup.waitForFinished(kEndWaitMs + 10000),
+                 qPrintable(QStringLiteral("still running %1 ms after the quit").arg(sinceQuit.elapsed())));
+        QCOMPARE(setup.exitStatus(), QProcess::NormalExit);
+
+        QProcess next;
+        next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        next.start(QStringLiteral(PAGE_SETUP_QUIT), {QStringLiteral("show")});
+        QVERIFY(next.waitForStarted());
+        QVERIFY(next.waitForFinished(30000));
+        QCOMPARE(next.exitCode(), 0);
+        QCOMPARE(next.readAllStandardOutput().trimmed(), QByteArray("shown"));
+    }
+
+    // The watchdog shuts down the job's own connection, never another one that got its
+    // number after the print server's library let go of it, though it leads to the same
+    // server and port. The library's number (what the watchdog's look at the connection
+    // reads) goes as the library's does: -1 once it has closed it, the new socket's after it
+    // connected afresh; a socket that the job's thread did not note is followed only when
+    // the number names it on two looks.
+    void watchdogShutsOnlyTheJobsConnection_data()
+    {
+        QTest::addColumn<bool>("connectedAfresh");
+        QTest::addColumn<bool>("noted");
+        QTest::addColumn<bool>("otherNamedOnce");
+        QTest::newRow("let go, number taken by another") << false << false << false;
+        QTest::newRow("afresh and noted, old number taken by another") << true << true << false;
+        QTest::newRow("afresh inside a call, number named another for a look") << true << false << true;
+    }
+    void watchdogShutsOnlyTheJobsConnection()
+    {
+        QFETCH(bool, connectedAfresh);
+        QFETCH(bool, noted);
+        QFETCH(bool, otherNamedOnce);
+        EchoServer server;
+        std::atomic<bool> stop{false};
+        std::atomic<int> named{-1}; // the library's number for the connection
+        std::atomic<int> looks{0};
+        const int first = test::connectToLoopback(server.port());
+        QVERIFY(first >= 0);
+        const int firstPort = localPort(first);
+        const PrintBounds bounds{std::chrono::steady_clock::now() + std::chrono::hours(1), &stop};
+        SocketWatch watch(bounds, [&] { return otherNamedOnce && looks++ < 2 ? first : named.load(); });
+        named = first;
+        watch.note(first);
+
+        int job = -1, jobsPort = firstPort;
+        if (connectedAfresh) {
+            job = test::connectToLoopback(server.port());
+            QVERIFY(job >= 0);
+            jobsPort = localPort(job);
+            if (noted)
+                watch.note(job);
+        }
+        named = job;   // the library closes the first socket (-1, or the new one's number) ...
+        ::close(first);
+        const int other = test::connectToLoopback(server.port()); // ... another takes the number
+        QVERIFY(other >= 0);
+        if (other != first) { // (the lowest free number is the first's anyway)
+            QCOMPARE(::dup2(other, first), first);
+            ::close(other);
+        }
+        QVERIFY(echoes(first));
+        QCOMPARE(watch.shutDowns(), 0);
+
+        stop = true; // the job's end of time
+        QTRY_VERIFY_WITH_TIMEOUT(server.ended(jobsPort), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.ended(firstPort), 5000); // shut, or let go at the afresh note
+        QCOMPARE(watch.shutDowns(), connectedAfresh && !noted ? 2 : 1);
+        QVERIFY(echoes(first));
+        QVERIFY(!server.ended(localPort(first)));
+        ::close(first);
+        if (job >= 0)
+            ::close(job);
     }
 
 private:

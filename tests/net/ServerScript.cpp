@@ -1,5 +1,7 @@
 #include "ServerScript.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -33,6 +35,27 @@ bool stopServerScript(const QString &name, const QString &dir)
     QProcess p;
     p.start(serverScript(name), {QStringLiteral("stop"), dir});
     return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+QList<int> processesNaming(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    QList<int> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int pid = entry.toInt();
+        if (pid <= 0 || pid == int(QCoreApplication::applicationPid()))
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &arg : cmdline.readAll().split('\0')) {
+            if (arg == file || arg.endsWith('=' + file)) {
+                found << pid;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 QString portOutsideOutgoingRange(int port)

@@ -2,6 +2,7 @@
 // Runs one of the repository's server scripts (server/message-server, server/share-server):
 // "start DIR" with the programs' settings under configHome, and "stop DIR".
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,6 +17,10 @@ QString serverScript(const QString &name);
 bool startServerScript(const QString &name, const QString &dir, const QString &configHome, QString *output);
 // "<script> stop dir".
 bool stopServerScript(const QString &name, const QString &dir);
+
+// The processes (this one left out) with a command-line argument naming the file path:
+// the path itself or "--option=path", as servers name their configuration file.
+QList<int> processesNaming(const QString &path);
 
 // Whether the scripts' servers may hold port: above 1024 and outside the range the system
 // hands out to outgoing connections (/proc/sys/net/ipv4/ip_local_port_range), where any

@@ -388,18 +388,9 @@ private slots:
         QVERIFY2(!testing::startServerScript(QStringLiteral("share-server"), dir.path(), config.path(), &output),
                  qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("FIFO")), qPrintable(output));
-        // no process of this folder's server runs any more (its children end with it)
-        const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
-        const auto serverProcesses = [&folder] {
-            QStringList found;
-            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-                if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder))
-                    found << pid;
-            }
-            return found;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(serverProcesses().isEmpty(), qPrintable(serverProcesses().join(u' ')), 10000);
+        // no process of this folder's server runs any more: the script waited for them to end
+        const QList<int> left = testing::processesNaming(QDir(dir.path()).canonicalPath() + QStringLiteral("/smb.conf"));
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("pid %1 runs").arg(left.value(0))));
     }
 
     void readShareFile()
