@@ -135,6 +135,9 @@ public:
 
     // The help sentence when a typed address is refused.
     static const QString kRefusedAddress;
+    // Said (shown in the status line and spoken) when a page is not opened because the
+    // program is offline.
+    static const QString kOfflineRefused;
     // The help sentence when a page asks for one pop-up window too many.
     static const QString kTooManyWindows;
 

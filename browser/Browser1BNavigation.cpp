@@ -40,6 +40,9 @@ using namespace talvek::forms;
 const QString Browser1B::kRefusedAddress = QStringLiteral(
     "Diese Adresse wird nicht geöffnet: der Browser öffnet nur Internet-Adressen (http oder https). "
     "Dateien öffnen Sie mit \"Auf\".");
+const QString Browser1B::kOfflineRefused = QStringLiteral(
+    "Die Seite kann nicht geöffnet werden: „Offline arbeiten“ im Menü „Datei“ ist eingeschaltet, "
+    "der Browser lädt nichts aus dem Internet.");
 const QString Browser1B::kTooManyWindows = QStringLiteral(
     "Die Seite wollte noch ein Fenster öffnen. Es sind schon zu viele Browser-Fenster offen.");
 
@@ -353,6 +356,11 @@ void Browser1B::connectView()
     on(BrowserW, &WebView::loadStarted, [this] { progressChange(0, 100); });
     on(BrowserW, &WebView::loadProgress, [this](int percent) { progressChange(percent, 100); });
     on(BrowserW, &WebView::newWindowRequested, [this](WebView *view) { openPopup(view); });
+    // A page not opened while offline: the old page stays, and the window says why.
+    on(BrowserW, &WebView::offlineRefused, [this](const QUrl &) {
+        lblStatus->setCaption(kOfflineRefused);
+        common::SayHelpText(kOfflineRefused);
+    });
 }
 
 void Browser1B::progressChange(int progress, int maximum)

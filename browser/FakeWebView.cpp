@@ -30,6 +30,9 @@ void FakeWebView::begin(const QUrl &url)
         m_url = url;
         emit urlChanged(url);
         emit loadFinished(false);
+        // As the real view says it: after the call, once the loop turns.
+        QMetaObject::invokeMethod(
+            this, [this, url] { emit offlineRefused(url); }, Qt::QueuedConnection);
         return;
     }
     m_loading = true;

@@ -16,7 +16,8 @@
 //     or stop() (stop() ends an open load with loadFinished(false));
 //   - "javascript:" URLs are refused: recorded in loads, nothing else happens;
 //   - while net::isOffline(), a load of an http, https or ftp URL fails at once:
-//     loadStarted(), urlChanged(url), loadFinished(false);
+//     loadStarted(), urlChanged(url), loadFinished(false), and offlineRefused(url) once the
+//     event loop turns;
 //   - copySelection(), toPlainText(), toHtml() and printToPdf() answer after the event loop
 //     turns (queued), never inside the call;
 //   - selectAll() selects the whole plain text.

@@ -183,14 +183,20 @@ class EnginePage : public QWebEnginePage {
 public:
     EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) { g_pages.append(this); }
     ~EnginePage() override { g_pages.removeOne(this); }
+    // Told of a page of the network not opened because the program is offline.
+    std::function<void(const QUrl &)> refusedOffline;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (isScriptUrl(url))
             return false;
-        if (isMainFrame && offline() && isNetworkScheme(url.scheme()))
+        if (isMainFrame && offline() && isNetworkScheme(url.scheme())) {
+            if (refusedOffline)
+                QMetaObject::invokeMethod(
+                    this, [this, url] { if (refusedOffline) refusedOffline(url); }, Qt::QueuedConnection);
             return false;
+        }
         if (isMainFrame && url.isLocalFile() && this->url().isLocalFile() && type != NavigationTypeTyped
             && type != NavigationTypeBackForward && type != NavigationTypeReload) {
             QMetaObject::invokeMethod(
@@ -253,6 +259,7 @@ WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebViewBase(parent),
         ++g_popups;
     m_view = new EngineWidget(this, profile(), parent);
     QWebEnginePage *page = m_view->page();
+    static_cast<EnginePage *>(page)->refusedOffline = [this](const QUrl &url) { emit offlineRefused(url); };
     connect(page, &QWebEnginePage::urlChanged, this, &WebView::urlChanged);
     connect(page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
     connect(page, &QWebEnginePage::loadStarted, this, &WebView::loadStarted);

@@ -67,6 +67,9 @@ signals:
     void loadStarted();
     void loadProgress(int percent);
     void loadFinished(bool ok);
+    // The view did not open url for the page itself (not for what a page fetches) because
+    // the program is offline (net::isOffline()): the page before stays.
+    void offlineRefused(const QUrl &url);
     // The status text: the link under the pointer ("" when none).
     void statusTextChanged(const QString &text);
     // The pointer entered an element of the page (or of a frame the engine reaches): its

@@ -29,6 +29,15 @@ public:
     // with a unit's window below it (where the program does not say otherwise: as
     // showWindow()).
     virtual void showWindowAcrossTop(int /*width*/, int /*sentenceWidth*/) { showWindow(); }
+    // Tells the user something they must not miss (what failed): sentence becomes the
+    // help sentence, the help window shows it where the program has one (a hidden one
+    // comes up without taking the keyboard from the window the user works in) and it is
+    // spoken.
+    virtual void say(const QString &sentence)
+    {
+        show(sentence);
+        speak();
+    }
 
     // Where nothing is installed (Seam<>::current()).
     static HelpSink &real();
@@ -43,6 +52,24 @@ inline void ShowHelpText(const QString &sentence)
 inline void SpeakHelpText()
 {
     forms::step([] { HelpSink::current().speak(); });
+}
+
+// Shows window where it is hidden, leaving the keyboard with the window that has it.
+inline void ShowWithoutFocus(QWidget *window)
+{
+    if (!window || window->isVisible())
+        return;
+    const bool had = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, had);
+}
+
+// Shows and speaks a sentence the user must not miss through the program's help sink
+// (HelpSink::say): a failure that would otherwise go unnoticed.
+inline void SayHelpText(const QString &sentence)
+{
+    forms::step([&] { HelpSink::current().say(sentence); });
 }
 
 // Shows the program's help window (F1).

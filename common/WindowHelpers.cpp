@@ -25,9 +25,16 @@ void SetTopmost(QWidget *window, int state)
         desktop::windowOps().setTopmost(window, state);
 }
 
-void ShellOpen(QWidget *parent, const QString &target)
+void ShellOpen(QWidget *parent, const QString &target, std::function<void(const QString &sentence)> failed)
 {
-    desktop::shell().open(parent, target);
+    if (!failed) {
+        desktop::shell().open(parent, target);
+        return;
+    }
+    desktop::shell().open(parent, target, [target, failed = std::move(failed)](desktop::OpenFailure failure) {
+        if (failure != desktop::OpenFailure::None)
+            failed(desktop::openFailureSentence(target, failure));
+    });
 }
 
 } // namespace talvek::common

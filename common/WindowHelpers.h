@@ -1,10 +1,11 @@
 #pragma once
 // Operations on the program's windows and the desktop's "Open": window drag, always on
 // top, opening a file or address, the user's text editor. No sound, no speech, no pointer
-// confinement: the starter links these alone. Never shows a message, reports an error or
-// throws.
+// confinement: the starter links these alone. Never shows a message or throws; a failure
+// to open reaches the caller only where it asks for it.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -24,8 +25,11 @@ void MoveWindow(QWidget *window);
 void SetTopmost(QWidget *window, int state);
 
 // Opens a file, program, folder or internet address as the desktop opens it, under the
-// hourglass pointer; the outcome is not looked at. Relative names are taken from the
-// current folder.
-void ShellOpen(QWidget *parent, const QString &target);
+// hourglass pointer. Relative names are taken from the current folder. Where the desktop
+// cannot open it (no file manager, no web browser, the opener missing or failing), failed
+// gets the German sentence that says so (desktop::openFailureSentence), later, on the
+// window thread, while parent lives; without failed the outcome is not looked at.
+void ShellOpen(QWidget *parent, const QString &target,
+               std::function<void(const QString &sentence)> failed = {});
 
 } // namespace talvek::common

@@ -105,14 +105,19 @@ void ContactSender::connectDone(bool ok)
 
 void ContactSender::close() { m_session->close(); }
 
-void ContactSender::upload()
+UploadOrder ContactSender::nextUpload() const { return {m_address, m_session->folderLabel(), m_marked}; }
+UploadOrder ContactSender::messageUpload() const { return {m_address, m_session->folderLabel(), kMessageFileName}; }
+
+void ContactSender::upload() { upload(nextUpload()); }
+
+void ContactSender::upload(const UploadOrder &what)
 {
-    if (!isValidAddress(m_address)) {
+    if (!isValidAddress(what.address)) {
         emit messageBox(kNoAddress);
         emit uploadFinished(false);
         return;
     }
-    if (numberOfFolderLabel(m_settings, m_session->folderLabel()).isEmpty()) {
+    if (numberOfFolderLabel(m_settings, what.folderLabel).isEmpty()) {
         // An empty label (after a disconnect), the root or the base folder: no number
         // folder, so nothing is sent anywhere.
         emit statusChanged(send::ftptext::kNoContact);
@@ -120,7 +125,7 @@ void ContactSender::upload()
         emit uploadFinished(false);
         return;
     }
-    m_session->uploadProgramFile(m_marked);
+    m_session->uploadProgramFile(what.file, what.folderLabel);
 }
 
 } // namespace talvek::contact

@@ -34,6 +34,15 @@ extern const QString kWriteProtected;
 // The refusal of a send without a valid address.
 extern const QString kNoAddress;
 
+// An upload as it is asked for: the address and folder label it goes to and the program
+// folder's file it sends. One taken when the user sends and carried out later (after the
+// uploads before it) still goes where the user sent it.
+struct UploadOrder {
+    QString address;
+    QString folderLabel;
+    QString file;
+};
+
 class ContactSender : public send::SessionReports {
     Q_OBJECT
 public:
@@ -67,9 +76,16 @@ public:
     void open();
     // Command4: disconnect; nothing without a session.
     void close();
+    // The marked file into the current folder label, for the current address.
+    UploadOrder nextUpload() const;
+    // The same for "Gast.txt", whichever file is marked: a written message sends the file
+    // it was written into.
+    UploadOrder messageUpload() const;
     // Command1: uploads the marked file into the number folder; refused (kNoAddress) when
-    // no valid address is chosen. Returns when the upload has ended.
+    // no valid address is chosen. Returns when the upload has ended, or (while the session
+    // is busy with another step) once it waits behind it; uploadFinished tells its end.
     void upload();
+    void upload(const UploadOrder &what);
 
 signals:
     // (The session's reports, passed on, are SessionReports'.)

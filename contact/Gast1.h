@@ -19,6 +19,7 @@
 // sending, reading, addresses), Gast1End.cpp (the end).
 #include "forms/Form.h"
 #include "net/AsyncFetch.h"
+#include "send/SendQueue.h"
 
 #include <QStringList>
 
@@ -38,6 +39,7 @@ namespace talvek::contact {
 
 class ContactSender;
 class ContactReceiver;
+struct UploadOrder;
 
 class Gast1 : public forms::Form {
 public:
@@ -48,6 +50,8 @@ public:
     static const QString kTooManyWords;     // "Zu viele Befehle!"
     static const QString kReadOnCaption;    // "Empfangener  Text nicht automatisch lesen"
     static const QString kReadOffCaption;   // "Empfangener Text automatisch lesen"
+    // Said before a text that did not go out and came back behind what the send field holds.
+    static const QString kGivenBack;
     static constexpr int kPasteLimit = 32767;
 
     // True for a text the window may hand to the shell as a web address: after trimming,
@@ -172,15 +176,33 @@ private:
     void disconnectSession();
     // hinzuT: the send field's text onto the send list; returns the text it took.
     QString queueText();
-    // The send list into "Gast.txt"; false (the text back in TextS, a message) on failure.
-    bool writeQueued();
-    bool writeMessage(); // writeQueued, then "Sende-Text"
+    // The send list's entries, taken out of it (the list is empty again).
+    QStringList takeSendList();
+    // lines into "Gast.txt"; false on failure (a message, "Fehler", the text given back).
+    bool writeLines(const QStringList &lines);
+    bool writeMessage(); // speicher1: the send list through writeLines, then "Sende-Text"
+
+    // The sends never run inside one another: one asked for while another uploads (the
+    // window goes on taking keys meanwhile) or while the session connects waits its turn,
+    // and the sends run in the order they were asked for. Each takes its message and its
+    // address when it is asked for and writes "Gast.txt" only in its turn, just before its
+    // upload, so every upload sends its own message.
+    enum class SendKind {
+        Text, // the send chain: "Sende-Text" once written; the text comes back when it fails
+        Link, // the link send: as Text without "Sende-Text"
+        Bell, // the doorbell: the message box alone when it cannot be written
+    };
+    void runSend(std::function<void()> chain);
+    // Sends lines as a message of kind.
+    void sendLines(SendKind kind, const QStringList &lines);
+    // The upload of order in its turn; a failure gives text back (giveBack).
+    void uploadNow(const UploadOrder &order, const QString &text);
+    // A text that did not go out comes back into the send field: into the empty field as it
+    // was, or, after what the field holds (written anew, or given back before), behind it,
+    // the cursor staying where the user writes; the window then says so, shown and spoken.
+    void giveBack(const QString &text);
     void sendChain();
-    void upload();
-    // The upload after a send of the typed text; refused without an address, the text
-    // goes back into the send field at once, and where the upload fails otherwise (no
-    // contact, the server), once it has ended, unless the user has typed anew meanwhile.
-    void uploadTyped(const QString &typed);
+    void upload(); // Command1: the marked file, in its turn
     void linkSend();
     void pasteClipboard();
     void speakStep();
@@ -195,6 +217,7 @@ private:
 
     ContactSender *m_sender;
     ContactReceiver *m_receiver;
+    send::SendQueue m_sends;
     int m_topmostState = 0; // the band last applied: -1 topmost, 0 normal
     // doorbell and print codes (Gast1Codes.cpp)
 public:
@@ -287,7 +310,6 @@ private:
     void partnerPhotoIntoBox();
     void markLocalFile(const QString &name);
     QString partnerPhotoUrl() const;
-    QString m_unsent; // the typed text of the upload under way
     bool m_photoUploading = false;
     bool m_photoInPress = false;
     bool m_photoFailed = false;

@@ -709,13 +709,9 @@ void Gast1::printReceived(PrintKind kind)
 void Gast1::ring()
 {
     List3->addItem(u'#' + kRingWord + u'#');
-    if (!m_sender->writeMessage(List3->items())) {
-        // The old message must not go out as the ring.
-        msgBox(kWriteProtected);
-        return;
-    }
-    // The upload of "<--Senden-&ü", also without a session: it says what is missing.
-    upload();
+    // Written and uploaded in its turn, also without a session: the upload says what is
+    // missing.
+    sendLines(SendKind::Bell, List3->items());
 }
 
 void Gast1::readPrintOption()

@@ -47,7 +47,9 @@ bool Gast1::queryUnload(UnloadReason)
 
 void Gast1::unloadStep()
 {
-    // The session ends without the "Log off..." status; reading stops.
+    // The session ends without the "Log off..." status; reading stops, and sends that wait
+    // their turn go with the window.
+    m_sends.clear();
     step([&] { m_receiver->stop(); });
     step([&] {
         const QSignalBlocker quiet(m_sender);

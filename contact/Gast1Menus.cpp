@@ -203,7 +203,8 @@ void Gast1::openLink(const QString &text)
     if (!isOpenableLink(text))
         return;
     const QString t = text.trimmed();
-    common::ShellOpen(this, t.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + t : t);
+    common::ShellOpen(this, t.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + t : t,
+                      common::SayHelpText);
 }
 
 void Gast1::clickSpeech(const QString &element)
@@ -269,9 +270,8 @@ void Gast1::wireMenus()
     });
     on(URLsenden, &MenuItem::Click, [this] { linkSend(); });
     on(textabschicken, &MenuItem::Click, [this] {
-        const QString typed = queueText();
-        if (writeMessage())
-            uploadTyped(typed);
+        queueText();
+        sendLines(SendKind::Text, takeSendList());
     });
     on(Fotoapparat, &MenuItem::Click, [] { step([] { forms::show<send::FotoF>(); }); });
     if (automatischlesen1)
@@ -327,7 +327,8 @@ void Gast1::wireMenus()
     on(Check2, &CheckBox::Click, [this] { alwaysOnTopClicked(); });
 
     // Links and help.
-    on(Beschreibung1, &MenuItem::Click, [this] { common::ShellOpen(this, contactVariant().descriptionPage); });
+    on(Beschreibung1, &MenuItem::Click,
+       [this] { common::ShellOpen(this, contactVariant().descriptionPage, common::SayHelpText); });
     on(linkmenue, &MenuItem::Click, [this] { openLink(Text7->text()); });
     on(Command11, &CommandButton::Click, [this] { openLink(Text7->text()); });
     const files::ProgramSettings program = files::ProgramSettings::load();

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <memory>
 #include <utility>
 
 namespace talvek::contact {
@@ -33,8 +34,11 @@ using namespace talvek::forms;
 
 namespace {
 const QString kStatusFailed = QStringLiteral("Fehler");
+const QString kStatusWritten = QStringLiteral("Sende-Text");
 constexpr QRgb kAddressColour = bgr(0x0080C0FF);
 } // namespace
+
+const QString Gast1::kGivenBack = QStringLiteral(" Nicht gesendet, steht wieder hinten im Textfeld: ");
 
 void Gast1::showStatus(const QString &text)
 {
@@ -78,53 +82,114 @@ QString Gast1::queueText()
     return typed;
 }
 
-bool Gast1::writeQueued()
+QStringList Gast1::takeSendList()
 {
     QStringList entries;
     for (int i = 0; i < List2->count(); ++i)
         entries << List2->itemText(i);
     List2->clear();
-    if (!m_sender->writeMessage(entries)) {
-        // The text did not reach the file: it goes back into the send field rather than
-        // being lost, and the file that is there is not sent in its place.
-        if (!entries.isEmpty() && TextS->text().isEmpty())
-            TextS->setText(entries.join(u' '));
-        msgBox(kWriteProtected);
-        showStatus(kStatusFailed);
-        return false;
-    }
-    return true;
+    return entries;
+}
+
+bool Gast1::writeLines(const QStringList &lines)
+{
+    if (m_sender->writeMessage(lines))
+        return true;
+    // The text did not reach the file: it comes back rather than being lost, and the file
+    // that is there is not sent in its place.
+    giveBack(lines.join(u' '));
+    msgBox(kWriteProtected);
+    showStatus(kStatusFailed);
+    return false;
 }
 
 bool Gast1::writeMessage()
 {
-    if (!writeQueued())
+    if (!writeLines(takeSendList()))
         return false;
-    showStatus(QStringLiteral("Sende-Text"));
+    showStatus(kStatusWritten);
     return true;
+}
+
+void Gast1::runSend(std::function<void()> chain) { m_sends.run(std::move(chain)); }
+
+void Gast1::sendLines(SendKind kind, const QStringList &lines)
+{
+    const UploadOrder order = m_sender->messageUpload();
+    runSend([this, kind, lines, order] {
+        if (kind == SendKind::Bell) {
+            if (!m_sender->writeMessage(lines)) {
+                // The old message must not go out as the ring.
+                msgBox(kWriteProtected);
+                return;
+            }
+            uploadNow(order, QString());
+            return;
+        }
+        if (!writeLines(lines))
+            return;
+        if (kind == SendKind::Text)
+            showStatus(kStatusWritten);
+        uploadNow(order, lines.join(u' '));
+    });
+}
+
+void Gast1::uploadNow(const UploadOrder &order, const QString &text)
+{
+    // Without a valid address the sender refuses the send ("Sie haben keine Empfänger
+    // Adresse angegeben!"): the message comes back before the refusal is shown, so the user
+    // chooses the address and sends it with Enter again.
+    if (!isValidAddress(order.address)) {
+        giveBack(text);
+        step([&] { m_sender->upload(order); });
+        return;
+    }
+    // In its turn the session is free and the upload runs to its end in here, so the first
+    // end reported is this upload's own; the sends after it still wait.
+    auto reported = std::make_shared<QMetaObject::Connection>();
+    *reported = connect(m_sender, &ContactSender::uploadFinished, this, [this, reported, text](bool ok) {
+        disconnect(*reported);
+        if (!ok)
+            giveBack(text);
+    });
+    step([&] { m_sender->upload(order); });
+}
+
+void Gast1::giveBack(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QString there = TextS->text();
+    if (there.isEmpty()) {
+        TextS->setText(text);
+        return;
+    }
+    // The field holds what the user has written since, or a text given back before: the
+    // text goes behind it, in the order sent, and what the user writes stays where it is.
+    const int cursor = TextS->cursorPosition();
+    const int selStart = TextS->selectionStart();
+    const int selLength = int(TextS->selectedText().size());
+    TextS->setText(there + u' ' + text);
+    if (selLength > 0 && cursor == selStart)
+        TextS->setSelection(selStart + selLength, -selLength);
+    else if (selLength > 0)
+        TextS->setSelection(selStart, selLength);
+    else
+        TextS->setCursorPosition(cursor);
+    common::ShowHelpText(kGivenBack + text);
+    common::SpeakHelpText();
 }
 
 void Gast1::upload()
 {
-    step([&] { m_sender->upload(); });
-}
-
-void Gast1::uploadTyped(const QString &typed)
-{
-    // Without a valid address the sender refuses the send ("Sie haben keine Empfänger
-    // Adresse angegeben!"): the message goes back into the send field before the refusal
-    // is shown, so the user chooses the address and sends it with Enter again.
-    if (!isValidAddress(m_sender->address()) && !typed.isEmpty() && TextS->text().isEmpty())
-        TextS->setText(typed);
-    m_unsent = typed;
-    upload();
+    const UploadOrder order = m_sender->nextUpload();
+    runSend([this, order] { uploadNow(order, QString()); });
 }
 
 void Gast1::sendChain()
 {
-    const QString typed = queueText();
-    if (writeMessage())
-        uploadTyped(typed);
+    queueText();
+    sendLines(SendKind::Text, takeSendList());
     if (isVisible())
         TextS->setFocus();
 }
@@ -134,9 +199,8 @@ void Gast1::linkSend()
     // The link goes out as the message: one line holding the send field's text. It shows
     // no "Sende-Text"; a file that cannot be written stops it as any send.
     List2->clear();
-    const QString typed = queueText();
-    if (writeQueued())
-        uploadTyped(typed);
+    queueText();
+    sendLines(SendKind::Link, takeSendList());
 }
 
 void Gast1::pasteClipboard()
@@ -244,10 +308,12 @@ void Gast1::wireTraffic()
     connect(m_sender, &ContactSender::statusChanged, this, [this](const QString &t) { showStatus(t); });
     connect(m_sender, &ContactSender::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
     connect(m_sender, &ContactSender::busyChanged, this, [this](bool busy) {
-        if (busy)
+        if (busy) {
             setCursor(Qt::WaitCursor);
-        else
+        } else {
             unsetCursor();
+            m_sends.sessionFreed(this); // a send that waited for a connect goes now
+        }
     });
     connect(m_sender, &ContactSender::openChanged, this, [this](bool open) {
         send::showSessionState({Command1, Command2, Command4, Command5, Check1}, open);
@@ -257,13 +323,6 @@ void Gast1::wireTraffic()
     connect(m_sender, &ContactSender::connectFinished, this, [this](bool) {
         Label1->setCaption(m_sender->folderLabel());
         readLocalFiles();
-    });
-    // A typed message whose upload failed is not lost: it comes back into the send field,
-    // where the user sends it again.
-    connect(m_sender, &ContactSender::uploadFinished, this, [this](bool ok) {
-        const QString unsent = std::exchange(m_unsent, QString());
-        if (!ok && !unsent.isEmpty() && TextS->text().isEmpty())
-            TextS->setText(unsent);
     });
     connect(m_receiver, &ContactReceiver::readingChanged, this, [this](bool active) {
         Picture4->setVisible(active);

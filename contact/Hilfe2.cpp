@@ -281,6 +281,13 @@ class Hilfe2Sink : public common::HelpSink {
 public:
     void show(const QString &sentence) override { form<Hilfe2>().showSentence(sentence); }
     void speak() override { form<Hilfe2>().speakSentence(); }
+    void say(const QString &sentence) override
+    {
+        Hilfe2 &h = form<Hilfe2>();
+        h.showSentence(sentence);
+        common::ShowWithoutFocus(&h);
+        h.speakSentence();
+    }
     void showWindow() override { forms::show<Hilfe2>(); }
 };
 

@@ -172,7 +172,7 @@ OpenCommand openCommandFor(const QString &target, const QString &installedFolder
     return {opener(), {target}};
 }
 
-void RealShell::open(QWidget *, const QString &target)
+void RealShell::open(QWidget *parent, const QString &target, OpenReport report)
 {
     const OpenCommand command = openCommandFor(target, installedFolder());
     if (command.program.isEmpty())
@@ -181,7 +181,40 @@ void RealShell::open(QWidget *, const QString &target)
     if (gui)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Started directly with its arguments as they are: no command interpreter sees them.
-    QProcess::startDetached(command.program, command.arguments, QDir::currentPath());
+    // The opener shares the program's output channels (a program it starts in the
+    // foreground writes where it would have written); it is watched from the event loop
+    // and never stopped, so the process object stays until the opener ends, also past the
+    // end of the program (deleting it would kill the opener).
+    auto *process = new QProcess;
+    process->setProgram(command.program);
+    process->setArguments(command.arguments);
+    process->setWorkingDirectory(QDir::currentPath());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    const bool watched = parent != nullptr;
+    const QPointer<QWidget> owner(parent);
+    auto answer = [process, report = std::move(report), watched, owner](OpenFailure failure) {
+        process->disconnect();
+        process->deleteLater();
+        if (report && (!watched || owner))
+            report(failure);
+    };
+    // Queued: an opener that cannot start says so inside start(), and the report comes
+    // after open() has returned all the same.
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [answer](int code, QProcess::ExitStatus status) {
+            answer(status == QProcess::NormalExit ? openFailureOfExitCode(code) : OpenFailure::Failed);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [answer](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                answer(OpenFailure::OpenerMissing);
+        },
+        Qt::QueuedConnection);
+    process->start();
     if (gui)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -191,6 +224,78 @@ bool RealShell::start(const QString &program, const QStringList &arguments)
     if (program.trimmed().isEmpty())
         return false;
     return QProcess::startDetached(program, arguments, QDir::currentPath());
+}
+
+OpenFailure openFailureOfExitCode(int code)
+{
+    switch (code) {
+    case 0: return OpenFailure::None;
+    case 2: return OpenFailure::NotThere;
+    case 3: return OpenFailure::NoProgram;
+    default: return OpenFailure::Failed;
+    }
+}
+
+namespace {
+
+// What a target is to the user, for the sentence that says it did not open.
+struct TargetKind {
+    const char *subject;  // "Der Ordner": what could not be opened
+    const char *missing;  // "kein Dateimanager": the program the desktop lacks
+    const char *program;  // "der Dateimanager": that program, where it failed
+    const char *notThere; // "den Ordner gibt es nicht"
+};
+
+const TargetKind &kindOf(const QString &target)
+{
+    static const TargetKind folder{"Der Ordner", "kein Dateimanager", "der Dateimanager", "den Ordner gibt es nicht"};
+    static const TargetKind page{"Die Seite", "kein Web-Browser", "der Web-Browser", "die Seite gibt es nicht"};
+    static const TargetKind mail{"Die E-Mail-Adresse", "kein E-Mail-Programm", "das E-Mail-Programm",
+                                 "die Adresse gibt es nicht"};
+    static const TargetKind file{"Die Datei", "kein Programm für diese Art Datei", "das Programm für die Datei",
+                                 "die Datei gibt es nicht"};
+    const QString t = target.trimmed();
+    if (t.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return mail;
+    const bool fileUrl = t.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+    const QString path = fileUrl ? QUrl(t).toLocalFile() : existingPath(t);
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        return folder;
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (path.isEmpty() && !fileUrl && (scheme.match(t).hasMatch() || t.startsWith(QLatin1String("www."), Qt::CaseInsensitive)))
+        return page;
+    if (t.endsWith(QLatin1Char('/')) || t.endsWith(QLatin1Char('\\')) || (fileUrl && QFileInfo(path).isDir()))
+        return folder;
+    // A web page on the disk (a program's description) opens in the web browser.
+    static const QMimeDatabase types;
+    const QString name = path.isEmpty() ? t : path;
+    return types.mimeTypeForFile(name, QMimeDatabase::MatchExtension).inherits(QStringLiteral("text/html")) ? page
+                                                                                                        : file;
+}
+
+} // namespace
+
+QString openFailureSentence(const QString &target, OpenFailure failure)
+{
+    const TargetKind &kind = kindOf(target);
+    const QString subject = QString::fromUtf8(kind.subject) + QStringLiteral(" kann nicht geöffnet werden: ");
+    switch (failure) {
+    case OpenFailure::None:
+        return {};
+    case OpenFailure::OpenerMissing: {
+        const QString custom = qEnvironmentVariable("TALVEK_OPEN_COMMAND");
+        return subject
+            + (custom.isEmpty() ? QStringLiteral("das Programm „xdg-open“ fehlt (Paket xdg-utils).")
+                                : QStringLiteral("das Programm „%1“ fehlt.").arg(custom));
+    }
+    case OpenFailure::NoProgram:
+        return subject + QStringLiteral("auf diesem Desktop ist %1 eingerichtet.").arg(QString::fromUtf8(kind.missing));
+    case OpenFailure::NotThere:
+        return subject + QString::fromUtf8(kind.notThere) + QLatin1Char('.');
+    case OpenFailure::Failed:
+        return subject + QStringLiteral("%1 meldet einen Fehler.").arg(QString::fromUtf8(kind.program));
+    }
+    return {};
 }
 
 QString Shell::installedFolder() const

@@ -10,15 +10,30 @@
 #include <QStringList>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 namespace talvek::desktop {
+
+// What came of handing a target to the desktop's opener.
+enum class OpenFailure {
+    None,          // opened (or the opener still runs the program it started)
+    OpenerMissing, // the opener program itself could not be started
+    NoProgram,     // the desktop has no program for it (xdg-open: "no method available")
+    NotThere,      // the file or folder is not there
+    Failed,        // the opener or the program it started failed otherwise
+};
+using OpenReport = std::function<void(OpenFailure)>;
 
 class Shell : public Seam<Shell> {
 public:
     virtual ~Shell() = default;
-    // Opens target under the hourglass pointer; the result is not looked at. parent may be
+    // Opens target under the hourglass pointer. The opener runs beside the window, which
+    // never waits for it; report (where given) runs later on the window thread, once, with
+    // what came of it when the opener ends (an opener that waits for the program it
+    // started reports when that ends). Nothing is reported when parent was given and is
+    // gone by then, nor for a target that opens nothing (openCommandFor). parent may be
     // null.
-    virtual void open(QWidget *parent, const QString &target) = 0;
+    virtual void open(QWidget *parent, const QString &target, OpenReport report = {}) = 0;
     // Starts a program of the user's choice (a text editor, say) with these arguments, each
     // passed as one argument, without a command interpreter and without waiting. False
     // when it could not be started.
@@ -36,9 +51,10 @@ inline Shell &shell() { return Shell::current(); }
 
 // The desktop's opener (Shell::real() is one): starts what openCommandFor says, detached.
 // A test that starts the suite's programs of another folder overrides installedFolder().
+// The opener is never stopped: a program it waits for outlives the suite's program.
 class RealShell : public Shell {
 public:
-    void open(QWidget *parent, const QString &target) override;
+    void open(QWidget *parent, const QString &target, OpenReport report = {}) override;
     bool start(const QString &program, const QStringList &arguments) override;
 };
 
@@ -74,5 +90,15 @@ QString siblingProgram(const QString &program, const QString &installedFolder = 
 // The opener is $TALVEK_OPEN_COMMAND if set, otherwise xdg-open; it always gets the target
 // as one argument.
 OpenCommand openCommandFor(const QString &target, const QString &installedFolder = {});
+
+// What an opener's exit code means (xdg-open's codes: 2 a file that is not there, 3 no
+// program for it, anything else but 0 a failure).
+OpenFailure openFailureOfExitCode(int code);
+
+// The one German sentence that tells the user why target did not open, naming what is
+// missing: the file manager for a folder, the web browser for a page, the e-mail program
+// for a "mailto:" address, a program for the kind of file, or the opener itself. Empty for
+// OpenFailure::None.
+QString openFailureSentence(const QString &target, OpenFailure failure);
 
 } // namespace talvek::desktop

@@ -12,6 +12,7 @@
 #include "desktop/Sound.h"
 #include "desktop/WindowOps.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QList>
@@ -101,7 +102,25 @@ public:
         QString program;
         QStringList arguments;
     };
-    void open(QWidget *parent, const QString &target) override { calls.append({parent, target}); }
+    // Records the call; the report (where asked for) comes once the event loop turns, with
+    // openResult, as the real opener's comes after it ended.
+    void open(QWidget *parent, const QString &target, OpenReport report = {}) override
+    {
+        calls.append({parent, target});
+        if (!report)
+            return;
+        const bool watched = parent != nullptr;
+        QPointer<QWidget> owner(parent);
+        const OpenFailure failure = openResult;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [report = std::move(report), watched, owner, failure] {
+                if (!watched || owner)
+                    report(failure);
+            },
+            Qt::QueuedConnection);
+    }
+    OpenFailure openResult = OpenFailure::None; // what every open() reports
     bool start(const QString &program, const QStringList &arguments) override
     {
         starts.append({program, arguments});

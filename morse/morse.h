@@ -279,6 +279,8 @@ private:
     QString m_keypadSymbol; // the symbol the keypad paste step puts into the keypad line
     bool m_resettingKeyField = false; // TextM being set back to its blank by code
     bool m_sampleShown = true;        // Text1 still holds the sample it was created with
+    bool m_mirroringKeypad = false;   // Text1 being given the keypad line's text
+    bool m_keypadWord = false;        // Text1 last changed as the keypad line's mirror
     void beepAction(forms::CheckBox *box, const QString &cue, const QString &on, const QString &off);
     void symbolStep(const QString &symbol);
     void pasteStep();
@@ -293,6 +295,7 @@ private:
     void threeButtonBackspace();
     void threeButtonWordEnd();
     void keypadKey(forms::KeyArgs &k);
+    void keypadWordEnd(); // Enter's and the translation delay's end of a keypad word
     void keypadEnter();
     void keypadPaste();
     void keypadGap();

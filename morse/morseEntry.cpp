@@ -49,6 +49,7 @@ void morse::wireDecoding()
     // --- the Morse field, decoding and the word end ---
     on(Text1, &TextBox::Change, [this] {
         m_sampleShown = false;
+        m_keypadWord = m_mirroringKeypad;
         Timer1->setEnabled(false);
         arm(Timer2, HScroll1->value());
     });
@@ -68,7 +69,12 @@ void morse::wireDecoding()
     on(Timer1, &talvek::Timer::timeout, [this] { pasteStep(); });
     onceOnTick(*this, Timer4, [this] { leer2->press(); });
     on(leer2, &CommandButton::Click, [this] { letterGap(); });
-    on(Timer2, &talvek::Timer::timeout, [this] { wordEnd(); });
+    on(Timer2, &talvek::Timer::timeout, [this] {
+        if (m_keypadWord)
+            keypadWordEnd();
+        else
+            wordEnd();
+    });
     on(Label2, &Label::Change, [this] { Text1Be->setText(Label2->caption()); });
     on(Label4, &Label::Click, [this] { rebuildCollectedText(); });
     on(Label4, &Label::Change, [this] { arm(Timer23, 2000); });
@@ -298,7 +304,11 @@ void morse::wireKeypadPanel()
         m_resettingKeyField = false;
         msgBox(QStringLiteral("Achtung: klicken Sie zuerst auf die Taste-[Num] rechts auf ihrer Tastatur!"));
     });
-    on(TextMM, &TextBox::Change, [this] { Text1->setText(TextMM->text()); });
+    on(TextMM, &TextBox::Change, [this] {
+        m_mirroringKeypad = true;
+        Text1->setText(TextMM->text());
+        m_mirroringKeypad = false;
+    });
     onceOnTick(*this, Timer1m, [this] { keypadPaste(); });
     onceOnTick(*this, Timer6, [this] { keypadGap(); });
     on(ruck, &CommandButton::Click, [this] { TextMM->backspace(); });
@@ -560,11 +570,6 @@ void morse::keypadKey(KeyArgs &k)
     k.swallow = true;
 }
 
-// Enter ("Lesen") reads the keypad line at once, then starts a fresh line. The symbols keyed
-// since the last gap are closed into their letter first, as keypad 3 closes them, so the
-// word end decodes the whole word instead of passing the last letter on as dots and dashes.
-// A line without a symbol (nothing keyed, or all of it undone) is no word: both lines are
-// reset, and nothing is collected or read.
 // The keypad symbol on its way into the keypad line (Del, Ins), and the keypad's letter gap.
 void morse::keypadPaste()
 {
@@ -582,13 +587,17 @@ void morse::keypadGap()
     TextMM->insert(QStringLiteral(" "));
 }
 
-void morse::keypadEnter()
+// The end of a word keyed on the keypad, by Enter ("Lesen") or by the translation delay: the
+// symbols keyed since the last gap are closed into their letter first, as keypad 3 closes
+// them, so the word end decodes the whole word instead of passing the last letter on as dots
+// and dashes. A line without a symbol (nothing keyed, or all of it undone) is no word: both
+// lines are reset, and nothing is collected or read.
+void morse::keypadWordEnd()
 {
-    // A symbol or gap keyed just before Enter, still on its 10 ms way, belongs to this line.
+    // A symbol or gap keyed just before the end, still on its 10 ms way, belongs to this line.
     Timer1m->setEnabled(false);
     Timer6->setEnabled(false);
     keypadPaste();
-    arm(TimerF2, 2500);
     if (TextMM->text().trimmed().isEmpty()) {
         resetMorseField();
         Timer2->setEnabled(false); // the reset re-armed it: no empty word follows
@@ -598,6 +607,13 @@ void morse::keypadEnter()
         Text1->setText(TextMM->text());
         wordEnd();
     }
+}
+
+// Enter reads the keypad line at once, then starts a fresh line.
+void morse::keypadEnter()
+{
+    arm(TimerF2, 2500);
+    keypadWordEnd();
     TextMM->setText(QStringLiteral(" "));
     TextMM->end(false);
     TextM->setFocus();

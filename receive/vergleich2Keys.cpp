@@ -1,5 +1,6 @@
 // The recording unit's keys (the window sees every key before its focused control),
-// hiding, minimising and closing, help sentences on mouse moves, and focus cues.
+// hiding, minimising and closing (which silences the window's own page), help sentences
+// on mouse moves, and focus cues.
 
 #include "receive/vergleich2.h"
 
@@ -8,6 +9,7 @@
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
+#include "pages/PageHost.h"
 #include "receive/vergleich.h"
 #include "shell/Hub.h"
 
@@ -35,8 +37,12 @@ bool vergleich2::queryUnload(UnloadReason reason)
 
 void vergleich2::wireKeys()
 {
+    // "&X" and Esc put the window away as closed: what it reads on its own page ends with
+    // it (no stop of the hub's reaches that page), while its channels go on polling and the
+    // hub's page goes on speaking them. " &Verstecken" keeps the reading.
     on(beenden, &CommandButton::Click, [this] {
         common::PlaySoundFile(QStringLiteral("Tschuess"));
+        step([&] { ClickPageElement(Browser, QStringLiteral("stop")); });
         hide();
     });
     on(Command11, &CommandButton::Click, [this] {

@@ -115,7 +115,7 @@ void vergleich::wireLaunchers()
     on(link2oe, &CommandButton::Click, [this] {
         const QString url = webAddress(Text1->text());
         if (!url.isEmpty())
-            common::ShellOpen(this, url);
+            common::ShellOpen(this, url, common::SayHelpText);
     });
 }
 

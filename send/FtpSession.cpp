@@ -581,14 +581,28 @@ void FtpSession::enterRemoteEntry(int row)
 // ---------------------------------------------------------------------------------------
 // Upload
 
+namespace {
+QStringList markedOnly(const QString &name) { return name.isEmpty() ? QStringList() : QStringList{name}; }
+} // namespace
+
 void FtpSession::uploadProgramFile(const QString &markedName)
 {
-    uploadMarkedFiles(files::programFolder(), markedName.isEmpty() ? QStringList() : QStringList{markedName});
+    uploadInto(m_folder, files::programFolder(), markedOnly(markedName));
+}
+
+void FtpSession::uploadProgramFile(const QString &markedName, const QString &folderLabel)
+{
+    uploadInto({folderLabel, false}, files::programFolder(), markedOnly(markedName));
 }
 
 void FtpSession::uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames)
 {
-    runOrQueue([this, folder = m_folder, localFolder, markedNames] { doUpload(folder, localFolder, markedNames); });
+    uploadInto(m_folder, localFolder, markedNames);
+}
+
+void FtpSession::uploadInto(const Folder &folder, const QString &localFolder, const QStringList &markedNames)
+{
+    runOrQueue([this, folder, localFolder, markedNames] { doUpload(folder, localFolder, markedNames); });
 }
 
 void FtpSession::doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames)

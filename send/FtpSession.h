@@ -176,6 +176,9 @@ public:
     void uploadMarkedFiles(const QString &localFolder, const QStringList &markedNames);
     // uploadMarkedFiles of one file of the program folder (an empty name marks nothing).
     void uploadProgramFile(const QString &markedName);
+    // The same into the folder of folderLabel (as setFolderLabel takes it), whatever the
+    // session's own label is by the time the upload runs.
+    void uploadProgramFile(const QString &markedName, const QString &folderLabel);
     // Lists the folder of the folder label with the pattern and sorts the list.
     void refreshListing();
     // Downloads the selected rows of the list that are no folders into localFolder;
@@ -254,6 +257,8 @@ private:
 
     void doOpen();
     void doClose();
+    // The upload of the marked files of localFolder into folder, now or after the running step.
+    void uploadInto(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
     void doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
     enum class PutResult { Sent, FolderFailed, PutFailed, ConnectionLost };
     PutResult uploadLocalFile(const Folder &folder, const QString &localPath);

@@ -9,6 +9,7 @@
 
 #include "shell/Form3.h"
 
+#include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "files/Favourites.h"
 #include "files/ProgramFolder.h"
@@ -83,7 +84,7 @@ void Form3::wireAddress()
         const QString path = files::programFile(kFavouritesFile);
         if (!QFileInfo::exists(path))
             step([&] { Favourites::write(path, {}); });
-        common::ShellOpen(this, path);
+        common::ShellOpen(this, path, common::SayHelpText);
     });
     for (CommandButton *b : {spVavo, favori}) {
         ShowHelpOnMouseMove(b);

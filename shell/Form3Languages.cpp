@@ -185,13 +185,13 @@ void Form3::wireLanguages()
     on(Label23H, &Label::Click, [this] { openInTextEditor(kWordListFolder + QStringLiteral("/hilfeT.txt")); });
     on(Label23H, &Label::MouseMove, [this] { setForeColor(Label23H, colors::Green); });
     on(Label22W, &Label::Click, [this] {
-        // The talking browser shows no folders of its own yet: it comes up, and the folder
-        // opens in the desktop's file manager.
+        // The word lists' folder in the talking browser: its listing links each list.
         step([] {
-            auto &b = forms::show<browser::Browser1B>();
+            auto &b = forms::form<browser::Browser1B>();
+            b.navigateProgramPage(kWordListFolder + QLatin1Char('/'));
+            b.show();
             desktop::windowOps().activate(&b);
         });
-        common::ShellOpen(this, files::programFile(kWordListFolder) + QLatin1Char('/'));
     });
     on(Label22W, &Label::MouseMove, [this] {
         ShowHelpText(Label22W->accessibleDescription());

@@ -16,6 +16,7 @@
 #include "browser/Zwischablage.h"
 #include "browser/mauszeiger.h"
 #include "browser/tast.h"
+#include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "desktop/WindowOps.h"
 #include "files/Settings.h"
@@ -288,7 +289,7 @@ const Action kActions[] = {
      [](Form3 &hub) {
          const QString address = files::ProgramSettings::load().contactAddress;
          if (!address.isEmpty())
-             common::ShellOpen(&hub, QStringLiteral("mailto:") + address);
+             common::ShellOpen(&hub, QStringLiteral("mailto:") + address, common::SayHelpText);
      }},
     {"Picture12",
      [](Form3 &hub) {

@@ -18,6 +18,12 @@ class HelpWindowSink : public common::HelpSink {
 public:
     void show(const QString &sentence) override { ShowHelpText(sentence); }
     void speak() override { SpeakHelpText(); }
+    void say(const QString &sentence) override
+    {
+        ShowHelpText(sentence);
+        common::ShowWithoutFocus(&forms::form<hilfe1>());
+        SpeakHelpText();
+    }
     void showWindow() override { forms::show<hilfe1>(); }
     void showWindowInFront() override
     {

@@ -59,6 +59,9 @@ void SpeechControl::close()
     if (!m_open)
         return;
     m_open = false;
+    // The window's own text is the one followed: a text that replaced it is another's.
+    if (m_following && m_attached)
+        m_attached->stop();
     endFollowing();
     detach();
     m_fonts.clear();

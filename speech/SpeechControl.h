@@ -32,6 +32,8 @@ public:
     void setPlayerSource(std::function<Player *()> source);
 
     // Opened at the window's load, closed at every close; a second close does no harm.
+    // Closing ends the window's reading: a text of the window still being spoken (or
+    // paused) is stopped at once; another text on the same player speaks on.
     // A closed control lists no voices, reports a rate of 0, is never paused, and neither
     // pauses, resumes nor stops anything; it follows no text.
     void open();

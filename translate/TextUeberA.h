@@ -57,8 +57,9 @@ public:
     // List2 with Label3).
     void fillYellowFrom(forms::ListBox *list, forms::Label *joined);
     // TextUeberASpeech.cpp: the speech control opened and the font boxes filled (load),
-    // closed (every close; a second call does no harm), a result list read aloud
-    // ("Speech:" List1, "Sprich:" List2).
+    // closed (every close; a second call does no harm; a list of the window still being
+    // read is stopped with it), a result list read aloud ("Speech:" List1, "Sprich:"
+    // List2, and the read-after of a pass).
     void OpenSpeechEngine();
     void CloseSpeechEngine();
     void fillSpeechFonts();

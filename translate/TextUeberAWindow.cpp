@@ -2,7 +2,10 @@
 // closing paths, hiding, and the four layouts of its pictures.
 //
 // Every close ends in the unload, whose query closes the speech control once more; the
-// control takes a second close without harm. Hiding keeps everything.
+// control takes a second close without harm. Closing the control silences the list the
+// window handed to the hub's speech page, whichever way it was started ("Speech:",
+// "Sprich:", the read-after of a pass), so a closed window reads nothing on. Hiding keeps
+// everything, the reading included.
 
 #include "translate/TextUeberA.h"
 

@@ -10,6 +10,7 @@
 #include "files/ProgramFolder.h"
 #include "files/Settings.h"
 #include "files/TextFiles.h"
+#include "browser/FakeWebView.h"
 #include "net/Offline.h"
 #include "shell/Form3.h"
 #include "shell/hilfe1.h"
@@ -608,6 +609,52 @@ private slots:
         QVERIFY(!net::isOffline());
         QVERIFY(!again.mnuOffline->isChecked());
         QVERIFY(!Browser1B::popups().first()->mnuOffline->isChecked());
+    }
+
+    // A page of the network that the view does not open while "Offline arbeiten" is ticked
+    // is said: the sentence stands in the status line, the help window shows it, and it is
+    // spoken; whichever way the address came (typed, the
+    // start page button, a link of the page). A local file opens offline and nothing is
+    // said; online the same address opens and nothing is said either.
+    void offlineRefusalIsShownAndSpoken()
+    {
+        browser::FakeWebViewGuard fake;
+        Browser1B &b = form<Browser1B>();
+        showActive(b);
+        b.mnuOffline->press();
+        auto *view = static_cast<browser::FakeWebView *>(b.BrowserW);
+        QVERIFY(view);
+        const QList<std::pair<const char *, std::function<void()>>> ways{
+            {"typed", [&] { b.Text1->setText(QStringLiteral("www.example.org/neu.htm")); b.Go->press(); }},
+            {"Go by Enter", [&] {
+                 b.Text1->setText(QStringLiteral("http://127.0.0.1:9/a.htm"));
+                 QTest::keyClick(b.Text1, Qt::Key_Return);
+             }},
+            {"link of the page", [&] { view->load(QUrl(QStringLiteral("https://example.org/b"))); }},
+        };
+        for (const auto &[name, go] : ways) {
+            b.lblStatus->setCaption(QStringLiteral("Maus:"));
+            form<shell::hilfe1>().HLabel1->setCaption(QString());
+            const qsizetype spokenBefore = spoken().size();
+            go();
+            QCOMPARE(b.lblStatus->caption(), QStringLiteral("Maus:")); // said once the view has answered
+            QTRY_COMPARE(b.lblStatus->caption(), Browser1B::kOfflineRefused);
+            QCOMPARE(helpSentence(), Browser1B::kOfflineRefused);
+            QVERIFY2(form<shell::hilfe1>().isVisible(), name);
+            QTRY_VERIFY2(spoken().mid(spokenBefore).join(QLatin1Char(' ')).contains(QStringLiteral("Offline arbeiten")),
+                         name);
+        }
+
+        const auto saysNothing = [&](const QUrl &url) {
+            b.lblStatus->setCaption(QStringLiteral("Maus:"));
+            view->load(url);
+            QCoreApplication::processEvents();
+            QCOMPARE(b.lblStatus->caption(), QStringLiteral("Maus:"));
+        };
+        saysNothing(QUrl::fromLocalFile(files::programFile(QStringLiteral("hilfe.htm"))));
+        b.mnuOffline->press();
+        QVERIFY(!net::isOffline());
+        saysNothing(QUrl(QStringLiteral("http://www.example.org/neu.htm")));
     }
 
     // "Nur &Text speichern" writes the page's text into the chosen file and nowhere else;

@@ -441,22 +441,50 @@ private slots:
         QVERIFY(pdf.read(5) == "%PDF-");
     }
 
-    // While offline nothing comes from the network: a load fails and the page stays; a
-    // "javascript:" URL is never run. Online again, the page loads.
+    // A folder of the disk shows as its listing, each file named (the word lists' folder
+    // of the hub's translator is shown this way), also while offline.
+    void folderShowsItsListing()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile list(folder.filePath("DeEn.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("haus\thouse\n");
+        list.close();
+        net::setOffline(true);
+        const bool shown = loadAndWait(QUrl::fromLocalFile(folder.path() + "/"));
+        net::setOffline(false);
+        QVERIFY(shown);
+        QString text;
+        view->toPlainText([&](const QString &t) { text = t; });
+        QTRY_VERIFY(!text.isEmpty());
+        QVERIFY2(text.contains("DeEn.txt"), qPrintable(text));
+    }
+
+    // While offline nothing comes from the network: a load fails and the page stays, and
+    // the view says that it did not open it (once per page asked for, so that the window
+    // can tell the user); a "javascript:" URL is never run. Online again, the page loads
+    // and nothing is said.
     void offlineStopsLoads()
     {
         QSignalSpy titles(view, &WebView::titleChanged);
+        QSignalSpy refused(view, &WebView::offlineRefused);
         net::setOffline(true);
         QVERIFY(server.put(dir + "neu.htm", "<html><head><title>Neu</title></head><body>neu</body></html>"));
         const QUrl fresh(server.url("/" + dir + "neu.htm"));
         QVERIFY(!loadAndWait(fresh));
         QVERIFY(view->title() != "Neu");
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.takeFirst().at(0).toUrl(), fresh);
         QVERIFY(!loadAndWait(QUrl(server.url("/" + dir + "seite.htm")))); // seen before: no cache either
+        QTRY_COMPARE(refused.size(), 1);
+        refused.clear();
 
         net::setOffline(false);
         QSignalSpy started(view, &WebView::loadStarted);
         view->load(QUrl("javascript:document.title='Skript'"));
         QVERIFY(loadAndWait(fresh));
+        QCOMPARE(refused.size(), 0);
         QTRY_COMPARE(view->title(), QString("Neu"));
         for (const auto &t : titles)
             QVERIFY(t.at(0).toString() != "Skript");

@@ -25,6 +25,7 @@
 #include "contact/Klingel2.h"
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
+#include "tests/send/TcpRelay.h"
 #include "tests/support/FetchSettling.h"
 #include "tests/support/ContactTestEnv.h"
 #include "ContactTest.h"
@@ -37,6 +38,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -411,6 +414,58 @@ private slots:
         QCOMPARE(m_env->shellOpen.shell.calls[0].parent.data(), &w);
         QVERIFY(m_env->shellOpen.shell.calls[1].target.startsWith(QLatin1String("http")));
         QVERIFY(!w.site1->caption().isEmpty());
+    }
+
+    // Where the desktop cannot open the description or a received link (no web browser,
+    // the opener missing or failing), the window says so: one sentence that names what is
+    // missing, shown and spoken once the opener has answered. An opened one says nothing,
+    // and neither does a window closed before the answer came.
+    void openFailuresAreShownAndSpoken_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("said");
+        const int none = int(desktop::OpenFailure::None), noProgram = int(desktop::OpenFailure::NoProgram),
+                  missing = int(desktop::OpenFailure::OpenerMissing), failed = int(desktop::OpenFailure::Failed);
+        const QString page = QStringLiteral("Die Seite kann nicht geöffnet werden: ");
+        QTest::newRow("description, no browser")
+            << "Beschreibung1" << noProgram << page + "auf diesem Desktop ist kein Web-Browser eingerichtet.";
+        QTest::newRow("description, no opener")
+            << "Beschreibung1" << missing << page + "das Programm „xdg-open“ fehlt (Paket xdg-utils).";
+        QTest::newRow("link, no browser")
+            << "linkmenue" << noProgram << page + "auf diesem Desktop ist kein Web-Browser eingerichtet.";
+        QTest::newRow("link, browser fails") << "linkmenue" << failed << page + "der Web-Browser meldet einen Fehler.";
+        QTest::newRow("opened") << "Beschreibung1" << none << "";
+        QTest::newRow("closed before the answer") << "close" << noProgram << "";
+    }
+    void openFailuresAreShownAndSpoken()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, failure);
+        QFETCH(QString, said);
+        m_env->shellOpen.shell.openResult = desktop::OpenFailure(failure);
+        Gast1 &w = shown();
+        w.Text7->setText(QStringLiteral("http://www.example.org/"));
+        m_help->shown.clear();
+        m_help->spoken = 0;
+        if (way == QLatin1String("close")) {
+            w.Beschreibung1->press();
+            w.beenden->press();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!isLoaded<Gast1>());
+        } else {
+            w.menuItem(way)->press();
+        }
+        QCOMPARE(m_env->shellOpen.shell.calls.size(), 1);
+        QVERIFY(m_help->shown.isEmpty()); // nothing before the opener has answered
+        QCoreApplication::processEvents();
+        if (said.isEmpty()) {
+            QVERIFY(m_help->shown.isEmpty());
+            QCOMPARE(m_help->spoken, 0);
+        } else {
+            QCOMPARE(m_help->shown, QStringList{said});
+            QCOMPARE(m_help->spoken, 1);
+        }
     }
 
     void programServicesAreTheContactWindows()
@@ -883,6 +938,134 @@ private slots:
         QVERIFY(!w.sender().isOpen());
         QCOMPARE(w.Label9->caption(), QStringLiteral("Klicke-Kontakt-Herstellen"));
         QVERIFY(!w.receiver().isRunning());
+    }
+
+    // Sends queued behind an upload that waits on the server ("Setze Pfad..."): each goes
+    // to the address chosen for it and carries its own text, "Gast.txt" is written by each
+    // send just before its own upload, and a send that fails gives back its own text, in
+    // the order sent, never one still queued or already sent. A text that finds the field
+    // holding something (written anew, or given back before) goes behind it, said in the
+    // hint window and spoken, and the cursor stays where the user writes.
+    void queuedSendsKeepTheirOwnText_data()
+    {
+        QTest::addColumn<QString>("outcomes"); // one letter a send: o arrives, x its number folder is missing
+        QTest::addColumn<bool>("serverEnds");  // the server ends while the first upload waits: none arrives
+        QTest::addColumn<QString>("anew");     // written into the field while the sends wait
+        QTest::newRow("two, the first fails") << "xo" << false << QString();
+        QTest::newRow("two, the last fails") << "ox" << false << QString();
+        QTest::newRow("two, both fail") << "xx" << false << QString();
+        QTest::newRow("three, all arrive") << "ooo" << false << QString();
+        QTest::newRow("three, the first fails") << "xoo" << false << QString();
+        QTest::newRow("three, the middle fails") << "oxo" << false << QString();
+        QTest::newRow("three, the last fails") << "oox" << false << QString();
+        QTest::newRow("three, the middle fails, written anew") << "oxo" << false << QStringLiteral("Neu");
+        QTest::newRow("three, first and last fail, written anew") << "xox" << false << QStringLiteral("Neu");
+        QTest::newRow("two, the server ends") << "oo" << true << QString();
+        QTest::newRow("three, the server ends, written anew") << "ooo" << true << QStringLiteral("Neu");
+    }
+    void queuedSendsKeepTheirOwnText()
+    {
+        QFETCH(QString, outcomes);
+        QFETCH(bool, serverEnds);
+        QFETCH(QString, anew);
+        QString error;
+        QVERIFY2(server.ensure(&error), qPrintable(error));
+        auto relay = std::make_unique<test::TcpRelay>(server.settings.ftpPort);
+        net::ServerSettings through = server.settings;
+        through.ftpPort = relay->port();
+        QVERIFY(through.save(net::settingsFilePath()));
+        const QString numbers = server.webRoot + contact::contactVariant().serverFolder;
+        const qsizetype n = outcomes.size();
+        QStringList addresses, texts;
+        for (qsizetype i = 0; i < n; ++i) {
+            addresses << QStringLiteral("reihe-%1-%2-%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QTest::currentDataTag())
+                             .arg(i);
+            addresses.last().replace(u' ', u'-').remove(u',');
+            texts << QStringLiteral("Nachricht %1 an Anna").arg(i + 1);
+            QDir(numbers + addresses.last()).removeRecursively();
+            if (outcomes.at(i) == u'o')
+                QVERIFY(QDir().mkpath(numbers + addresses.last()));
+        }
+        const auto folders = qScopeGuard([&] {
+            for (const QString &a : addresses)
+                QDir(numbers + a).removeRecursively();
+        });
+        const QString local = files::programFile(QStringLiteral("Gast.txt"));
+        const auto fileOf = [](const QString &text) { return files::toAnsi(text + QStringLiteral("\r\n")); };
+
+        Gast1 &w = shown();
+        w.kontakt->press();
+        QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+        const auto typeFor = [&](qsizetype i) {
+            w.Combo2->setFocus();
+            w.Combo2->setText(addresses.at(i));
+            QTest::keyClick(w.Combo2, Qt::Key_Return); // the address; the focus goes to the send field
+            w.stoplesen->press();                    // no reading in this test
+            QTest::keyClicks(w.TextS, texts.at(i));
+        };
+        m_env->dialogs.d.boxes.clear();
+        m_help->shown.clear();
+        m_help->spoken = 0;
+
+        // While the first upload waits on the silent server, the others are sent.
+        bool held = false, waited = false;
+        QByteArray localWhileWaiting;
+        relay->hold(true);
+        typeFor(0);
+        QMetaObject::invokeMethod(this, [&] {
+            held = w.sender().session().isBusy() && w.Label9->caption() == send::ftptext::kSettingFolder;
+            for (qsizetype i = 1; i < n; ++i) {
+                typeFor(i);
+                QTest::keyClick(w.TextS, Qt::Key_Return); // returns at once: the send waits its turn
+            }
+            waited = w.TextS->text().isEmpty() && w.List2->count() == 0;
+            localWhileWaiting = readAll(local);
+            QTest::keyClicks(w.TextS, anew);
+            // The first upload's folder change reaches the relay and waits there meanwhile.
+            QTimer::singleShot(300, this, [&] {
+                if (serverEnds)
+                    relay.reset();
+                else
+                    relay->hold(false);
+            });
+        }, Qt::QueuedConnection);
+        QTest::keyClick(w.TextS, Qt::Key_Return); // returns when every send has had its turn
+        QVERIFY(held);
+        QVERIFY(waited);
+        QCOMPARE(localWhileWaiting, fileOf(texts.at(0))); // the first upload's own text
+
+        QStringList failed, said;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString onServer = numbers + addresses.at(i) + "/Gast.txt";
+            const bool arrives = outcomes.at(i) == u'o' && !serverEnds;
+            if (arrives) {
+                QCOMPARE(readAll(onServer), testing::LocalServer::storedAsText(fileOf(texts.at(i))));
+                continue;
+            }
+            QVERIFY(!QFileInfo::exists(onServer));
+            if (!failed.isEmpty() || !anew.isEmpty())
+                said << Gast1::kGivenBack + texts.at(i); // the field held something already
+            failed << texts.at(i);
+        }
+        QCOMPARE(w.TextS->text(), (QStringList(anew) + failed).join(u' ').trimmed());
+        // The cursor stays where the user writes: behind what was written anew, or behind
+        // the text that came back into the empty field.
+        QCOMPARE(w.TextS->cursorPosition(), anew.isEmpty() && !failed.isEmpty() ? failed.first().size() : anew.size());
+        QStringList told;
+        for (const QString &sentence : m_help->shown)
+            if (sentence.startsWith(Gast1::kGivenBack))
+                told << sentence;
+        QCOMPARE(told, said);
+        QCOMPARE(m_help->spoken, said.size());
+        if (serverEnds)
+            QVERIFY(!boxes().isEmpty());
+        else // the folder told once for the upload and once for the listing after it
+            QCOMPARE(boxes(), QStringList(2 * failed.size(), send::ftptext::kNoContact));
+        // The message file holds the last send's text, as each send wrote it in its turn.
+        QCOMPARE(readAll(local), fileOf(texts.last()));
+        QVERIFY(!w.sender().session().isBusy());
     }
 };
 

@@ -11,10 +11,13 @@
 #include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -223,6 +226,109 @@ private slots:
         talvek::common::ShellOpen(nullptr, QStringLiteral("http://x.de"));
         qunsetenv("TALVEK_OPEN_COMMAND");
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The real opener on a desktop that cannot open: the desktop's own xdg-open with no
+    // file manager, no web browser and no program for anything (a PATH of the few tools it
+    // needs, empty MIME settings, no display), a stand-in that ends with one of xdg-open's
+    // failures, and no opener on PATH at all. Each failure comes once, after the call, as
+    // the one sentence that names what is missing; an opener that ends well says nothing.
+    void realOpenerFailuresAreSaid_data()
+    {
+        QTest::addColumn<QString>("opener"); // "xdg-open", "none", or a stand-in's exit code
+        QTest::addColumn<QString>("target"); // "ORDNER" and "SEITE" stand for files of the test
+        QTest::addColumn<QString>("said");
+        const QString folder = QStringLiteral("Der Ordner kann nicht geöffnet werden: ");
+        const QString page = QStringLiteral("Die Seite kann nicht geöffnet werden: ");
+        QTest::newRow("xdg-open, folder")
+            << "xdg-open" << "ORDNER" << folder + "auf diesem Desktop ist kein Dateimanager eingerichtet.";
+        QTest::newRow("xdg-open, web page")
+            << "xdg-open" << "http://127.0.0.1:9/a.htm" << page + "auf diesem Desktop ist kein Web-Browser eingerichtet.";
+        QTest::newRow("xdg-open, page on the disk")
+            << "xdg-open" << "SEITE" << page + "auf diesem Desktop ist kein Web-Browser eingerichtet.";
+        QTest::newRow("no opener, folder")
+            << "none" << "ORDNER" << folder + "das Programm „xdg-open“ fehlt (Paket xdg-utils).";
+        QTest::newRow("no method, mail")
+            << "3" << "mailto:a@b.de"
+            << "Die E-Mail-Adresse kann nicht geöffnet werden: auf diesem Desktop ist kein E-Mail-Programm eingerichtet.";
+        QTest::newRow("no method, text file")
+            << "3" << "liste.txt"
+            << "Die Datei kann nicht geöffnet werden: auf diesem Desktop ist kein Programm für diese Art Datei eingerichtet.";
+        QTest::newRow("not there") << "2" << "ORDNER" << folder + "den Ordner gibt es nicht.";
+        QTest::newRow("program fails") << "4" << "www.example.org" << page + "der Web-Browser meldet einen Fehler.";
+        QTest::newRow("opened") << "0" << "ORDNER" << "";
+    }
+    void realOpenerFailuresAreSaid()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, target);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir d(dir.path());
+        for (const char *sub : {"bin", "daten", "konfig", "ordner"})
+            QVERIFY(d.mkpath(QString::fromLatin1(sub)));
+        writeFile(d.filePath("seite.html"), "<html><body>Seite</body></html>");
+        writeFile(d.filePath("liste.txt"), "Liste");
+        target.replace(QStringLiteral("ORDNER"), d.filePath("ordner") + QLatin1Char('/'));
+        target.replace(QStringLiteral("SEITE"), d.filePath("seite.html"));
+        target.replace(QStringLiteral("liste.txt"), d.filePath("liste.txt"));
+        const QString bin = d.filePath("bin");
+        if (opener == QLatin1String("xdg-open")) {
+            // The desktop's own opener with the tools it uses, and nothing that could show
+            // anything.
+            if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+                QFAIL("xdg-open (xdg-utils) is not installed");
+            for (const char *tool : {"xdg-open", "xdg-mime", "sed", "grep", "egrep", "which", "cut", "head", "tr",
+                                     "cat", "dirname", "basename", "readlink", "file", "mimetype", "awk", "mawk",
+                                     "uname", "env", "expr", "ls", "printf"}) {
+                const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+                if (!found.isEmpty())
+                    QVERIFY(QFile::link(found, QDir(bin).filePath(QString::fromLatin1(tool))));
+            }
+        } else if (opener != QLatin1String("none")) {
+            writeFile(QDir(bin).filePath("xdg-open"),
+                      "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit " + opener.toLatin1()
+                          + "\n",
+                      true);
+        }
+        // A desktop with no session, no display and no settings of its own.
+        const QList<QByteArray> cleared{"DISPLAY", "WAYLAND_DISPLAY", "BROWSER", "XDG_CURRENT_DESKTOP",
+                                        "DESKTOP_SESSION", "XDG_SESSION_DESKTOP", "KDE_FULL_SESSION",
+                                        "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "TALVEK_OPEN_COMMAND"};
+        const QList<std::pair<QByteArray, QString>> set{
+            {"PATH", bin},
+            {"XDG_DATA_HOME", d.filePath("daten")},
+            {"XDG_DATA_DIRS", d.filePath("daten")},
+            {"XDG_CONFIG_HOME", d.filePath("konfig")},
+            {"XDG_CONFIG_DIRS", d.filePath("konfig")}};
+        QList<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+        for (const QByteArray &name : cleared)
+            saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        for (const auto &[name, value] : set)
+            saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        auto restore = qScopeGuard([&] {
+            for (const auto &[name, value] : saved)
+                value ? qputenv(name, *value) : qunsetenv(name);
+        });
+        for (const QByteArray &name : cleared)
+            qunsetenv(name);
+        for (const auto &[name, value] : set)
+            qputenv(name, value.toLocal8Bit());
+
+        QWidget parent;
+        QStringList sentences;
+        int reports = 0;
+        Shell::real().open(&parent, target, [&](OpenFailure failure) {
+            ++reports;
+            if (const QString s = openFailureSentence(target, failure); !s.isEmpty())
+                sentences << s;
+        });
+        QCOMPARE(reports, 0); // the window goes on at once
+        QTRY_COMPARE_WITH_TIMEOUT(reports, 1, 20000);
+        QCOMPARE(sentences, said.isEmpty() ? QStringList() : QStringList{said});
+        QCoreApplication::processEvents();
+        QCOMPARE(reports, 1);
     }
 
     void moveWindowFollowsTheMouse()

@@ -2,14 +2,17 @@
 // the shared X server with a window manager (openbox, started by the test where none runs),
 // on the real clock, with espeak-ng speaking into a PulseAudio null sink of the test's own.
 // The talking browser reads a local page (F9) and is closed with Esc; the whole-text
-// translator reads its list through the hub's speech page and is closed with Esc; the hub's
-// voice-pattern window speaks its test through its own speech page and is closed by the
-// window manager (Alt+F4). The central unit's text window of channel 1 shows a received
-// message while the hub's speech page speaks it (element user1, from K1.txt) and is closed
-// by the window manager; the central unit itself is closed while channel 2 speaks on its
-// own speaker page (element user2, from K2.txt, the speaker panel open), by the window
-// manager and by its own "&X" (Alt+X), with the text window open. The moments of the
-// closes are spread over the windows.
+// translator reads its list through the hub's speech page, started by "Speech:" or by the
+// read-after of a "&Start" pass, and is closed with Esc, Alt+F4 or a click on the title
+// bar's [X]; the hub's voice-pattern window speaks its test through its own speech page and
+// is closed by the window manager (Alt+F4). The central unit's text window of channel 1
+// shows a received message while the hub's speech page speaks it (element user1, from
+// K1.txt) and is closed by the window manager; the central unit itself is closed while
+// channel 2 speaks on its own speaker page (element user2, from K2.txt, the speaker panel
+// open), by the window manager and by its own "&X" (Alt+X), with the text window open. The
+// moments of the closes are spread over the windows.
+// A window that read falls silent with its close: the sink is quiet from the device's
+// buffer (and the sound server's latency) after the window's unload on, for a second.
 // After each close the hub answers: it takes the focus again and its speech page speaks a
 // word to its end.
 #include "tests/support/SoundServer.h"
@@ -20,7 +23,9 @@
 #include "browser/Browser1B.h"
 #include "browser/WebView.h"
 #include "clock/Clock.h"
+#include "dictionary/Dictionary.h"
 #include "files/Ansi.h"
+#include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "pages/PageHost.h"
 #include "receive/Channel.h"
@@ -33,6 +38,7 @@
 #include "translate/TextUeberA.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -47,8 +53,8 @@ using namespace talvek::forms;
 
 namespace {
 
-enum class Speaker { Browser, Translator, VoicePattern, TextWindow, CentralUnit };
-enum class Close { Escape, AltF4, AltX };
+enum class Speaker { Browser, Translator, TranslatorPass, VoicePattern, TextWindow, CentralUnit };
+enum class Close { Escape, AltF4, AltX, TitleX };
 
 } // namespace
 
@@ -85,6 +91,13 @@ private slots:
         QVERIFY(files::writeText(QDir::current().filePath(QStringLiteral("lang.htm")),
                                      QStringLiteral("<html><head><title>Langer Text</title></head><body><p>%1</p></body></html>")
                                          .arg(test::longGermanText(25))));
+        // The German-English word list of the translator's page: two words whose answers
+        // are long sentences, so that a short pass is read for a long while.
+        const QString list = files::programFile(QStringLiteral("TranslateDeGb/DeEn.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(list).path()));
+        QVERIFY(files::writeBytes(list, QByteArray("haus\tDies ist ein langer Satz, der eine ganze Weile vorgelesen wird.\n"
+                                        "hallo\tUnd noch ein Satz, der lang genug ist, um eine Weile zu dauern.\n")));
+        QVERIFY(dictionary::Dictionary::buildIndexFile(list, dictionary::Dictionary::indexPathFor(list), false, nullptr));
         shell::Form3 &hub = test::showActive<shell::Form3>();
         QVERIFY(QTest::qWaitForWindowExposed(&hub));
     }
@@ -106,6 +119,14 @@ private slots:
             QTest::addRow("browser, Esc at %d ms", ms) << Speaker::Browser << ms << Close::Escape;
         for (int ms : {1000, 3000, 7000})
             QTest::addRow("translator, Esc at %d ms", ms) << Speaker::Translator << ms << Close::Escape;
+        QTest::addRow("translator, Alt+F4 at 2000 ms") << Speaker::Translator << 2000 << Close::AltF4;
+        QTest::addRow("translator, [X] at 5000 ms") << Speaker::Translator << 5000 << Close::TitleX;
+        for (int ms : {500, 6000})
+            QTest::addRow("translator after &Start, Esc at %d ms", ms) << Speaker::TranslatorPass << ms << Close::Escape;
+        for (int ms : {2000, 8000})
+            QTest::addRow("translator after &Start, Alt+F4 at %d ms", ms) << Speaker::TranslatorPass << ms << Close::AltF4;
+        for (int ms : {1000, 4000})
+            QTest::addRow("translator after &Start, [X] at %d ms", ms) << Speaker::TranslatorPass << ms << Close::TitleX;
         for (int ms : {500, 5000})
             QTest::addRow("voice pattern, Alt+F4 at %d ms", ms) << Speaker::VoicePattern << ms << Close::AltF4;
         for (int ms : {500, 2000, 5000})
@@ -122,7 +143,7 @@ private slots:
         shell::Form3 &hub = form<shell::Form3>();
 
         QPointer<Form> w;
-        speech::Player *player = nullptr;
+        QPointer<speech::Player> player;
         if (window == Speaker::Browser) {
             auto &b = form<browser::Browser1B>();
             w = &b;
@@ -143,6 +164,18 @@ private slots:
                 t.List1->addItem(QStringLiteral("Dies ist ein langer Text, der eine ganze Weile vorgelesen wird."));
             player = hub.Browser->player();
             t.Command3->press();
+        } else if (window == Speaker::TranslatorPass) {
+            // A pass of twelve words; 1500 ms after the last one its read-after reads the
+            // answers on the hub's page.
+            auto &t = form<translate::TextUeberA>();
+            w = &t;
+            QVERIFY(activated(t));
+            QTRY_VERIFY_WITH_TIMEOUT(!t.wbrWebBrowser->dictionaryPreparing(), 20000);
+            QVERIFY(t.Option1_1->value()); // "Anschließend vorlesen!"
+            t.Text->setText(QStringLiteral("Haus hallo Haus hallo Haus hallo Haus hallo Haus hallo Haus hallo"));
+            player = hub.Browser->player();
+            t.SpeakButton->press();
+            QTRY_COMPARE_WITH_TIMEOUT(t.List1->listCount(), 13, 20000);
         } else if (window == Speaker::TextWindow) {
             // The received message of channel 1 in its text window while the hub speaks it.
             auto &z = form<receive::vergleich>();
@@ -183,6 +216,9 @@ private slots:
         QTest::qWait(afterMs); // real time into the speech: the device plays on meanwhile
         QVERIFY(w);
         QVERIFY(w->isActiveWindow());
+        qint64 goneAt = 0;
+        QObject watching; // the connection ends with this test function
+        connect(w.data(), &Form::unloaded, &watching, [&goneAt] { goneAt = QDateTime::currentMSecsSinceEpoch(); });
         switch (close) {
         case Close::Escape:
             m_x.chord({XK_Escape});
@@ -193,16 +229,26 @@ private slots:
         case Close::AltX:
             m_x.chord({XK_Alt_L, XK_x});
             break;
+        case Close::TitleX:
+            clickCloseBox(*w);
+            break;
         }
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 20000);
+        QVERIFY(goneAt > 0);
         if (window == Speaker::TextWindow) {
             // The text window only shows the message: the hub goes on speaking it.
             QVERIFY(hub.Browser->player()->isSpeaking());
-        } else if (window == Speaker::CentralUnit) {
-            // The unit's speech goes with its page, and its text window with the unit.
-            QTRY_VERIFY_WITH_TIMEOUT(m_listener.silentFor(25), 10000);
-            QVERIFY(!isLoaded<receive::F3>());
+        } else {
+            // What the window read ends with it: the sink is quiet within the device's
+            // buffer and the sound server's latency, and stays so.
+            const qint64 quietFrom = goneAt + speech::EspeakChannel::kDeviceBufferMs + 300;
+            const qint64 quietTo = quietFrom + 1000;
+            QTRY_VERIFY_WITH_TIMEOUT(m_listener.heardUntil(quietTo), 10000);
+            QCOMPARE(m_listener.loudBetween(m_listener.blockAt(quietFrom), m_listener.blockAt(quietTo)), 0);
+            QVERIFY(!player || !player->isSpeaking());
         }
+        if (window == Speaker::CentralUnit) // the text window goes with the unit
+            QVERIFY(!isLoaded<receive::F3>());
 
         // The hub answers: it takes the focus and its speech page speaks to the end.
         QTest::qWait(300); // what the window's end queued runs meanwhile
@@ -214,6 +260,15 @@ private slots:
     }
 
 private:
+    // A click on the close box at the right end of w's title bar, as a user closes it.
+    void clickCloseBox(QWidget &w)
+    {
+        const QRect frame = w.frameGeometry();
+        const int title = w.geometry().top() - frame.top();
+        QVERIFY2(title > 8, "the window has no title bar");
+        m_x.click(QPoint(frame.right() - title / 2, frame.top() + title / 2));
+    }
+
     // w shown and given the focus by the window manager, as a user's click gives it.
     bool activated(QWidget &w)
     {

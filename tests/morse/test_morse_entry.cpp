@@ -544,37 +544,46 @@ private slots:
         QCOMPARE(m.TextMM->text(), QStringLiteral(" "));
     }
 
-    // Enter ("Lesen = [ Enter ]") reads what was keyed on the keypad: the letter keyed since
-    // the last gap is closed first, so the dots and dashes are never read out as such, and a
-    // line without a symbol is no word (nothing read, nothing collected, no empty word later).
-    void keypadEnterReadsTheKeyedLetters_data()
+    // A word keyed on the keypad reads as the letters keyed, whether Enter ("Lesen = [ Enter ]")
+    // or the translation delay ends it: the letter keyed since the last gap is closed first, so
+    // the dots and dashes are never read out as such, and a line without a symbol is no word
+    // (nothing read, nothing collected, no empty word later).
+    void keypadWordEndReadsTheKeyedLetters_data()
     {
-        QTest::addColumn<QList<int>>("keys");  // keypad keys before Enter, 100 ms apart
+        QTest::addColumn<QList<int>>("keys");  // keypad keys before the end, 100 ms apart
         QTest::addColumn<int>("lastPause");    // ms between the last key and Enter
         QTest::addColumn<bool>("collect");     // "Nicht vorlesen: Sammeln für Brief:"
         QTest::addColumn<QString>("word");     // "": no word at all
+        QTest::addColumn<bool>("byEnter");     // ended by Enter, or by the translation delay
         const int dot = Qt::Key_Delete, dash = Qt::Key_Insert, gap = Qt::Key_PageDown, undo = Qt::Key_End;
-        QTest::newRow("Entf Entf Entf") << QList<int>{dot, dot, dot} << 100 << false << "s";
-        QTest::newRow("Einfg Entf Einfg") << QList<int>{dash, dot, dash} << 100 << false << "k";
-        QTest::newRow("sos, letters apart by 3")
-            << QList<int>{dot, dot, dot, gap, dash, dash, dash, gap, dot, dot, dot} << 100 << false << "sos";
-        QTest::newRow("closed by 3 before Enter") << QList<int>{dash, dot, dash, gap} << 100 << false << "k";
-        QTest::newRow("collected for the letter") << QList<int>{dash, dot, dash} << 100 << true << "k";
-        QTest::newRow("Enter within 10 ms of the last key") << QList<int>{dot, dash} << 0 << false << "a";
-        QTest::newRow("1 takes a symbol back") << QList<int>{dot, dot, undo, dash} << 100 << false << "a";
-        QTest::newRow("nothing keyed") << QList<int>{} << 100 << false << "";
-        QTest::newRow("nothing keyed, collecting") << QList<int>{} << 100 << true << "";
-        QTest::newRow("1 undid the word") << QList<int>{dot, undo} << 100 << false << "";
-        QTest::newRow("1 undid the word, collecting") << QList<int>{dot, dash, undo, undo} << 100 << true << "";
-        QTest::newRow("1 pressed past the start") << QList<int>{dot, undo, undo, undo} << 100 << false << "";
-        QTest::newRow("only gaps") << QList<int>{gap, gap} << 100 << true << "";
+        for (const bool byEnter : {true, false}) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QString::fromLatin1(name) + (byEnter ? ", Enter" : ", pause")));
+            };
+            row("Entf Entf Entf") << QList<int>{dot, dot, dot} << 100 << false << "s" << byEnter;
+            row("Einfg Entf Einfg") << QList<int>{dash, dot, dash} << 100 << false << "k" << byEnter;
+            row("sos, letters apart by 3") << QList<int>{dot, dot, dot, gap, dash, dash, dash, gap, dot, dot, dot}
+                                           << 100 << false << "sos" << byEnter;
+            row("closed by 3 before the end") << QList<int>{dash, dot, dash, gap} << 100 << false << "k" << byEnter;
+            row("collected for the letter") << QList<int>{dash, dot, dash} << 100 << true << "k" << byEnter;
+            if (byEnter)
+                row("within 10 ms of the last key") << QList<int>{dot, dash} << 0 << false << "a" << byEnter;
+            row("1 takes a symbol back") << QList<int>{dot, dot, undo, dash} << 100 << false << "a" << byEnter;
+            row("nothing keyed") << QList<int>{} << 100 << false << "" << byEnter;
+            row("nothing keyed, collecting") << QList<int>{} << 100 << true << "" << byEnter;
+            row("1 undid the word") << QList<int>{dot, undo} << 100 << false << "" << byEnter;
+            row("1 undid the word, collecting") << QList<int>{dot, dash, undo, undo} << 100 << true << "" << byEnter;
+            row("1 pressed past the start") << QList<int>{dot, undo, undo, undo} << 100 << false << "" << byEnter;
+            row("only gaps") << QList<int>{gap, gap} << 100 << true << "" << byEnter;
+        }
     }
-    void keypadEnterReadsTheKeyedLetters()
+    void keypadWordEndReadsTheKeyedLetters()
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, lastPause);
         QFETCH(bool, collect);
         QFETCH(QString, word);
+        QFETCH(bool, byEnter);
         MorseWindow &m = ready();
         if (collect)
             m.Option1[1]->setValue(true);
@@ -585,7 +594,16 @@ private slots:
             QTest::keyClick(m.TextM, Qt::Key(keys[i]), Qt::KeypadModifier);
             advance(i + 1 < keys.size() ? 100 : lastPause);
         }
-        QTest::keyClick(m.TextM, Qt::Key_Enter, Qt::KeypadModifier);
+        if (byEnter) {
+            QTest::keyClick(m.TextM, Qt::Key_Enter, Qt::KeypadModifier);
+        } else {
+            advance(10); // the last symbol reaches the line
+            if (!keys.isEmpty()) {
+                QVERIFY(spoken().isEmpty() && m.List1->listCount() == 0); // nothing before the delay
+                QCOMPARE(m.Text1->text(), m.TextMM->text());
+            }
+            advance(m.HScroll1->value());
+        }
         const QStringList words = word.isEmpty() ? QStringList() : QStringList{word};
         if (collect) {
             QCOMPARE(m.List1->items(), words);
@@ -616,6 +634,81 @@ private slots:
             QCOMPARE(m.List1->items(), words + QStringList{QStringLiteral("t")});
         else
             QCOMPARE(spoken(), words + QStringList{QStringLiteral("t")});
+    }
+
+    // Entf three times and no Enter: after the translation delay the word is shown and
+    // spoken as its letter, and the keypad keeps the keys.
+    void keypadWordEndedByThePauseIsSpoken()
+    {
+        MorseWindow &m = ready();
+        m.TextM->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(m.TextM, Qt::Key_Delete, Qt::KeypadModifier);
+            advance(300);
+        }
+        QCOMPARE(m.Text1->text(), QStringLiteral(" ..."));
+        advance(2709);
+        QVERIFY(spoken().isEmpty());
+        advance(1);
+        QCOMPARE(m.Label2->caption(), QStringLiteral("s"));
+        QCOMPARE(m.Text1Be->text(), QStringLiteral("s"));
+        QCOMPARE(m.Label4->caption(), QStringLiteral("s\r\n"));
+        QCOMPARE(spoken(), QStringList{"s"});
+        QCOMPARE(handOff(), QByteArray("s\r\n"));
+        QCOMPARE(m.TextMM->text(), QStringLiteral(" "));
+        QCOMPARE(m.Text1->text(), QStringLiteral(" "));
+        QVERIFY(m.TextM->hasFocus());
+        QCOMPARE(m.TextMM->cursorPosition(), 1);
+        advance(10000);
+        QCOMPARE(spoken(), QStringList{"s"});
+    }
+
+    // The word end of the other ways of keying is not the keypad's: a letter the delay ends
+    // before its gap blank is passed on as keyed, and "Lösch" passes an empty word on, also
+    // on a field the keypad filled. Every word is collected, so empty ones show too.
+    void otherWaysEndTheirWordsAsKeyed_data()
+    {
+        QTest::addColumn<QString>("way");   // "key": the Morse key, "typed": into the Morse field
+        QTest::addColumn<QString>("code");  // "." and "-" 100 ms apart; "L": "Lösch"; "K": keypad Entf
+        QTest::addColumn<int>("delay");     // translation delay
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("Morse key, gap before the end") << "key" << "..." << 3000 << QStringList{"s"};
+        QTest::newRow("Morse key, the end before the gap")
+            << "key" << "..." << 1000 << QStringList{"...", ""}; // the late blank is a word of its own
+        QTest::newRow("typed into the Morse field") << "typed" << "..." << 3000 << QStringList{"..."};
+        QTest::newRow("typed, with its gap") << "typed" << "-.- " << 3000 << QStringList{"k"};
+        QTest::newRow("Lösch on a keyed field") << "key" << ".-L" << 3000 << QStringList{""};
+        QTest::newRow("Lösch on a keypad field") << "key" << "KKL" << 3000 << QStringList{""};
+        QTest::newRow("Morse key after the keypad") << "key" << "KK." << 3000 << QStringList{"s"};
+    }
+    void otherWaysEndTheirWordsAsKeyed()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, code);
+        QFETCH(int, delay);
+        QFETCH(QStringList, words);
+        MorseWindow &m = ready();
+        m.HScroll1->setValue(delay);
+        m.Option1[1]->setValue(true);
+        m.List1->clear();
+        if (way == QLatin1String("typed")) {
+            m.Text1->setFocus();
+            m.Text1->end(false);
+        }
+        for (QChar c : code) {
+            if (c == QLatin1Char('L'))
+                m.leer->press();
+            else if (c == QLatin1Char('K'))
+                QTest::keyClick(m.TextM, Qt::Key_Delete, Qt::KeypadModifier);
+            else if (way == QLatin1String("typed"))
+                QTest::keyClicks(m.Text1, QString(c));
+            else
+                test::clickCentre(m.mausLR, c == QLatin1Char('.') ? Qt::LeftButton : Qt::RightButton);
+            advance(100);
+        }
+        advance(10000);
+        QCOMPARE(m.List1->items(), words);
+        QCOMPARE(m.Text1->text(), QStringLiteral(" "));
     }
 
     void keypadWithNumLockOnWarns()

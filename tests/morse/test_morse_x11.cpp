@@ -217,7 +217,8 @@ private slots:
     // "Manuell Num" clicked with the real pointer, then the keys of the numeric keypad with
     // Num Lock off, as the panel's caption names them, and no click on the key field: Entf
     // (the keypad's comma key) a dot, Einfg (its 0) a dash, 3 (Page Down with Num Lock off)
-    // a letter gap, and Enter reads the word with its last letter closed.
+    // a letter gap, and Enter or the translation delay reads the word with its last letter
+    // closed.
     void keypadKeysWorkRightAfterManuellNum()
     {
         const unsigned int numLock = XkbKeysymToModifiers(x.d, XK_Num_Lock);
@@ -268,6 +269,21 @@ private slots:
         pace(3500);
         QCOMPARE(m_env->speech.service.texts(), (QStringList{QStringLiteral("sos"), QStringLiteral("k")}));
         QCOMPARE(w.Label2->caption(), QStringLiteral("k"));
+
+        // A word without Enter: the translation delay ends it, and it reads as its letter too.
+        for (KeySym k : {dot, dot, dot})
+            keyEvery(k, 300);
+        QCOMPARE(w.Text1->text(), QStringLiteral(" ..."));
+        pace(2500);
+        QCOMPARE(w.Label2->caption(), QStringLiteral("k"));
+        pace(1000);
+        QCOMPARE(w.Label2->caption(), QStringLiteral("s"));
+        QCOMPARE(test::handOffBytes(), QByteArray("s\r\n"));
+        QCOMPARE(m_env->speech.service.texts(),
+                 (QStringList{QStringLiteral("sos"), QStringLiteral("k"), QStringLiteral("s")}));
+        QCOMPARE(w.TextMM->text(), QStringLiteral(" "));
+        QVERIFY(w.TextM->hasFocus());
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
     }
 
     // The address panel's marker step (the last step of "Adress" once the panel is at 530)

@@ -471,6 +471,49 @@ private slots:
         QCOMPARE(clicks, (QList<Click>{{0, "hub", "stop"}, {0, "vergleich2", "stop"}}));
     }
 
+    // "&X" and Esc put the window away as closed: the reading on its own page ends with it
+    // (nothing else reaches that page), while the hub's page and the channels go on;
+    // " &Verstecken" only hides, and the reading goes on.
+    void closingEndsOwnReading_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("readsOn");
+        QTest::newRow("&X") << "X" << false;
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("&Verstecken") << "hide" << true;
+    }
+    void closingEndsOwnReading()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, readsOn);
+        needServer();
+        vergleich2 &w = unit();
+        start3(w);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.List2A->addItem("Eins");
+        w.List2A->addItem("Zwei");
+        w.List2A->setListIndex(0);
+        emit w.List2A->DblClick();
+        QVERIFY(w.Browser->player()->isSpeaking());
+        form<shell::Form3>().Browser->player()->speak(QStringLiteral("Der Hub spricht."));
+        clicks.clear();
+
+        if (how == "X")
+            w.beenden->press();
+        else if (how == "Esc")
+            QTest::keyClick(w.List2A, Qt::Key_Escape);
+        else
+            w.Command11->press();
+
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.Browser->player()->isSpeaking(), readsOn);
+        const QList<Click> stopped{{0, "vergleich2", "stop"}};
+        QCOMPARE(clicks, readsOn ? QList<Click>() : stopped);
+        QVERIFY(form<shell::Form3>().Browser->player()->isSpeaking());
+        QVERIFY(w.channel3->isRunning());
+    }
+
     // A missing kasten lists nothing, also with text files in the program folder; it is
     // made when recording is switched on.
     void missingFolder()

@@ -8,6 +8,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/WindowTest.h"
 #include "browser/Browser1B.h"
+#include "browser/FakeWebView.h"
 #include "clock/TestClock.h"
 #include "dictionary/Dictionary.h"
 #include "desktop/Shell.h"
@@ -554,14 +555,28 @@ private slots:
         QCOMPARE(shell.starts.last().arguments, QStringList{path});
     }
 
-    void wordListFolderShowsWithTheTalkingBrowser()
+    // "Wörterbücher bearbeiten:" shows the word lists' folder in the talking browser itself
+    // (its listing links each list), also when the browser was open on another page; the
+    // desktop's opener is not asked, so a desktop without a file manager shows it too.
+    void wordListFolderShowsInTheTalkingBrowser()
     {
+        browser::FakeWebViewGuard fake;
         Form3 &h = openHub();
-        QTest::mouseClick(h.Label22W, Qt::LeftButton);
-        QVERIFY(form<browser::Browser1B>().isVisible());
-        QCOMPARE(m_env->shellOpen.shell.calls.size(), 1);
-        QCOMPARE(QDir::cleanPath(m_env->shellOpen.shell.calls.last().target),
-                 QDir(m_env->folder()).filePath(QStringLiteral("TranslateDeGb")));
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(h.Label22W, Qt::LeftButton);
+            auto &b = form<browser::Browser1B>();
+            QVERIFY(b.isVisible());
+            auto *view = static_cast<browser::FakeWebView *>(b.BrowserW);
+            QVERIFY(view);
+            const QUrl shown = view->loads.last();
+            QVERIFY2(shown.isLocalFile(), qPrintable(shown.toString()));
+            QCOMPARE(QFileInfo(shown.toLocalFile()).canonicalFilePath(),
+                     QFileInfo(QDir(m_env->folder()).filePath(QStringLiteral("TranslateDeGb"))).canonicalFilePath());
+            QVERIFY(QFileInfo(shown.toLocalFile()).isDir());
+            if (round == 0)
+                view->load(QUrl(QStringLiteral("http://127.0.0.1:9/anders.htm")));
+        }
+        QVERIFY(m_env->shellOpen.shell.calls.isEmpty());
     }
 
     void hoverAndFocusTexts()

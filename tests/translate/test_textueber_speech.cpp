@@ -1,10 +1,11 @@
 // The whole-text translator's reading aloud and speech control (offscreen, on the test
 // speech service): the result lists spoken on the hub's speech page through Hilfe.txt,
 // pause, resume and stop on the hub page's one player, the font boxes and their voice
-// tags, the rate into the speed slider, and the spoken word marked in the source field.
-// One test reads a list on the real thing: espeak-ng through the hub's page into a
-// PulseAudio null sink of the test's own.
+// tags, the rate into the speed slider, the spoken word marked in the source field, and a
+// close ending the window's own reading. One test reads a list on the real thing:
+// espeak-ng through the hub's page into a PulseAudio null sink of the test's own.
 #include "tests/support/SoundServer.h"
+#include "tests/support/UserClose.h"
 #include "tests/translate/TranslatorTest.h"
 
 #include "files/ProgramFolder.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
@@ -476,25 +478,133 @@ private slots:
         QCOMPARE(marked(w.Text).text, QStringLiteral("ist"));
     }
 
-    // Closing the window mid-reading: the reading goes on on the hub's page, and its later
-    // words reach no window.
-    void closedMidReading()
+    // Closing the window ends the reading it handed to the hub's page at once, however the
+    // reading began ("Speech:", "Sprich:", the read-after of a "&Start" pass) and however
+    // the window is closed (Esc, Alt+F4 and [X] as the window system's close event,
+    // "&Beenden", the panel's "X"), just handed over, paused or resumed; a pass closed
+    // before its read-after reads nothing later. Later words reach no window, and the hub's
+    // page speaks its next text to the end.
+    void closingEndsTheReading_data()
     {
-        TextUeberA &w = ready();
-        w.show();
-        setList(w.List1, {"Das Haus ist rot."});
-        w.Command3->press();
-        QPointer<speech::TestSpeechChannel> channel = lastChannel();
-        w.CloseSpeechEngine();
-        w.CloseSpeechEngine();
-        QVERIFY(unload<TextUeberA>());
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Speech:, just handed over, Esc") << "Speech:" << "handed" << "Esc";
+        QTest::newRow("Speech:, paused, close event") << "Speech:" << "paused" << "event";
+        QTest::newRow("Sprich:, resumed, &Beenden") << "Sprich:" << "resumed" << "Beenden";
+        QTest::newRow("Sprich:, just handed over, close event") << "Sprich:" << "handed" << "event";
+        QTest::newRow("&Start, just handed over, Esc") << "&Start" << "handed" << "Esc";
+        QTest::newRow("&Start, just handed over, close event") << "&Start" << "handed" << "event";
+        QTest::newRow("&Start, paused, Esc") << "&Start" << "paused" << "Esc";
+        QTest::newRow("&Start, resumed, panel X") << "&Start" << "resumed" << "X";
+        QTest::newRow("&Start, before its read-after, Esc") << "&Start" << "pass" << "Esc";
+        QTest::newRow("&Start, before its read-after, close event") << "&Start" << "pass" << "event";
+    }
+    void closingEndsTheReading()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, moment);
+        QFETCH(QString, close);
+        TextUeberA &w = test::showActive<TextUeberA>();
+        ready();
+        if (start == "&Start") {
+            QTRY_VERIFY_WITH_TIMEOUT(!w.wbrWebBrowser->dictionaryPreparing(), 20000);
+            QVERIFY(w.Option1_1->value()); // "Anschließend vorlesen!"
+            w.Text->setText(QStringLiteral("Haus hallo Haus"));
+            w.SpeakButton->press();
+            QCoreApplication::sendPostedEvents();
+            clock().advance(moment == "pass" ? 700 : 3000); // read 1500 ms after the last word
+        } else {
+            setList(start == "Speech:" ? w.List1 : w.List2, {"#voice=name:German#", "Das Haus ist rot.", "Zweite Zeile"});
+            (start == "Speech:" ? w.Command3 : w.Command5)->press();
+        }
+        QPointer<speech::TestSpeechChannel> channel;
+        if (moment == "pass") {
+            QCOMPARE(service().records.size(), 0);
+        } else {
+            QCOMPARE(service().records.size(), 1);
+            if (start == "&Start") // the pass's answers, read after it
+                QVERIFY2(service().texts().constFirst().contains(QStringLiteral("house")), qPrintable(service().texts().constFirst()));
+            QVERIFY(hubPlayer()->isSpeaking());
+            QVERIFY(w.Logox4->isFollowing());
+            channel = lastChannel();
+        }
+        if (moment == "paused" || moment == "resumed")
+            w.PauseButton->press();
+        if (moment == "resumed")
+            w.PauseButton->press();
+        QCOMPARE(hubPlayer()->isPaused(), moment == "paused");
+        const qsizetype logged = service().log.size();
+
+        if (close == "Esc")
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else if (close == "event")
+            test::closeAsWindowSystem(&w);
+        else if (close == "Beenden")
+            w.CloseButton->press();
+        else
+            w.fensterschlissen->press();
+
+        QVERIFY(!isLoaded<TextUeberA>());
+        QVERIFY(!hubPlayer()->isSpeaking());
+        QCOMPARE(service().speakingCount(), 0);
+        QCOMPARE(service().log.mid(logged), moment == "pass" ? QStringList{} : QStringList{"stop"});
+        clock().advance(5000);
         clock().yieldEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!isLoaded<TextUeberA>());
-        QVERIFY(hubPlayer()->isSpeaking());
-        emit channel->word(4, 4);
+        QCOMPARE(service().records.size(), moment == "pass" ? 0 : 1);
+        if (channel)
+            emit channel->word(4, 4);
         QVERIFY(!isLoaded<TextUeberA>());
         QVERIFY(m_env->dialogs.d.boxes.isEmpty());
+
+        // The hub's page speaks on: its next text to the end.
+        QSignalSpy finished(hubPlayer(), &speech::Player::finished);
+        hubPlayer()->speak(QStringLiteral("Ja."));
+        QVERIFY(hubPlayer()->isSpeaking());
+        lastChannel()->finish();
+        QCOMPARE(finished.size(), 1);
+    }
+
+    // Closing stops the window's own reading only: a text of another unit that replaced it
+    // on the hub's page speaks on, a reading that has ended is not stopped again, and a
+    // window put away by "&verstecken" keeps reading.
+    void closingLeavesOtherReadings_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("another unit's text") << "other";
+        QTest::newRow("the hub's page again") << "again";
+        QTest::newRow("the reading ended") << "ended";
+        QTest::newRow("hidden, not closed") << "hidden";
+    }
+    void closingLeavesOtherReadings()
+    {
+        QFETCH(QString, what);
+        TextUeberA &w = test::showActive<TextUeberA>();
+        ready();
+        setList(w.List1, {"#voice=name:German#", "Das Haus ist rot."});
+        w.Command3->press();
+        if (what == "other") {
+            QVERIFY(files::writeSpeechLineFile(files::programFile(QStringLiteral("Hilfe.txt")), {"Eine andere Hilfe"}));
+            hubPage()->click(QStringLiteral("Hilfe"));
+        } else if (what == "again") {
+            hubPage()->click(QStringLiteral("Nochmal"));
+        } else if (what == "ended") {
+            lastChannel()->finish();
+        }
+        const bool speaking = what != "ended";
+        QCOMPARE(hubPlayer()->isSpeaking(), speaking);
+        const qsizetype logged = service().log.size();
+
+        if (what == "hidden") {
+            w.verstecken->press();
+            QVERIFY(isLoaded<TextUeberA>());
+        } else {
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(!isLoaded<TextUeberA>());
+        }
+        QCOMPARE(hubPlayer()->isSpeaking(), speaking);
+        QVERIFY(!service().log.mid(logged).contains(QStringLiteral("stop")));
     }
 
     // The real thing: espeak-ng speaks a list handed to the hub's page into a sound device;
