@@ -24,7 +24,7 @@ namespace {
 //   is being made, before any script of the page, so no page can listen, stop or send.
 // Going offline closes every connection kept, whichever window made it.
 const char kPageScript[] = R"JS(
-(function (offline, handover) {
+(function pageHalf(offline, handover, nested) {
   'use strict';
   // A window the document that reached it first has guarded already (a frame's or a
   // popup's first window, which the next document of its origin takes over with all the
@@ -35,7 +35,7 @@ const char kPageScript[] = R"JS(
     try { delete window.RTCPeerConnection; } catch (e) { return; }
     window.RTCPeerConnection = found;
   }
-  var F = Function.prototype, uncurry = F.bind.bind(F.call);
+  var F = Function.prototype, uncurry = F.bind.bind(F.call), sourceOf = uncurry(F.toString);
   var O = Object, describe = O.getOwnPropertyDescriptor, define = O.defineProperty,
       ownNames = O.getOwnPropertyNames, create = O.create;
   var construct = Reflect.construct, apply = Reflect.apply;
@@ -48,7 +48,7 @@ const char kPageScript[] = R"JS(
   var Ref = typeof WeakRef === 'function' ? WeakRef : null;
   var deref = Ref ? uncurry(Ref.prototype.deref) : null;
   var Seen = WeakSet, seen = new Seen(), isSeen = uncurry(Seen.prototype.has), see = uncurry(Seen.prototype.add);
-  var kept = create(null), closers = create(null), count = 0;
+  var kept = create(null), closers = create(null), count = 0, nestedFollows = create(null), nestedCount = 0;
   function attempt(step, a, b, c) { try { return step(a, b, c); } catch (e) { return undefined; } }
   function deed(value) { var d = create(null); d.value = value; d.writable = true; d.enumerable = false; d.configurable = false; return d; }
 
@@ -71,7 +71,11 @@ const char kPageScript[] = R"JS(
     }
     kept = create(null); closers = create(null); count = 0;
   }
-  function follow(on) { offline = on; if (on) closeAll(); }
+  function follow(on) {
+    offline = on;
+    if (on) closeAll();
+    for (var i = 0; i < nestedCount; i++) attempt(nestedFollows[i], on);
+  }
 
   function guarded(original) {
     var proto = original.prototype, close = uncurry(proto.close);
@@ -140,11 +144,25 @@ const char kPageScript[] = R"JS(
   }
   function windowOfDocument(doc) { return doc ? viewOf(doc) : null; }
 
+  // A window of this origin without a guard of its own yet gets one that lives in it: this
+  // half, run there before the page can touch it, so that it follows the switch as long as
+  // the window does (also once this document is gone, as a popup outlives its opener), told
+  // by this half and by the control half of the next document there. Where the page's rules
+  // forbid running it there, this half guards the window itself.
   function guardWindow(w) {
     var doc;
     try { doc = w && w.document; } catch (e) { return; } // another origin: guarded where it is loaded
     if (!doc || isSeen(seen, doc)) return;
     see(seen, doc);
+    if (w !== window) {
+      var follows = attempt(function () {
+        return w.eval('(' + sourceOf(pageHalf) + ')(' + offline + ", '" + handover + "', true)");
+      });
+      if (typeof follows === 'function') {
+        nestedFollows[nestedCount++] = follows;
+        return;
+      }
+    }
     attempt(guardConstructors, w);
     var frameWindow = function (v) { guardWindow(v); };
     var frameDocument = function (v) { guardWindow(windowOfDocument(v)); };
@@ -168,15 +186,6 @@ const char kPageScript[] = R"JS(
     });
     attempt(function () { watch(w, w, doc); });
     attempt(function () { listen(w, 'load', function () { walk(w); }, true); });
-    // A window guarded here keeps this guard where the next document of its origin takes
-    // it over (the page half there leaves it alone), also once this document is gone, as a
-    // popup outlives its opener: the switch reaches the guard by that window, from the
-    // control half of whichever document it holds.
-    if (w !== window)
-      attempt(function () {
-        listen(w, handover + '-offline', function () { follow(true); }, true);
-        listen(w, handover + '-online', function () { follow(false); }, true);
-      });
     walk(w);
   }
 
@@ -192,12 +201,13 @@ const char kPageScript[] = R"JS(
   var init = create(null); init.relatedTarget = own;
   window.dispatchEvent(new MouseEvent(handover + '-page', init));
   guardWindow(window);
+  return nested ? follow : undefined;
 })(OFFLINE, HANDOVER);
 )JS";
 
 // The control half, in a world of its own that no page reaches. It holds the switch's
-// current mark (new at every switch), tells the page half of its document (and, by its
-// window, a guard another document put there), and hands the
+// current mark (new at every switch), tells the page half of its document (or the one
+// another document put into its window before), and hands the
 // switch on to the frames: to those of this origin by calling their control half, to
 // those of another origin by a message, which their control half takes before any
 // listener of the page and which carries the mark the page never sees.
@@ -211,7 +221,6 @@ const char kControlScript[] = R"JS(
     var type = on ? 'talvek-offline' : 'talvek-online';
     own.dispatchEvent(new Event(type));
     if (other) other.dispatchEvent(new Event(type));
-    window.dispatchEvent(new Event(handover + (on ? '-offline' : '-online')));
   }
   function forward(w, message) {
     var n = 0;

@@ -263,9 +263,10 @@ private:
     // A click on the close box at the right end of w's title bar, as a user closes it.
     void clickCloseBox(QWidget &w)
     {
+        // The window manager's frame is known to the window a while after it is shown.
+        QTRY_VERIFY2_WITH_TIMEOUT(w.geometry().top() - w.frameGeometry().top() > 8, "the window has no title bar", 10000);
         const QRect frame = w.frameGeometry();
         const int title = w.geometry().top() - frame.top();
-        QVERIFY2(title > 8, "the window has no title bar");
         m_x.click(QPoint(frame.right() - title / 2, frame.top() + title / 2));
     }
 
