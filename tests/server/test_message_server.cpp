@@ -529,6 +529,31 @@ private slots:
     // started again (stopped and started, started twice, or started while it runs): the
     // ports stay, the settings keep naming them, and the next message uploaded through the
     // sender's session, with the settings it had, arrives at the receiver's next poll.
+    // Two programs started at once each start the server of one folder: both starts end
+    // well, with one pair of servers that both name.
+    void twoStartsAtOnceShareOneServer()
+    {
+        const QString dir = scratch.filePath(QStringLiteral("zugleich"));
+        const QString config = scratch.filePath(QStringLiteral("config-zugleich"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        QProcess first, second;
+        for (QProcess *p : {&first, &second}) {
+            p->setProcessEnvironment(env);
+            p->start(testing::serverScript(QStringLiteral("message-server")), {QStringLiteral("start"), dir});
+        }
+        QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
+        const QString one = QString::fromUtf8(first.readAllStandardOutput());
+        const QString other = QString::fromUtf8(second.readAllStandardOutput());
+        QVERIFY2(first.exitCode() == 0 && second.exitCode() == 0,
+                 qPrintable(one + QString::fromUtf8(first.readAllStandardError()) + other +
+                            QString::fromUtf8(second.readAllStandardError())));
+        QCOMPARE(one.section(u' ', 2, 3), other.section(u' ', 2, 3)); // the same two addresses
+        QCOMPARE(scriptFor(config, {QStringLiteral("status"), dir}).code, 0);
+        QCOMPARE(scriptFor(config, {QStringLiteral("stop"), dir}).code, 0);
+        QVERIFY(scriptFor(config, {QStringLiteral("status"), dir}).code != 0);
+    }
+
     void restartKeepsTheServerOfRunningPrograms_data()
     {
         QTest::addColumn<QStringList>("steps");
