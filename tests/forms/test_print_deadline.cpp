@@ -189,6 +189,10 @@ public:
         std::lock_guard lock(m_mutex);
         return m_ended.count(clientPort) > 0;
     }
+    // How many connections the server has taken so far. The serving thread takes the
+    // lowest free descriptor number as the test's own thread does, so a test that reuses a
+    // number waits until the server has taken every connection made before.
+    int accepted() const { return m_accepted; }
 
 private:
     void serve()
@@ -199,6 +203,7 @@ private:
                 socklen_t length = sizeof peer;
                 ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length);
                 m_open.emplace_back(fd, ntohs(peer.sin_port));
+                ++m_accepted;
             }
             for (const auto &[fd, port] : m_open) {
                 char buf[256];
@@ -216,6 +221,7 @@ private:
     std::vector<std::pair<int, int>> m_open; // descriptor, client's port (the serving thread's)
     mutable std::mutex m_mutex;
     std::set<int> m_ended;
+    std::atomic<int> m_accepted{0};
 };
 
 // The local port of a connected socket.
@@ -450,6 +456,7 @@ private slots:
             if (noted)
                 watch.note(job);
         }
+        QTRY_COMPARE_WITH_TIMEOUT(server.accepted(), job >= 0 ? 2 : 1, 5000);
         named = job;   // the library closes the first socket (-1, or the new one's number) ...
         ::close(first);
         const int other = test::connectToLoopback(server.port()); // ... another takes the number
