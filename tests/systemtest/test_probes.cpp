@@ -25,8 +25,10 @@ using namespace talvek::test;
 
 namespace {
 
-// A live service answers long before this; it only bounds a loaded machine's wait.
-constexpr int kAnswer = 5000;
+// A live service answers long before this; it only bounds the wait where the service is
+// slow to answer because the machine is loaded (the tests' shared X server busy drawing
+// for the browser tests answered a connection only after more than 5 s).
+constexpr int kAnswer = 30000;
 // Pointed at nothing, or at a peer that stays silent: the probe gives up after this.
 constexpr int kSilent = 300;
 
