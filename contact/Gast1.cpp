@@ -93,7 +93,10 @@ const Gast1Design &gast1Design() { return contactVariant().speakOnly ? kOT : kNR
 Gast1::Gast1()
     : m_sender(new ContactSender(this)), m_receiver(new ContactReceiver(this)),
       m_sends([this] { return m_sender->session().isBusy(); },
-              [](const send::SendQueue::Chain &chain) { step(chain); })
+              [this](const send::SendQueue::Chain &chain) {
+                  const Busy busy(*this);
+                  step(chain);
+              })
 {
     setCaption(contactVariant().caption);
     setKeyPreview(true);

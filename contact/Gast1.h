@@ -144,6 +144,8 @@ protected:
     void load() override;
     bool queryUnload(forms::UnloadReason reason) override;
     void unloadStep() override;
+    // Sends asked for before the close still wait their turn.
+    bool waitsForWork() const override;
     void keyDown(forms::KeyArgs &k) override;
     void paintEvent(QPaintEvent *e) override;
     // The pointer over the window's free area.

@@ -47,18 +47,24 @@ bool Gast1::queryUnload(UnloadReason)
 
 void Gast1::unloadStep()
 {
-    // The session ends without the "Log off..." status; reading stops, and sends that wait
-    // their turn go with the window.
-    m_sends.clear();
+    // The session ends without the "Log off..." status and reading stops. Sends asked for
+    // before still go, each in its turn, and the session ends after the last of them; the
+    // window goes only then (waitsForWork).
     step([&] { m_receiver->stop(); });
-    step([&] {
+    const auto endSession = [this] {
         const QSignalBlocker quiet(m_sender);
         m_sender->close();
-    });
+    };
+    if (m_sends.mustWait())
+        m_sends.run(endSession);
+    else
+        step(endSession);
     step([&] { UnhookMenuSelect(this); });
     closeIfOpen<Hilfe2>();
     closeIfOpen<send::FotoF>();
     closeDoorbellIfOpen();
 }
+
+bool Gast1::waitsForWork() const { return m_sends.hasWaiting(); }
 
 } // namespace talvek::contact

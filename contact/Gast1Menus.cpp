@@ -248,6 +248,8 @@ void Gast1::wireMenus()
     on(beenden, &MenuItem::Click, [this] { unload(); });
     on(herstellen, &MenuItem::Click, [this] {
         step([&] { Command5->press(); });
+        if (isUnloading())
+            return; // closed while connecting: nothing starts reading any more
         kontakt->hide();
         abbr->show();
         step([&] { start1->press(); });

@@ -62,11 +62,13 @@ void Gast1::readLocalFiles()
 
 void Gast1::connectSession()
 {
+    const Busy busy(*this);
     step([&] { m_sender->open(); });
 }
 
 void Gast1::disconnectSession()
 {
+    const Busy busy(*this);
     step([&] { m_sender->close(); });
 }
 
@@ -157,7 +159,9 @@ void Gast1::uploadNow(const UploadOrder &order, const QString &text)
 
 void Gast1::giveBack(const QString &text)
 {
-    if (text.isEmpty())
+    // (A send that fails after the window was closed has no field to come back to; its
+    // box says that it failed.)
+    if (text.isEmpty() || isUnloading())
         return;
     const QString there = TextS->text();
     if (there.isEmpty()) {

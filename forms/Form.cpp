@@ -342,8 +342,21 @@ bool Form::unloadFor(UnloadReason reason)
     }
     hide();
     step([&] { emit unloaded(); });
-    deleteLater();
+    // A handler of the window that waits in a nested event loop, or work the window has
+    // queued, still needs it: the window goes when the last of them has ended (Busy).
+    if (m_busyDepth > 0 || waitsForWork())
+        m_deletePending = true;
+    else
+        deleteLater();
     return true;
+}
+
+Form::Busy::~Busy()
+{
+    if (--m_w.m_busyDepth == 0 && m_w.m_deletePending && !m_w.waitsForWork()) {
+        m_w.m_deletePending = false;
+        m_w.deleteLater();
+    }
 }
 
 void Form::closeEvent(QCloseEvent *e)

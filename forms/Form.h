@@ -182,11 +182,30 @@ public:
         return connect(sender, signal, this, safe(std::move(fn)));
     }
 
+    // Held while one of the window's handlers waits in a nested event loop (a transfer that
+    // yields): the window, closed meanwhile, goes only when the last hold has ended and it
+    // has nothing more queued (waitsForWork()). Its delete is asked for once, then: a
+    // second one could be dropped by the event queue.
+    class Busy {
+    public:
+        explicit Busy(Form &w) : m_w(w) { ++m_w.m_busyDepth; }
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        Form &m_w;
+    };
+
 signals:
     // The window has been unloaded (emitted once, before deletion).
     void unloaded();
 
 protected:
+    // Whether the closed window still has queued work that will run in its handlers, each
+    // under a Busy hold, whose end lets the window go.
+    virtual bool waitsForWork() const { return false; }
+
     // The load step (Form_Load): runs once after creation, before the window is shown.
     virtual void load() {}
     // Asked before unloading; return false to keep the window (QueryUnload's Cancel).
@@ -215,6 +234,8 @@ private:
     friend class detail::KeyPreviewFilter;
 
     bool unloadFor(UnloadReason reason);
+    int m_busyDepth = 0;
+    bool m_deletePending = false;
     void setup(QWidget *w, const QString &name, const Place &p, const Opt &o);
     // The widget a control of the table is made in: Opt::in, else the client area.
     QWidget *containerOf(const Opt &o) const;

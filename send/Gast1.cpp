@@ -416,23 +416,6 @@ void Gast1::alwaysOnTopClicked()
     common::PlaySoundFile(onTop ? QStringLiteral("Vordergrund") : QStringLiteral("Hintergrund"));
 }
 
-Gast1::Busy::~Busy()
-{
-    if (--m_w.m_busyDepth == 0 && m_w.m_deletePending) {
-        m_w.m_deletePending = false;
-        m_w.deleteLater();
-    }
-}
-
-bool Gast1::event(QEvent *e)
-{
-    if (e->type() == QEvent::DeferredDelete && m_busyDepth > 0) {
-        m_deletePending = true;
-        return true;
-    }
-    return Form::event(e);
-}
-
 void Gast1::load()
 {
     step([&] { showOwnFolderCaption(); });

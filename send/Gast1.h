@@ -172,22 +172,10 @@ protected:
     void keyDown(forms::KeyArgs &k) override;
     // The close box: the central unit comes up before the window goes.
     bool queryUnload(forms::UnloadReason reason) override;
-    // A window closed while a send or a session step is on its way (the close handled
-    // while the transfer yields) goes only when that has ended.
-    bool event(QEvent *e) override;
 
 private:
-    // Held while a send chain or a session step runs in one of the window's handlers.
-    class Busy {
-    public:
-        explicit Busy(Gast1 &w) : m_w(w) { ++m_w.m_busyDepth; }
-        ~Busy();
-        Busy(const Busy &) = delete;
-        Busy &operator=(const Busy &) = delete;
-
-    private:
-        Gast1 &m_w;
-    };
+    // (A window closed while a send or a session step is on its way, the close handled
+    // while the transfer yields, goes only when that has ended: each holds a Busy.)
 
     // The controls below the menu bar, in the order of their making (Gast1.cpp).
     void makeSendPanel();
@@ -262,8 +250,6 @@ private:
     SenderRole m_role = SenderRole::None;
     QString m_mark;
     bool m_restoring = false;
-    int m_busyDepth = 0;
-    bool m_deletePending = false;
     bool m_photoUploaded = false;
 
     QWidget *m_client = nullptr; // the area below the menu bar

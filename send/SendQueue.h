@@ -29,6 +29,8 @@ public:
     void run(Chain chain);
     // The session has become free: the next waiting send runs from context's event loop.
     void sessionFreed(QObject *context);
+    // Sends (or other chains) wait their turn.
+    bool hasWaiting() const { return !m_waiting.empty(); }
     // Drops the waiting sends (the window goes).
     void clear() { m_waiting.clear(); }
 

@@ -93,6 +93,20 @@ class TestContactWindow : public test::ContactTest {
         QApplication::setActiveWindow(&w);
         return w;
     }
+    // The programs' settings point at the message server through a relay of the test's own,
+    // which can hold the uploads or end them.
+    bool throughRelay(std::unique_ptr<test::TcpRelay> &relay)
+    {
+        QString error;
+        if (!server.ensure(&error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        relay = std::make_unique<test::TcpRelay>(server.settings.ftpPort);
+        net::ServerSettings through = server.settings;
+        through.ftpPort = relay->port();
+        return through.save(net::settingsFilePath());
+    }
     // The program ended one way: "beende3" its "Beenden", "beenden" the menu's, "close" the
     // close box.
     static void endBy(Gast1 &w, const QString &way)
@@ -968,12 +982,8 @@ private slots:
         QFETCH(QString, outcomes);
         QFETCH(bool, serverEnds);
         QFETCH(QString, anew);
-        QString error;
-        QVERIFY2(server.ensure(&error), qPrintable(error));
-        auto relay = std::make_unique<test::TcpRelay>(server.settings.ftpPort);
-        net::ServerSettings through = server.settings;
-        through.ftpPort = relay->port();
-        QVERIFY(through.save(net::settingsFilePath()));
+        std::unique_ptr<test::TcpRelay> relay;
+        QVERIFY(throughRelay(relay));
         const QString numbers = server.webRoot + contact::contactVariant().serverFolder;
         const qsizetype n = outcomes.size();
         QStringList addresses, texts;
@@ -1066,6 +1076,111 @@ private slots:
         // The message file holds the last send's text, as each send wrote it in its turn.
         QCOMPARE(readAll(local), fileOf(texts.last()));
         QVERIFY(!w.sender().session().isBusy());
+    }
+
+    // The window closed while its sends are on the way (the close handled while an upload,
+    // or the connect they wait for, yields): every send asked for before still goes in its
+    // turn, the session ends after the last, and the window goes only then, with the
+    // program's other windows. A send that fails after the close says so in its box.
+    void closedWhileSendsWait_data()
+    {
+        QTest::addColumn<QString>("way");      // how the window is closed (endBy)
+        QTest::addColumn<int>("sends");        // sends asked for before the close
+        QTest::addColumn<bool>("duringConnect"); // closed while the connect is on its way
+        QTest::addColumn<bool>("serverEnds");  // the server ends instead of answering
+        QTest::newRow("Beenden, one send") << "beende3" << 1 << false << false;
+        QTest::newRow("Beenden, three sends") << "beende3" << 3 << false << false;
+        QTest::newRow("menu, two sends") << "beenden" << 2 << false << false;
+        QTest::newRow("close box, two sends") << "close" << 2 << false << false;
+        QTest::newRow("close box, two sends waiting for the connect") << "close" << 2 << true << false;
+        QTest::newRow("Beenden, two sends, the server ends") << "beende3" << 2 << false << true;
+    }
+    void closedWhileSendsWait()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, sends);
+        QFETCH(bool, duringConnect);
+        QFETCH(bool, serverEnds);
+        std::unique_ptr<test::TcpRelay> relay;
+        QVERIFY(throughRelay(relay));
+        const QString numbers = server.webRoot + contact::contactVariant().serverFolder;
+        QStringList addresses, texts;
+        for (int i = 0; i < sends; ++i) {
+            addresses << QStringLiteral("zu-%1-%2-%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QTest::currentDataTag())
+                             .arg(i);
+            addresses.last().replace(u' ', u'-').remove(u',');
+            texts << QStringLiteral("Letzte Worte %1").arg(i + 1);
+            QDir(numbers + addresses.last()).removeRecursively();
+            QVERIFY(QDir().mkpath(numbers + addresses.last()));
+        }
+        const auto folders = qScopeGuard([&] {
+            for (const QString &a : addresses)
+                QDir(numbers + a).removeRecursively();
+        });
+        const auto fileOf = [](const QString &text) { return files::toAnsi(text + QStringLiteral("\r\n")); };
+
+        Gast1 &w = shown();
+        QPointer<Gast1> watch(&w);
+        m_env->dialogs.d.boxes.clear();
+        const auto typeFor = [&](int i) {
+            w.Combo2->setFocus();
+            w.Combo2->setText(addresses.at(i));
+            QTest::keyClick(w.Combo2, Qt::Key_Return);
+            w.stoplesen->press();
+            QTest::keyClicks(w.TextS, texts.at(i));
+        };
+        const auto sendRest = [&](int from) {
+            for (int i = from; i < sends; ++i) {
+                typeFor(i);
+                QTest::keyClick(w.TextS, Qt::Key_Return); // returns at once: the send waits its turn
+            }
+        };
+        bool closedBusy = false;
+        const auto closeAndGoOn = [&] {
+            closedBusy = w.sender().session().isBusy();
+            endBy(w, way);
+            QTimer::singleShot(300, this, [&] {
+                if (serverEnds)
+                    relay.reset();
+                else
+                    relay->hold(false);
+            });
+        };
+        if (duringConnect) {
+            relay->hold(true);
+            QMetaObject::invokeMethod(this, [&] {
+                sendRest(0);
+                closeAndGoOn();
+            }, Qt::QueuedConnection);
+            w.kontakt->press(); // returns when the connect and every send have had their turn
+        } else {
+            w.kontakt->press();
+            QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+            relay->hold(true);
+            typeFor(0);
+            QMetaObject::invokeMethod(this, [&] {
+                sendRest(1);
+                closeAndGoOn();
+            }, Qt::QueuedConnection);
+            QTest::keyClick(w.TextS, Qt::Key_Return);
+        }
+        QVERIFY(closedBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), 20000);
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(!isLoaded<contact::Hilfe2>());
+        for (int i = 0; i < sends; ++i) {
+            const QString onServer = numbers + addresses.at(i) + "/Gast.txt";
+            if (serverEnds)
+                QVERIFY(!QFileInfo::exists(onServer));
+            else
+                QCOMPARE(readAll(onServer), testing::LocalServer::storedAsText(fileOf(texts.at(i))));
+        }
+        if (serverEnds)
+            QVERIFY(!boxes().isEmpty());
+        else
+            QCOMPARE(boxes(), QStringList());
     }
 };
 
