@@ -9,6 +9,7 @@
 #include "files/TextFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -284,11 +286,18 @@ int FtpSession::perform(Call &call)
     CURLcode code = CURLE_FAILED_INIT;
     {
         QEventLoop wait;
-        std::thread worker([c, &code, &wait] {
+        std::atomic<bool> done{false};
+        std::thread worker([c, &code, &wait, &done] {
             code = curl().easy_perform(c);
+            done = true;
             QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection);
         });
         wait.exec();
+        // The program's quit (its last window closed while this transfer runs) ends every
+        // event loop, this one too, and lets no new one run. The transfer still needs this
+        // thread's events until it has ended: its progress reports wait for them.
+        while (!done.load())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         worker.join();
     }
     if (call.fileTime && code == CURLE_OK) {

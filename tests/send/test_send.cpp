@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -1030,6 +1031,39 @@ private slots:
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
         QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
+    }
+
+    // The program's quit comes while an upload waits on the server (its last window was
+    // closed meanwhile): the quit ends every event loop, the one the upload waits in too,
+    // yet the upload runs to its end, the message arrives and the call returns; the
+    // transfer's progress reports still reach this thread.
+    void quitDuringAnUploadLetsItEnd()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        FtpSession s;
+        configureThrough(s, relay);
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString address = freshAddress("zuletzt");
+        const QString folder = local.path() + "/zuletzt";
+        QVERIFY(writeFile(folder + "/Gast.txt", "letzte Worte\r\n"));
+        int reports = 0;
+        connect(&s, &FtpSession::uploadProgress, this, [&] { ++reports; });
+        bool returned = false;
+        relay.hold(true);
+        QTimer::singleShot(0, this, [&] {
+            QTimer::singleShot(300, this, [&] {
+                QCoreApplication::quit();
+                QTimer::singleShot(200, this, [&] { relay.hold(false); });
+            });
+            s.setFolderForAddress(address); // waits on the held server
+            s.uploadMarkedFiles(folder, {"Gast.txt"});
+            returned = true;
+        });
+        QCoreApplication::exec();
+        QVERIFY(returned);
+        QVERIFY(reports > 0);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("letzte Worte\n"));
     }
 
     // The server's disk fills up during an upload: the failed upload removes its temporary
