@@ -38,9 +38,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using namespace talvek;
@@ -106,6 +106,44 @@ class TestContactWindow : public test::ContactTest {
         net::ServerSettings through = server.settings;
         through.ftpPort = relay->port();
         return through.save(net::settingsFilePath());
+    }
+    // Number folders on the server for one row of a test: "<stem>-<pid>-<row>-<i>", those
+    // that made(i) says made afresh, the others missing; all removed when it goes.
+    struct RowFolders {
+        QString numbers; // the server folder the addresses lie in
+        QStringList addresses;
+        ~RowFolders()
+        {
+            for (const QString &a : addresses)
+                QDir(numbers + a).removeRecursively();
+        }
+    };
+    void makeRowFolders(RowFolders &f, const QString &stem, qsizetype n, const std::function<bool(qsizetype)> &made)
+    {
+        f.numbers = server.webRoot + contact::contactVariant().serverFolder;
+        for (qsizetype i = 0; i < n; ++i) {
+            f.addresses << QStringLiteral("%1-%2-%3-%4")
+                               .arg(stem)
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QTest::currentDataTag())
+                               .arg(i);
+            f.addresses.last().replace(u' ', u'-').remove(u',');
+            QDir(f.numbers + f.addresses.last()).removeRecursively();
+            if (made(i))
+                QVERIFY(QDir().mkpath(f.numbers + f.addresses.last()));
+        }
+    }
+    // The message file's bytes for a text.
+    static QByteArray fileOf(const QString &text) { return files::toAnsi(text + QStringLiteral("\r\n")); }
+    // An address chosen in the address box (Enter: the focus goes to the send field),
+    // reading stopped, and text typed into the send field.
+    static void typeFor(Gast1 &w, const QString &address, const QString &text)
+    {
+        w.Combo2->setFocus();
+        w.Combo2->setText(address);
+        QTest::keyClick(w.Combo2, Qt::Key_Return);
+        w.stoplesen->press(); // no reading in these tests
+        QTest::keyClicks(w.TextS, text);
     }
     // The program ended one way: "beende3" its "Beenden", "beenden" the menu's, "close" the
     // close box.
@@ -984,37 +1022,22 @@ private slots:
         QFETCH(QString, anew);
         std::unique_ptr<test::TcpRelay> relay;
         QVERIFY(throughRelay(relay));
-        const QString numbers = server.webRoot + contact::contactVariant().serverFolder;
         const qsizetype n = outcomes.size();
-        QStringList addresses, texts;
-        for (qsizetype i = 0; i < n; ++i) {
-            addresses << QStringLiteral("reihe-%1-%2-%3")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QTest::currentDataTag())
-                             .arg(i);
-            addresses.last().replace(u' ', u'-').remove(u',');
+        RowFolders folders;
+        makeRowFolders(folders, QStringLiteral("reihe"), n, [&](qsizetype i) { return outcomes.at(i) == u'o'; });
+        if (QTest::currentTestFailed())
+            return;
+        const QString &numbers = folders.numbers;
+        const QStringList &addresses = folders.addresses;
+        QStringList texts;
+        for (qsizetype i = 0; i < n; ++i)
             texts << QStringLiteral("Nachricht %1 an Anna").arg(i + 1);
-            QDir(numbers + addresses.last()).removeRecursively();
-            if (outcomes.at(i) == u'o')
-                QVERIFY(QDir().mkpath(numbers + addresses.last()));
-        }
-        const auto folders = qScopeGuard([&] {
-            for (const QString &a : addresses)
-                QDir(numbers + a).removeRecursively();
-        });
         const QString local = files::programFile(QStringLiteral("Gast.txt"));
-        const auto fileOf = [](const QString &text) { return files::toAnsi(text + QStringLiteral("\r\n")); };
 
         Gast1 &w = shown();
         w.kontakt->press();
         QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
-        const auto typeFor = [&](qsizetype i) {
-            w.Combo2->setFocus();
-            w.Combo2->setText(addresses.at(i));
-            QTest::keyClick(w.Combo2, Qt::Key_Return); // the address; the focus goes to the send field
-            w.stoplesen->press();                    // no reading in this test
-            QTest::keyClicks(w.TextS, texts.at(i));
-        };
+        const auto typeFor = [&](qsizetype i) { TestContactWindow::typeFor(w, addresses.at(i), texts.at(i)); };
         m_env->dialogs.d.boxes.clear();
         m_help->shown.clear();
         m_help->spoken = 0;
@@ -1103,34 +1126,20 @@ private slots:
         QFETCH(bool, serverEnds);
         std::unique_ptr<test::TcpRelay> relay;
         QVERIFY(throughRelay(relay));
-        const QString numbers = server.webRoot + contact::contactVariant().serverFolder;
-        QStringList addresses, texts;
-        for (int i = 0; i < sends; ++i) {
-            addresses << QStringLiteral("zu-%1-%2-%3")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QTest::currentDataTag())
-                             .arg(i);
-            addresses.last().replace(u' ', u'-').remove(u',');
+        RowFolders folders;
+        makeRowFolders(folders, QStringLiteral("zu"), sends, [](qsizetype) { return true; });
+        if (QTest::currentTestFailed())
+            return;
+        const QString &numbers = folders.numbers;
+        const QStringList &addresses = folders.addresses;
+        QStringList texts;
+        for (int i = 0; i < sends; ++i)
             texts << QStringLiteral("Letzte Worte %1").arg(i + 1);
-            QDir(numbers + addresses.last()).removeRecursively();
-            QVERIFY(QDir().mkpath(numbers + addresses.last()));
-        }
-        const auto folders = qScopeGuard([&] {
-            for (const QString &a : addresses)
-                QDir(numbers + a).removeRecursively();
-        });
-        const auto fileOf = [](const QString &text) { return files::toAnsi(text + QStringLiteral("\r\n")); };
 
         Gast1 &w = shown();
         QPointer<Gast1> watch(&w);
         m_env->dialogs.d.boxes.clear();
-        const auto typeFor = [&](int i) {
-            w.Combo2->setFocus();
-            w.Combo2->setText(addresses.at(i));
-            QTest::keyClick(w.Combo2, Qt::Key_Return);
-            w.stoplesen->press();
-            QTest::keyClicks(w.TextS, texts.at(i));
-        };
+        const auto typeFor = [&](int i) { TestContactWindow::typeFor(w, addresses.at(i), texts.at(i)); };
         const auto sendRest = [&](int from) {
             for (int i = from; i < sends; ++i) {
                 typeFor(i);

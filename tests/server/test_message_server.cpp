@@ -525,10 +525,6 @@ private slots:
         s.close();
     }
 
-    // A receiver polls an address and a sender's session stands while the server is
-    // started again (stopped and started, started twice, or started while it runs): the
-    // ports stay, the settings keep naming them, and the next message uploaded through the
-    // sender's session, with the settings it had, arrives at the receiver's next poll.
     // Two programs started at once each start the server of one folder: both starts end
     // well, with one pair of servers that both name.
     void twoStartsAtOnceShareOneServer()
@@ -554,6 +550,10 @@ private slots:
         QVERIFY(scriptFor(config, {QStringLiteral("status"), dir}).code != 0);
     }
 
+    // A receiver polls an address and a sender's session stands while the server is
+    // started again (stopped and started, started twice, or started while it runs): the
+    // ports stay, the settings keep naming them, and the next message uploaded through the
+    // sender's session, with the settings it had, arrives at the receiver's next poll.
     void restartKeepsTheServerOfRunningPrograms_data()
     {
         QTest::addColumn<QStringList>("steps");
