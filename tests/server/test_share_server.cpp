@@ -1,8 +1,8 @@
 // The local share server script (server/share-server): "stop" ends every process of the
 // server it is given, smbd with its children and the helpers smbd starts for RPC services
 // (samba-dcerpcd in a session of its own, with its rpcd_* workers), also when smbd ended
-// before them, and leaves another running share server as it was. smbd needs root: without
-// it the tests skip.
+// before them, and leaves another running share server as it was, and any other process
+// that names or reads the server's smb.conf. smbd needs root: without it the tests skip.
 
 #include "LocalShareServer.h"
 #include "ServerScript.h"
@@ -10,9 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <future>
 
 #include <signal.h>
@@ -221,6 +223,67 @@ private slots:
         other.started = false;
         left = testing::processesNaming(other.config) + sessionMembers(other.smbd);
         QVERIFY2(left.isEmpty(), qPrintable(described(left)));
+    }
+
+    // Processes that are not the server's but name its smb.conf (one following the file
+    // open, one given it as --configfile=) run on after stop, while every process of the
+    // server, helpers included, is gone.
+    void stopLeavesOthersNamingItsConfiguration()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7711));
+        for (const char *sub : {"a", "local"}) {
+            QVERIFY(QDir(folder.path()).mkpath(QString::fromLatin1(sub)));
+            QFile::setPermissions(folder.filePath(QString::fromLatin1(sub)), QFileDevice::Permissions(0x7711));
+        }
+        OwnServer server;
+        QString out;
+        QVERIFY2(server.start(folder.filePath(QStringLiteral("a")), &out), qPrintable(out));
+        // smbd's helpers run too
+        const QString failed = server.copyAndList(folder.filePath(QStringLiteral("local")), "vor dem Ende\r\n");
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        QProcess follower, named;
+        follower.start(QStringLiteral("tail"), {QStringLiteral("-f"), server.config});
+        named.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do sleep 1; done"),
+                                           QStringLiteral("sh"), QStringLiteral("--configfile=") + server.config});
+        QVERIFY(follower.waitForStarted() && named.waitForStarted());
+        const QList<int> bystanders{int(follower.processId()), int(named.processId())};
+        QTRY_VERIFY(testing::processesNaming(server.config).contains(bystanders[0])
+                    && testing::processesNaming(server.config).contains(bystanders[1]));
+
+        QList<int> own = sessionMembers(server.smbd);
+        for (int pid : testing::processesNaming(server.config))
+            if (!bystanders.contains(pid) && !own.contains(pid))
+                own << pid;
+        bool helper = false;
+        for (int pid : own)
+            helper = helper || commandName(pid) == "samba-dcerpcd";
+        QVERIFY2(helper, qPrintable(described(own)));
+
+        QVERIFY(LocalShareServer::stopIn(server.dir));
+        server.started = false;
+        QList<int> left;
+        for (int pid : own)
+            if (running(pid))
+                left << pid;
+        QVERIFY2(left.isEmpty(), qPrintable(described(left)));
+        for (int pid : bystanders)
+            QVERIFY2(running(pid), qPrintable(QStringLiteral("%1 ended with the server").arg(pid)));
+        QCOMPARE(follower.state(), QProcess::Running);
+        QCOMPARE(named.state(), QProcess::Running);
+        // nothing else of the server names its configuration any more
+        QList<int> naming = testing::processesNaming(server.config);
+        std::sort(naming.begin(), naming.end());
+        QList<int> expected = bystanders;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(naming, expected);
+
+        follower.kill();
+        named.kill();
+        follower.waitForFinished();
+        named.waitForFinished();
     }
 };
 
