@@ -22,6 +22,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace talvek::send {
 
 namespace {
@@ -307,6 +309,15 @@ int FtpSession::perform(Call &call)
     }
     curl().easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     curl().slist_free_all(quote);
+    if (isTransportFailure(int(code))) {
+        // A call that ended without its answer leaves a connection on which that answer may
+        // still come, late, and would be read as the answer to the next command. It is
+        // closed here, so the next call connects anew (libcurl keeps a connection for reuse
+        // after a command's answer timed out).
+        curl_socket_t s = CURL_SOCKET_BAD;
+        if (curl().easy_getinfo(c, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD)
+            ::shutdown(s, SHUT_RDWR);
+    }
     m_lastCode = int(code);
     return int(code);
 }
@@ -786,6 +797,67 @@ bool FtpSession::removeStaleParts(const QString &path, const QString &target, QL
     return true;
 }
 
+namespace {
+
+const RemoteEntry *entryNamed(const QList<RemoteEntry> &entries, const QString &name)
+{
+    for (const RemoteEntry &e : entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+bool FtpSession::uploadStands(const QString &path, const QByteArray &temp, const QByteArray &target, QIODevice &sent,
+                              bool text, const QList<RemoteEntry> &before)
+{
+    // The upload ended without the answer to its transfer or to its rename over the message
+    // file (not in time, or the connection was lost): the server may have done it all.
+    // Sending the message again would send it twice, so the server is asked, on a new
+    // connection, before the upload is called failed.
+    //
+    // The temporary file is removed first. Where that succeeds it was still there: the
+    // rename has not been done, and now never can be (a rename still on its way on the old
+    // connection finds no file), so the upload has failed and left nothing behind. Where
+    // the server refuses because there is no such file, the rename was done, or the file
+    // went by another hand; the message file tells which. It must hold what was sent, byte
+    // for byte (a text in the form it went in, line ends aside, whatever line ends the
+    // server stores), so an old message of the same length is not taken for it; and it
+    // must not be the file that stood there before the upload, by the folder's listing
+    // then and now (the same size and the same last write, the MDTM time in an MLSD
+    // listing), so an old message of the same text is not taken for it either. A server
+    // that does not answer any of this leaves the upload failed, as without the check; the
+    // removal, like any tidying after a failure, has the connect time-out as its budget.
+    const Response kept = response();
+    bool stands = false;
+    if (quote(path, {"DELE " + temp}, m_options.connectTimeoutMs) == CURLE_QUOTE_ERROR) {
+        QList<RemoteEntry> now;
+        const QString targetName = QString::fromUtf8(target);
+        if (listEntries(path, &now) == CURLE_OK && !entryNamed(now, QString::fromUtf8(temp))) {
+            const RemoteEntry *was = entryNamed(before, targetName), *is = entryNamed(now, targetName);
+            const bool unchanged = was && is && was->size == is->size && was->lastWrite == is->lastWrite;
+            if (is && !(is->attributes & AttrDirectory) && !unchanged) {
+                QByteArray stored;
+                Call get;
+                get.url = urlFor(path, targetName);
+                get.body = &stored;
+                get.text = text;
+                if (perform(get) == CURLE_OK && sent.seek(0)) {
+                    QByteArray bytes = sent.readAll();
+                    if (text) {
+                        bytes.replace("\r\n", "\n");
+                        stored.replace("\r\n", "\n");
+                    }
+                    stands = stored == bytes;
+                }
+            }
+        }
+    }
+    setResponse(stands ? Response{} : kept);
+    return stands;
+}
+
 bool FtpSession::restoreByCopy(const QString &path, const QByteArray &backup, const QByteArray &target)
 {
     // The server renames no more: the old message is copied back under its name, byte for
@@ -829,6 +901,7 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     QBuffer textForm;
     int code = CURLE_READ_ERROR;
     bool reached = false; // the server answered: a temporary file of this upload may stand
+    bool settled = false; // uploadStands has removed the temporary file, or tried to
     QList<RemoteEntry> present; // the folder as it was before the upload
     if (!removeStaleParts(path, name, &present)) {
         code = m_lastCode; // the server does not answer: nothing is sent
@@ -856,6 +929,13 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
             // old message stays readable until the new one takes its name.
             put.postQuote = {"RNFR " + temp, "RNTO " + target};
             code = perform(put);
+            if (isTransportFailure(code)) {
+                // No answer to the transfer or to its rename: the message may stand all the
+                // same (uploadStands; it removes the temporary file where it does not).
+                settled = true;
+                if (uploadStands(path, temp, target, *put.upload, put.text, present))
+                    code = CURLE_OK;
+            }
             bool oldFileThere = false;
             for (const RemoteEntry &e : present)
                 oldFileThere = oldFileThere || (e.name == name && !(e.attributes & AttrDirectory));
@@ -870,6 +950,11 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
                 code = quote(path, {"RNFR " + target, "RNTO " + backup});
                 if (code == CURLE_OK) {
                     code = quote(path, {"RNFR " + temp, "RNTO " + target});
+                    if (isTransportFailure(code)) {
+                        settled = true;
+                        if (uploadStands(path, temp, target, *put.upload, put.text, present))
+                            code = CURLE_OK;
+                    }
                     if (code == CURLE_OK) {
                         quote(path, {"*DELE " + backup}); // a backup left behind does no harm
                         code = CURLE_OK;
@@ -879,6 +964,14 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
                             restoreByCopy(path, backup, target);
                         setResponse(kept);
                     }
+                } else if (isTransportFailure(code)) {
+                    // Without the answer the old message may have moved aside all the same:
+                    // it moves back (or is copied back). Where it never moved, there is no
+                    // backup, and nothing happens.
+                    const Response kept = response();
+                    if (quote(path, {"RNFR " + backup, "RNTO " + target}) != CURLE_OK)
+                        restoreByCopy(path, backup, target);
+                    setResponse(kept);
                 }
             }
         }
@@ -889,7 +982,7 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
     // Leave no half file behind (a transfer cut off, a server whose disk is full), also
     // when the connection was lost: the delete then goes on a new one. Where the server
     // cannot be reached at all, the next upload to the folder removes it.
-    if (reached)
+    if (reached && !settled)
         tidy(path, {"*DELE " + temp});
     fail(FtpError::UploadFailed, ftptext::kUploadError);
     return isTransportFailure(code) ? PutResult::ConnectionLost : PutResult::PutFailed;

@@ -26,7 +26,16 @@
 // ("<name>.<sender>-<n>.old"), the new file takes the name and only then is the backup
 // removed; if the new name cannot be set the old message moves back (copied back where the
 // server refuses that rename too), the temporary file is removed and the upload fails
-// ("Übertragungsfehler!"). A failed upload removes its temporary file (a transfer cut off,
+// ("Übertragungsfehler!"); so it does where the answer to the move aside does not come.
+// An upload whose last answer does not come (the server answers too late for the
+// time-out, or the connection is lost before the answer) is not failed at once: the rename may have been done. On a new connection its temporary file is removed;
+// where it was still there, the rename has not been done and can no more be, and the
+// upload fails as any other; where it was gone, the upload stands when the message file
+// holds what was sent and is not the file listed under the name before the upload (the
+// same size and last write: an old message of the same length or text does not pass for
+// it). A server that does not answer that leaves the upload failed. A connection whose
+// answer did not come is never used again: the answer could still come and be read for
+// another command's. A failed upload removes its temporary file (a transfer cut off,
 // a full disk on the server), on a new connection when the old one was lost; what it could
 // not remove (and backups of a message that stands) the next upload to the folder removes
 // (this session's at once; another sender's, in either name form, once its last write lies
@@ -58,6 +67,8 @@
 
 #include <deque>
 #include <functional>
+
+class QIODevice;
 
 namespace talvek::send {
 
@@ -251,6 +262,12 @@ private:
     // A file's last write (seconds since the epoch) as the server's MDTM gives it; -1 when
     // the server does not tell.
     qint64 serverModifyTime(const QString &path, const QString &name);
+    // Whether an upload to temp whose last answer did not come has its message under target
+    // all the same; where not, temp is removed (or was tried). sent: what was sent, in the
+    // ASCII type where text; before: the folder as listed before the upload. The failure's
+    // response is kept where the message does not stand.
+    bool uploadStands(const QString &path, const QByteArray &temp, const QByteArray &target, QIODevice &sent, bool text,
+                      const QList<RemoteEntry> &before);
     // Copies backup back to target where the server refuses to rename it; true when it stands.
     bool restoreByCopy(const QString &path, const QByteArray &backup, const QByteArray &target);
     void dropHandle();

@@ -5,6 +5,7 @@
 #include "tests/support/PathChecks.h"
 #include "LocalServer.h"
 #include "RawServer.h"
+#include "FtpStallRelay.h"
 #include "TcpRelay.h"
 #include "clock/TestClock.h"
 #include "files/Ansi.h"
@@ -1030,6 +1031,114 @@ private slots:
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ")));
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
+        QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
+    }
+
+    // The answer to one of an upload's last commands goes astray: it comes after the time
+    // the session waits for it, or the connection is cut when it comes, or before the
+    // command reaches the server. A message the server took under its name is told as sent
+    // ("OK", nothing given back to send again), stands once, and leaves no temporary file or
+    // backup; one the server did not take fails as ever, with its text given back and the
+    // old message readable under its name, nothing left behind. The message file passes for
+    // the new one only when it holds it: where the temporary file vanished without a rename
+    // (another hand removed it), neither the old message of the same length or of the same
+    // text passes, nor another sender's message of the same length that came meanwhile.
+    void lateOrLostAnswers_data()
+    {
+        using Stall = talvek::test::FtpStallRelay::Stall;
+        QTest::addColumn<QString>("mode");         // "" the message server, else refusing_ftp.py's mode
+        QTest::addColumn<QString>("command");      // the command whose answer goes astray
+        QTest::addColumn<int>("occurrence");       // its n-th time on the wire
+        QTest::addColumn<int>("stall");
+        QTest::addColumn<QByteArray>("old");       // the message file on the server before the upload
+        QTest::addColumn<bool>("partVanishes");    // the temporary file is removed as the command comes
+        QTest::addColumn<QByteArray>("meanwhile"); // and this message written then, if any
+        QTest::addColumn<bool>("arrived");
+        const QString rename = "^RNTO Gast\\.txt$", store = "^STOR Gast\\.txt\\..*\\.part$",
+                      aside = "^RNTO Gast\\.txt\\..*\\.old$";
+        const int late = int(Stall::AnswerLate), lost = int(Stall::AnswerLost), never = int(Stall::NeverSent);
+        const QByteArray old = "alt\r\n", none;
+        QTest::newRow("rename done, its answer late") << "" << rename << 1 << late << old << false << none << true;
+        QTest::newRow("rename done, its answer lost") << "" << rename << 1 << lost << old << false << none << true;
+        QTest::newRow("rename never reached the server")
+            << "" << rename << 1 << never << old << false << none << false;
+        QTest::newRow("file stored, its answer late") << "" << store << 1 << late << old << false << none << false;
+        QTest::newRow("no rename, temporary file gone, old message of the same length")
+            << "" << rename << 1 << never << QByteArray("alt\n") << true << none << false;
+        QTest::newRow("no rename, temporary file gone, old message of the same text")
+            << "" << rename << 1 << never << QByteArray("neu\n") << true << none << false;
+        QTest::newRow("no rename, temporary file gone, another message of the same length came")
+            << "" << rename << 1 << never << old << true << QByteArray("anz\n") << false;
+        // A server that does not rename over a file: the old message waits under a backup name.
+        QTest::newRow("backup: new name set, its answer late")
+            << "over" << rename << 2 << late << old << false << none << true;
+        QTest::newRow("backup: new name never reached the server")
+            << "over" << rename << 2 << never << old << false << none << false;
+        QTest::newRow("backup: old message moved aside, the answer lost")
+            << "over" << aside << 1 << lost << old << false << none << false;
+    }
+    void lateOrLostAnswers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, command);
+        QFETCH(int, occurrence);
+        QFETCH(int, stall);
+        QFETCH(QByteArray, old);
+        QFETCH(bool, partVanishes);
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(bool, arrived);
+        QProcess ftp;
+        auto endFtp = qScopeGuard([&] {
+            ftp.closeWriteChannel();
+            ftp.waitForFinished(5000);
+        });
+        int port = server.settings.ftpPort;
+        if (!mode.isEmpty()) {
+            port = startRefusingFtp(ftp, mode);
+            QVERIFY(port > 0);
+        }
+        const QString address = freshAddress("verspaetet");
+        const QString serverFolder = server.webRoot + "/z/" + address;
+        QVERIFY(writeFile(onServer(address, "Gast.txt"), old));
+        QVERIFY(writtenAgo(onServer(address, "Gast.txt"), 100));
+        const auto byAnotherHand = [serverFolder, meanwhile] {
+            for (const QString &name : QDir(serverFolder).entryList({"*.part"}, QDir::Files))
+                QFile::remove(serverFolder + "/" + name);
+            if (!meanwhile.isEmpty())
+                writeFile(serverFolder + "/Gast.txt", meanwhile);
+        };
+        talvek::test::FtpStallRelay relay(port, command, occurrence, talvek::test::FtpStallRelay::Stall(stall),
+                                          partVanishes ? std::function<void()>(byAnotherHand) : nullptr);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        FtpSession s;
+        s.setSettings(settings);
+        s.setOptions({2000, 3000});
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString folder = local.path() + "/verspaetet";
+        QVERIFY(writeFile(folder + "/Gast.txt", "neu\r\n"));
+        Recorder r(s);
+        QSignalSpy finished(&s, &FtpSession::uploadFinished);
+        s.setFolderForAddress(address);
+        s.uploadMarkedFiles(folder, {"Gast.txt"});
+        QVERIFY2(relay.stalled(), relay.clientBytes().constData());
+        QCOMPARE(finished.count(), 1);
+        const QString seen = r.statuses.join(" | ") + "\n" + QString::fromUtf8(relay.clientBytes());
+        if (arrived) {
+            QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(" | ") + "\n" + seen));
+            QCOMPARE(s.status(), ftptext::kUploadDone);
+            QCOMPARE(finished.at(0).at(0).toBool(), true);
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
+            // sent once: the session did not store it a second time
+            QCOMPARE(relay.clientBytes().count("STOR Gast.txt."), 1);
+        } else {
+            QVERIFY2(r.messages == QStringList({ftptext::kUploadError}), qPrintable(seen));
+            QCOMPARE(s.status(), ftptext::kUploadError);
+            QCOMPARE(s.lastError(), FtpError::UploadFailed);
+            QCOMPARE(finished.at(0).at(0).toBool(), false); // the text goes back to be sent again
+            QCOMPARE(readAll(onServer(address, "Gast.txt")), meanwhile.isEmpty() ? old : meanwhile);
+        }
         QCOMPARE(QDir(serverFolder).entryList(QDir::Files), QStringList({"Gast.txt"}));
     }
 
