@@ -22,6 +22,7 @@
 
 #include "forms/Errors.h"
 #include "forms/Twips.h"
+#include "forms/TypingThrough.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -138,6 +139,7 @@ protected:
     {
         KeyArgs k;
         prepareKeyArgs(k, e);
+        noteKeyTyped(this);
         step([&] { emit self()->KeyDown(k); });
         if (!k.swallow && !k.text.isEmpty())
             step([&] { emit self()->KeyPress(k); });

@@ -1,5 +1,7 @@
 #include "forms/Dialogs.h"
 
+#include "forms/TypingThrough.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -76,6 +78,7 @@ public:
         for (const B &b : buttons)
             made.append({box.addButton(QString::fromUtf8(b.text), b.role), b.result});
         box.setDefaultButton(static_cast<QPushButton *>(made.first().first));
+        const TypingThrough through(&box);
         box.exec();
         for (const auto &[button, result] : made)
             if (box.clickedButton() == button)
