@@ -3,6 +3,7 @@
 #include "browser/tastTargets.h"
 
 #include "addresses/BuchAA.h"
+#include "common/GiveBack.h"
 #include "common/HelpSink.h"
 #include "browser/Browser1B.h"
 #include "receive/vergleich.h"
@@ -107,15 +108,22 @@ void writeThenPress(const std::function<TargetField()> &target, const QString &t
                     const std::function<CommandButton *()> &pressAfter, bool pressOnlyWhileKept)
 {
     bool written = false;
+    bool handedOn = false;
     step([&] {
-        target().setText(text);
+        const TargetField field = target();
+        if (auto *line = qobject_cast<QLineEdit *>(field.widget))
+            handedOn = common::SetTextHandedOn(line, text);
+        else
+            field.setText(text);
         written = true;
     });
     if (!written || !pressAfter)
         return;
     step([&] {
-        if (pressOnlyWhileKept && target().text() != text)
-            return; // the field's own change step has handed the text on already
+        // The field's own change step has handed the text on already (a send that failed
+        // may have given it back since: it is not sent twice).
+        if (pressOnlyWhileKept && (handedOn || target().text() != text))
+            return;
         if (CommandButton *b = pressAfter())
             b->press();
     });

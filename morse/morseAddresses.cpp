@@ -11,6 +11,7 @@
 #include "morse/morse.h"
 
 #include "addresses/DefaultAddresses.h"
+#include "common/GiveBack.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "files/Favourites.h"
@@ -110,10 +111,10 @@ void morse::wireAddresses()
                 send::Gast1 &g = form<send::Gast1>();
                 const QString text = Label4->caption();
                 TextBox *field = r.field(g);
-                field->setText(text);
                 // A text with ".." is sent by the field's own change, which takes it out of
-                // the field: pressing the send button then would send an empty message over it.
-                if (field->text() == text)
+                // the field: pressing the send button then would send it a second time (or
+                // an empty message), also where a failed send has given it back.
+                if (!common::SetTextHandedOn(field, text))
                     r.sendButton(g)->press();
             });
             Option4[r.option]->setValue(true);

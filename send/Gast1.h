@@ -13,6 +13,11 @@
 // an event handled while the upload waits on the server) waits and runs when the first has
 // ended; it takes its field's text when it is asked for, so the order is kept.
 //
+// A text that did not go (its role file could not be written, its upload failed or was
+// refused: no session, an address that is not valid) comes back into the field it was
+// sent from, behind what the field holds, in the order sent, and the window says so, shown
+// and spoken (common/GiveBack.h). Doorbell and photo carry no text to give back.
+//
 // The FTP panel (local list `File1`, remote list `List1`, details, transfer type,
 // passive box, base folder `Combo1`) lies outside the visible area and drives the
 // window's FtpSession; only the status line `Label9` and "K&ontakt"/"Ex&it" are seen.
@@ -205,7 +210,10 @@ private:
     RoleControls roleControls(SenderRole role) const;
     void setMark(const QString &fileName);
     void readLocalFiles();
-    void upload() override;
+    // Uploads the marked file over the session.
+    void upload();
+    // The same, telling ended whether this upload went (the recipes' upload step).
+    void upload(const std::function<void(bool went)> &ended) override;
     // Runs a send chain now, or after the running one (or the running session step).
     void runSend(std::function<void()> chain);
     // Runs a recipe's steps in order, each to its end whatever the one before reported.
@@ -214,15 +222,17 @@ private:
     QString queueText(SenderRole role, const std::optional<QString> &early) override;
     void refreshFolder() override { sendFolderRefresh(); }
     void markFile(const QString &fileName) override { setMark(fileName); }
-    void restoreText(SenderRole role, const QString &text) override;
+    void giveBack(SenderRole role, const QString &text) override;
     void focusField(SenderRole role) override;
     // Queue operation of a field: its text into the send list, field emptied, focus there.
     void queueField(forms::TextBox *field);
     // Writes the role file from the send list; false (message, status "Fehler") on failure.
     bool writeRoleFile(SenderRole role) override;
     void reseedSendList();
-    // Puts a text that was not written back into its field without sending it again.
+    // Sets a field's text without the ".." rule sending it.
     void restoreField(forms::TextBox *field, const QString &text);
+    // A text that did not go back into field, behind what it holds, said; not sent again.
+    void giveBackInto(forms::TextBox *field, const QString &text);
     void changeRule(forms::TextBox *field, const std::function<void()> &send);
     void userFrameFocus(int which);
     void openSession();

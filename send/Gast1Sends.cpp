@@ -4,6 +4,7 @@
 #include "send/Gast1.h"
 
 #include "common/ClipboardHook.h"
+#include "common/GiveBack.h"
 #include "common/Helpers.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -17,6 +18,7 @@
 #include <QImageReader>
 
 #include <optional>
+#include <utility>
 
 namespace talvek::send {
 
@@ -190,10 +192,18 @@ bool Gast1::writeRoleFile(SenderRole role)
 
 void Gast1::restoreField(TextBox *field, const QString &text)
 {
-    // The text was not written: it goes back into its field, without sending it again.
-    m_restoring = true;
+    const bool was = std::exchange(m_restoring, true);
     field->setText(text);
-    m_restoring = false;
+    m_restoring = was;
+}
+
+void Gast1::giveBackInto(TextBox *field, const QString &text)
+{
+    // A text with ".." that comes back is not sent again by coming back: the rule waits for
+    // the user's next change of the field.
+    const bool was = std::exchange(m_restoring, true);
+    common::GiveBackInto(field, text);
+    m_restoring = was;
 }
 
 void Gast1::changeRule(TextBox *field, const std::function<void()> &send)
@@ -236,7 +246,7 @@ QString Gast1::queueText(SenderRole role, const std::optional<QString> &early)
     return *early;
 }
 
-void Gast1::restoreText(SenderRole role, const QString &text) { restoreField(roleControls(role).field, text); }
+void Gast1::giveBack(SenderRole role, const QString &text) { giveBackInto(roleControls(role).field, text); }
 
 void Gast1::focusField(SenderRole role)
 {
@@ -271,23 +281,31 @@ void Gast1::doorbellSend()
 
 void Gast1::linkSend()
 {
-    runSend([this] {
+    // As a field send: one that has to wait takes the link now, the field is free at once.
+    std::optional<QString> early;
+    if (m_queue.mustWait()) {
+        early = TextS->text();
+        restoreField(TextS, QString());
+    }
+    runSend([this, early] {
         const QString name = roleFile(SenderRole::Gast);
-        const QString taken = TextS->text();
         List2->clear();
-        queueField(TextS);
+        const QString taken = queueText(SenderRole::Gast, early);
         const bool written = files::writeLines(files::programFile(name), List2->items());
         reseedSendList();
         if (!written) {
-            // The old "Gast.txt" is never sent in place of the link; the link stays typed.
+            // The old "Gast.txt" is never sent in place of the link; the link comes back.
             step([&] { msgBox(writeProtectedMessage(name)); });
             showStatus(kStatusFailed);
-            restoreField(TextS, taken);
+            giveBackInto(TextS, taken);
             return;
         }
         sendFolderRefresh();
         setMark(name);
-        upload();
+        upload([this, taken](bool went) {
+            if (!went)
+                giveBackInto(TextS, taken);
+        });
     });
 }
 

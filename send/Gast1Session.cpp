@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace talvek::send {
 
@@ -146,6 +147,19 @@ void Gast1::setMark(const QString &fileName)
 }
 
 void Gast1::upload() { m_session->uploadProgramFile(m_mark); }
+
+void Gast1::upload(const std::function<void(bool)> &ended)
+{
+    // A send runs in its turn, when the session is free: the upload runs to its end in here
+    // and the first end the session reports is this upload's own (one that had to wait
+    // after all, for a session step started from an event meanwhile, reports when it has run).
+    auto reported = std::make_shared<QMetaObject::Connection>();
+    *reported = connect(m_session, &FtpSession::uploadFinished, this, [reported, ended](bool ok) {
+        disconnect(*reported);
+        ended(ok);
+    });
+    upload();
+}
 
 // ------------------------------------------------------------------ session and panel
 

@@ -37,10 +37,14 @@ void runRecipe(const SendRecipe &recipe, RecipeTarget &target, const std::option
             case Step::MarkRoleFile: target.markFile(roleFile(role)); break;
             case Step::Upload:
                 // An old role file is never sent in place of the text that was not written.
-                if (written)
-                    target.upload();
-                else
-                    target.restoreText(role, taken);
+                if (!written) {
+                    target.giveBack(role, taken);
+                    break;
+                }
+                target.upload([&target, role, taken](bool went) {
+                    if (!went)
+                        target.giveBack(role, taken);
+                });
                 break;
             case Step::FocusField: target.focusField(role); break;
             }

@@ -1,9 +1,11 @@
 #pragma once
 // The sends of the send window as data: each is the role it sends as and the order of its
 // steps. A step never ends the chain: a role file that could not be written still lets the
-// folder refresh, the choice and the focus run; only its upload turns into putting the
-// taken text back into the field. No window here: the window carries the steps out
-// (RecipeTarget) and runRecipe keeps their order and what one step tells the next.
+// folder refresh, the choice and the focus run; only its upload turns into giving the taken
+// text back. A text whose upload fails (the server gone or refusing, no session, an address
+// the session refuses) is given back as well: every text that did not go comes back into
+// its role's field. No window here: the window carries the steps out (RecipeTarget) and
+// runRecipe keeps their order and what one step tells the next.
 
 #include <QString>
 
@@ -27,7 +29,7 @@ struct SendRecipe {
         ChooseRole,    // the role choice, as its role button does
         RefreshFolder, // the send folder follows the address box
         MarkRoleFile,  // the outgoing mark becomes the role file; role, frames and buttons stay
-        Upload,        // the marked file goes out, or the taken text back into its field
+        Upload,        // the marked file goes out; the taken text back into its field if it did not
         FocusField,    // the focus into the role's field (while the window is shown)
     };
     SenderRole role;
@@ -66,9 +68,12 @@ public:
     virtual void chooseRole(SenderRole role) = 0;
     virtual void refreshFolder() = 0;
     virtual void markFile(const QString &fileName) = 0;
-    virtual void upload() = 0;
-    // The text that was not written goes back into the role's field, without a send.
-    virtual void restoreText(SenderRole role, const QString &text) = 0;
+    // Uploads the marked file; ended is told once whether it went: before upload returns
+    // when the upload ran in here, later when it had to wait for the session.
+    virtual void upload(const std::function<void(bool went)> &ended) = 0;
+    // A text that did not go comes back into the role's field, behind what the field holds,
+    // and is said; it is not sent again by coming back.
+    virtual void giveBack(SenderRole role, const QString &text) = 0;
     virtual void focusField(SenderRole role) = 0;
 };
 

@@ -182,7 +182,8 @@ private slots:
         QTest::addColumn<QString>("effect");   // unit.control changed by the change step
         QTest::addColumn<QString>("effectHas");
         QTest::addColumn<QString>("followUp"); // unit.timer armed by the follow-up, or file: written
-        QTest::newRow("send text") << "Command3" << "Gast1.TextS" << "hallo" << "" << "" << "" << "file:Gast.txt";
+        // The send unit has no session here: the text written and sent comes back into its field.
+        QTest::newRow("send text") << "Command3" << "Gast1.TextS" << "hallo" << "hallo" << "" << "" << "file:Gast.txt";
         QTest::newRow("send address") << "Command9" << "Gast1.Combo2" << "soz/neu" << "soz/neu" << "" << "" << "";
         QTest::newRow("channel 1") << "Command12" << "vergleich.Combo1" << "soz/eins" << "soz/eins" << "vergleich.Text2"
                                    << "/z/soz/eins/" << "";

@@ -445,7 +445,7 @@ private slots:
         QCOMPARE(w.Label9->caption(), QStringLiteral("Kein Kontakt möglich ! Falsche Adresse ?"));
         QCOMPARE(readAll(files::programFile("Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "Niemand da"));
         QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
-        QVERIFY(w.TextS->text().isEmpty());
+        QCOMPARE(w.TextS->text(), QStringLiteral("Niemand da")); // it did not go: it came back
 
         // A folder the server does not have: the same message, status not "OK".
         m_env->dialogs.d.boxes.clear();
@@ -520,14 +520,14 @@ private slots:
         QCOMPARE(boxes(), QStringList(2, ftptext::kNoContact));
         QCOMPARE(w.Label9->caption(), ftptext::kNoContact);
         QCOMPARE(readAll(files::programFile("Gast.txt")), messageBytes(Gast1::kDefaultVoicePattern, "nur hier"));
-        QVERIFY(w.TextS->text().isEmpty());
+        QCOMPARE(w.TextS->text(), QStringLiteral("nur hier")); // it did not go: it came back
         QVERIFY(!QFile::exists(onServer(address, "Gast.txt")));
         QCOMPARE(relay.accepted(), connections);
         QCOMPARE(relay.clientBytes(), commands);
         QCOMPARE(w.session().isOpen(), sessionStood);
 
-        // Online again: the next send reaches the server (after connecting anew where the
-        // offline attempt failed).
+        // Online again: the text that came back reaches the server with Enter (after
+        // connecting anew where the offline attempt failed).
         b.mnuOffline->press();
         QVERIFY(!net::isOffline());
         w.activateWindow();
@@ -537,11 +537,12 @@ private slots:
             click(w.kontakt);
             QVERIFY(w.session().isOpen());
         }
-        typeAndEnter(QStringLiteral("wieder da"));
+        typeAndEnter(QString());
         QVERIFY(boxes().isEmpty());
         QCOMPARE(w.Label9->caption(), QStringLiteral("OK"));
         QCOMPARE(readAll(onServer(address, "Gast.txt")),
-                 LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "wieder da")));
+                 LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "nur hier")));
+        QVERIFY(w.TextS->text().isEmpty());
         QCOMPARE(relay.accepted(), 1);
     }
 

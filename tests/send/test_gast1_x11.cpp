@@ -2,7 +2,9 @@
 // (XTest), against the local message server: a role button clicked or chosen by its access
 // key shows its own frame in the text slot, marks its own role file and takes the focus
 // into its own field, and the text typed next and sent with Enter arrives under that
-// role's file name, whatever role was current before.
+// role's file name, whatever role was current before. Texts sent quickly one after the
+// other while the FTP server is stopped come back into the field, the boxes answered
+// with the pointer.
 
 #include "tests/support/SendWindow.h"
 #include "tests/support/Contrast.h"
@@ -11,16 +13,22 @@
 #include "tests/support/WindowPictures.h"
 #include "tests/support/WindowTestEnv.h"
 #include "LocalServer.h"
+#include "TcpRelay.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
+#include "forms/Dialogs.h"
 #include "net/ServerSettings.h"
 #include "send/FtpSession.h"
 #include "send/Gast1.h"
 
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 // X11 last: its macros would stand for names in the headers above.
@@ -194,6 +202,61 @@ private slots:
         QCOMPARE(w.currentRole(), chosen);
         QVERIFY(typed->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), typed);
+    }
+
+    // The user's quick sends with the FTP server stopped after "Kontakt": "Einheit drei"
+    // Enter and "Einheit vier" Enter typed in one go, each message box that comes up
+    // answered with a click on its OK. Nothing arrives; both texts come back into the
+    // field, whole and in the order sent, and the boxes say what they always said.
+    void quickSendsWithTheServerStopped()
+    {
+        const QString address = server.freshAddress(QStringLiteral("test-gast1-x11"), QStringLiteral("zurueck"));
+        auto relay = std::make_unique<test::TcpRelay>(server.settings.ftpPort);
+        net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay->port();
+        form<Gast1>().session().setSettings(settings);
+        Gast1 &w = shownWindow(address);
+        QVERIFY(w.session().isOpen());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        clickOn(w.TextS);
+        QTRY_COMPARE(QApplication::focusWidget(), w.TextS);
+        relay.reset(); // the FTP server stops: its port is closed
+
+        // The real boxes, each answered once it shows, by the pointer on its OK.
+        SeamInstall<Dialogs> realBoxes{&Dialogs::real()};
+        QStringList said;
+        QPointer<QMessageBox> answered;
+        QObject answering; // its timers go with it
+        std::function<void()> answer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box != answered && box->isVisible() && box->windowHandle()->isExposed()) {
+                answered = box;
+                said << box->text();
+                clickOn(box->defaultButton());
+            }
+            QTimer::singleShot(20, &answering, answer);
+        };
+        answer();
+
+        const auto typeText = [&](const QString &text) {
+            for (const QChar c : text) {
+                if (c.isUpper())
+                    x.chord({XK_Shift_L, KeySym(XK_a + (c.toLower().unicode() - u'a'))});
+                else
+                    QVERIFY(x.type(QString(c)));
+            }
+        };
+        typeText(QStringLiteral("Einheit drei"));
+        x.chord({XK_Return});
+        typeText(QStringLiteral("Einheit vier"));
+        x.chord({XK_Return});
+
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && !w.isSending(), 20000);
+        QCOMPARE(w.TextS->text(), QStringLiteral("Einheit drei Einheit vier"));
+        QVERIFY(!QFile::exists(server.onServer(address, QStringLiteral("Gast.txt"))));
+        for (const QString &box : said)
+            QVERIFY2(box == ftptext::kNoContact || box == ftptext::kUploadError, qPrintable(box));
+        QCOMPARE(w.focusWidget(), w.TextS); // the user writes on where they wrote
     }
 
     // The status line and the steps "1.[Kontakt]2.[Adresse]3.[Textfeld]" above the text

@@ -1,6 +1,7 @@
 // The send window's queue and recipes without a window: sends never run inside one
 // another, a busy session holds them until it is free, and a recipe runs every step in
-// order, turning the upload into putting the text back when its role file was not written.
+// order, giving the taken text back when its role file was not written (no upload then)
+// or its upload did not go.
 
 #include "send/SendQueue.h"
 #include "send/SendRecipe.h"
@@ -16,6 +17,8 @@ namespace {
 struct RecordingTarget : RecipeTarget {
     QStringList log;
     bool writes = true;
+    std::optional<bool> goes = true; // what the upload reports; none: it reports later
+    std::function<void(bool)> later;
     QString queueText(SenderRole, const std::optional<QString> &early) override
     {
         log << "queue";
@@ -29,8 +32,15 @@ struct RecordingTarget : RecipeTarget {
     void chooseRole(SenderRole) override { log << "choose"; }
     void refreshFolder() override { log << "folder"; }
     void markFile(const QString &fileName) override { log << "mark " + fileName; }
-    void upload() override { log << "upload"; }
-    void restoreText(SenderRole, const QString &text) override { log << "restore " + text; }
+    void upload(const std::function<void(bool)> &ended) override
+    {
+        log << "upload";
+        if (goes)
+            ended(*goes);
+        else
+            later = ended;
+    }
+    void giveBack(SenderRole, const QString &text) override { log << "back " + text; }
     void focusField(SenderRole) override { log << "focus"; }
 };
 
@@ -90,31 +100,52 @@ private slots:
     {
         QTest::addColumn<int>("recipe");
         QTest::addColumn<bool>("writes");
+        QTest::addColumn<bool>("goes");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("guest") << 0 << true
+        QTest::newRow("guest") << 0 << true << true
                                << QStringList{"queue", "choose", "write Gast.txt", "folder", "upload", "focus"};
         QTest::newRow("guest text, file write-protected")
-            << 1 << false << QStringList{"queue", "write Gast.txt", "folder", "mark Gast.txt", "restore getippt"};
+            << 1 << false << true << QStringList{"queue", "write Gast.txt", "folder", "mark Gast.txt", "back getippt"};
         QTest::newRow("user 2, file write-protected")
-            << 2 << false << QStringList{"queue", "write user2.txt", "choose", "folder", "restore getippt", "focus"};
+            << 2 << false << true
+            << QStringList{"queue", "write user2.txt", "choose", "folder", "back getippt", "focus"};
+        QTest::newRow("user 2, upload fails")
+            << 2 << true << false
+            << QStringList{"queue", "write user2.txt", "choose", "folder", "upload", "back getippt", "focus"};
     }
     // Every step runs, in the recipe's order, each through the window's step runner; an old
-    // role file is never uploaded in place of a text that was not written.
+    // role file is never uploaded in place of a text that was not written, and a text whose
+    // upload did not go comes back.
     void recipeSteps()
     {
         QFETCH(int, recipe);
         QFETCH(bool, writes);
+        QFETCH(bool, goes);
         QFETCH(QStringList, log);
         const SendRecipe *recipes[] = {&kGuestSend, &kGuestTextSend, &kUser2Send};
         RecordingTarget target;
         target.writes = writes;
+        target.goes = goes;
         int steps = 0;
         runRecipe(*recipes[recipe], target, std::nullopt, [&](const std::function<void()> &s) {
             ++steps;
             s();
         });
         QCOMPARE(target.log, log);
-        QCOMPARE(steps, log.size());
+        QCOMPARE(steps, log.size() - (writes && !goes ? 1 : 0)); // the give-back is the upload step's
+    }
+
+    // An upload that had to wait reports after the recipe has ended: the text the send took
+    // early comes back then, not the field's text of that time.
+    void uploadReportedLater()
+    {
+        RecordingTarget target;
+        target.goes.reset();
+        runRecipe(kUser1Send, target, QStringLiteral("früh genommen"), [](const std::function<void()> &s) { s(); });
+        QCOMPARE(target.log.last(), QStringLiteral("focus"));
+        QVERIFY(target.later);
+        target.later(false);
+        QCOMPARE(target.log.last(), QStringLiteral("back früh genommen"));
     }
 };
 
