@@ -90,7 +90,11 @@ void ContactSender::open()
 {
     if (m_session->isOpen())
         m_session->close(); // the old session ends before the new one begins
+    // While the session connects its folder label stands at the account's root; a send
+    // asked for meanwhile goes to the address's number folder all the same.
+    m_connecting = true;
     m_session->open();
+    m_connecting = false;
 }
 
 void ContactSender::connectDone(bool ok)
@@ -105,8 +109,13 @@ void ContactSender::connectDone(bool ok)
 
 void ContactSender::close() { m_session->close(); }
 
-UploadOrder ContactSender::nextUpload() const { return {m_address, m_session->folderLabel(), m_marked}; }
-UploadOrder ContactSender::messageUpload() const { return {m_address, m_session->folderLabel(), kMessageFileName}; }
+QString ContactSender::targetLabel() const
+{
+    return m_connecting ? folderLabelFor(m_settings, m_address) : m_session->folderLabel();
+}
+
+UploadOrder ContactSender::nextUpload() const { return {m_address, targetLabel(), m_marked}; }
+UploadOrder ContactSender::messageUpload() const { return {m_address, targetLabel(), kMessageFileName}; }
 
 void ContactSender::upload() { upload(nextUpload()); }
 

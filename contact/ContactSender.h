@@ -76,7 +76,8 @@ public:
     void open();
     // Command4: disconnect; nothing without a session.
     void close();
-    // The marked file into the current folder label, for the current address.
+    // The marked file into the current folder label, for the current address (while the
+    // session connects: into the address's number folder).
     UploadOrder nextUpload() const;
     // The same for "Gast.txt", whichever file is marked: a written message sends the file
     // it was written into.
@@ -95,11 +96,14 @@ signals:
 private:
     void applyAddress();
     void connectDone(bool ok);
+    // The folder an upload asked for now goes to.
+    QString targetLabel() const;
 
     net::ServerSettings m_settings;
     send::FtpSession *m_session;
     QString m_address;
     QString m_marked = QStringLiteral("Gast.txt");
+    bool m_connecting = false;
 };
 
 } // namespace talvek::contact

@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
+#include "contact/UnsentTexts.h"
 #include "contact/ContactSender.h"
 #include "contact/ContactVariant.h"
 #include "contact/Gast1Design.h"
@@ -404,6 +405,14 @@ void Gast1::load()
     Picture4->hide();
     // 20. The automatic-print option (Talvek-NR); the code lists stay unloaded.
     loadCodes();
+    // Texts whose send failed after the last run's window had closed come back into the
+    // send field, each said as it comes, once the window is up.
+    const QStringList unsent = takeUnsentTexts();
+    if (!unsent.isEmpty())
+        QMetaObject::invokeMethod(this, [this, unsent] {
+            for (const QString &text : unsent)
+                giveBack(text);
+        }, Qt::QueuedConnection);
 }
 
 } // namespace talvek::contact

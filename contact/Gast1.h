@@ -50,8 +50,6 @@ public:
     static const QString kTooManyWords;     // "Zu viele Befehle!"
     static const QString kReadOnCaption;    // "Empfangener  Text nicht automatisch lesen"
     static const QString kReadOffCaption;   // "Empfangener Text automatisch lesen"
-    // Said before a text that did not go out and came back behind what the send field holds.
-    static const QString kGivenBack;
     static constexpr int kPasteLimit = 32767;
 
     // True for a text the window may hand to the shell as a web address: after trimming,
@@ -182,7 +180,8 @@ private:
     QStringList takeSendList();
     // lines into "Gast.txt"; false on failure (a message, "Fehler", the text given back).
     bool writeLines(const QStringList &lines);
-    bool writeMessage(); // speicher1: the send list through writeLines, then "Sende-Text"
+    bool writeMessage(); // the send list through writeLines, then "Sende-Text"
+    void saveInTurn();   // speicher1: writeMessage, after the sends on their way
 
     // The sends never run inside one another: one asked for while another uploads (the
     // window goes on taking keys meanwhile) or while the session connects waits its turn,

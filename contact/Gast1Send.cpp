@@ -5,25 +5,25 @@
 
 #include "common/HelpSink.h"
 #include "common/ClipboardHook.h"
+#include "common/GiveBack.h"
 #include "common/Helpers.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
+#include "contact/UnsentTexts.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
+#include "forms/TypingThrough.h"
 #include "pages/PageHost.h"
 #include "send/FtpPanel.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <memory>
 #include <utility>
@@ -37,8 +37,6 @@ const QString kStatusFailed = QStringLiteral("Fehler");
 const QString kStatusWritten = QStringLiteral("Sende-Text");
 constexpr QRgb kAddressColour = bgr(0x0080C0FF);
 } // namespace
-
-const QString Gast1::kGivenBack = QStringLiteral(" Nicht gesendet, steht wieder hinten im Textfeld: ");
 
 void Gast1::showStatus(const QString &text)
 {
@@ -113,6 +111,20 @@ bool Gast1::writeMessage()
     return true;
 }
 
+void Gast1::saveInTurn()
+{
+    // "Gast.txt" is what a send on its way uploads: the send list is written after the
+    // sends asked for before it, never under one of them.
+    if (!m_sends.mustWait()) {
+        writeMessage();
+        return;
+    }
+    runSend([this, lines = takeSendList()] {
+        if (writeLines(lines))
+            showStatus(kStatusWritten);
+    });
+}
+
 void Gast1::runSend(std::function<void()> chain) { m_sends.run(std::move(chain)); }
 
 void Gast1::sendLines(SendKind kind, const QStringList &lines)
@@ -159,29 +171,13 @@ void Gast1::uploadNow(const UploadOrder &order, const QString &text)
 
 void Gast1::giveBack(const QString &text)
 {
-    // (A send that fails after the window was closed has no field to come back to; its
-    // box says that it failed.)
-    if (text.isEmpty() || isUnloading())
-        return;
-    const QString there = TextS->text();
-    if (there.isEmpty()) {
-        TextS->setText(text);
+    // (A send that fails after the window was closed has no field to come back to: its
+    // text is kept for the program's next start, contact/UnsentTexts.h.)
+    if (isUnloading()) {
+        keepUnsentText(text);
         return;
     }
-    // The field holds what the user has written since, or a text given back before: the
-    // text goes behind it, in the order sent, and what the user writes stays where it is.
-    const int cursor = TextS->cursorPosition();
-    const int selStart = TextS->selectionStart();
-    const int selLength = int(TextS->selectedText().size());
-    TextS->setText(there + u' ' + text);
-    if (selLength > 0 && cursor == selStart)
-        TextS->setSelection(selStart + selLength, -selLength);
-    else if (selLength > 0)
-        TextS->setSelection(selStart, selLength);
-    else
-        TextS->setCursorPosition(cursor);
-    common::ShowHelpText(kGivenBack + text);
-    common::SpeakHelpText();
+    common::GiveBackInto(TextS, text);
 }
 
 void Gast1::upload()
@@ -276,13 +272,7 @@ bool typingOutside(const QWidget *except)
     const QWidget *focus = QApplication::focusWidget();
     if (!focus || focus == except || except->isAncestorOf(focus))
         return false;
-    if (const auto *line = qobject_cast<const QLineEdit *>(focus))
-        return !line->isReadOnly();
-    if (const auto *text = qobject_cast<const QTextEdit *>(focus))
-        return !text->isReadOnly();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
-        return !plain->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox *>(focus) != nullptr;
+    return takesTyping(focus);
 }
 
 } // namespace
@@ -382,7 +372,7 @@ void Gast1::wireTraffic()
         }
     });
     on(hinzuT, &CommandButton::Click, [this] { queueText(); });
-    on(speicher1, &CommandButton::Click, [this] { writeMessage(); });
+    on(speicher1, &CommandButton::Click, [this] { saveInTurn(); });
     on(Commandsend, &CommandButton::Click, [this] { sendChain(); });
     on(g1S, &CommandButton::Click, [this] { sendChain(); });
     on(sendengast, &MenuItem::Click, [this] { upload(); });

@@ -19,8 +19,9 @@ void startContactProgram()
     Gast1 &w = forms::show<Gast1>();
     // The program ends with its window, however that goes ("&Beenden", Esc, the menu, the
     // close box). Hiding the last window does not end Qt's event loop, so the end is asked
-    // for here, once the window's end has run.
-    QObject::connect(&w, &forms::Form::unloaded, qApp, [] { common::leaveProcess(); }, Qt::QueuedConnection);
+    // for here, once the window is gone: a window closed while its sends are on the way
+    // goes after the last of them, and the program with it.
+    QObject::connect(&w, &QObject::destroyed, qApp, [] { common::leaveProcess(); }, Qt::QueuedConnection);
 }
 
 void endContactProgram()

@@ -1,4 +1,6 @@
 #include "forms/Form.h"
+
+#include <QEventLoopLocker>
 #include "forms/Look.h"
 #include "forms/Region.h"
 
@@ -343,10 +345,12 @@ bool Form::unloadFor(UnloadReason reason)
     hide();
     step([&] { emit unloaded(); });
     // A handler of the window that waits in a nested event loop, or work the window has
-    // queued, still needs it: the window goes when the last of them has ended (Busy).
-    if (m_busyDepth > 0 || waitsForWork())
+    // queued, still needs it: the window goes when the last of them has ended (Busy). Till
+    // then the application does not end by itself for the last window closed.
+    if (m_busyDepth > 0 || waitsForWork()) {
         m_deletePending = true;
-    else
+        m_quitHold = std::make_unique<QEventLoopLocker>();
+    } else
         deleteLater();
     return true;
 }

@@ -24,10 +24,12 @@
 #include "forms/Menus.h"
 #include "forms/Twips.h"
 
+#include <QEventLoopLocker>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <typeindex>
 #include <typeinfo>
 
@@ -236,6 +238,7 @@ private:
     bool unloadFor(UnloadReason reason);
     int m_busyDepth = 0;
     bool m_deletePending = false;
+    std::unique_ptr<QEventLoopLocker> m_quitHold; // while the closed window waits for its work
     void setup(QWidget *w, const QString &name, const Place &p, const Opt &o);
     // The widget a control of the table is made in: Opt::in, else the client area.
     QWidget *containerOf(const Opt &o) const;

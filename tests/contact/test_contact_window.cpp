@@ -5,6 +5,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/RecordingServices.h"
+#include "common/GiveBack.h"
 #include "common/HelpSink.h"
 #include "common/ProgramEnd.h"
 #include "common/SpeechPage.h"
@@ -23,6 +24,7 @@
 #include "pages/PageHost.h"
 #include "send/FtpSession.h"
 #include "contact/Klingel2.h"
+#include "contact/UnsentTexts.h"
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
 #include "tests/send/TcpRelay.h"
@@ -33,6 +35,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -144,6 +148,15 @@ class TestContactWindow : public test::ContactTest {
         QTest::keyClick(w.Combo2, Qt::Key_Return);
         w.stoplesen->press(); // no reading in these tests
         QTest::keyClicks(w.TextS, text);
+    }
+    // The sentences shown that tell a text given back, in order.
+    QStringList givenBackSaid() const
+    {
+        QStringList told;
+        for (const QString &sentence : m_help->shown)
+            if (sentence.startsWith(common::kGivenBack))
+                told << sentence;
+        return told;
     }
     // The program ended one way: "beende3" its "Beenden", "beenden" the menu's, "close" the
     // close box.
@@ -1078,19 +1091,14 @@ private slots:
                 continue;
             }
             QVERIFY(!QFileInfo::exists(onServer));
-            if (!failed.isEmpty() || !anew.isEmpty())
-                said << Gast1::kGivenBack + texts.at(i); // the field held something already
+            said << common::kGivenBack + texts.at(i); // said also where the field was empty
             failed << texts.at(i);
         }
         QCOMPARE(w.TextS->text(), (QStringList(anew) + failed).join(u' ').trimmed());
         // The cursor stays where the user writes: behind what was written anew, or behind
         // the text that came back into the empty field.
         QCOMPARE(w.TextS->cursorPosition(), anew.isEmpty() && !failed.isEmpty() ? failed.first().size() : anew.size());
-        QStringList told;
-        for (const QString &sentence : m_help->shown)
-            if (sentence.startsWith(Gast1::kGivenBack))
-                told << sentence;
-        QCOMPARE(told, said);
+        QCOMPARE(givenBackSaid(), said);
         QCOMPARE(m_help->spoken, said.size());
         if (serverEnds)
             QVERIFY(!boxes().isEmpty());
@@ -1190,6 +1198,98 @@ private slots:
             QVERIFY(!boxes().isEmpty());
         else
             QCOMPARE(boxes(), QStringList());
+        if (!serverEnds)
+            return;
+        // What failed after the close is kept; the next start gives it back, in the order
+        // sent, and says so, shown and spoken.
+        const QString kept = contact::unsentTextsPath();
+        // (The keeping file is written on the background writer: both texts once it has landed.)
+        const QByteArray whole = QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(kept), whole, 10000);
+        m_help->shown.clear();
+        m_help->spoken = 0;
+        Gast1 &again = shown();
+        QTRY_COMPARE(again.TextS->text(), texts.join(u' '));
+        QStringList said;
+        for (const QString &text : texts)
+            said << common::kGivenBack + text;
+        QCOMPARE(givenBackSaid(), said);
+        QCOMPARE(m_help->spoken, sends);
+        QVERIFY(!QFileInfo::exists(kept));
+    }
+
+    // Sends asked for while the program connects, the address chosen before: each goes to
+    // that address's number folder once the connection stands, none is refused.
+    void sendsWhileConnectingGoToTheChosenAddress_data()
+    {
+        QTest::addColumn<int>("sends");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+    }
+    void sendsWhileConnectingGoToTheChosenAddress()
+    {
+        QFETCH(int, sends);
+        std::unique_ptr<test::TcpRelay> relay;
+        QVERIFY(throughRelay(relay));
+        RowFolders folders;
+        makeRowFolders(folders, QStringLiteral("verbinde"), 1, [](qsizetype) { return true; });
+        if (QTest::currentTestFailed())
+            return;
+        const QString onServer = folders.numbers + folders.addresses.first() + "/Gast.txt";
+        QStringList texts;
+        for (int i = 0; i < sends; ++i)
+            texts << QStringLiteral("Beim Verbinden %1").arg(i + 1);
+        Gast1 &w = shown();
+        m_env->dialogs.d.boxes.clear();
+        typeFor(w, folders.addresses.first(), QString());
+        relay->hold(true);
+        bool connecting = false;
+        QMetaObject::invokeMethod(this, [&] {
+            connecting = w.sender().session().isBusy() && !w.sender().isOpen();
+            for (const QString &text : texts) {
+                QTest::keyClicks(w.TextS, text);
+                QTest::keyClick(w.TextS, Qt::Key_Return);
+            }
+            QTimer::singleShot(300, this, [&] { relay->hold(false); });
+        }, Qt::QueuedConnection);
+        w.kontakt->press(); // returns once connected; the sends go after it
+        QVERIFY(connecting);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(onServer), testing::LocalServer::storedAsText(fileOf(texts.last())), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.sender().session().isBusy(), 20000);
+        QCOMPARE(boxes(), QStringList());
+        QCOMPARE(w.TextS->text(), QString());
+        QCOMPARE(w.Label9->caption(), send::ftptext::kUploadDone);
+    }
+
+    // "Speichern" while a send waits on the server: the send uploads its own text, and the
+    // send list is written to "Gast.txt" after it.
+    void saveWhileASendIsOnItsWay()
+    {
+        std::unique_ptr<test::TcpRelay> relay;
+        QVERIFY(throughRelay(relay));
+        RowFolders folders;
+        makeRowFolders(folders, QStringLiteral("speichern"), 1, [](qsizetype) { return true; });
+        if (QTest::currentTestFailed())
+            return;
+        const QString onServer = folders.numbers + folders.addresses.first() + "/Gast.txt";
+        const QString local = files::programFile(QStringLiteral("Gast.txt"));
+        Gast1 &w = shown();
+        w.kontakt->press();
+        QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+        m_env->dialogs.d.boxes.clear();
+        typeFor(w, folders.addresses.first(), QStringLiteral("Die gesendete Nachricht"));
+        relay->hold(true);
+        QMetaObject::invokeMethod(this, [&] {
+            QTest::keyClicks(w.TextS, QStringLiteral("Nur gespeichert"));
+            w.hinzuT->press();
+            w.speicher1->press(); // returns at once: the save waits behind the send
+            QTimer::singleShot(300, this, [&] { relay->hold(false); });
+        }, Qt::QueuedConnection);
+        QTest::keyClick(w.TextS, Qt::Key_Return); // returns when the send and the save have had their turn
+        QCOMPARE(readAll(onServer), testing::LocalServer::storedAsText(fileOf(QStringLiteral("Die gesendete Nachricht"))));
+        QCOMPARE(readAll(local), fileOf(QStringLiteral("Nur gespeichert")));
+        QCOMPARE(w.Label9->caption(), QStringLiteral("Sende-Text"));
+        QCOMPARE(boxes(), QStringList());
     }
 };
 

@@ -19,8 +19,14 @@
 #include "contact/frmAdressen.h"
 #include "files/Ansi.h"
 #include "net/ServerSettings.h"
+#include "forms/Dialogs.h"
+#include "forms/TypingThrough.h"
+#include "send/FtpSession.h"
 
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -57,19 +63,26 @@ private slots:
         endWindowTest();
     }
 
-    void userConnectsChoosesTheNumberAndSends()
+    // The window shown and active, "K&ontakt" clicked: connected.
+    void connectByPointer(Gast1 &w)
     {
-        const QString number = QStringLiteral("nr%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(QDir().mkpath(numberFolder(number)));
-        Gast1 &w = form<Gast1>();
         w.show();
         w.raise();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-
-        // 1. Kontakt.
         clickOn(w.kontakt);
         QTRY_VERIFY_WITH_TIMEOUT(w.sender().isOpen(), 20000);
+    }
+
+    void userConnectsChoosesTheNumberAndSends()
+    {
+        const QString number = QStringLiteral("nr%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(numberFolder(number)));
+        // 1. Kontakt.
+        Gast1 &w = form<Gast1>();
+        connectByPointer(w);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(!w.abbr->isHidden());
         // 2. The number, typed over the prompt and taken with Enter: reading starts.
         clickOn(w.Combo2);
@@ -102,6 +115,63 @@ private slots:
         const QImage picture = test::pictureOfWindow(&w);
         QVERIFY2(!picture.isNull(), "the window was never exposed");
         QVERIFY(!test::keepPicture(picture, contact::contactVariant().program.toLower() + QStringLiteral("-sent")).isEmpty());
+    }
+
+    // Keys typed on at a user's pace while a failure box appears: the next message goes on
+    // into the send field and its Enter sends it, never into the box. After a pause the box
+    // takes Enter as its OK. Both messages, refused (no number folder), come back whole and
+    // in the order sent.
+    void typingOnWhileAFailureBoxAppears()
+    {
+        const QString number = QStringLiteral("fehlt%1").arg(QCoreApplication::applicationPid());
+        QDir(numberFolder(number)).removeRecursively();
+        SeamInstall<Dialogs> realBoxes(&Dialogs::real());
+        Gast1 &w = form<Gast1>();
+        connectByPointer(w);
+        if (QTest::currentTestFailed())
+            return;
+        w.Combo2->setText(number);
+        w.h3->press();
+        clickOn(w.TextS);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.TextS));
+
+        // The keys, one every 40 ms (on the suite's clock too); each box once the keys are
+        // done: a pause, then Enter.
+        const QString typed = QStringLiteral("dritte nachricht c\nvierte nachricht d\n");
+        qsizetype next = 0;
+        QPointer<QWidget> lastBox;
+        QStringList boxTexts;
+        QTimer user;
+        user.setInterval(40);
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (next < typed.size()) {
+                const QChar c = typed.at(next++);
+                if (c == u'\n')
+                    x.chord({XK_Return});
+                else
+                    test::xkeys::typeChar(x.d, char(c.unicode()));
+                clock().advance(40);
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == lastBox || !box->isActiveWindow())
+                return;
+            lastBox = box;
+            boxTexts << box->text();
+            clock().advance(2 * TypingThrough::kPauseMs);
+            x.chord({XK_Return});
+        });
+        user.start();
+        const QString both = QStringLiteral("dritte nachricht c vierte nachricht d");
+        QTRY_VERIFY2_WITH_TIMEOUT(next == typed.size() && w.TextS->text() == both && !QApplication::activeModalWidget()
+                                      && !w.sender().session().isBusy(),
+                                  qPrintable(QStringLiteral("the field holds \"%1\"").arg(w.TextS->text())), 30000);
+        user.stop();
+        QCOMPARE(w.TextS->text(), both);
+        QVERIFY(!boxTexts.isEmpty());
+        for (const QString &text : boxTexts)
+            QCOMPARE(text, send::ftptext::kNoContact);
+        QVERIFY(!QFileInfo::exists(numberFolder(number)));
     }
 
     // The picture buttons show their symbols on the X server: the paste picture, the four

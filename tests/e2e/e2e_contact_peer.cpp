@@ -7,6 +7,9 @@
 //                                      --ot or TALVEK_CONTACT_VARIANT=Talvek-OT), presses
 //                                      "K&ontakt", and once connected types <number> into the
 //                                      address box and presses Enter (reading starts)
+//   e2e_contact_peer --address-first <number>   types <number> into the address box and
+//                                      presses Enter first (CHOSEN <number>), then presses
+//                                      "K&ontakt"; commands are taken while it connects
 //
 // Every event goes to stdout as one line "<EVENT> <CLOCK_REALTIME ms> <details>", text
 // with "\r" and "\n" written as such:
@@ -28,7 +31,8 @@
 // and presses Enter; "ring" presses the bell "&Klingel" (KL1); "photo" presses
 // "&Bildschirmfoto senden" (Fot1: the program folder's Foto.bmp, which the test put there);
 // "partnerphoto" presses "Internet Foto laden..." (Command13); "print" presses "ausdrucken"
-// (Command27: the shown received text); "quit" presses "&Beenden"
+// (Command27: the shown received text); "field" reports the send field's text (FIELD
+// <text>); "quit" presses "&Beenden"
 // (the program then ends by itself, as it does for the user; the end of stdin does the
 // same).
 // Speech goes to the test speech service (no sound device is needed), printing to the test
@@ -149,6 +153,15 @@ void watch(contact::Gast1 &w)
     });
 }
 
+// Chooses the number with Enter in the address box, before any connection.
+void chooseFirst(contact::Gast1 &w, const QString &number)
+{
+    w.Combo2->setText(number);
+    QTest::keyClick(w.Combo2, Qt::Key_Return);
+    report("CHOSEN", number);
+    w.kontakt->press(); // returns once connected
+}
+
 // Presses "K&ontakt"; once connected, chooses the number with Enter in the address box.
 void connectTo(contact::Gast1 &w, const QString &number)
 {
@@ -192,6 +205,8 @@ void command(const QByteArray &line)
         w.Command13->press();
     else if (line == "print")
         w.Command27->press();
+    else if (line == "field")
+        report("FIELD", w.TextS->text());
 }
 
 void endByButton()
@@ -216,8 +231,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool ot = args.removeAll(QStringLiteral("--ot")) > 0;
+    const bool addressFirst = args.removeAll(QStringLiteral("--address-first")) > 0;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: e2e_contact_peer [--ot] <number>\n");
+        std::fprintf(stderr, "usage: e2e_contact_peer [--ot] [--address-first] <number>\n");
         return 2;
     }
     const contact::ContactVariant &variant =
@@ -250,16 +266,23 @@ int main(int argc, char **argv)
     report("STARTED", variant.program);
     auto &w = forms::form<contact::Gast1>();
     watch(w);
-    connectTo(w, args.at(1));
+    if (addressFirst)
+        QMetaObject::invokeMethod(&w, [&w, number = args.at(1)] { chooseFirst(w, number); }, Qt::QueuedConnection);
+    else
+        connectTo(w, args.at(1));
 
+    // Each command in a turn of the event loop of its own, as a user's keys come: one that
+    // waits (an upload) lets the lines after it run meanwhile, in order.
     const test::StdinCommands commands(
         [](const QByteArray &line) {
-            if (line == "quit")
-                endByButton();
-            else
-                command(line);
+            QMetaObject::invokeMethod(qApp, [line] {
+                if (line == "quit")
+                    endByButton();
+                else
+                    command(line);
+            }, Qt::QueuedConnection);
         },
-        endByButton);
+        [] { QMetaObject::invokeMethod(qApp, [] { endByButton(); }, Qt::QueuedConnection); });
 
     const int rc = app.exec();
     test::reportEnd(dialogs, rc);

@@ -18,6 +18,8 @@
 #include "tests/support/PdfText.h"
 #include "E2eServer.h"
 #include "PeerProcess.h"
+#include "tests/send/TcpRelay.h"
+#include "common/GiveBack.h"
 #include "files/Ansi.h"
 
 #include <QCoreApplication>
@@ -300,6 +302,93 @@ private slots:
         QVERIFY2(a.quit(), qPrintable(a.log()));
         QVERIFY2(a.waitFor("END", "0", deadline), qPrintable(a.log()));
         QVERIFY2(!a.log().contains(QStringLiteral("print worker did not end")), qPrintable(a.log()));
+        removeMessages(number);
+    }
+
+    // "&Beenden" pressed while sends are on their way, the server's FTP port behind a relay
+    // that holds everything meanwhile: asked for while the program connects, while one
+    // uploads, and while one waits behind another. Every send still goes in its turn and
+    // the program ends after the last. Where the server has gone meanwhile, the texts are
+    // kept, and the next start gives them back into the send field, in the order sent.
+    void quitWhileSendsAreOnTheirWay_data()
+    {
+        QTest::addColumn<bool>("duringConnect"); // the sends are asked for while the program connects
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<bool>("serverEnds"); // the FTP port closes instead of answering
+        QTest::newRow("while connecting") << true << 2 << false;
+        QTest::newRow("while sending") << false << 1 << false;
+        QTest::newRow("while a send waits behind another") << false << 2 << false;
+        QTest::newRow("while connecting, the server ends") << true << 2 << true;
+        QTest::newRow("while a send waits, the server ends") << false << 2 << true;
+    }
+    void quitWhileSendsAreOnTheirWay()
+    {
+        QFETCH(bool, duringConnect);
+        QFETCH(int, sends);
+        QFETCH(bool, serverEnds);
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString number = freshNumber(QStringLiteral("ende%1%2").arg(int(duringConnect)).arg(sends));
+        QVERIFY(!number.isEmpty());
+        const QString message = numberFolder(number) + "/Gast.txt";
+        QStringList texts;
+        for (int i = 0; i < sends; ++i)
+            texts << QStringLiteral("Zuletzt gesendet %1 von %2").arg(i + 1).arg(pid);
+
+        auto relay = std::make_unique<TcpRelay>(server.settings.ftpPort);
+        QTemporaryDir relayConfig;
+        QVERIFY(relayConfig.isValid());
+        talvek::net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay->port();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", relayConfig.path().toUtf8());
+        const bool saved = settings.save(talvek::net::settingsFilePath());
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QVERIFY(saved);
+
+        QDeadlineTimer deadline(kExchangeMs);
+        Installation a("A", relayConfig.path());
+        QVERIFY(a.home.isValid());
+        if (duringConnect) {
+            relay->hold(true);
+            a.start(kContactPeer, {QStringLiteral("--address-first"), number});
+            QVERIFY2(a.waitFor("CHOSEN", number, deadline), qPrintable(a.log()));
+        } else {
+            a.start(kContactPeer, {number});
+            QVERIFY2(a.waitFor("READY", number, deadline), qPrintable(a.log()));
+            relay->hold(true);
+        }
+        for (const QString &text : texts)
+            a.command("send " + text.toUtf8());
+        QVERIFY2(a.waitForNth("ENTER", number, sends, deadline), qPrintable(a.log()));
+        a.command("quit");
+        a.proc.closeWriteChannel();
+        QTest::qWait(300); // the end is asked for while everything waits on the relay
+        QVERIFY2(a.proc.state() != QProcess::NotRunning, qPrintable(a.log()));
+        if (serverEnds)
+            relay.reset();
+        else
+            relay->hold(false);
+        QVERIFY2(a.waitFor("END", QString(), deadline), qPrintable(a.log()));
+        QCOMPARE(a.events("END").last().details, QStringLiteral("0"));
+        if (!serverEnds) {
+            QCOMPARE(a.count("SENT", QStringLiteral("ok OK")), sends);
+            QCOMPARE(talvek::test::readBytes(message), onServer(texts.last()));
+        } else {
+            QCOMPARE(a.count("SENT", QStringLiteral("ok")), 0);
+            QVERIFY(!QFileInfo::exists(message));
+            // The next start of the program gives the texts back, in the order sent.
+            QVERIFY(a.proc.waitForFinished(10000));
+            a.start(kContactPeer, {QStringLiteral("--address-first"), number});
+            QVERIFY2(a.waitForNth("CHOSEN", number, duringConnect ? 2 : 1, deadline), qPrintable(a.log()));
+            a.command("field");
+            const auto field = a.waitFor("FIELD", QString(), deadline);
+            QVERIFY2(field, qPrintable(a.log()));
+            QCOMPARE(field->details, texts.join(u' '));
+            a.command("quit");
+            a.proc.closeWriteChannel();
+            QVERIFY2(a.waitForNth("END", QString(), 2, deadline), qPrintable(a.log()));
+            QVERIFY(!QFileInfo::exists(a.file(QStringLiteral("Talvek-NR nicht gesendet.txt"))));
+        }
         removeMessages(number);
     }
 
