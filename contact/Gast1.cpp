@@ -353,7 +353,7 @@ Gast1::~Gast1() = default;
 void Gast1::load()
 {
     // 1. The send list is empty at start: "Gast.txt" is rewritten empty.
-    step([&] { writeMessage(); });
+    step([&] { writeMessage(takeSendList()); });
     // 2. The address list drops down at most comb1's pixels and half the screen.
     step([&] { receive::SetComboDropHeight({Combo2}, comb1->caption()); });
     const net::ServerSettings settings = net::ServerSettings::load();
@@ -407,12 +407,10 @@ void Gast1::load()
     loadCodes();
     // Texts whose send failed after the last run's window had closed come back into the
     // send field, each said as it comes, once the window is up.
-    const QStringList unsent = takeUnsentTexts();
-    if (!unsent.isEmpty())
-        QMetaObject::invokeMethod(this, [this, unsent] {
-            for (const QString &text : unsent)
-                giveBack(text);
-        }, Qt::QueuedConnection);
+    takeUnsentTexts(this, [this](const QStringList &unsent) {
+        for (const QString &text : unsent)
+            giveBack(text);
+    });
 }
 
 } // namespace talvek::contact

@@ -180,8 +180,8 @@ private:
     QStringList takeSendList();
     // lines into "Gast.txt"; false on failure (a message, "Fehler", the text given back).
     bool writeLines(const QStringList &lines);
-    bool writeMessage(); // the send list through writeLines, then "Sende-Text"
-    void saveInTurn();   // speicher1: writeMessage, after the sends on their way
+    bool writeMessage(const QStringList &lines); // writeLines, then "Sende-Text"
+    void saveInTurn(); // speicher1: the send list through writeMessage, after the sends on their way
 
     // The sends never run inside one another: one asked for while another uploads (the
     // window goes on taking keys meanwhile) or while the session connects waits its turn,

@@ -103,9 +103,9 @@ bool Gast1::writeLines(const QStringList &lines)
     return false;
 }
 
-bool Gast1::writeMessage()
+bool Gast1::writeMessage(const QStringList &lines)
 {
-    if (!writeLines(takeSendList()))
+    if (!writeLines(lines))
         return false;
     showStatus(kStatusWritten);
     return true;
@@ -115,14 +115,7 @@ void Gast1::saveInTurn()
 {
     // "Gast.txt" is what a send on its way uploads: the send list is written after the
     // sends asked for before it, never under one of them.
-    if (!m_sends.mustWait()) {
-        writeMessage();
-        return;
-    }
-    runSend([this, lines = takeSendList()] {
-        if (writeLines(lines))
-            showStatus(kStatusWritten);
-    });
+    runSend([this, lines = takeSendList()] { writeMessage(lines); });
 }
 
 void Gast1::runSend(std::function<void()> chain) { m_sends.run(std::move(chain)); }

@@ -2,12 +2,14 @@
 
 #include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
-#include "files/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <memory>
 
 namespace talvek::contact {
 
@@ -32,21 +34,33 @@ void keepUnsentText(const QString &text)
                                   [](bool) {});
 }
 
-QStringList takeUnsentTexts()
+void takeUnsentTexts(QObject *context, std::function<void(const QStringList &)> done)
 {
     g_kept.clear();
     const QString path = unsentTextsPath();
-    const std::optional<QByteArray> bytes = files::readOrdinaryFile(path, kMostBytes);
-    if (!bytes)
-        return {};
-    QStringList texts;
-    for (const QJsonValue &v : QJsonDocument::fromJson(*bytes).array())
-        if (v.isString() && !v.toString().isEmpty())
-            texts << v.toString();
-    // Only texts that could be read are taken: a file that is no list stays for a look.
-    if (!texts.isEmpty() || bytes->trimmed() == "[]")
-        QFile::remove(path);
-    return texts;
+    auto texts = std::make_shared<QStringList>();
+    // On the background writer, after the keeping writes asked for before.
+    files::runWriteInBackground(
+        path,
+        [path, texts] {
+            QFile file(path);
+            if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray bytes = file.read(kMostBytes);
+            file.close();
+            for (const QJsonValue &v : QJsonDocument::fromJson(bytes).array())
+                if (v.isString() && !v.toString().isEmpty())
+                    *texts << v.toString();
+            // Only texts that could be read are taken: a file that is no list stays for a look.
+            if (!texts->isEmpty() || bytes.trimmed() == "[]")
+                QFile::remove(path);
+            return true;
+        },
+        context,
+        [texts, done = std::move(done)](bool) {
+            if (!texts->isEmpty())
+                done(*texts);
+        });
 }
 
 } // namespace talvek::contact

@@ -1,6 +1,4 @@
 #include "forms/Form.h"
-
-#include <QEventLoopLocker>
 #include "forms/Look.h"
 #include "forms/Region.h"
 
@@ -350,8 +348,9 @@ bool Form::unloadFor(UnloadReason reason)
     if (m_busyDepth > 0 || waitsForWork()) {
         m_deletePending = true;
         m_quitHold = std::make_unique<QEventLoopLocker>();
-    } else
+    } else {
         deleteLater();
+    }
     return true;
 }
 
