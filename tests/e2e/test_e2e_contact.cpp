@@ -377,7 +377,7 @@ private slots:
             QCOMPARE(a.count("SENT", QStringLiteral("ok")), 0);
             QVERIFY(!QFileInfo::exists(message));
             // The next start of the program gives the texts back, in the order sent.
-            QVERIFY(a.proc.waitForFinished(10000));
+            QVERIFY(a.proc.state() == QProcess::NotRunning || a.proc.waitForFinished(10000));
             a.start(kContactPeer, {QStringLiteral("--address-first"), number});
             QVERIFY2(a.waitForNth("CHOSEN", number, duringConnect ? 2 : 1, deadline), qPrintable(a.log()));
             a.command("field");
