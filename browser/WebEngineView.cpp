@@ -1,6 +1,5 @@
 #include "browser/WebEngineView.h"
 
-#include "browser/OfflineGuard.h"
 #include "browser/WebEngineEntry.h"
 
 #include <QFile>
@@ -8,7 +7,6 @@
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -33,8 +31,10 @@ std::atomic<int> g_popups{0};
 
 bool offline() { return g_isOffline && g_isOffline(); }
 
-// While the process is offline, every request to the network is blocked: a load fails,
-// and a loaded page fetches nothing more.
+// While the process is offline, a request to the network fails at once, before the engine
+// tries it: a page that was not loaded says so (EnginePage) rather than waiting for the
+// gate's refusal. What decides is the process's own socket calls (net/NetGate.h), which
+// every connection of every page, frame and worker passes.
 class OfflineInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -106,56 +106,6 @@ void installSuitePages(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(WebView::kSuiteScheme, new SuitePageHandler(profile));
 }
 
-// --- peer connections (WebRTC) while offline ---
-
-// A page's peer connections reach the network without a request the interceptor sees
-// (ICE sends its STUN and TURN packets straight over UDP or TCP), and the engine has no
-// setting that turns them off. So every document is guarded (OfflineGuard.cpp), online
-// too: while offline, making a connection throws "NotAllowedError", and going offline
-// closes every connection made before, however the page reached the constructor, so that
-// nothing of the page sends more; going online again lets the same document make them,
-// without a reload.
-const char kOfflinePageScriptName[] = "talvek-offline-webrtc";
-const char kOfflineControlScriptName[] = "talvek-offline-control";
-
-QWebEngineProfile *g_profile = nullptr;
-QList<QWebEnginePage *> g_pages; // every live page of the profile
-
-void replaceScript(QWebEngineScriptCollection &scripts, const char *name, const QString &source, quint32 world)
-{
-    for (const QWebEngineScript &script : scripts.find(QString::fromLatin1(name)))
-        scripts.remove(script);
-    QWebEngineScript script;
-    script.setName(QString::fromLatin1(name));
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(world);
-    script.setRunsOnSubFrames(true);
-    scripts.insert(script);
-}
-
-// Follows the offline switch: documents made from now on get the scripts with the new
-// state and mark, the engine keeps to the public interface for what peer connections
-// remain (while offline), and every open page's documents follow at once, through their
-// control half (in its own world). A document made meanwhile has both already.
-void followOffline(bool on, bool switched)
-{
-    if (!g_profile)
-        return;
-    const QString call = switched ? offline_guard::nextSwitch(on) : QString();
-    QWebEngineScriptCollection &scripts = *g_profile->scripts();
-    replaceScript(scripts, kOfflinePageScriptName, offline_guard::pageScript(on), QWebEngineScript::MainWorld);
-    replaceScript(scripts, kOfflineControlScriptName, offline_guard::controlScript(on),
-                  QWebEngineScript::ApplicationWorld);
-    if (on)
-        g_profile->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    else
-        g_profile->settings()->resetAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly);
-    if (switched)
-        for (QWebEnginePage *page : std::as_const(g_pages))
-            page->runJavaScript(call, QWebEngineScript::ApplicationWorld);
-}
-
 // One profile for every view of the process: in memory only (nothing of the pages the
 // user visits is written to disk), with the offline interceptor. A local page reads no
 // other local file (the settings file beside a saved page holds passwords): the suite's
@@ -167,8 +117,6 @@ QWebEngineProfile *profile()
         made->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         made->setUrlRequestInterceptor(new OfflineInterceptor(made));
         installSuitePages(made);
-        g_profile = made;
-        followOffline(offline(), false);
         return made;
     }();
     return p;
@@ -181,8 +129,7 @@ QWebEngineProfile *profile()
 // one before it.
 class EnginePage : public QWebEnginePage {
 public:
-    EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) { g_pages.append(this); }
-    ~EnginePage() override { g_pages.removeOne(this); }
+    EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
     // Told of a page of the network not opened because the program is offline.
     std::function<void(const QUrl &)> refusedOffline;
 
@@ -469,19 +416,6 @@ void WebEngineView::reportHoveredElements()
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
     page->scripts().insert(script);
-}
-
-// The loader's call after each change of the offline switch (see WebEngineEntry.h), on
-// the window thread; from another thread it is carried over to it.
-extern "C" Q_DECL_EXPORT void talvek_webengine_offline_changed(bool on)
-{
-    if (!qApp)
-        return;
-    if (QThread::currentThread() == qApp->thread())
-        followOffline(on, true);
-    else
-        QMetaObject::invokeMethod(
-            qApp, [] { followOffline(offline(), true); }, Qt::QueuedConnection);
 }
 
 namespace {

@@ -168,9 +168,6 @@ private:
                 m_create = reinterpret_cast<TalvekWebEngineCreate>(
                     m_library.resolve(TALVEK_WEBENGINE_CREATE));
                 m_prepare = reinterpret_cast<TalvekWebEnginePrepare>(m_library.resolve(TALVEK_WEBENGINE_PREPARE));
-                if (auto changed = reinterpret_cast<TalvekWebEngineOfflineChanged>(
-                        m_library.resolve(TALVEK_WEBENGINE_OFFLINE_CHANGED)))
-                    net::addOfflineListener(changed);
                 g_loaded = true;
                 break;
             }

@@ -1,38 +1,16 @@
 #include "net/Offline.h"
 
-#include <atomic>
-#include <mutex>
-#include <vector>
+#include "net/NetGate.h"
 
 namespace talvek::net {
 
-namespace {
-std::atomic<bool> g_offline{false};
-std::mutex g_listenersLock;
-std::vector<OfflineListener> g_listeners;
-} // namespace
-
-bool isOffline() { return g_offline.load(); }
+// The state is the gate's: the process's socket calls hold it, below every page and unit.
+bool isOffline() { return gate::isOffline(); }
 
 void setOffline(bool offline)
 {
-    if (g_offline.exchange(offline) == offline)
-        return;
-    std::vector<OfflineListener> listeners;
-    {
-        const std::lock_guard<std::mutex> lock(g_listenersLock);
-        listeners = g_listeners;
-    }
-    for (OfflineListener listener : listeners)
-        listener(offline);
-}
-
-void addOfflineListener(OfflineListener listener)
-{
-    if (!listener)
-        return;
-    const std::lock_guard<std::mutex> lock(g_listenersLock);
-    g_listeners.push_back(listener);
+    if (gate::isOffline() != offline)
+        gate::setOffline(offline);
 }
 
 } // namespace talvek::net

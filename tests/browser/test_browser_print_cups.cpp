@@ -9,6 +9,7 @@
 #include "browser/Browser1B.h"
 #include "browser/FakeWebView.h"
 #include "forms/Printer.h"
+#include "net/Offline.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -33,8 +35,10 @@ private slots:
         const QString why = m_cups.start();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        // Before anything asks the print system: it keeps the server it found first.
-        qputenv("CUPS_SERVER", m_cups.socketPath().toUtf8());
+        // Before anything asks the print system: it keeps the server it found first. The
+        // server is reached over this machine's loopback, as a print server on the same
+        // machine often is, so that printing offline shows it is no network.
+        qputenv("CUPS_SERVER", QByteArrayLiteral("127.0.0.1:") + QByteArray::number(m_cups.port()));
     }
     void init()
     {
@@ -109,6 +113,24 @@ private slots:
         const QSizeF page = test::pdfPageSize(m_cups.spooledDocuments().last());
         QVERIFY2(qAbs(page.width() - 595.3) < 1 && qAbs(page.height() - 419.5) < 1,
                  qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    }
+
+    // Offline, the page still prints: the print server on this machine is no network, and
+    // the switch ends no connection to it.
+    void printsWhileOffline()
+    {
+        SeamInstall<Printer> real(&Printer::real());
+        Browser1B &b = form<Browser1B>();
+        view()->setPageHtml(QStringLiteral("<html><body><p>Gedruckt ohne Netz</p></body></html>"));
+        const qsizetype before = m_cups.spooledDocuments().size();
+        const auto online = qScopeGuard([] { net::setOffline(false); });
+        net::setOffline(true);
+        emit b.Image12->Click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_cups.spooledDocuments().size(), before + 1, 20000);
+        const QString printed = test::pdfText(m_cups.spooledDocuments().last());
+        QVERIFY2(printed.contains(QStringLiteral("Gedruckt ohne Netz")), qPrintable(printed));
+        QVERIFY(m_env->dialogs.d.boxes.isEmpty());
+        QVERIFY(net::isOffline());
     }
 
 private:

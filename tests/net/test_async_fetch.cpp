@@ -261,6 +261,27 @@ private slots:
     }
 
     // A known answer comes like a fetched one: later, once; cancel drops it.
+    // A fetch under way when the switch goes offline ends then, with the failure its
+    // caller reports, not at its time limit; the server sees the connection end.
+    void fetchUnderWayEndsAtTheSwitch()
+    {
+        RawServer silent;
+        struct Online { ~Online() { net::setOffline(false); } } online;
+        QObject context;
+        Answers a;
+        net::startFetch(QStringLiteral("http://127.0.0.1:%1/Gast.txt").arg(silent.port()), "TalvekF-Z", patient(),
+                        &context, a.done());
+        QTRY_COMPARE(silent.accepted(), 1);
+        QTest::qWait(100);
+        QVERIFY(a.results.isEmpty());
+        net::setOffline(true);
+        QTRY_COMPARE(a.results.size(), 1);
+        QVERIFY(!a.results[0].ok);
+        QVERIFY(!a.results[0].error.isEmpty());
+        QTRY_COMPARE(silent.closedByClients(), 1);
+        QVERIFY(settled());
+    }
+
     void knownAnswer()
     {
         QObject context;

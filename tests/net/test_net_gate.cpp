@@ -1,0 +1,365 @@
+// The offline gate in the process's own socket calls, with real sockets on this machine:
+// what may go out while offline (nothing to the network, the local services and Unix
+// sockets always), what the switch ends, what stays alone, and names.
+
+#include "net/NetGate.h"
+#include "net/Offline.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace talvek;
+
+namespace {
+
+struct Online {
+    ~Online() { net::setOffline(false); }
+};
+
+// A descriptor closed when it goes.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd &&o) noexcept : fd(o.fd) { o.fd = -1; }
+    Fd &operator=(Fd &&o) noexcept
+    {
+        std::swap(fd, o.fd);
+        return *this;
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    operator int() const { return fd; }
+};
+
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    return a;
+}
+
+quint16 portOf(int fd)
+{
+    sockaddr_in a{};
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size);
+    return ntohs(a.sin_port);
+}
+
+// A socket of type bound to 127.0.0.1 (port 0: any), listening where it is a stream.
+Fd bound(int type, quint16 port = 0)
+{
+    Fd fd(::socket(AF_INET, type, 0));
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const sockaddr_in a = loopback(port);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0)
+        return Fd();
+    if (type == SOCK_STREAM)
+        ::listen(fd, 8);
+    return fd;
+}
+
+// A free loopback port (for a service the environment names).
+quint16 freePort()
+{
+    Fd probe = bound(SOCK_STREAM);
+    return portOf(probe);
+}
+
+// A TCP connection to 127.0.0.1:port; -1 and errno where connect failed.
+int connectTo(quint16 port, int *error = nullptr)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in a = loopback(port);
+    const int result = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a);
+    if (error)
+        *error = result == 0 ? 0 : errno;
+    if (result != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A datagram to 127.0.0.1:port from fd; errno where it failed, else 0.
+int datagramTo(int fd, quint16 port)
+{
+    const sockaddr_in a = loopback(port);
+    return ::sendto(fd, "x", 1, 0, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 1 ? 0 : errno;
+}
+
+// Whether fd has something to read (or its end) within ms.
+bool readable(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+}
+
+} // namespace
+
+class TestNetGate : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(net::gate::interposes()); }
+    void cleanup() { net::setOffline(false); }
+
+    // Offline, a connection or a datagram to a network address fails with ENETUNREACH;
+    // the message server on this machine is such an address as any server is. A local
+    // service's port and a Unix socket answer as before. Online, all go out.
+    void offlineRefusesTheNetworkOnly()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM), local = bound(SOCK_STREAM), udp = bound(SOCK_DGRAM),
+           localUdp = bound(SOCK_DGRAM);
+        net::gate::addLocalPort(portOf(local));
+        net::gate::addLocalPort(portOf(localUdp));
+        const QString unixPath = QDir::temp().filePath(QStringLiteral("talvek-gate-%1").arg(::getpid()));
+        Fd unixServer(::socket(AF_UNIX, SOCK_STREAM, 0));
+        sockaddr_un u{};
+        u.sun_family = AF_UNIX;
+        qstrncpy(u.sun_path, QFile::encodeName(unixPath).constData(), sizeof u.sun_path);
+        ::unlink(u.sun_path);
+        QCOMPARE(::bind(unixServer, reinterpret_cast<sockaddr *>(&u), sizeof u), 0);
+        ::listen(unixServer, 4);
+
+        for (const bool offline : {false, true, false}) {
+            net::setOffline(offline);
+            QCOMPARE(net::isOffline(), offline);
+            int error = 0;
+            Fd toNet(connectTo(portOf(server), &error));
+            QCOMPARE(error, offline ? ENETUNREACH : 0);
+            Fd toLocal(connectTo(portOf(local), &error));
+            QCOMPARE(error, 0);
+            Fd sender(::socket(AF_INET, SOCK_DGRAM, 0));
+            QCOMPARE(datagramTo(sender, portOf(udp)), offline ? ENETUNREACH : 0);
+            QCOMPARE(datagramTo(sender, portOf(localUdp)), 0);
+            Fd toUnix(::socket(AF_UNIX, SOCK_STREAM, 0));
+            QCOMPARE(::connect(toUnix, reinterpret_cast<sockaddr *>(&u), sizeof u), 0);
+            // The same by IPv6's loopback, where the machine has it.
+            Fd six(::socket(AF_INET6, SOCK_STREAM, 0));
+            sockaddr_in6 a6{};
+            a6.sin6_family = AF_INET6;
+            a6.sin6_addr = in6addr_loopback;
+            a6.sin6_port = htons(portOf(server)); // nobody listens on ::1 there
+            errno = 0;
+            const int r6 = ::connect(six, reinterpret_cast<sockaddr *>(&a6), sizeof a6);
+            if (offline) {
+                QCOMPARE(r6, -1);
+                QCOMPARE(errno, ENETUNREACH);
+            } else {
+                QVERIFY(r6 == 0 || errno != ENETUNREACH);
+            }
+        }
+        ::unlink(u.sun_path);
+    }
+
+    // The switch ends every connection the process made to the network: both ends of a
+    // stream see its end, a datagram socket that sent (connected or not) sends no more.
+    // What went to a local service, a Unix socket and what this process accepted stay.
+    // Online again, new connections work; the ended ones stay ended.
+    void switchEndsWhatWentToTheNetwork()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM), local = bound(SOCK_STREAM), udp = bound(SOCK_DGRAM);
+        net::gate::addLocalPort(portOf(local));
+        Fd client(connectTo(portOf(server)));
+        QVERIFY(client >= 0);
+        Fd accepted(::accept(server, nullptr, nullptr));
+        Fd localClient(connectTo(portOf(local)));
+        Fd localAccepted(::accept(local, nullptr, nullptr));
+        Fd connectedUdp(::socket(AF_INET, SOCK_DGRAM, 0)), freeUdp(::socket(AF_INET, SOCK_DGRAM, 0));
+        const sockaddr_in to = loopback(portOf(udp));
+        QCOMPARE(::connect(connectedUdp, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+        QCOMPARE(::send(connectedUdp, "a", 1, 0), ssize_t(1));
+        QCOMPARE(datagramTo(freeUdp, portOf(udp)), 0);
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        Fd pairA(pair[0]), pairB(pair[1]);
+        QCOMPARE(::send(client, "hallo", 5, 0), ssize_t(5));
+
+        net::setOffline(true);
+        // The network's side sees the end of the stream after what was sent before.
+        char buffer[16];
+        QVERIFY(readable(accepted, 5000));
+        QCOMPARE(::recv(accepted, buffer, sizeof buffer, 0), ssize_t(5));
+        QVERIFY(readable(accepted, 5000));
+        QCOMPARE(::recv(accepted, buffer, sizeof buffer, 0), ssize_t(0));
+        QVERIFY(readable(client, 5000));
+        QCOMPARE(::recv(client, buffer, sizeof buffer, 0), ssize_t(0));
+        QCOMPARE(::send(client, "x", 1, MSG_NOSIGNAL), ssize_t(-1));
+        QCOMPARE(::send(connectedUdp, "b", 1, 0), ssize_t(-1));
+        QCOMPARE(datagramTo(freeUdp, portOf(udp)), ENETUNREACH);
+        // Neither datagram socket is left readable for ever (an empty read without end).
+        QVERIFY(!readable(connectedUdp, 0));
+        QVERIFY(!readable(freeUdp, 0));
+        // Local things go on.
+        QCOMPARE(::send(localClient, "l", 1, 0), ssize_t(1));
+        QVERIFY(readable(localAccepted, 5000));
+        QCOMPARE(::recv(localAccepted, buffer, sizeof buffer, 0), ssize_t(1));
+        QCOMPARE(::send(pairA, "p", 1, 0), ssize_t(1));
+        QCOMPARE(::recv(pairB, buffer, sizeof buffer, 0), ssize_t(1));
+
+        net::setOffline(false);
+        Fd again(connectTo(portOf(server)));
+        QVERIFY(again >= 0);
+        Fd againAccepted(::accept(server, nullptr, nullptr));
+        QCOMPARE(::send(again, "neu", 3, 0), ssize_t(3));
+        QVERIFY(readable(againAccepted, 5000));
+        QCOMPARE(::recv(againAccepted, buffer, sizeof buffer, 0), ssize_t(3));
+        Fd newUdp(::socket(AF_INET, SOCK_DGRAM, 0));
+        QCOMPARE(datagramTo(newUdp, portOf(udp)), 0);
+        QCOMPARE(::send(client, "x", 1, MSG_NOSIGNAL), ssize_t(-1));
+    }
+
+    // A number that belonged to a socket that went to the network and now belongs to
+    // something else (a local datagram socket, a file, a socket this process accepted) is
+    // left alone at the switch.
+    void numbersTakenOverAreLeftAlone()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM), localUdp = bound(SOCK_DGRAM);
+        net::gate::addLocalPort(portOf(localUdp));
+        int numbers[3];
+        for (int &n : numbers) {
+            n = connectTo(portOf(server));
+            QVERIFY(n >= 0);
+            Fd(::accept(server, nullptr, nullptr));
+        }
+        for (int n : numbers)
+            ::close(n);
+        // Taken again, lowest number first, by a datagram socket, a file and an accepted
+        // connection.
+        Fd udpAgain(::socket(AF_INET, SOCK_DGRAM, 0));
+        QCOMPARE(int(udpAgain), numbers[0]);
+        Fd file(::open("/dev/null", O_WRONLY));
+        QCOMPARE(int(file), numbers[1]);
+        Fd peer(connectTo(portOf(server))); // takes numbers[2]; accepted below on another
+        QVERIFY(peer >= 0);
+        Fd accepted(::accept(server, nullptr, nullptr));
+
+        net::setOffline(true);
+        QCOMPARE(datagramTo(udpAgain, portOf(localUdp)), 0);
+        QCOMPARE(::write(file, "x", 1), ssize_t(1));
+        QCOMPARE(::send(accepted, "x", 1, MSG_NOSIGNAL), ssize_t(1)); // this process's own server side
+    }
+
+    // Offline, a name is looked up only where no name server is asked: this machine's
+    // names and numbers are found, any other name is not.
+    void namesOffline_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("localhost") << QByteArray("localhost") << true;
+        QTest::newRow("number") << QByteArray("127.0.0.1") << true;
+        QTest::newRow("v6 number") << QByteArray("::1") << true;
+        QTest::newRow("remote number") << QByteArray("192.0.2.7") << true;
+        QTest::newRow("remote name") << QByteArray("nachrichten.example.org") << false;
+    }
+    void namesOffline()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, found);
+        Online online;
+        net::setOffline(true);
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo *result = nullptr;
+        const int error = ::getaddrinfo(name.constData(), "80", &hints, &result);
+        if (result)
+            ::freeaddrinfo(result);
+        QCOMPARE(error == 0, found);
+    }
+
+    // The local services the environment names are local from the switch on: the print
+    // server (its port, or the usual one), the display by TCP, the sound server, the
+    // speech service and a message bus by TCP. A service on another machine is not.
+    void servicesTheEnvironmentNames_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");   // PORT stands for the service's port
+        QTest::addColumn<bool>("local");
+        QTest::newRow("print server") << QByteArray("CUPS_SERVER") << QByteArray("localhost:PORT") << true;
+        QTest::newRow("print server v4") << QByteArray("CUPS_SERVER") << QByteArray("127.0.0.1:PORT") << true;
+        QTest::newRow("print server elsewhere") << QByteArray("CUPS_SERVER") << QByteArray("drucker.example.org:PORT") << false;
+        QTest::newRow("sound server") << QByteArray("PULSE_SERVER") << QByteArray("unix:/tmp/x tcp:127.0.0.1:PORT") << true;
+        QTest::newRow("speech") << QByteArray("SPEECHD_ADDRESS") << QByteArray("inet_socket:localhost:PORT") << true;
+        QTest::newRow("bus") << QByteArray("DBUS_SESSION_BUS_ADDRESS")
+                             << QByteArray("unix:path=/tmp/nix;tcp:host=localhost,port=PORT") << true;
+        QTest::newRow("display") << QByteArray("DISPLAY") << QByteArray("localhost:DISPLAYNUMBER") << true;
+    }
+    void servicesTheEnvironmentNames()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, local);
+        Online online;
+        Fd service;
+        quint16 port = 0;
+        if (value.contains("DISPLAYNUMBER")) {
+            for (int n = 900; n < 1000 && service < 0; ++n) {
+                service = bound(SOCK_STREAM, quint16(6000 + n));
+                port = quint16(6000 + n);
+                value.replace("DISPLAYNUMBER", QByteArray::number(n));
+            }
+        } else {
+            port = freePort();
+            service = bound(SOCK_STREAM, port);
+        }
+        QVERIFY(service >= 0);
+        value.replace("PORT", QByteArray::number(port));
+        const QByteArray before = qgetenv(variable.constData());
+        const bool had = qEnvironmentVariableIsSet(variable.constData());
+        qputenv(variable.constData(), value);
+        const auto restore = qScopeGuard([&] {
+            if (had)
+                qputenv(variable.constData(), before);
+            else
+                qunsetenv(variable.constData());
+        });
+        net::setOffline(true);
+        int error = 0;
+        Fd reached(connectTo(port, &error));
+        QCOMPARE(error, local ? 0 : ENETUNREACH);
+    }
+
+    // Off, on and off again within a few milliseconds: the last state holds, and what was
+    // open is ended.
+    void quickSwitchesEndAsTheLast()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM);
+        Fd client(connectTo(portOf(server)));
+        Fd accepted(::accept(server, nullptr, nullptr));
+        for (const bool on : {true, false, true})
+            net::setOffline(on);
+        QVERIFY(net::isOffline());
+        char buffer[4];
+        QVERIFY(readable(client, 5000));
+        QCOMPARE(::recv(client, buffer, sizeof buffer, 0), ssize_t(0));
+        int error = 0;
+        Fd refused(connectTo(portOf(server), &error));
+        QCOMPARE(error, ENETUNREACH);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetGate)
+#include "test_net_gate.moc"
