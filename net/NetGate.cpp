@@ -267,12 +267,11 @@ Function next(const char *name)
 #define TALVEK_NEXT(name) \
     static const auto real_##name = next<decltype(&::name)>(#name)
 
-// A descriptor that connected or sent to the network, ended: a stream shut down both ways,
-// a datagram socket for sending (it must not read empty datagrams for ever). false where
-// the number no longer belongs to such a socket.
-bool endIfNetwork(int fd)
+// Whether fd is still a socket of the network (its number may have been taken over since
+// it was marked: by a file, a socket pair, a copy the gate did not see).
+bool isNetworkSocket(int fd)
 {
-    int domain = 0, type = 0, listening = 0;
+    int domain = 0, listening = 0;
     socklen_t size = sizeof domain;
     if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) != 0 || (domain != AF_INET && domain != AF_INET6))
         return false;
@@ -281,10 +280,19 @@ bool endIfNetwork(int fd)
         return false;
     sockaddr_storage peer{};
     size = sizeof peer;
-    if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) == 0
-        && classify(reinterpret_cast<const sockaddr *>(&peer), size) != Destination::Network)
-        return false; // a local service (named after the connection was made)
-    size = sizeof type;
+    return getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0
+        || classify(reinterpret_cast<const sockaddr *>(&peer), size) == Destination::Network;
+}
+
+// A descriptor that connected or sent to the network, ended: a stream shut down both ways,
+// a datagram socket for sending (it must not read empty datagrams for ever). false where
+// the number no longer belongs to such a socket.
+bool endIfNetwork(int fd)
+{
+    if (!isNetworkSocket(fd))
+        return false;
+    int type = 0;
+    socklen_t size = sizeof type;
     getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size);
     ::shutdown(fd, type == SOCK_STREAM ? SHUT_RDWR : SHUT_WR);
     return true;
@@ -317,7 +325,12 @@ bool refusedSend(int fd, const sockaddr *addr, socklen_t length)
         mark(fd, true); // ended with the others at the switch
         return g_offline.load();
     }
-    return g_offline.load(std::memory_order_relaxed) && marked(fd);
+    if (!g_offline.load(std::memory_order_relaxed) || !marked(fd))
+        return false;
+    if (isNetworkSocket(fd))
+        return true;
+    mark(fd, false);
+    return false;
 }
 
 bool isLocalName(const char *node)

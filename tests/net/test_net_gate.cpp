@@ -17,6 +17,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -260,6 +261,26 @@ private slots:
         QCOMPARE(datagramTo(udpAgain, portOf(localUdp)), 0);
         QCOMPARE(::write(file, "x", 1), ssize_t(1));
         QCOMPARE(::send(accepted, "x", 1, MSG_NOSIGNAL), ssize_t(1)); // this process's own server side
+
+        // Refused offline, closed, and its number taken by a socket pair (the web engine's
+        // processes talk over such pairs): the pair sends.
+        int error = 0;
+        const int refused = ::socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in to = loopback(portOf(server));
+        QCOMPARE(::connect(refused, reinterpret_cast<const sockaddr *>(&to), sizeof to), -1);
+        error = errno;
+        QCOMPARE(error, ENETUNREACH);
+        ::close(refused);
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        Fd pairA(pair[0]), pairB(pair[1]);
+        QCOMPARE(int(pairA), refused);
+        QCOMPARE(::send(pairA, "p", 1, 0), ssize_t(1));
+        msghdr message{};
+        iovec part{const_cast<char *>("q"), 1};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        QCOMPARE(::sendmsg(pairA, &message, 0), ssize_t(1));
     }
 
     // Offline, a name is looked up only where no name server is asked: this machine's
