@@ -5,8 +5,8 @@
 // goes through connect, sendto, sendmsg, sendmmsg or send of the C library; this gate
 // stands in for them (and for getaddrinfo) in every program that links it:
 // - while offline, no connection to a network address is made and no datagram is sent to
-//   one: the call fails with ENETUNREACH (a name lookup that would ask a name server fails
-//   with EAI_AGAIN);
+//   one: the call fails with ENETUNREACH (a name that only a name server knows is not
+//   found; this machine's names and numbers are);
 // - at the switch to offline, every connection the process made to the network ends: a
 //   stream is shut down both ways, a datagram socket that sent to the network can send no
 //   more;
