@@ -543,7 +543,8 @@ private slots:
         QCOMPARE(readAll(onServer(address, "Gast.txt")),
                  LocalServer::storedAsText(messageBytes(Gast1::kDefaultVoicePattern, "nur hier")));
         QVERIFY(w.TextS->text().isEmpty());
-        QCOMPARE(relay.accepted(), 1);
+        // A session that stood had its connection ended by the switch: it connected anew.
+        QCOMPARE(relay.accepted(), sessionStood ? 2 : 1);
     }
 
     // Addresses that would leave the address folders are refused before anything is sent.

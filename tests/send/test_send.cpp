@@ -1423,7 +1423,8 @@ private slots:
     // Working offline the session reaches the server no more: a session that stands lists,
     // downloads and uploads nothing and sends no byte on its connection, each failing at
     // once with the folder message (the upload's listing once more); connecting makes no
-    // connection. Online again, the standing session sends over the same connection.
+    // connection. The switch ends the standing session's connection as every other: online
+    // again, it connects anew and sends.
     void offlineReachesNoServer()
     {
         talvek::test::TcpRelay relay(server.settings.ftpPort);
@@ -1471,11 +1472,13 @@ private slots:
         QCOMPARE(relay.accepted(), 1);
         QCOMPARE(relay.clientBytes(), commands);
 
+        // The switch ended the session's connection with every other one: online again, the
+        // session connects anew for the upload.
         net::setOffline(false);
         s.uploadMarkedFiles(folder, {"Gast.txt"});
         QCOMPARE(s.status(), QStringLiteral("OK"));
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("neu\n"));
-        QCOMPARE(relay.accepted(), 1);
+        QCOMPARE(relay.accepted(), 2);
     }
 
     // ------------------------------------------------------------------ listing, download
