@@ -33,4 +33,13 @@ inline std::optional<QString> startXvfb(QProcess &xvfb)
     return u':' + QString::fromLatin1(number.trimmed());
 }
 
+// The X server of DISPLAY, or where it is empty one started as xvfb; nothing when neither.
+inline std::optional<QString> displayOrOwnXvfb(QProcess &xvfb)
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (!display.isEmpty())
+        return display;
+    return startXvfb(xvfb);
+}
+
 } // namespace talvek::bench

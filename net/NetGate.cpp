@@ -252,10 +252,6 @@ void addPortsFromEnvironment()
     addBusPorts(environment("AT_SPI_BUS_ADDRESS"));
 }
 
-// Before main, while one thread runs: what the process reaches at its start (the display,
-// the sound server) is known before it connects.
-[[maybe_unused]] const bool g_portsKnownAtStart = (addPortsFromEnvironment(), true);
-
 // --- the calls of the C library behind the gate ---
 
 template <typename Function>
@@ -357,6 +353,9 @@ int setOffline(bool offline)
         g_offline.store(false);
         return 0;
     }
+    // The local services are read here, not at the start: online nothing is refused, and
+    // each connection made before (the display's, the sound server's) is looked at again
+    // with them before it is ended.
     addPortsFromEnvironment();
     // First the state, then the connections: a connection being made now either sees the
     // state or is marked before it is looked at here.

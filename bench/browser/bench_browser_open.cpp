@@ -126,15 +126,12 @@ int main(int argc, char **argv)
     }
 
     QProcess xvfb;
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty()) {
-        const std::optional<QString> own = talvek::bench::startXvfb(xvfb);
-        if (!own) {
-            std::fprintf(stderr, "no X server: DISPLAY is empty and Xvfb does not start\n");
-            return 1;
-        }
-        display = *own;
+    const std::optional<QString> shown = talvek::bench::displayOrOwnXvfb(xvfb);
+    if (!shown) {
+        std::fprintf(stderr, "no X server: DISPLAY is empty and Xvfb does not start\n");
+        return 1;
     }
+    const QString display = *shown;
     Display *dpy = XOpenDisplay(display.toLocal8Bit().constData());
     if (!dpy) {
         std::fprintf(stderr, "cannot open the X server %s\n", qPrintable(display));

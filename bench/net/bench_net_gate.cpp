@@ -33,6 +33,7 @@
 // Uses the X server of DISPLAY, or starts an Xvfb of its own where DISPLAY is empty.
 #include "bench/BenchFigures.h"
 #include "bench/XvfbServer.h"
+#include "bench/net/SocketIo.h"
 #include "browser/WebView.h"
 #include "net/NetGate.h"
 
@@ -69,6 +70,8 @@ using talvek::bench::median;
 using talvek::browser::WebView;
 using talvek::browser::WebViewFactory;
 namespace gate = talvek::net::gate;
+using talvek::bench::recvAll;
+using talvek::bench::sendAll;
 
 constexpr bool kWithGate = TALVEK_BENCH_WITH_GATE;
 // What the page's load event reports: its pictures, style sheets and scripts (as the
@@ -124,34 +127,6 @@ sockaddr_in loopback(quint16 port)
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     at.sin_port = htons(port);
     return at;
-}
-
-bool sendAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool recvAll(int fd, char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 int tcpConnection(quint16 port)
@@ -568,15 +543,12 @@ int benchMain(int argc, char **argv)
     const QString portList = QString::fromLatin1(ports[1] + ',' + ports[2] + ',' + ports[3] + ',' + ports[4]);
 
     QProcess xvfb;
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty()) {
-        const std::optional<QString> own = talvek::bench::startXvfb(xvfb);
-        if (!own) {
-            std::fprintf(stderr, "no X server: DISPLAY is empty and Xvfb does not start\n");
-            return 3;
-        }
-        display = *own;
+    const std::optional<QString> shown = talvek::bench::displayOrOwnXvfb(xvfb);
+    if (!shown) {
+        std::fprintf(stderr, "no X server: DISPLAY is empty and Xvfb does not start\n");
+        return 3;
     }
+    const QString display = *shown;
     QTemporaryDir home, runtime;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);

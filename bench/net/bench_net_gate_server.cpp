@@ -12,8 +12,10 @@
 // benchmark's socket loops run there too while they measure). Prints "ports HTTP ECHO
 // ONESHOT UDP" once all listen, and serves until its standard input ends (the benchmark
 // closes it, or ends).
-#include <QByteArray>
+#include "bench/net/SocketIo.h"
 #include "tests/support/WebSocketFrames.h"
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cctype>
@@ -135,19 +137,7 @@ window.onload = function () {
                      10 + i)};
 }
 
-bool sendAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
+using talvek::bench::sendAll;
 
 bool sendAll(int fd, const std::string &text) { return sendAll(fd, text.data(), text.size()); }
 
