@@ -74,8 +74,10 @@ bool ContactSender::writeMessage(const QStringList &entries)
     }
     // The file is replaced whole or not at all (files::writeLines writes a temporary file
     // and renames it): when it cannot be written the old message stays.
-    if (!files::writeLines(messageFilePath(), lines))
+    QByteArray bytes = files::linesBytes(lines);
+    if (!files::writeBytes(messageFilePath(), bytes))
         return false;
+    m_written = std::move(bytes);
     if (!replaced.isEmpty())
         emit charactersReplaced(replaced);
     return true;
@@ -134,7 +136,10 @@ void ContactSender::upload(const UploadOrder &what)
         emit uploadFinished(false);
         return;
     }
-    m_session->uploadProgramFile(what.file, what.folderLabel);
+    if (what.content)
+        m_session->uploadContent(what.file, *what.content, what.folderLabel);
+    else
+        m_session->uploadProgramFile(what.file, what.folderLabel);
 }
 
 } // namespace talvek::contact

@@ -27,6 +27,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 namespace talvek::contact {
 
 // "Achtung : Schreibschutz entfernen [Gast.txt]!"
@@ -41,6 +43,9 @@ struct UploadOrder {
     QString address;
     QString folderLabel;
     QString file;
+    // The message as it was written for this send: it goes out as it is, whatever the
+    // program folder's file holds by then. Without it the file goes as it is at its turn.
+    std::optional<QByteArray> content;
 };
 
 class ContactSender : public send::SessionReports {
@@ -66,6 +71,8 @@ public:
     // speicher1: replaces "Gast.txt" with entries, one line each, CR LF, Windows-1252.
     // False when it cannot be written (the file stays as it was).
     bool writeMessage(const QStringList &entries);
+    // The bytes the last writeMessage wrote.
+    QByteArray writtenMessage() const { return m_written; }
 
     // The local list's marked entry ("Gast.txt" after a connect; "Foto.bmp" for a photo).
     QString marked() const;
@@ -104,6 +111,7 @@ private:
     QString m_address;
     QString m_marked = QStringLiteral("Gast.txt");
     bool m_connecting = false;
+    QByteArray m_written;
 };
 
 } // namespace talvek::contact

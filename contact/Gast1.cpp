@@ -3,7 +3,7 @@
 #include "common/Helpers.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
-#include "contact/UnsentTexts.h"
+#include "common/GiveBack.h"
 #include "contact/ContactSender.h"
 #include "contact/ContactVariant.h"
 #include "contact/Gast1Design.h"
@@ -405,12 +405,10 @@ void Gast1::load()
     Picture4->hide();
     // 20. The automatic-print option (Talvek-NR); the code lists stay unloaded.
     loadCodes();
-    // Texts whose send failed after the last run's window had closed come back into the
-    // send field, each said as it comes, once the window is up.
-    takeUnsentTexts(this, [this](const QStringList &unsent) {
-        for (const QString &text : unsent)
-            giveBack(text);
-    });
+    // Texts whose send failed after an earlier run's window had closed come back into the
+    // send field, all together and said in one sentence, once the background writer has
+    // read them.
+    common::GiveBackKeptTexts(this, TextS);
 }
 
 } // namespace talvek::contact

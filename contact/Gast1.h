@@ -172,6 +172,8 @@ private:
     // Gast1Send.cpp
     void wireTraffic();
     void showStatus(const QString &text);
+    // A message box over the window; none once the window is closed.
+    void tell(const QString &text);
     void connectSession();
     void disconnectSession();
     // hinzuT: the send field's text onto the send list; returns the text it took.
@@ -187,7 +189,8 @@ private:
     // window goes on taking keys meanwhile) or while the session connects waits its turn,
     // and the sends run in the order they were asked for. Each takes its message and its
     // address when it is asked for and writes "Gast.txt" only in its turn, just before its
-    // upload, so every upload sends its own message.
+    // upload, which sends the bytes written then, whatever the file holds by the time they
+    // reach the server (another program sharing the folder may have written it since).
     enum class SendKind {
         Text, // the send chain: "Sende-Text" once written; the text comes back when it fails
         Link, // the link send: as Text without "Sende-Text"

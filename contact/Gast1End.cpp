@@ -51,6 +51,7 @@ void Gast1::unloadStep()
     // before still go, each in its turn, and the session ends after the last of them; the
     // window goes only then (waitsForWork).
     step([&] { m_receiver->stop(); });
+    m_sender->session().setUnattended(true);
     const auto endSession = [this] {
         const QSignalBlocker quiet(m_sender);
         m_sender->close();

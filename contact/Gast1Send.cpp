@@ -6,11 +6,11 @@
 #include "common/HelpSink.h"
 #include "common/ClipboardHook.h"
 #include "common/GiveBack.h"
+#include "common/UnsentTexts.h"
 #include "common/Helpers.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
 #include "contact/ContactSender.h"
-#include "contact/UnsentTexts.h"
 #include "files/ProgramFolder.h"
 #include "forms/Dialogs.h"
 #include "forms/Look.h"
@@ -42,6 +42,15 @@ void Gast1::showStatus(const QString &text)
 {
     Label9->setCaption(text);
     Label9->repaint();
+}
+
+void Gast1::tell(const QString &text)
+{
+    // A box needs its window: once the window is closed a failure goes into the kept texts
+    // without a word that nobody could answer.
+    if (isUnloading())
+        return;
+    step([&] { msgBox(text); });
 }
 
 void Gast1::readLocalFiles()
@@ -98,7 +107,7 @@ bool Gast1::writeLines(const QStringList &lines)
     // The text did not reach the file: it comes back rather than being lost, and the file
     // that is there is not sent in its place.
     giveBack(lines.join(u' '));
-    msgBox(kWriteProtected);
+    tell(kWriteProtected);
     showStatus(kStatusFailed);
     return false;
 }
@@ -123,13 +132,15 @@ void Gast1::runSend(std::function<void()> chain) { m_sends.run(std::move(chain))
 void Gast1::sendLines(SendKind kind, const QStringList &lines)
 {
     const UploadOrder order = m_sender->messageUpload();
-    runSend([this, kind, lines, order] {
+    runSend([this, kind, lines, asked = order] {
+        UploadOrder order = asked;
         if (kind == SendKind::Bell) {
             if (!m_sender->writeMessage(lines)) {
                 // The old message must not go out as the ring.
-                msgBox(kWriteProtected);
+                tell(kWriteProtected);
                 return;
             }
+            order.content = m_sender->writtenMessage();
             uploadNow(order, QString());
             return;
         }
@@ -137,6 +148,10 @@ void Gast1::sendLines(SendKind kind, const QStringList &lines)
             return;
         if (kind == SendKind::Text)
             showStatus(kStatusWritten);
+        // What goes out is what was just written for this send, even where another send
+        // (of this program or of another one sharing the folder) writes "Gast.txt" before
+        // the upload reaches the server.
+        order.content = m_sender->writtenMessage();
         uploadNow(order, lines.join(u' '));
     });
 }
@@ -165,9 +180,9 @@ void Gast1::uploadNow(const UploadOrder &order, const QString &text)
 void Gast1::giveBack(const QString &text)
 {
     // (A send that fails after the window was closed has no field to come back to: its
-    // text is kept for the program's next start, contact/UnsentTexts.h.)
+    // text is kept for the program's next start, common/UnsentTexts.h.)
     if (isUnloading()) {
-        keepUnsentText(text);
+        common::keepUnsentText(text);
         return;
     }
     common::GiveBackInto(TextS, text);
@@ -182,6 +197,13 @@ void Gast1::upload()
 void Gast1::sendChain()
 {
     queueText();
+    // An empty field with nothing on the send list sends nothing: an empty message would
+    // only write over the recipient's last one (an Enter meant for a box, say).
+    if (List2->count() == 0) {
+        if (isVisible())
+            TextS->setFocus();
+        return;
+    }
     sendLines(SendKind::Text, takeSendList());
     if (isVisible())
         TextS->setFocus();
@@ -192,7 +214,8 @@ void Gast1::linkSend()
     // The link goes out as the message: one line holding the send field's text. It shows
     // no "Sende-Text"; a file that cannot be written stops it as any send.
     List2->clear();
-    queueText();
+    if (queueText().isEmpty())
+        return; // no link, nothing sent
     sendLines(SendKind::Link, takeSendList());
 }
 
@@ -293,7 +316,16 @@ void Gast1::wireTraffic()
 {
     // ---- the engine's reports
     connect(m_sender, &ContactSender::statusChanged, this, [this](const QString &t) { showStatus(t); });
-    connect(m_sender, &ContactSender::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
+    connect(m_sender, &ContactSender::messageBox, this, [this](const QString &t) { tell(t); });
+    // A closed window's sends still go, each in its turn; the first that fails ends the
+    // rest at once, so their texts are kept for the next start rather than waiting on a
+    // server that does not answer, one time-out after another.
+    const auto giveUpWhenClosed = [this](bool ok) {
+        if (!ok && isUnloading())
+            m_sender->session().abandon();
+    };
+    connect(m_sender, &ContactSender::connectFinished, this, giveUpWhenClosed);
+    connect(m_sender, &ContactSender::uploadFinished, this, giveUpWhenClosed);
     connect(m_sender, &ContactSender::busyChanged, this, [this](bool busy) {
         if (busy) {
             setCursor(Qt::WaitCursor);

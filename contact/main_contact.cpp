@@ -1,6 +1,7 @@
 // Talvek-NR and Talvek-OT: the contact program, built once for each variant
 // (TALVEK_CONTACT_PROGRAM names it). It starts with the contact window and ends with its last
-// window. TALVEK_REPORT_SHOWN=1 makes it print "Talvek-NR: Gast1 shown" (or Talvek-OT) once
+// window (forms::endWithLastWindow): a contact window closed while its sends are on their way
+// keeps the program until they have gone. TALVEK_REPORT_SHOWN=1 makes it print "Talvek-NR: Gast1 shown" (or Talvek-OT) once
 // the contact window is shown.
 #include "common/ProgramStart.h"
 #include "common/ShownReporter.h"
@@ -27,8 +28,9 @@ int main(int argc, char **argv)
         talvek::contact::contactVariantNamed(QStringLiteral(TALVEK_CONTACT_PROGRAM));
     talvek::contact::setContactVariant(variant);
     if (!talvek::common::startProgram(
-            {.name = variant.program, .errorTitle = variant.program, .quitOnLastWindowClosed = true}))
+            {.name = variant.program, .errorTitle = variant.program, .quitOnLastWindowClosed = false}))
         return 1;
+    talvek::forms::endWithLastWindow();
     // A termination signal closes the contact window as its close box does.
     talvek::common::catchTerminationSignals(&app, [] {
         if (talvek::forms::isLoaded<talvek::contact::Gast1>())

@@ -245,6 +245,19 @@ int detail::openTemporary(const QString &path, int mode, QByteArray *temp, Tempo
     return fd;
 }
 
+bool detail::writeWhole(int fd, const char *data, qsizetype size)
+{
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 namespace {
 // Writes bytes into a new temporary file beside path (see openTemporary), on the disk when
 // durability asks for it, and gives its name, or an empty name on failure. hold keeps the
@@ -256,16 +269,7 @@ QByteArray writeTemporary(const QString &path, const QByteArray &bytes, int mode
     const int fd = detail::openTemporary(path, mode, &temp, hold);
     if (fd < 0)
         return {};
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
-    }
+    bool ok = detail::writeWhole(fd, bytes.constData(), bytes.size());
     if (durability == Durability::Synced)
         ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -538,10 +542,9 @@ QStringList readLines(const QString &path)
     return text ? splitLines(*text) : QStringList();
 }
 
-bool writeLines(const QString &path, const QStringList &entries)
-{
-    return writeText(path, joinEntries(entries));
-}
+bool writeLines(const QString &path, const QStringList &entries) { return writeBytes(path, linesBytes(entries)); }
+
+QByteArray linesBytes(const QStringList &entries) { return toAnsi(joinEntries(entries)); }
 
 bool writeSpeechLineFile(const QString &path, const QStringList &entries)
 {

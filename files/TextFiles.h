@@ -107,6 +107,9 @@ private:
 // name. Every writer of the suite that writes a file beside its name makes it this way, so
 // that removeCutTemporaries knows its remains.
 int openTemporary(const QString &path, int mode, QByteArray *temp, TemporaryHold &hold);
+// Writes all size bytes of data to fd (again after an interrupted or short write); false
+// when the file takes no more.
+bool writeWhole(int fd, const char *data, qsizetype size);
 } // namespace detail
 
 // A scratch file in folder that has no name (made without one, or its name removed at
@@ -178,6 +181,8 @@ QStringList splitLines(const QString &text);
 // Line layout: each entry followed by CR LF, no quotes (the SpeechLineFile layout and
 // every "one entry per line" list file). Characters Windows-1252 cannot hold become '?'.
 bool writeLines(const QString &path, const QStringList &entries);
+// The bytes writeLines writes for entries.
+QByteArray linesBytes(const QStringList &entries);
 
 // The speech hand-off files are written Volatile: a lost one costs nothing, the next
 // sentence writes it anew.

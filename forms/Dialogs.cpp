@@ -1,8 +1,12 @@
 #include "forms/Dialogs.h"
 
+#include "clock/Clock.h"
+#include "clock/Timer.h"
 #include "forms/TypingThrough.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +25,40 @@ constinit PageSetupDialog g_pageSetupDialog = nullptr;
 void setRealPageSetupDialog(PageSetupDialog dialog) { g_pageSetupDialog = dialog; }
 
 namespace {
+
+// The longest wait for the window system to give a box the keyboard.
+constexpr int kKeyboardWaitMs = 1000;
+
+// Shows a modal box and runs it. Qt drops every key that comes to a window a modal box
+// blocks, and until the window system has given the box the keyboard, the keys the user
+// types still come to the window he typed in: those typed while the box appeared would be
+// lost. So the box is shown first and the user's input is held (Qt keeps it unread, and
+// only then decides its window) until the box has the keyboard, or none of the program's
+// windows has it, or the wait is over; then the box runs and takes the held keys in
+// order, through the TypingThrough that may pass them on to the field.
+int runBox(QDialog &box, TypingThrough *through = nullptr)
+{
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    const qint64 showAt = talvek::clock().now();
+    {
+        bool waited = false;
+        talvek::Timer limit(nullptr, kKeyboardWaitMs);
+        QObject::connect(&limit, &talvek::Timer::timeout, [&waited] { waited = true; });
+        QEventLoop wait;
+        while (!waited && box.isVisible() && QGuiApplication::focusWindow()
+               && QGuiApplication::focusWindow() != box.windowHandle())
+            wait.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    if (through)
+        through->heldFor(talvek::clock().now() - showAt);
+    if (!box.isVisible())
+        return box.result(); // closed by the program meanwhile
+    // The held input is read on the event loop's next turn.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+    return box.exec();
+}
 
 // Qt's icon for a message box's icon.
 QMessageBox::Icon qtIcon(MsgIcon icon)
@@ -78,8 +116,8 @@ public:
         for (const B &b : buttons)
             made.append({box.addButton(QString::fromUtf8(b.text), b.role), b.result});
         box.setDefaultButton(static_cast<QPushButton *>(made.first().first));
-        const TypingThrough through(&box);
-        box.exec();
+        TypingThrough through(&box);
+        runBox(box, &through);
         for (const auto &[button, result] : made)
             if (box.clickedButton() == button)
                 return result;
@@ -111,7 +149,7 @@ public:
         box.setTextValue(r.text);
         box.setOkButtonText(QStringLiteral("OK"));
         box.setCancelButtonText(QStringLiteral("Abbrechen"));
-        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+        return runBox(box) == QDialog::Accepted ? box.textValue() : QString();
     }
 
     std::optional<QPageLayout> pageSetup(const PageSetupRequest &r) override

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <map>
 
 namespace talvek::forms {
@@ -19,7 +20,12 @@ namespace {
 struct Registry {
     std::map<std::type_index, Form *> byType;
     QList<Form *> order;
+    QList<Form *> all; // every window object, loaded or not, until it is deleted
 };
+
+// The program ends with its last window (endWithLastWindow()).
+bool g_endWithLastWindow = false;
+
 Registry &registry()
 {
     static Registry r;
@@ -45,6 +51,35 @@ Form *findForm(const std::type_index &type)
     auto it = r.byType.find(type);
     return it == r.byType.end() ? nullptr : it->second;
 }
+
+bool windowLeft()
+{
+    const Registry &r = registry();
+    if (!r.order.isEmpty())
+        return true;
+    for (const Form *f : r.all)
+        if (f->isVisible() || f->m_deletePending)
+            return true;
+    return false;
+}
+
+namespace {
+// A window has gone: in a program that ends with its last window, the end is checked once
+// the event loop comes back (a window made in the same step keeps the program). Windows
+// deleted after the event loop has ended (destroyAllForms() at the end) ask for nothing.
+void windowGone()
+{
+    if (!g_endWithLastWindow || !QCoreApplication::instance() || QThread::currentThread()->loopLevel() == 0)
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (g_endWithLastWindow && !windowLeft() && QThread::currentThread()->loopLevel() > 0)
+                QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+}
+} // namespace
 
 void registerForm(const std::type_index &type, Form *form)
 {
@@ -135,11 +170,21 @@ void destroyAllForms()
         delete f;
 }
 
+void endWithLastWindow(bool on)
+{
+    detail::g_endWithLastWindow = on;
+    if (on)
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+bool endsWithLastWindow() { return detail::g_endWithLastWindow; }
+
 // ---- Form ----
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     detail::KeyPreviewFilter::ensure();
+    detail::registry().all.append(this);
     registerWindowFonts();
     useReadableSelection();
     // A window's font until it sets its own; its controls take it unless they set theirs.
@@ -150,6 +195,8 @@ Form::~Form()
 {
     if (m_registered)
         detail::unregisterForm(this);
+    detail::registry().all.removeAll(this);
+    detail::windowGone();
 }
 
 void Form::setBorderless(bool on)
@@ -343,14 +390,14 @@ bool Form::unloadFor(UnloadReason reason)
     hide();
     step([&] { emit unloaded(); });
     // A handler of the window that waits in a nested event loop, or work the window has
-    // queued, still needs it: the window goes when the last of them has ended (Busy). Till
-    // then the application does not end by itself for the last window closed.
-    if (m_busyDepth > 0 || waitsForWork()) {
+    // queued, still needs it: the window goes when the last of them has ended (Busy). No
+    // hold on the event loop is taken for it: on Qt 6.4 the release of the last such hold
+    // ends a program that ends by its own command, whatever windows it still shows. A
+    // program that ends with its last window counts this one till it is gone.
+    if (m_busyDepth > 0 || waitsForWork())
         m_deletePending = true;
-        m_quitHold = std::make_unique<QEventLoopLocker>();
-    } else {
+    else
         deleteLater();
-    }
     return true;
 }
 

@@ -24,7 +24,6 @@
 #include "forms/Menus.h"
 #include "forms/Twips.h"
 
-#include <QEventLoopLocker>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -44,6 +43,8 @@ Form *findForm(const std::type_index &type);
 void registerForm(const std::type_index &type, Form *form);
 void runLoad(Form *form);
 class KeyPreviewFilter;
+// Whether a window is loaded, shown or closed but still waiting for its work.
+bool windowLeft();
 } // namespace detail
 
 // Why a window is being unloaded.
@@ -187,7 +188,8 @@ public:
     // Held while one of the window's handlers waits in a nested event loop (a transfer that
     // yields): the window, closed meanwhile, goes only when the last hold has ended and it
     // has nothing more queued (waitsForWork()). Its delete is asked for once, then: a
-    // second one could be dropped by the event queue.
+    // second one could be dropped by the event queue. Neither the hold nor its end ends the
+    // program (see endWithLastWindow()).
     class Busy {
     public:
         explicit Busy(Form &w) : m_w(w) { ++m_w.m_busyDepth; }
@@ -234,11 +236,11 @@ private:
     friend void detail::registerForm(const std::type_index &, Form *);
     friend void detail::runLoad(Form *);
     friend class detail::KeyPreviewFilter;
+    friend bool detail::windowLeft();
 
     bool unloadFor(UnloadReason reason);
     int m_busyDepth = 0;
-    bool m_deletePending = false;
-    std::unique_ptr<QEventLoopLocker> m_quitHold; // while the closed window waits for its work
+    bool m_deletePending = false; // closed, it waits for its work to end (Busy, waitsForWork())
     void setup(QWidget *w, const QString &name, const Place &p, const Opt &o);
     // The widget a control of the table is made in: Opt::in, else the client area.
     QWidget *containerOf(const Opt &o) const;
@@ -326,5 +328,16 @@ T &show()
 QList<Form *> loadedForms();
 // Deletes every window at once, without unload steps (end of a test or of the process).
 void destroyAllForms();
+
+// How the program ends by its windows. By default the forms layer ends no program, however
+// many windows close or finish their work: a program ends by its own end command (the
+// suite's programs switch Qt's own end at the last window closed off, see common::
+// startProgram). endWithLastWindow() makes it end with its last window instead:
+// each time a window goes, its event loop ends (with 0) once no window is loaded, none
+// is shown and none closed still waits for its work (a Busy hold, waitsForWork()), so a
+// window closed with sends on their way keeps the program until they have gone. Qt's own
+// end at the last window closed, which counts shown windows only, is switched off with it.
+void endWithLastWindow(bool on = true);
+bool endsWithLastWindow();
 
 } // namespace talvek::forms

@@ -6,12 +6,22 @@
 // to that field (its handlers run as for any key there, Enter sends); the first key after
 // such a pause, and every key after it, is the box's.
 //
+// Only a field that is still open takes keys: one whose window is being unloaded, is
+// hidden or gone, or that is hidden or disabled itself, takes none; the box gets them.
+// A key that answers a box (Enter, Return, Space, Escape) goes to the field only while
+// the field holds text: typed into an empty field, it is the user's answer to the box.
+// A key's release goes where its press went.
+//
 // The controls' key handling notes every key typed into them (noteKeyTyped); a box that
-// opens holds a TypingThrough while it runs.
+// opens holds a TypingThrough while it runs (forms/Dialogs.cpp shows it so that no key is
+// lost while it takes the keyboard).
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+class QKeyEvent;
 
 namespace talvek::forms {
 
@@ -33,15 +43,23 @@ public:
 
     // Whether keys still go to the field.
     bool passing() const { return !m_field.isNull(); }
+    // The user's keys were held unread for ms while the box took the keyboard: that time
+    // counts as no pause in the typing.
+    void heldFor(qint64 ms);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void stop();
+    // Whether the key pressed (or its shortcut override) goes to the field; stops the
+    // passing for good after a pause or once the field has closed.
+    bool toField(const QKeyEvent *k);
+    void pass(const QKeyEvent *k);
 
     QPointer<QWidget> m_box;
     QPointer<QWidget> m_field;
+    QList<int> m_boxPresses; // keys pressed into the box, not yet released
 };
 
 } // namespace talvek::forms

@@ -178,6 +178,13 @@ size_t writeDownload(char *data, size_t size, size_t count, void *user)
     return size_t(n);
 }
 
+// Asked by libcurl about once a second and at every step of a transfer: a given up
+// session ends its call.
+int checkAbandoned(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(user)->load() ? 1 : 0;
+}
+
 int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     if (type != CURLINFO_HEADER_IN)
@@ -255,6 +262,12 @@ int FtpSession::perform(Call &call)
     CURL *c = static_cast<CURL *>(m_curl);
     if (!c)
         return CURLE_FAILED_INIT;
+    if (m_abandoned.load()) {
+        // Given up: nothing more reaches the server.
+        m_lastCode = CURLE_ABORTED_BY_CALLBACK;
+        m_lastServerLine.clear();
+        return m_lastCode;
+    }
     if (net::isOffline()) {
         // Working offline: nothing reaches the server, no connection, no command on one
         // that stands. The call fails as a server that cannot be reached.
@@ -275,6 +288,9 @@ int FtpSession::perform(Call &call)
     curl().easy_setopt(c, CURLOPT_TRANSFERTEXT, call.text ? 1L : 0L);
     curl().easy_setopt(c, CURLOPT_TIMEOUT_MS, long(call.timeoutMs > 0 ? call.timeoutMs : m_options.totalTimeoutMs));
     curl().easy_setopt(c, CURLOPT_FILETIME, call.fileTime ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkAbandoned);
+    curl().easy_setopt(c, CURLOPT_XFERINFODATA, &m_abandoned);
     curl_slist *quote = nullptr;
     for (const QByteArray &cmd : call.postQuote)
         quote = curl().slist_append(quote, cmd.constData());
@@ -381,9 +397,11 @@ void FtpSession::fail(FtpError error, const QString &message)
 {
     if (m_error == FtpError::None)
         m_error = error;
-    if (!message.isEmpty() && !m_quiet)
+    if (!message.isEmpty() && !m_quiet && !m_unattended && !m_abandoned.load())
         emit messageBox(message);
 }
+
+void FtpSession::abandon() { m_abandoned.store(true); }
 
 // ---------------------------------------------------------------------------------------
 // Connect and log off
@@ -622,27 +640,41 @@ void FtpSession::uploadMarkedFiles(const QString &localFolder, const QStringList
 
 void FtpSession::uploadInto(const Folder &folder, const QString &localFolder, const QStringList &markedNames)
 {
-    runOrQueue([this, folder, localFolder, markedNames] { doUpload(folder, localFolder, markedNames); });
+    runOrQueue([this, folder, localFolder, markedNames] {
+        const QStringList names = localFiles(localFolder);
+        if (names.isEmpty()) {
+            showStatus(ftptext::kUploadDone);
+            emit uploadFinished(true);
+            return;
+        }
+        // The marked files of the folder as they are now, in list order (none marked: the
+        // folder is listed all the same).
+        QList<Outgoing> files;
+        for (const QString &name : names) {
+            bool marked = false;
+            for (const QString &m : markedNames)
+                marked = marked || name.compare(m, Qt::CaseInsensitive) == 0;
+            const QString path = localFolder + u'/' + name;
+            if (marked && QFileInfo(path).isFile())
+                files.append({name, path, std::nullopt});
+        }
+        doUpload(folder, files);
+    });
 }
 
-void FtpSession::doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames)
+void FtpSession::uploadContent(const QString &name, const QByteArray &content, const QString &folderLabel)
 {
-    const QStringList names = localFiles(localFolder);
-    if (names.isEmpty()) {
-        showStatus(ftptext::kUploadDone);
-        emit uploadFinished(true);
-        return;
-    }
+    const Folder folder = folderLabel.isEmpty() ? m_folder : Folder{folderLabel, false};
+    const QList<Outgoing> files{{QFileInfo(name).fileName(), QString(), content}};
+    runOrQueue([this, folder, files] { doUpload(folder, files); });
+}
+
+void FtpSession::doUpload(const Folder &folder, const QList<Outgoing> &files)
+{
     QString failure;
     bool folderFailed = false, connectionLost = false;
-    for (const QString &name : names) {
-        bool marked = false;
-        for (const QString &m : markedNames)
-            marked = marked || name.compare(m, Qt::CaseInsensitive) == 0;
-        const QString path = localFolder + u'/' + name;
-        if (!marked || !QFileInfo(path).isFile())
-            continue;
-        const PutResult r = uploadLocalFile(folder, path);
+    for (const Outgoing &file : files) {
+        const PutResult r = uploadLocalFile(folder, file);
         yieldEvents();
         if (r == PutResult::FolderFailed) {
             // The other files would go to the same folder: they are not tried.
@@ -883,11 +915,11 @@ bool FtpSession::restoreByCopy(const QString &path, const QByteArray &backup, co
     return restored;
 }
 
-FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QString &localPath)
+FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const Outgoing &what)
 {
     if (!setRemoteDirectory(folder))
         return PutResult::FolderFailed;
-    const QString name = QFileInfo(localPath).fileName();
+    const QString name = what.name;
     if (name.isEmpty())
         return PutResult::Sent;
     const QString path = pathOf(folder);
@@ -909,17 +941,18 @@ FtpSession::PutResult FtpSession::uploadLocalFile(const Folder &folder, const QS
         reached = true;
         // Only an ordinary file is sent: a pipe or a device under the name is no message
         // and would hold the transfer up.
-        if (files::openOrdinaryFile(file, localPath)) {
+        if (what.content || files::openOrdinaryFile(file, what.path)) {
             Call put;
             put.url = urlFor(path, QString::fromUtf8(temp));
             put.upload = &file;
             put.uploadSize = file.size();
             put.text = isTextTransfer(name);
-            if (put.text) {
+            if (put.text || what.content) {
+                QByteArray bytes = what.content ? *what.content : file.readAll();
                 // libcurl sends text with CR LF on the wire and so wants single line feeds
                 // from us; handed CR LF it would send CR CR LF.
-                QByteArray bytes = file.readAll();
-                bytes.replace("\r\n", "\n");
+                if (put.text)
+                    bytes.replace("\r\n", "\n");
                 textForm.setData(bytes);
                 textForm.open(QIODevice::ReadOnly);
                 put.upload = &textForm;

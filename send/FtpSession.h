@@ -65,7 +65,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <deque>
+#include <optional>
 #include <functional>
 
 class QIODevice;
@@ -190,6 +192,12 @@ public:
     // The same into the folder of folderLabel (as setFolderLabel takes it), whatever the
     // session's own label is by the time the upload runs.
     void uploadProgramFile(const QString &markedName, const QString &folderLabel);
+    // A message as it was written: content goes out under name into the folder of
+    // folderLabel (the session's own label when empty), whatever the program folder's file
+    // of that name holds by the time the upload runs (another send, of this program or of
+    // another one sharing the folder, may have written it since). Otherwise as
+    // uploadProgramFile.
+    void uploadContent(const QString &name, const QByteArray &content, const QString &folderLabel = {});
     // Lists the folder of the folder label with the pattern and sorts the list.
     void refreshListing();
     // Downloads the selected rows of the list that are no folders into localFolder;
@@ -203,6 +211,16 @@ public:
     const QList<RemoteEntry> &remoteListing() const { return m_listing; }
     QStringList listLines() const { return send::listLines(m_listing); }
     EntryDetails entryDetails(int row) const;
+
+    // Nobody looks at the session any more (its window has closed): failures show no
+    // message box; the status line and the reports go on as before.
+    void setUnattended(bool on) { m_unattended = on; }
+    // The session is given up (its window is gone, or the program ends): the server call
+    // that runs ends within a second, as a failure, and every call after it fails at once
+    // without reaching the server; nothing shows a message box. Uploads report their end
+    // as failed, so their texts can be kept. For good: the session is not used again.
+    void abandon();
+    bool isAbandoned() const { return m_abandoned.load(); }
 
     // The sender field of this session's temporary upload names, drawn when the session is
     // made ("<pid>-<host>-<random>", send/UploadNames.h).
@@ -276,9 +294,15 @@ private:
     void doClose();
     // The upload of the marked files of localFolder into folder, now or after the running step.
     void uploadInto(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
-    void doUpload(const Folder &folder, const QString &localFolder, const QStringList &markedNames);
+    // One file to send: read from path when it is its turn, or content as given.
+    struct Outgoing {
+        QString name;
+        QString path;
+        std::optional<QByteArray> content;
+    };
+    void doUpload(const Folder &folder, const QList<Outgoing> &files);
     enum class PutResult { Sent, FolderFailed, PutFailed, ConnectionLost };
-    PutResult uploadLocalFile(const Folder &folder, const QString &localPath);
+    PutResult uploadLocalFile(const Folder &folder, const Outgoing &what);
     bool setRemoteDirectory(const Folder &folder);
     void listRemoteDirectory(const Folder &folder);
     void sortListing();
@@ -298,6 +322,8 @@ private:
     bool m_open = false;
     bool m_busy = false;
     bool m_quiet = false; // failures set the error but show no message
+    bool m_unattended = false;
+    std::atomic<bool> m_abandoned{false}; // read by the transfer's progress check
     bool m_folderUnanswered = false; // the last change of folder got no answer from the server
     std::deque<std::function<void()>> m_queue;
     QString m_status;

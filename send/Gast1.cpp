@@ -4,6 +4,7 @@
 #include "common/CursorKeys.h"
 #include "common/HelpSink.h"
 #include "common/FunctionKeys.h"
+#include "common/GiveBack.h"
 #include "common/Helpers.h"
 #include "common/SpeechPage.h"
 #include "files/ProgramFolder.h"
@@ -17,6 +18,7 @@
 #include "send/Gast1Layout.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -61,6 +63,15 @@ constexpr QRgb kStatusColour = bgr(0x00C0C0C0);
 
 } // namespace
 
+namespace {
+// Every send unit window that exists, shown or closed and waiting for its send.
+QList<QPointer<Gast1>> &allWindows()
+{
+    static QList<QPointer<Gast1>> windows;
+    return windows;
+}
+} // namespace
+
 Gast1::Gast1()
     : m_session(new FtpSession(this)),
       m_queue([this] { return m_session->isBusy(); },
@@ -69,6 +80,7 @@ Gast1::Gast1()
                   step(chain);
               })
 {
+    allWindows().append(this);
     setCaption(kCaption);
     setKeyPreview(true);
     setFont(forms::windowFont(QStringLiteral("Tahoma"), 8.25, false));
@@ -382,7 +394,7 @@ void Gast1::makeFtpPanel()
                          {.tabStop = false, .in = client});
 }
 
-Gast1::~Gast1() = default;
+Gast1::~Gast1() { allWindows().removeAll(this); }
 
 void Gast1::keyDown(KeyArgs &k)
 {
@@ -440,15 +452,51 @@ void Gast1::load()
     step([&] { sendFolderRefresh(); });
     step([&] { reseedSendList(); });
     step([&] { readLocalFiles(); });
+    // Texts whose send failed after an earlier run's window had closed come back into the
+    // guest field as giveBackInto puts them back: a text with ".." is not sent by coming back,
+    // and a window that has given up its sends leaves them for the next start.
+    common::GiveBackKeptTexts(this, TextS, [this](const std::function<void()> &change) {
+        if (m_givenUp)
+            return false;
+        const bool was = std::exchange(m_restoring, true);
+        change();
+        m_restoring = was;
+        return true;
+    });
 }
 
 void Gast1::unloadStep()
 {
-    m_queue.clear();
+    // The send on its way goes on to its end, its failure without a box; the sends waiting
+    // behind it are not made any more, their texts are kept for the next start.
+    m_session->setUnattended(true);
+    keepWaitingTexts();
     step([&] { m_session->close(); });
 }
 
+void Gast1::giveUpAllSends()
+{
+    for (const QPointer<Gast1> &w : QList<QPointer<Gast1>>(allWindows()))
+        if (w)
+            w->giveUpSends();
+}
+
+void Gast1::giveUpSends()
+{
+    m_givenUp = true;
+    keepWaitingTexts();
+    m_session->abandon();
+}
+
 // ------------------------------------------------------------------ status, folder, mark
+
+void Gast1::tell(const QString &text)
+{
+    // A box needs its window: once it has closed, or the program ends, nobody answers one.
+    if (isUnloading() || m_givenUp)
+        return;
+    step([&] { msgBox(text); });
+}
 
 void Gast1::showStatus(const QString &text)
 {

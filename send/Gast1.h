@@ -16,7 +16,15 @@
 // A text that did not go (its role file could not be written, its upload failed or was
 // refused: no session, an address that is not valid) comes back into the field it was
 // sent from, behind what the field holds, in the order sent, and the window says so, shown
-// and spoken (common/GiveBack.h). Doorbell and photo carry no text to give back.
+// and spoken (common/GiveBack.h). Doorbell and photo carry no text to give back. Once the
+// window has closed, or the program ends, there is no field: such a text, and those of the
+// sends still waiting their turn, are kept for the next start (common/UnsentTexts.h), and
+// no message box opens without the window. An empty field with nothing on the send list
+// sends nothing.
+//
+// What a send writes into its role file is what its upload sends, whatever the file holds
+// by the time the upload reaches the server (another send, or another program sharing the
+// program folder, may have written it since).
 //
 // The FTP panel (local list `File1`, remote list `List1`, details, transfer type,
 // passive box, base folder `Combo1`) lies outside the visible area and drives the
@@ -29,6 +37,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QMenuBar;
@@ -57,6 +66,12 @@ public:
     static QString writeProtectedMessage(const QString &fileName);
 
     FtpSession &session() const { return *m_session; }
+
+    // The program ends: every send unit window, shown or closed with a send still on its
+    // way, gives its sends up. The running upload ends within a second, nothing more goes
+    // to the server, no box opens, and every text that did not go is kept for the next
+    // start (common/UnsentTexts.h).
+    static void giveUpAllSends();
     SenderRole currentRole() const { return m_role; }
     // The file the next upload sends (empty: nothing marked).
     QString outgoingMark() const { return m_mark; }
@@ -194,6 +209,8 @@ private:
     void wireHelp();
 
     void showStatus(const QString &text);
+    // A message box over the window; none once it has closed or its sends were given up.
+    void tell(const QString &text);
     // "&X", Esc, "B&eenden": the cue "Tschuess", the central unit shown, the window closed.
     void closeWithCue();
     void alwaysOnTopClicked();
@@ -228,6 +245,9 @@ private:
     void queueField(forms::TextBox *field);
     // Writes the role file from the send list; false (message, status "Fehler") on failure.
     bool writeRoleFile(SenderRole role) override;
+    // Writes lines into the program folder's file name; what was written is what the send
+    // chain's upload of that file sends (m_written).
+    bool writeProgramLines(const QString &name, const QStringList &lines);
     void reseedSendList();
     // Sets a field's text without the ".." rule sending it.
     void restoreField(forms::TextBox *field, const QString &text);
@@ -259,6 +279,24 @@ private:
     SendQueue m_queue;
     SenderRole m_role = SenderRole::None;
     QString m_mark;
+    // The file the running send chain wrote, as written: its upload sends these bytes, not
+    // what the file holds by then (another send may share the program folder).
+    struct Written {
+        QString name;
+        QByteArray bytes;
+    };
+    std::optional<Written> m_written;
+    // The texts of the sends that wait their turn, by the number of their chain: a window
+    // that closes or a program that ends keeps them.
+    std::map<int, QString> m_waitingTexts;
+    int m_waitNumber = 0;
+    bool m_givenUp = false; // giveUpAllSends: texts that come back are kept
+    // Sends nothing where the field is empty and the send list holds no more than its
+    // voice line: an empty message would only write over the recipient's last one.
+    bool nothingToSend(const SendRecipe &recipe) const;
+    // Keeps the waiting sends' texts and drops the sends.
+    void keepWaitingTexts();
+    void giveUpSends();
     bool m_restoring = false;
     bool m_photoUploaded = false;
 

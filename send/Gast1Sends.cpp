@@ -5,6 +5,7 @@
 
 #include "common/ClipboardHook.h"
 #include "common/GiveBack.h"
+#include "common/UnsentTexts.h"
 #include "common/Helpers.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -179,11 +180,11 @@ void Gast1::reseedSendList()
 bool Gast1::writeRoleFile(SenderRole role)
 {
     const QString name = roleFile(role);
-    const bool ok = files::writeLines(files::programFile(name), List2->items());
+    const bool ok = writeProgramLines(name, List2->items());
     if (ok) {
         showStatus(kStatusWritten);
     } else {
-        step([&] { msgBox(writeProtectedMessage(name)); });
+        tell(writeProtectedMessage(name));
         showStatus(kStatusFailed);
     }
     reseedSendList();
@@ -201,6 +202,12 @@ void Gast1::giveBackInto(TextBox *field, const QString &text)
 {
     // A text with ".." that comes back is not sent again by coming back: the rule waits for
     // the user's next change of the field.
+    // A window that has closed, or a program that ends, has no field to come back to: the
+    // text is kept for the next start.
+    if (isUnloading() || m_givenUp) {
+        common::keepUnsentText(text);
+        return;
+    }
     const bool was = std::exchange(m_restoring, true);
     common::GiveBackInto(field, text);
     m_restoring = was;
@@ -215,20 +222,62 @@ void Gast1::changeRule(TextBox *field, const std::function<void()> &send)
 
 // ------------------------------------------------------------------ send chains
 
-void Gast1::runSend(std::function<void()> chain) { m_queue.run(std::move(chain)); }
+bool Gast1::writeProgramLines(const QString &name, const QStringList &lines)
+{
+    QByteArray bytes = files::linesBytes(lines);
+    if (!files::writeBytes(files::programFile(name), bytes))
+        return false;
+    m_written = Written{name, std::move(bytes)};
+    return true;
+}
+
+void Gast1::runSend(std::function<void()> chain)
+{
+    m_queue.run([this, chain = std::move(chain)] {
+        m_written.reset();
+        chain();
+        m_written.reset();
+    });
+}
 
 void Gast1::runRecipe(const SendRecipe &recipe)
 {
     // A send asked for while another one is on its way waits its turn; the text it sends is
     // the one in the field now, so the field is free for the next message at once and what
     // is typed meanwhile is neither added to this one nor lost.
+    if (nothingToSend(recipe)) {
+        focusField(recipe.role);
+        return;
+    }
     std::optional<QString> early;
+    int waiting = -1;
     if (m_queue.mustWait() && recipe.queuesText()) {
         TextBox *field = roleControls(recipe.role).field;
         early = field->text();
         restoreField(field, QString());
+        waiting = ++m_waitNumber;
+        m_waitingTexts[waiting] = *early;
     }
-    runSend([this, &recipe, early] { send::runRecipe(recipe, *this, early, [](const auto &s) { step(s); }); });
+    runSend([this, &recipe, early, waiting] {
+        m_waitingTexts.erase(waiting);
+        send::runRecipe(recipe, *this, early, [](const auto &s) { step(s); });
+    });
+}
+
+bool Gast1::nothingToSend(const SendRecipe &recipe) const
+{
+    if (!recipe.queuesText() || !roleControls(recipe.role).field->text().isEmpty())
+        return false;
+    const QStringList items = List2->items();
+    return items.isEmpty() || (items.size() == 1 && items.front() == Stimme->text());
+}
+
+void Gast1::keepWaitingTexts()
+{
+    for (const auto &[number, text] : m_waitingTexts)
+        common::keepUnsentText(text);
+    m_waitingTexts.clear();
+    m_queue.clear();
 }
 
 QString Gast1::queueText(SenderRole role, const std::optional<QString> &early)
@@ -265,11 +314,11 @@ void Gast1::doorbellSend()
         List3->addItem(code);
         // The file holds the code line alone: the receivers compare their whole text with it.
         const QString name = roleFile(SenderRole::Gast);
-        const bool written = files::writeLines(files::programFile(name), List3->items());
+        const bool written = writeProgramLines(name, List3->items());
         Text3->setText(kDoorbellWord);
         if (!written) {
             // An old "Gast.txt" is never sent in place of the doorbell.
-            step([&] { msgBox(writeProtectedMessage(name)); });
+            tell(writeProtectedMessage(name));
             showStatus(kStatusFailed);
             return;
         }
@@ -281,21 +330,27 @@ void Gast1::doorbellSend()
 
 void Gast1::linkSend()
 {
+    if (TextS->text().isEmpty())
+        return; // no link, nothing sent
     // As a field send: one that has to wait takes the link now, the field is free at once.
     std::optional<QString> early;
+    int waiting = -1;
     if (m_queue.mustWait()) {
         early = TextS->text();
         restoreField(TextS, QString());
+        waiting = ++m_waitNumber;
+        m_waitingTexts[waiting] = *early;
     }
-    runSend([this, early] {
+    runSend([this, early, waiting] {
+        m_waitingTexts.erase(waiting);
         const QString name = roleFile(SenderRole::Gast);
         List2->clear();
         const QString taken = queueText(SenderRole::Gast, early);
-        const bool written = files::writeLines(files::programFile(name), List2->items());
+        const bool written = writeProgramLines(name, List2->items());
         reseedSendList();
         if (!written) {
             // The old "Gast.txt" is never sent in place of the link; the link comes back.
-            step([&] { msgBox(writeProtectedMessage(name)); });
+            tell(writeProtectedMessage(name));
             showStatus(kStatusFailed);
             giveBackInto(TextS, taken);
             return;
@@ -334,7 +389,7 @@ void Gast1::photoSend()
             // Nothing goes out: neither a stale mark nor an "OK" that was never true.
             m_photoUploaded = false;
             showStatus(QStringLiteral("Kein Foto gesendet"));
-            step([&] { msgBox(kPhotoMissing); });
+            tell(kPhotoMissing);
             Fot1->unsetCursor();
             return;
         }

@@ -24,7 +24,7 @@ void Gast1::wireSession()
 {
     // ---- the session's reports
     connect(m_session, &FtpSession::statusChanged, this, [this](const QString &t) { showStatus(t); });
-    connect(m_session, &FtpSession::messageBox, this, [](const QString &t) { step([&] { msgBox(t); }); });
+    connect(m_session, &FtpSession::messageBox, this, [this](const QString &t) { tell(t); });
     connect(m_session, &FtpSession::busyChanged, this, [this](bool busy) {
         if (busy) {
             setCursor(Qt::WaitCursor);
@@ -146,7 +146,14 @@ void Gast1::setMark(const QString &fileName)
     File1->setListIndex(row);
 }
 
-void Gast1::upload() { m_session->uploadProgramFile(m_mark); }
+void Gast1::upload()
+{
+    // A file this send has just written goes out as written.
+    if (m_written && m_written->name.compare(m_mark, Qt::CaseInsensitive) == 0)
+        m_session->uploadContent(m_mark, m_written->bytes);
+    else
+        m_session->uploadProgramFile(m_mark);
+}
 
 void Gast1::upload(const std::function<void(bool)> &ended)
 {

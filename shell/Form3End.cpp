@@ -6,6 +6,7 @@
 
 #include "common/Helpers.h"
 #include "receive/TextWindows.h"
+#include "send/Gast1.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
 #include "shell/Units.h"
@@ -57,6 +58,9 @@ void Form3::endProcedure()
     step([] { forms::unload<receive::F4>(); });
     step([&] { ShowDesktopIcons(); });
     step([] { trayIcon().remove(); });
+    // A send on its way ends now rather than at its time-out; what did not go is kept for
+    // the next start.
+    step([] { send::Gast1::giveUpAllSends(); });
     endProcess();
 }
 

@@ -20,8 +20,9 @@ int main(int argc, char **argv)
     // The program folder holds the pages the starter opens by relative names.
     if (!talvek::common::startProgram({.name = QStringLiteral("Start-Talvek"),
                                        .errorTitle = QStringLiteral("Start-Talvek"),
-                                       .quitOnLastWindowClosed = true}))
+                                       .quitOnLastWindowClosed = false}))
         return 1;
+    talvek::forms::endWithLastWindow();
     talvek::common::catchTerminationSignals(&app, [] {
         if (talvek::forms::isLoaded<talvek::starter::erste>())
             talvek::forms::form<talvek::starter::erste>().unload();

@@ -244,7 +244,8 @@ private slots:
         QVERIFY(!QFile::exists(files::programFile(QStringLiteral("Gast.txt"))));
     }
 
-    // An empty typed text empties the field; the send unit's "senden" is still pressed.
+    // An empty typed text empties the field; the send unit's "senden" is still pressed,
+    // and sends nothing for the empty field (no message is even written).
     void emptyTextEmptiesTheTarget()
     {
         tast &w = form<tast>();
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(textOf(QStringLiteral("vergleich.Combo1")), QString());
         QVERIFY(targetButton(w, QStringLiteral("Command3"))->press());
         QCOMPARE(textOf(QStringLiteral("Gast1.TextS")), QString());
-        QVERIFY(QFile::exists(files::programFile(QStringLiteral("Gast.txt"))));
+        QVERIFY(!QFile::exists(files::programFile(QStringLiteral("Gast.txt"))));
     }
 
     // A typed text that cannot be read (no page, a page without Textfeld, the page file

@@ -24,7 +24,7 @@
 #include "pages/PageHost.h"
 #include "send/FtpSession.h"
 #include "contact/Klingel2.h"
-#include "contact/UnsentTexts.h"
+#include "common/UnsentTexts.h"
 #include "shared/FotoF.h"
 #include "tests/net/LocalServer.h"
 #include "tests/send/TcpRelay.h"
@@ -1112,7 +1112,8 @@ private slots:
     // The window closed while its sends are on the way (the close handled while an upload,
     // or the connect they wait for, yields): every send asked for before still goes in its
     // turn, the session ends after the last, and the window goes only then, with the
-    // program's other windows. A send that fails after the close says so in its box.
+    // program's other windows. A send that fails after the close opens no box: its text is
+    // kept for the next start.
     void closedWhileSendsWait_data()
     {
         QTest::addColumn<QString>("way");      // how the window is closed (endBy)
@@ -1194,28 +1195,33 @@ private slots:
             else
                 QCOMPARE(readAll(onServer), testing::LocalServer::storedAsText(fileOf(texts.at(i))));
         }
-        if (serverEnds)
-            QVERIFY(!boxes().isEmpty());
-        else
-            QCOMPARE(boxes(), QStringList());
+        // No box without the window: what failed after the close is kept without one.
+        QCOMPARE(boxes(), QStringList());
         if (!serverEnds)
             return;
-        // What failed after the close is kept; the next start gives it back, in the order
-        // sent, and says so, shown and spoken.
-        const QString kept = contact::unsentTextsPath();
+        // What failed after the close is kept, a text a line; the next start gives it back
+        // all together, in the order sent, a blank behind, and says so in one sentence, shown
+        // and spoken; the texts leave the file once they are in the field.
+        const QString kept = common::unsentTextsPath();
+        QByteArray lines;
+        for (const QString &text : texts)
+            lines += '"' + text.toUtf8() + "\"\n";
         // (The keeping file is written on the background writer: both texts once it has landed.)
-        const QByteArray whole = QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact);
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(kept), whole, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(kept), lines, 10000);
         m_help->shown.clear();
         m_help->spoken = 0;
         Gast1 &again = shown();
-        QTRY_COMPARE(again.TextS->text(), texts.join(u' '));
+        QTRY_COMPARE(again.TextS->text(), texts.join(u' ') + u' ');
+        QVERIFY(sends <= 2);
+        const QString told = sends == 1 ? common::kGivenBack + texts.first()
+                                        : common::kGivenBackSeveral + QStringLiteral("Text 1: %1. Text 2: %2").arg(texts.at(0), texts.at(1));
         QStringList said;
-        for (const QString &text : texts)
-            said << common::kGivenBack + text;
-        QCOMPARE(givenBackSaid(), said);
-        QCOMPARE(m_help->spoken, sends);
-        QVERIFY(!QFileInfo::exists(kept));
+        for (const QString &sentence : m_help->shown)
+            if (sentence.startsWith(QLatin1String(" Nicht gesendet")))
+                said << sentence;
+        QCOMPARE(said, QStringList{told});
+        QCOMPARE(m_help->spoken, 1);
+        QTRY_VERIFY(!QFileInfo::exists(kept));
     }
 
     // Sends asked for while the program connects, the address chosen before: each goes to

@@ -240,7 +240,7 @@ int main(int argc, char **argv)
         ot ? contact::talvekOT() : contact::contactVariantNamed(qEnvironmentVariable("TALVEK_CONTACT_VARIANT"));
     contact::setContactVariant(variant);
     QApplication::setApplicationName(variant.program);
-    QApplication::setQuitOnLastWindowClosed(true);
+    forms::endWithLastWindow(); // as the contact program: it ends with its last window
     const QString error = files::initProgramFolder();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -32,7 +32,10 @@
 // Every event goes to stdout as one line "<EVENT> <CLOCK_REALTIME ms> <details>", text
 // with "\r" and "\n" written as such. Commands come from stdin, one a line:
 //   sender: "send <text>" sends <text> as Gast to the same address; "ring" presses the
-//           doorbell KL1; "quit" ends.
+//           doorbell KL1; "close" closes the send window by its menu item "B&eenden"
+//           (CLOSED), "connect" connects a send window made anew (CONNECTED), "alive"
+//           answers ALIVE with the windows that exist, "ende" presses
+//           the hub's "&ENDE"; "quit" ends.
 //   netsender: "send <text>" sends the next text with ">>".
 //   partner: "send <text>" as the sender.
 //   receiver, netreceiver: "quit" ends.
@@ -47,6 +50,7 @@
 #include "desktop/Sound.h"
 #include "desktop/TestDesktop.h"
 #include "desktop/WindowOps.h"
+#include "files/BackgroundWrites.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "forms/Form.h"
@@ -415,6 +419,21 @@ int main(int argc, char **argv)
                 report("RING", w.Label18->caption());
                 w.KL1->press();
                 report("RUNG", w.Label9->caption());
+            } else if (line == "close" && role == QLatin1String("sender")) {
+                if (forms::isLoaded<send::Gast1>())
+                    forms::form<send::Gast1>().beenden->trigger();
+                report("CLOSED", forms::isLoaded<send::Gast1>() ? QStringLiteral("open") : QStringLiteral("closed"));
+            } else if (line == "connect" && role == QLatin1String("sender")) {
+                if (connectSendWindow(args.at(2)))
+                    report("CONNECTED", forms::form<send::Gast1>().Label9->caption());
+            } else if (line == "alive") {
+                QStringList names;
+                for (const forms::Form *f : forms::loadedForms())
+                    names << QString::fromLatin1(f->metaObject()->className());
+                report("ALIVE", names.join(u' '));
+            } else if (line == "ende" && role == QLatin1String("sender")) {
+                report("ENDE", QString());
+                forms::form<shell::Form3>().schliessen->press();
             } else if (line.startsWith("where ") && morseUser) {
                 reportWhere(QString::fromUtf8(line.mid(6)));
             } else if (line.startsWith("text ") && morseUser) {
@@ -426,6 +445,7 @@ int main(int argc, char **argv)
         [] { QCoreApplication::exit(0); });
 
     const int rc = app.exec();
+    files::stopBackgroundWrites(); // what the windows handed over lands before the end, as in talvek
     test::reportEnd(dialogs, rc);
     forms::destroyAllForms();
     speech::SpeechService::install(nullptr);

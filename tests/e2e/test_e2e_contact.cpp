@@ -41,6 +41,7 @@ constexpr int kExchangeMs = 45000;
 // How many further polls of a peer must have read the folder before a message that has
 // not come is taken as never coming.
 constexpr int kPollsAfter = 3;
+constexpr int kServerWorks = 0, kServerEnds = 1, kServerStalls = 2;
 
 const QString kContactPeer = QStringLiteral(TALVEK_E2E_CONTACT_PEER);
 const QString kTalvekPeer = QStringLiteral(TALVEK_E2E_PEER);
@@ -65,7 +66,7 @@ bool waitForAfter(Peer &peer, const QString &event, qint64 after, int n, const Q
 }
 
 // Starts the contact program of variant on number in an installation.
-void startContact(Installation &i, Variant variant, const QString &number)
+void startContact(Peer &i, Variant variant, const QString &number)
 {
     i.start(kContactPeer, variant == Variant::OT ? QStringList{"--ot", number} : QStringList{number});
 }
@@ -114,6 +115,20 @@ class TestE2eContact : public QObject, talvek::test::E2eServer {
             QFile::remove(numberFolder(number, parent) + "/Gast.txt");
             QFile::remove(numberFolder(number, parent) + "/Foto.bmp");
         }
+    }
+
+    // Settings in dir that send to the message server through relay (its FTP port).
+    bool settingsThrough(const TcpRelay &relay, const QTemporaryDir &dir) const
+    {
+        if (!dir.isValid())
+            return false;
+        talvek::net::ServerSettings settings = server.settings;
+        settings.ftpPort = relay.port();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        const bool saved = settings.save(talvek::net::settingsFilePath());
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        return saved;
     }
 
 private slots:
@@ -314,18 +329,20 @@ private slots:
     {
         QTest::addColumn<bool>("duringConnect"); // the sends are asked for while the program connects
         QTest::addColumn<int>("sends");
-        QTest::addColumn<bool>("serverEnds"); // the FTP port closes instead of answering
-        QTest::newRow("while connecting") << true << 2 << false;
-        QTest::newRow("while sending") << false << 1 << false;
-        QTest::newRow("while a send waits behind another") << false << 2 << false;
-        QTest::newRow("while connecting, the server ends") << true << 2 << true;
-        QTest::newRow("while a send waits, the server ends") << false << 2 << true;
+        QTest::addColumn<int>("serverMode"); // kServerWorks, kServerEnds (the FTP port closes), kServerStalls
+        QTest::newRow("while connecting") << true << 2 << kServerWorks;
+        QTest::newRow("while sending") << false << 1 << kServerWorks;
+        QTest::newRow("while a send waits behind another") << false << 2 << kServerWorks;
+        QTest::newRow("while connecting, the server ends") << true << 2 << kServerEnds;
+        QTest::newRow("while a send waits, the server ends") << false << 2 << kServerEnds;
+        QTest::newRow("while connecting, the server stalls") << true << 2 << kServerStalls;
     }
     void quitWhileSendsAreOnTheirWay()
     {
         QFETCH(bool, duringConnect);
         QFETCH(int, sends);
-        QFETCH(bool, serverEnds);
+        QFETCH(int, serverMode);
+        const bool serverEnds = serverMode != kServerWorks;
         const qint64 pid = QCoreApplication::applicationPid();
         const QString number = freshNumber(QStringLiteral("ende%1%2").arg(int(duringConnect)).arg(sends));
         QVERIFY(!number.isEmpty());
@@ -336,14 +353,7 @@ private slots:
 
         auto relay = std::make_unique<TcpRelay>(server.settings.ftpPort);
         QTemporaryDir relayConfig;
-        QVERIFY(relayConfig.isValid());
-        talvek::net::ServerSettings settings = server.settings;
-        settings.ftpPort = relay->port();
-        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", relayConfig.path().toUtf8());
-        const bool saved = settings.save(talvek::net::settingsFilePath());
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        QVERIFY(saved);
+        QVERIFY(settingsThrough(*relay, relayConfig));
 
         QDeadlineTimer deadline(kExchangeMs);
         Installation a("A", relayConfig.path());
@@ -364,12 +374,17 @@ private slots:
         a.proc.closeWriteChannel();
         QTest::qWait(300); // the end is asked for while everything waits on the relay
         QVERIFY2(a.proc.state() != QProcess::NotRunning, qPrintable(a.log()));
-        if (serverEnds)
+        if (serverMode == kServerEnds)
             relay.reset();
-        else
+        else if (serverMode == kServerWorks)
             relay->hold(false);
+        // (A stalled server: the first send that fails at its time-out ends the rest.)
         QVERIFY2(a.waitFor("END", QString(), deadline), qPrintable(a.log()));
+        if (relay)
+            relay->hold(false);
         QCOMPARE(a.events("END").last().details, QStringLiteral("0"));
+        // The window has gone: no box comes up without it.
+        QVERIFY2(a.events("MSGBOX").isEmpty(), qPrintable(a.log()));
         if (!serverEnds) {
             QCOMPARE(a.count("SENT", QStringLiteral("ok OK")), sends);
             QCOMPARE(talvek::test::readBytes(message), onServer(texts.last()));
@@ -383,7 +398,7 @@ private slots:
             a.command("field");
             const auto field = a.waitFor("FIELD", QString(), deadline);
             QVERIFY2(field, qPrintable(a.log()));
-            QCOMPARE(field->details, texts.join(u' '));
+            QCOMPARE(field->details, texts.join(u' ') + u' '); // a blank keeps what is typed next apart
             a.command("quit");
             a.proc.closeWriteChannel();
             QVERIFY2(a.waitForNth("END", QString(), 2, deadline), qPrintable(a.log()));
@@ -494,6 +509,115 @@ private slots:
         QCOMPARE(contact.count("SPEAK", fromContact), 1);
         QFile::remove(categoryFolder + "/Gast.txt");
         removeMessages(x);
+    }
+
+    // talvek's send unit and Talvek-NR in one program folder, sending at the same moment
+    // through a server that answers late: each message reaches its own address whole,
+    // though both write the folder's "Gast.txt" before either upload reaches the server.
+    void sendsSharingAProgramFolderCarryTheirOwnTexts()
+    {
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString number = freshNumber("geteilt");
+        QVERIFY(!number.isEmpty());
+        const QString category = QStringLiteral("talvek/geteilt%1").arg(pid);
+        const QString categoryFolder = emptyAddressFolder(category);
+        QVERIFY(!categoryFolder.isEmpty());
+        const QString fromTalvek = QStringLiteral("Von der Sende-Einheit %1").arg(pid);
+        const QString fromContact = QStringLiteral("Von Talvek-NR %1").arg(pid);
+
+        TcpRelay relay(server.settings.ftpPort);
+        QTemporaryDir relayConfig;
+        QVERIFY(settingsThrough(relay, relayConfig));
+        const QDeadlineTimer deadline(kExchangeMs);
+        Installation sender("talvek-sender", relayConfig.path());
+        QVERIFY(sender.home.isValid());
+        Peer contact("contact", sender.home.path(), relayConfig.path());
+        const auto both = [&] { return logs(sender, contact); };
+
+        sender.start(kTalvekPeer, {"sender", category, QStringLiteral("Vorab %1").arg(pid)});
+        QVERIFY2(sender.waitFor("SENT", QStringLiteral("OK"), deadline), qPrintable(both()));
+        startContact(contact, Variant::NR, number);
+        QVERIFY2(contact.waitFor("READY", number, deadline), qPrintable(both()));
+
+        relay.hold(true);
+        contact.command("send " + fromContact.toUtf8());
+        QVERIFY2(contact.waitFor("ENTER", number, deadline), qPrintable(both()));
+        QTest::qWait(100);
+        sender.command("send " + fromTalvek.toUtf8());
+        QVERIFY2(sender.waitForNth("ENTER", category, 2, deadline), qPrintable(both()));
+        QTest::qWait(400);
+        relay.hold(false);
+        const auto contactSent = contact.waitFor("SENT", QString(), deadline);
+        QVERIFY2(contactSent, qPrintable(both()));
+        QCOMPARE(contactSent->details, QStringLiteral("ok OK"));
+        QVERIFY2(sender.waitForNth("SENT", QString(), 2, deadline), qPrintable(both()));
+        QCOMPARE(sender.events("SENT").last().details, QStringLiteral("OK"));
+
+        QCOMPARE(talvek::test::readBytes(numberFolder(number) + "/Gast.txt"), onServer(fromContact));
+        const QByteArray atCategory = talvek::test::readBytes(categoryFolder + "/Gast.txt");
+        QVERIFY2(atCategory.contains(talvek::files::toAnsi(fromTalvek)), atCategory.constData());
+        QVERIFY2(!atCategory.contains(talvek::files::toAnsi(fromContact)), atCategory.constData());
+        QVERIFY2(sender.quit(), qPrintable(both()));
+        QVERIFY2(contact.quit(), qPrintable(both()));
+        QVERIFY2(sender.events("MSGBOX").isEmpty() && contact.events("MSGBOX").isEmpty(), qPrintable(both()));
+        QFile::remove(categoryFolder + "/Gast.txt");
+        removeMessages(number);
+    }
+
+    // talvek's send window closed while its upload waits on the server: the message
+    // arrives, and talvek runs on with its hub, as it does when nothing is on its way.
+    // talvek's "&ENDE" while an upload hangs on a silent server ends the program; the text
+    // on its way and the one waiting behind it are kept for the next start, without a box.
+    void talvekSendWindowClosedOrEndedWhileSending()
+    {
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString category = QStringLiteral("talvek/schliessen%1").arg(pid);
+        const QString folder = emptyAddressFolder(category);
+        QVERIFY(!folder.isEmpty());
+        TcpRelay relay(server.settings.ftpPort);
+        QTemporaryDir relayConfig;
+        QVERIFY(settingsThrough(relay, relayConfig));
+        const QDeadlineTimer deadline(kExchangeMs);
+        Installation sender("talvek-sender", relayConfig.path());
+        QVERIFY(sender.home.isValid());
+
+        // Closed while sending: the program runs on.
+        sender.start(kTalvekPeer, {"sender", category, QStringLiteral("Vorab %1").arg(pid)});
+        QVERIFY2(sender.waitFor("SENT", QStringLiteral("OK"), deadline), qPrintable(sender.log()));
+        const QString closing = QStringLiteral("Beim Schliessen unterwegs %1").arg(pid);
+        relay.hold(true);
+        sender.command("send " + closing.toUtf8());
+        QVERIFY2(sender.waitForNth("ENTER", category, 2, deadline), qPrintable(sender.log()));
+        sender.command("close");
+        QVERIFY2(sender.waitFor("CLOSED", QStringLiteral("closed"), deadline), qPrintable(sender.log()));
+        relay.hold(false);
+        QVERIFY2(sender.waitForNth("SENT", QString(), 2, deadline), qPrintable(sender.log()));
+        QVERIFY(talvek::test::readBytes(folder + "/Gast.txt").contains(talvek::files::toAnsi(closing)));
+        QTest::qWait(500); // a program that ends by itself has ended by now
+        sender.command("alive");
+        const auto alive = sender.waitFor("ALIVE", QString(), deadline);
+        QVERIFY2(alive, qPrintable(sender.log()));
+        QVERIFY2(sender.proc.state() == QProcess::Running && sender.events("END").isEmpty(), qPrintable(sender.log()));
+
+        // The end while an upload hangs and another waits behind it.
+        sender.command("connect");
+        QVERIFY2(sender.waitFor("CONNECTED", QString(), deadline), qPrintable(sender.log()));
+        const QString hanging = QStringLiteral("Haengt beim Ende %1").arg(pid);
+        const QString waiting = QStringLiteral("Wartet beim Ende %1").arg(pid);
+        relay.hold(true);
+        sender.command("send " + hanging.toUtf8());
+        QVERIFY2(sender.waitForNth("ENTER", category, 3, deadline), qPrintable(sender.log()));
+        sender.command("send " + waiting.toUtf8());
+        QVERIFY2(sender.waitForNth("ENTER", category, 4, deadline), qPrintable(sender.log()));
+        sender.command("ende");
+        QVERIFY2(sender.waitFor("END", QString(), deadline), qPrintable(sender.log()));
+        QCOMPARE(sender.events("END").last().details, QStringLiteral("0"));
+        QVERIFY2(sender.events("MSGBOX").isEmpty(), qPrintable(sender.log()));
+        relay.hold(false);
+        const QByteArray kept = talvek::test::readBytes(sender.file(QStringLiteral("talvek nicht gesendet.txt")));
+        QVERIFY2(kept.contains(hanging.toUtf8()) && kept.contains(waiting.toUtf8()), kept.constData());
+        QVERIFY(!talvek::test::readBytes(folder + "/Gast.txt").contains(talvek::files::toAnsi(hanging)));
+        QFile::remove(folder + "/Gast.txt");
     }
 };
 

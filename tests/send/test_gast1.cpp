@@ -7,6 +7,8 @@
 #include "tests/support/ServerWindowTest.h"
 #include "LocalServer.h"
 #include "TcpRelay.h"
+#include "common/UnsentTexts.h"
+#include "files/BackgroundWrites.h"
 #include "files/Ansi.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
@@ -268,14 +270,15 @@ private slots:
         QVERIFY(boxes().isEmpty());
     }
 
-    // Enter in an empty field sends the voice pattern alone; a new pattern in Stimme starts
-    // the next message; an address picked from the list is where the message goes.
+    // Enter in an empty field sends nothing, not even the voice pattern alone (see
+    // emptyFieldSendsNothing); a new pattern in Stimme starts the next message; an address
+    // picked from the list is where the message goes.
     void voicePatternAndPickedAddress()
     {
-        Gast1 &w = connected(freshAddress("leer"));
+        const QString first = freshAddress("leer");
+        Gast1 &w = connected(first);
         QTest::keyClick(w.TextS, Qt::Key_Return);
-        const QString first = w.Label1->caption().mid(server.settings.host.size() + int(qstrlen("/html/z/")));
-        QCOMPARE(readAll(onServer(first, "Gast.txt")), LocalServer::storedAsText(files::toAnsi(Gast1::kDefaultVoicePattern + "\r\n")));
+        QVERIFY(!QFileInfo::exists(onServer(first, "Gast.txt")));
 
         const QString picked = freshAddress("picked");
         w.Combo2->addItem(picked);
@@ -934,6 +937,58 @@ private slots:
         QCOMPARE(opened.at(0).at(0).toBool(), false);
         QVERIFY(window().List2->items() == QStringList({Gast1::kDefaultVoicePattern}));
         QVERIFY(!window().session().isOpen());
+    }
+
+    // An empty field with nothing on the send list sends nothing, whichever way the send is
+    // asked for (an Enter meant for a box that has just opened, say): the recipient's last
+    // message stays, and nothing is written or said.
+    void emptyFieldSendsNothing()
+    {
+        const QString address = freshAddress("leer");
+        Gast1 &w = connected(address);
+        w.TextS->setText(QStringLiteral("vorher"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        const QByteArray before = readAll(onServer(address, "Gast.txt"));
+        QVERIFY(before.contains("vorher"));
+        m_statuses.clear();
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        w.Commandsend->press();
+        w.g1S->press();
+        QTest::keyClick(w.Text6, Qt::Key_Return);
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), before);
+        QVERIFY2(!m_statuses.contains(QStringLiteral("OK")), qPrintable(m_statuses.join(" | ")));
+        QVERIFY(boxes().isEmpty());
+    }
+
+    // The window closed while one send uploads and two wait behind it: the upload runs to
+    // its end, the waiting sends are not made, and their texts are kept for the next start,
+    // in order, without a box; the next window gives them back.
+    void closedWithSendsWaitingKeepsTheirTexts()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        const QString address = freshAddress("wartend");
+        Gast1 &w = windowThrough(relay, address);
+        w.kontakt->press();
+        QVERIFY(w.session().isOpen());
+        relay.hold(true);
+        QTimer::singleShot(300, this, [&] {
+            for (const char *text : {"zweite wartet", "dritte wartet"}) {
+                w.TextS->setText(QString::fromLatin1(text));
+                QTest::keyClick(w.TextS, Qt::Key_Return);
+            }
+            w.beenden->trigger();
+            QTimer::singleShot(300, this, [&] { relay.hold(false); });
+        });
+        w.TextS->setText(QStringLiteral("erste geht"));
+        QTest::keyClick(w.TextS, Qt::Key_Return);
+        QVERIFY(!isLoaded<Gast1>());
+        QVERIFY(readAll(onServer(address, "Gast.txt")).contains("erste geht"));
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(files::waitForBackgroundWrites(10000));
+        const QByteArray kept = readAll(common::unsentTextsPath());
+        QVERIFY2(kept.indexOf("zweite wartet") >= 0 && kept.indexOf("zweite wartet") < kept.indexOf("dritte wartet"),
+                 kept.constData());
+        QVERIFY(serverFilesWith("wartet").isEmpty());
     }
 
     // The panel's download through the window: a server file name that cannot be a local

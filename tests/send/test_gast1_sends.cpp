@@ -165,8 +165,9 @@ private slots:
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("#dingdong#\n"));
     }
 
-    // The link send: the text alone, without the voice pattern; an empty field uploads an
-    // empty "Gast.txt"; the next Enter writes the voice pattern first again.
+    // The link send: the text alone, without the voice pattern; an empty field sends
+    // nothing (no empty message over the last one); the next Enter writes the voice pattern
+    // first again.
     void linkSend()
     {
         const QString address = freshAddress("link");
@@ -176,8 +177,7 @@ private slots:
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("www.example.org\n"));
         QCOMPARE(w.TextS->text(), QString());
         w.URLsenden->trigger();
-        QVERIFY(QFile::exists(onServer(address, "Gast.txt")));
-        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray());
+        QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("www.example.org\n"));
         QCOMPARE(w.outgoingMark(), QStringLiteral("Gast.txt"));
         w.TextS->setText(QStringLiteral("Hallo"));
         QTest::keyClick(w.TextS, Qt::Key_Return);

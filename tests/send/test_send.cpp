@@ -1175,6 +1175,73 @@ private slots:
         QCOMPARE(readAll(onServer(address, "Gast.txt")), QByteArray("letzte Worte\n"));
     }
 
+    // A message handed over as written goes out as it was written, whatever the program
+    // folder's file of that name holds by the time the upload reaches the server (another
+    // program sharing the folder writes it meanwhile); a second one handed over while the
+    // first waits goes with its own bytes to its own folder.
+    void contentGoesAsWritten()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        FtpSession s;
+        configureThrough(s, relay);
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString first = freshAddress("eigen1"), second = freshAddress("eigen2");
+        const QString shared = local.path() + "/geteilt/Gast.txt";
+        QVERIFY(writeFile(shared, "eins\r\n"));
+        Recorder r(s);
+        relay.hold(true);
+        QTimer::singleShot(200, this, [&] {
+            QVERIFY(writeFile(shared, "fremd\r\n")); // another program writes the file
+            s.uploadContent(QStringLiteral("Gast.txt"), "zwei\r\n", label(s, "/html/z/" + second));
+            QTimer::singleShot(200, this, [&] { relay.hold(false); });
+        });
+        s.uploadContent(QStringLiteral("Gast.txt"), "eins\r\n", label(s, "/html/z/" + first));
+        QTRY_VERIFY(!s.isBusy());
+        QCOMPARE(readAll(onServer(first, "Gast.txt")), QByteArray("eins\n"));
+        QCOMPARE(readAll(onServer(second, "Gast.txt")), QByteArray("zwei\n"));
+        QCOMPARE(r.statuses.count(ftptext::kUploadDone), 2);
+        QVERIFY(r.messages.isEmpty());
+    }
+
+    // A session given up (its window gone, the program ending) while its upload hangs on a
+    // silent server: the call ends as a failure long before its time-out (which here no
+    // test would wait for), every later call fails at once without a connection, nothing
+    // arrives, and no message box is asked for. An unattended session tells its failures
+    // in the status line only.
+    void abandonedSessionEndsItsCallsQuietly()
+    {
+        talvek::test::TcpRelay relay(server.settings.ftpPort);
+        FtpSession s;
+        configureThrough(s, relay);
+        s.setOptions({3000, 600000});
+        s.open();
+        QVERIFY2(s.isOpen(), qPrintable(s.lastResponse()));
+        const QString address = freshAddress("aufgegeben");
+        Recorder r(s);
+        QList<bool> ends;
+        connect(&s, &FtpSession::uploadFinished, this, [&](bool ok) { ends << ok; });
+        relay.hold(true);
+        QTimer::singleShot(300, this, [&] { s.abandon(); });
+        s.uploadContent(QStringLiteral("Gast.txt"), "nie\r\n", label(s, "/html/z/" + address));
+        QCOMPARE(ends, QList<bool>({false}));
+        const int connections = relay.accepted();
+        s.uploadContent(QStringLiteral("Gast.txt"), "auch nie\r\n", label(s, "/html/z/" + address));
+        QCOMPARE(ends, QList<bool>({false, false}));
+        QCOMPARE(relay.accepted(), connections);
+        relay.hold(false);
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(onServer(address, "Gast.txt")));
+
+        FtpSession unattended;
+        configure(unattended);
+        unattended.setUnattended(true);
+        Recorder u(unattended);
+        unattended.uploadContent(QStringLiteral("Gast.txt"), "ohne Sitzung\r\n", label(unattended, "/html/z/" + address));
+        QVERIFY(u.statuses.contains(ftptext::kNoContact));
+        QVERIFY(u.messages.isEmpty());
+    }
+
     // The server's disk fills up during an upload: the failed upload removes its temporary
     // file, so the room is there again and the next message goes through on its first try.
     // A temporary file of a sender that ended long ago (its last write longer ago than any
