@@ -1,9 +1,9 @@
 #include "contact/Gast1.h"
 
+#include "common/GiveBack.h"
 #include "common/Helpers.h"
 #include "contact/ContactAddress.h"
 #include "contact/ContactReceiver.h"
-#include "common/GiveBack.h"
 #include "contact/ContactSender.h"
 #include "contact/ContactVariant.h"
 #include "contact/Gast1Design.h"

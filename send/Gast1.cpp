@@ -18,9 +18,9 @@
 #include "send/Gast1Layout.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 // The send window's control table and load step. The wiring lies by concern in files of
 // its own: the session and its panel (Gast1Session.cpp), the sends and roles
@@ -61,9 +61,6 @@ constexpr Place kPastePlace{7920, 360, 330, 330};
 // The status line's text and box on the black panel.
 constexpr QRgb kStatusColour = bgr(0x00C0C0C0);
 
-} // namespace
-
-namespace {
 // Every send unit window that exists, shown or closed and waiting for its send.
 QList<QPointer<Gast1>> &allWindows()
 {
