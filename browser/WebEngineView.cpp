@@ -7,8 +7,10 @@
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -132,6 +134,8 @@ public:
     EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
     // Told of a page of the network not opened because the program is offline.
     std::function<void(const QUrl &)> refusedOffline;
+    // Told, before it is followed, of a link or form the user follows in the page.
+    std::function<void()> followed;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -144,6 +148,8 @@ protected:
                     this, [this, url] { if (refusedOffline) refusedOffline(url); }, Qt::QueuedConnection);
             return false;
         }
+        if (isMainFrame && followed && (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted))
+            followed();
         if (isMainFrame && url.isLocalFile() && this->url().isLocalFile() && type != NavigationTypeTyped
             && type != NavigationTypeBackForward && type != NavigationTypeReload) {
             QMetaObject::invokeMethod(
@@ -195,20 +201,18 @@ bool EngineWidget::event(QEvent *e)
     return QWebEngineView::event(e);
 }
 
-QWebEngineView *EngineWidget::createWindow(QWebEnginePage::WebWindowType)
-{
-    return m_owner->openPopup();
-}
+// Every new window a page asks for comes to its WebEngineView as the page's request
+// (connectPage); one it did not take is refused here.
+QWebEngineView *EngineWidget::createWindow(QWebEnginePage::WebWindowType) { return nullptr; }
 
-WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebViewBase(parent), m_popup(popup)
+WebEngineView::WebEngineView(QWidget *parent, bool popup, const QUrl &filledFrom)
+    : WebViewBase(parent), m_popup(popup), m_filledFrom(filledFrom)
 {
     if (m_popup)
         ++g_popups;
     m_view = new EngineWidget(this, profile(), parent);
     QWebEnginePage *page = m_view->page();
-    static_cast<EnginePage *>(page)->refusedOffline = [this](const QUrl &url) { emit offlineRefused(url); };
-    connect(page, &QWebEnginePage::urlChanged, this, &WebView::urlChanged);
-    connect(page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
+    connectPage(page);
     connect(page, &QWebEnginePage::loadStarted, this, &WebView::loadStarted);
     connect(page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
     connect(page, &QWebEnginePage::loadFinished, this, &WebView::loadFinished);
@@ -231,6 +235,14 @@ WebEngineView::WebEngineView(QWidget *parent, bool popup) : WebViewBase(parent),
                 if (done)
                     done(ok);
             });
+    if (!filledFrom.isEmpty()) {
+        // The pop-up's own page, which the opener fills, is never shown (see the header).
+        m_filledPage = new EnginePage(profile(), this);
+        connectPage(m_filledPage);
+        m_copying = true;
+        static_cast<EnginePage *>(page)->followed = [this] { endCopying(); };
+        WebView::later(kCopyEveryMs, this, [this] { copyFilledPage(); });
+    }
 }
 
 WebEngineView::~WebEngineView()
@@ -238,17 +250,87 @@ WebEngineView::~WebEngineView()
     if (m_popup)
         --g_popups;
     delete m_view.data();
+    delete m_filledPage.data();
 }
 
+void WebEngineView::connectPage(QWebEnginePage *page)
+{
+    auto *own = static_cast<EnginePage *>(page);
+    own->refusedOffline = [this](const QUrl &url) { emit offlineRefused(url); };
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) { openPopup(request); });
+    // The address and the title are those of the page the window stands for: the filled
+    // page while it is copied, the shown one otherwise.
+    const auto current = [this, page] { return page == (copying() ? m_filledPage.data() : m_view->page()); };
+    connect(page, &QWebEnginePage::urlChanged, this, [this, current](const QUrl &url) {
+        if (m_view && current())
+            emit urlChanged(url);
+    });
+    connect(page, &QWebEnginePage::titleChanged, this, [this, current](const QString &title) {
+        if (m_view && current())
+            emit titleChanged(title);
+    });
+}
 
-QWebEngineView *WebEngineView::openPopup()
+void WebEngineView::openPopup(QWebEngineNewWindowRequest &request)
 {
     if (g_popups.load() >= kMaxPopups || !isSignalConnected(QMetaMethod::fromSignal(&WebView::newWindowRequested)))
-        return nullptr;
-    auto *popup = new WebEngineView(nullptr, true);
-    QPointer<EngineWidget> view = popup->m_view;
+        return;
+    const QUrl asked = request.requestedUrl();
+    const bool filled = asked.isEmpty() || asked.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0
+        || isScriptUrl(asked);
+    // The copy's base: the opener's address (a copied opener's own base).
+    QUrl base = copying() ? m_filledFrom : url();
+    if (base.isEmpty())
+        base = QUrl(QStringLiteral("about:blank"));
+    auto *popup = new WebEngineView(nullptr, true, filled ? base : QUrl());
+    const QPointer<WebEngineView> held(popup);
     emit newWindowRequested(popup);
-    return view.data(); // gone when the receiver refused the window at once
+    if (!held || !held->m_view) // the receiver refused the window at once
+        return;
+    request.openIn(filled ? held->m_filledPage.data() : held->m_view->page());
+}
+
+namespace {
+
+// The copy's HTML without its script elements: they ran in the filled page, and what they
+// wrote is in the HTML already.
+QString withoutScripts(QString html)
+{
+    static const QRegularExpression script(QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    return html.remove(script);
+}
+
+} // namespace
+
+void WebEngineView::copyFilledPage()
+{
+    if (!copying() || !m_view)
+        return;
+    const QPointer<WebEngineView> self(this);
+    m_filledPage->toHtml([self](const QString &html) {
+        if (!self || !self->copying() || !self->m_view)
+            return;
+        if (html != self->m_copied) {
+            self->m_copied = html;
+            const QUrl own = self->m_filledPage->url();
+            const bool blank = own.isEmpty() || own.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
+            self->m_view->setHtml(withoutScripts(html), blank ? self->m_filledFrom : own);
+        }
+        WebView::later(kCopyEveryMs, self.data(), [self] {
+            if (self)
+                self->copyFilledPage();
+        });
+    });
+}
+
+void WebEngineView::endCopying()
+{
+    if (!copying())
+        return;
+    m_copying = false;
 }
 
 QWidget *WebEngineView::widget() { return m_view; }
@@ -257,13 +339,16 @@ void WebEngineView::load(const QUrl &url)
 {
     if (!m_view || isScriptUrl(url))
         return;
+    endCopying();
     m_view->load(url);
 }
 
 void WebEngineView::setHtml(const QString &html, const QUrl &baseUrl)
 {
-    if (m_view)
-        m_view->setHtml(html, baseUrl);
+    if (!m_view)
+        return;
+    endCopying();
+    m_view->setHtml(html, baseUrl);
 }
 
 // Back, forward, reload and stop: the page's own actions, while the view lives.
@@ -278,8 +363,19 @@ void WebEngineView::forward() { trigger(QWebEnginePage::Forward); }
 void WebEngineView::reload() { trigger(QWebEnginePage::Reload); }
 void WebEngineView::stop() { trigger(QWebEnginePage::Stop); }
 
-QUrl WebEngineView::url() const { return m_view ? m_view->url() : QUrl(); }
-QString WebEngineView::title() const { return m_view ? m_view->title() : QString(); }
+QUrl WebEngineView::url() const
+{
+    if (copying())
+        return m_filledPage->url();
+    return m_view ? m_view->url() : QUrl();
+}
+
+QString WebEngineView::title() const
+{
+    if (copying())
+        return m_filledPage->title();
+    return m_view ? m_view->title() : QString();
+}
 QString WebEngineView::selectedText() const { return m_view ? m_view->selectedText() : QString(); }
 
 void WebEngineView::selectAll()
@@ -297,14 +393,17 @@ void WebEngineView::toPlainText(std::function<void(const QString &)> done)
 {
     if (!m_view)
         return done(QString());
-    m_view->page()->toPlainText([done](const QString &text) { done(text); });
+    // A copied pop-up's text is its own page's now, whether or not the copy has caught up.
+    QWebEnginePage *page = copying() ? m_filledPage.data() : m_view->page();
+    page->toPlainText([done](const QString &text) { done(text); });
 }
 
 void WebEngineView::toHtml(std::function<void(const QString &)> done)
 {
     if (!m_view)
         return done(QString());
-    m_view->page()->toHtml([done](const QString &html) { done(html); });
+    QWebEnginePage *page = copying() ? m_filledPage.data() : m_view->page();
+    page->toHtml([done](const QString &html) { done(html); });
 }
 
 void WebEngineView::printToPdf(const QString &path, std::function<void(bool)> done)

@@ -4,6 +4,7 @@
 #include "browser/WebView.h"
 
 #include "browser/WebEngineEntry.h"
+#include "clock/Clock.h"
 #include "net/Offline.h"
 
 #include <QApplication>
@@ -184,6 +185,8 @@ private:
 } // namespace
 
 std::function<void(const QUrl &, WebView::PageReply)> WebView::translationPage;
+
+void WebView::later(int ms, QObject *context, std::function<void()> fn) { singleShot(ms, context, std::move(fn)); }
 
 bool WebViewFactory::engineLoaded() { return g_loaded; }
 

@@ -61,6 +61,11 @@ public:
     using PageReply = std::function<void(const QByteArray &html)>;
     static std::function<void(const QUrl &url, PageReply reply)> translationPage;
 
+    // Runs fn once, ms later on the suite's clock, unless context is gone by then: the
+    // real view's own pace (the engine's library has no code of the suite's own: it calls
+    // this).
+    static void later(int ms, QObject *context, std::function<void()> fn);
+
 signals:
     void urlChanged(const QUrl &url);
     void titleChanged(const QString &title);
@@ -79,7 +84,8 @@ signals:
     // The page opened a new window (a pop-up): view is its page, owned by the receiver,
     // which shows it in a window of its own (or deletes it). The real view lets at most 20
     // pop-up views live at a time and refuses more, and refuses every pop-up while nothing
-    // is connected here.
+    // is connected here. A pop-up that its opener fills (no address, or "about:blank")
+    // shows a copy of its page, taken anew as the opener writes on (WebEngineView.h).
     void newWindowRequested(talvek::browser::WebView *view);
 };
 

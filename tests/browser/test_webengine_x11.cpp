@@ -8,6 +8,7 @@
 // environment says how the engine starts: the loader decides (CI runs as root, where the
 // engine runs without its sandbox).
 #include "LocalServer.h"
+#include "tests/support/EnginePages.h"
 #include "browser/WebView.h"
 #include "net/Offline.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
@@ -39,30 +41,22 @@ const QByteArray kPage = "<html><head><meta charset=\"utf-8\"><title>Testseite</
 const QByteArray kPopups = "<html><head><title>offen</title></head><body><script>"
                            "for (var i = 0; i < 30; i++) window.open('about:blank', 'w' + i);"
                            "document.title = 'fertig';</script></body></html>";
-// The page processes of this test: the engine's zygote forks them, so they are zygote
-// processes whose parent is one too. The engine's processes inherit the environment,
-// which carries this process's mark (set in main).
+// The page processes of this test (the engine's processes inherit the environment, which
+// carries this process's mark, set in main).
 QList<qint64> ownRenderers()
 {
-    const QByteArray mark = "TALVEK_TEST_ENGINE_OF=" + QByteArray::number(QCoreApplication::applicationPid());
-    const auto read = [](qint64 pid, const char *what) {
-        QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(what)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const auto zygote = [&](qint64 pid) { return read(pid, "cmdline").contains("--type=zygote"); };
-    QList<qint64> found;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number || !zygote(pid) || !read(pid, "environ").split('\0').contains(mark))
-            continue;
-        const QByteArray stat = read(pid, "stat");
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && zygote(fields.at(1).toLongLong()))
-            found << pid;
-    }
-    return found;
+    return test::enginePageProcesses("TALVEK_TEST_ENGINE_OF=" + QByteArray::number(QCoreApplication::applicationPid()));
 }
+using test::openerPage;
+// Opens and fills pop-ups under three names in quick rounds, some closed at once by the
+// page itself, then says so in its title.
+const QByteArray kPopupRounds =
+    "<html><head><title>offen</title></head><body><script>"
+    "var i = 0; function round() {"
+    "  var w = window.open('about:blank', 'p' + (i % 3));"
+    "  if (w) { try { w.document.write('<p>Runde ' + i + '</p>'); if (i % 4 === 1) w.close(); } catch (e) {} }"
+    "  if (++i < 60) setTimeout(round, 30); else document.title = 'fertig';"
+    "} window.addEventListener('load', round);</script></body></html>";
 } // namespace
 
 class TestWebEngine : public QObject {
@@ -221,6 +215,119 @@ private slots:
         QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "fenster.htm"))));
         QTRY_COMPARE(int(popups.size()), 20);
         disconnect(view, &WebView::newWindowRequested, this, nullptr);
+    }
+
+    // A pop-up that its opener fills is shown with what the opener wrote, its title and
+    // its text those of the written page, and follows what the opener writes later; a pop-up
+    // that is a page of its own shows that page. The shown text is read from the shown
+    // view (its selection), the page's text as reading takes it. The opener goes on.
+    void filledPopupsShowTheirContent_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("document.write") << openerPage("var w = window.open('about:blank', 'q');"
+                                                  "w.document.write('<html><head><title>Quittung</title></head>"
+                                                  "<body><p>Ihre Quittung 42</p></body></html>');"
+                                                  "w.document.close();")
+                                        << "Quittung" << "Ihre Quittung 42";
+        QTest::newRow("innerHTML, later") << openerPage("var w = window.open('about:blank', 'q');"
+                                                    "setTimeout(function () { w.document.title = 'Vorschau';"
+                                                    "w.document.body.innerHTML = '<p>Druckvorschau 7</p>'; }, 500);")
+                                          << "Vorschau" << "Druckvorschau 7";
+        QTest::newRow("no address") << openerPage("var w = window.open('', 'q');"
+                                              "w.document.write('<title>Leer</title><p>Ohne Adresse</p>');"
+                                              "w.document.close();")
+                                    << "Leer" << "Ohne Adresse";
+        QTest::newRow("by a frame of the opener")
+            << openerPage("", "<iframe src=\"rahmen.htm\"></iframe>") << "Aus dem Rahmen" << "Vom Rahmen geschrieben";
+        QTest::newRow("written on") << openerPage("var w = window.open('about:blank', 'q');"
+                                              "w.document.write('<title>Fassung</title><p>Erste Fassung</p>');"
+                                              "w.document.close(); setTimeout(function () {"
+                                              "w.document.body.innerHTML = '<p>Zweite Fassung</p>'; }, 1000);")
+                                    << "Fassung" << "Zweite Fassung";
+        QTest::newRow("a page of its own") << openerPage("window.open('eigen.htm', 'q');") << "Eigene Seite"
+                                           << "Vom Server geladen";
+    }
+    void filledPopupsShowTheirContent()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(server.put(dir + "rahmen.htm", test::kFillingFrame));
+        QVERIFY(server.put(dir + "eigen.htm",
+                           "<html><head><title>Eigene Seite</title></head><body><p>Vom Server geladen</p></body></html>"));
+        QVERIFY(server.put(dir + "oeffner.htm", page));
+        std::unique_ptr<WebView> popup;
+        QWidget host; // the pop-up's window, as the browser gives it one
+        host.resize(400, 300);
+        connect(view, &WebView::newWindowRequested, this, [&](WebView *p) {
+            popup.reset(p);
+            p->widget()->setParent(&host);
+            p->widget()->resize(400, 300);
+            host.show();
+        });
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "oeffner.htm"))));
+        QTRY_VERIFY_WITH_TIMEOUT(popup, 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_COMPARE_WITH_TIMEOUT(popup->title(), title, 20000);
+        QString read;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     popup->toPlainText([&](const QString &t) { read = t; });
+                                     return read.trimmed() == text;
+                                 }()),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     popup->selectAll();
+                                     return popup->selectedText().trimmed() == text;
+                                 }()),
+                                 20000);
+        QTest::qWait(500); // the shown pop-up paints for a while
+        disconnect(view, &WebView::newWindowRequested, this, nullptr);
+        popup.reset();
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "seite.htm"))));
+        QTRY_COMPARE(view->title(), QString("Testseite"));
+    }
+
+    // Pop-ups filled, closed by their page and opened again in quick rounds, each shown and
+    // closed by the user while the page still writes into it; and a pop-up whose page
+    // process is ended: the opener goes on, and so does the program.
+    void popupsComeAndGoWhileWritten()
+    {
+        QVERIFY(server.put(dir + "runden.htm", kPopupRounds));
+        std::vector<std::unique_ptr<QWidget>> hosts;
+        int opened = 0;
+        connect(view, &WebView::newWindowRequested, this, [&](WebView *p) {
+            ++opened;
+            auto host = std::make_unique<QWidget>();
+            host->resize(300, 200);
+            p->setParent(host.get());
+            p->widget()->setParent(host.get());
+            host->show();
+            QWidget *shown = host.get();
+            QTimer::singleShot(100, shown, [&hosts, shown] {
+                std::erase_if(hosts, [shown](const auto &h) { return h.get() == shown; });
+            });
+            hosts.push_back(std::move(host));
+        });
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "runden.htm"))));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("fertig"), 30000);
+        QVERIFY(opened >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(hosts.empty(), 5000);
+
+        // A filled pop-up shown, then every page process of the test ended.
+        QVERIFY(server.put(dir + "oeffner.htm", openerPage("var w = window.open('about:blank', 'q');"
+                                                        "w.document.write('<title>Bleibt</title><p>Text</p>');")));
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "oeffner.htm"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!hosts.empty(), 20000);
+        QTest::qWait(500);
+        for (qint64 pid : ownRenderers())
+            ::kill(pid_t(pid), SIGKILL);
+        QTest::qWait(1000);
+        disconnect(view, &WebView::newWindowRequested, this, nullptr);
+        hosts.clear();
+        QVERIFY(loadAndWait(QUrl(server.url("/" + dir + "seite.htm"))));
+        QTRY_COMPARE(view->title(), QString("Testseite"));
     }
 
     // A local page cannot read another local file: neither the settings file beside it

@@ -38,7 +38,11 @@
 //           the hub's "&ENDE"; "quit" ends.
 //   netsender: "send <text>" sends the next text with ">>".
 //   partner: "send <text>" as the sender.
-//   receiver, netreceiver: "quit" ends.
+//   receiver: "browse <url>" opens <url> in the talking browser (the real web view, on
+//           the X server): each caption a pop-up of that page shows is reported (POPUP
+//           <caption>), "popupread" reads the first pop-up aloud as F9 does (SPEAK);
+//           "alive" as the sender's; "quit" ends.
+//   netreceiver: "quit" ends.
 // Speech goes to the test speech service (no sound device is needed): what counts is the
 // moment a request starts (SPEAK). With TALVEK_E2E_SPEECH=real it goes to the real
 // speech service and the sound server that PULSE_SERVER names, and the end of each spoken
@@ -57,6 +61,7 @@
 #include "forms/TestDialogs.h"
 #include "morse/morse.h"
 #include "pages/PageHost.h"
+#include "browser/Browser1B.h"
 #include "receive/Channel.h"
 #include "receive/Klingel1.h"
 #include "receive/RecordingStore.h"
@@ -178,6 +183,37 @@ void runReceiver(const QString &address)
     z.Combo1->setText(address);
     z.start1->press();
     report("READY", address);
+}
+
+// Opens url in the talking browser and reports each caption its first pop-up shows.
+void browse(const QString &url)
+{
+    auto &b = forms::form<browser::Browser1B>();
+    b.show();
+    b.Text1->setText(url);
+    b.Go->press();
+    static Timer *watch = nullptr;
+    if (watch)
+        return;
+    watch = new Timer(qApp, 50, true);
+    QObject::connect(watch, &Timer::timeout, [] {
+        static QString shown;
+        const QList<browser::Browser1B *> popups = browser::Browser1B::popups();
+        const QString now = popups.isEmpty() ? QString() : popups.first()->caption();
+        if (!now.isEmpty() && now != shown)
+            report("POPUP", now);
+        shown = now;
+    });
+}
+
+// Reads the first pop-up aloud, as its F9 does.
+void readPopup()
+{
+    const QList<browser::Browser1B *> popups = browser::Browser1B::popups();
+    if (popups.isEmpty())
+        return report("NOPOPUP");
+    if (auto *play = popups.first()->control<forms::CommandButton>(QStringLiteral("play1")))
+        play->press();
 }
 
 // The recording unit: channel 3 on address, recording on. Reports what channel 3 finds
@@ -426,6 +462,10 @@ int main(int argc, char **argv)
             } else if (line == "connect" && role == QLatin1String("sender")) {
                 if (connectSendWindow(args.at(2)))
                     report("CONNECTED", forms::form<send::Gast1>().Label9->caption());
+            } else if (line.startsWith("browse ") && role == QLatin1String("receiver")) {
+                browse(QString::fromUtf8(line.mid(7)));
+            } else if (line == "popupread" && role == QLatin1String("receiver")) {
+                readPopup();
             } else if (line == "alive") {
                 QStringList names;
                 for (const forms::Form *f : forms::loadedForms())

@@ -44,7 +44,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -260,14 +264,35 @@ private slots:
     }
 
 private:
-    // A click on the close box at the right end of w's title bar, as a user closes it.
+    // A click on the close box at the right end of w's title bar, as a user closes it. The
+    // frame is the window manager's own word (_NET_FRAME_EXTENTS on the window), read
+    // from the X server: Qt's copy of it can stay empty for a window shown again.
     void clickCloseBox(QWidget &w)
     {
-        // The window manager's frame is known to the window a while after it is shown.
-        QTRY_VERIFY2_WITH_TIMEOUT(w.geometry().top() - w.frameGeometry().top() > 8, "the window has no title bar", 10000);
-        const QRect frame = w.frameGeometry();
-        const int title = w.geometry().top() - frame.top();
-        m_x.click(QPoint(frame.right() - title / 2, frame.top() + title / 2));
+        const Atom extentsAtom = XInternAtom(m_x.d, "_NET_FRAME_EXTENTS", False);
+        long extents[4] = {0, 0, 0, 0}; // left, right, top, bottom
+        const auto readExtents = [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char *data = nullptr;
+            const bool read = XGetWindowProperty(m_x.d, Window(w.winId()), extentsAtom, 0, 4, False, XA_CARDINAL, &type,
+                                                 &format, &count, &after, &data)
+                    == Success
+                && type == XA_CARDINAL && format == 32 && count == 4;
+            if (read)
+                std::copy_n(reinterpret_cast<long *>(data), 4, extents);
+            if (data)
+                XFree(data);
+            return read && extents[2] > 8;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(readExtents(), "the window has no title bar", 10000);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_x.d, Window(w.winId()), DefaultRootWindow(m_x.d), 0, 0, &x, &y, &child);
+        const int title = int(extents[2]);
+        const int right = x + w.width() + int(extents[1]); // just past the frame's right edge
+        m_x.click(QPoint(right - 1 - title / 2, y - title / 2));
     }
 
     // w shown and given the focus by the window manager, as a user's click gives it.

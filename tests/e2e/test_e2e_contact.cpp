@@ -395,6 +395,8 @@ private slots:
             QVERIFY(a.proc.state() == QProcess::NotRunning || a.proc.waitForFinished(10000));
             a.start(kContactPeer, {QStringLiteral("--address-first"), number});
             QVERIFY2(a.waitForNth("CHOSEN", number, duringConnect ? 2 : 1, deadline), qPrintable(a.log()));
+            // The texts come back once the background writer has read them, and the start says so.
+            QVERIFY2(a.waitFor("SPEAK", QStringLiteral("wieder hinten im Textfeld"), deadline), qPrintable(a.log()));
             a.command("field");
             const auto field = a.waitFor("FIELD", QString(), deadline);
             QVERIFY2(field, qPrintable(a.log()));

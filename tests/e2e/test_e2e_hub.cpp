@@ -4,6 +4,7 @@
 // and nothing else, and the message is stored in K1.txt and heard on the installation's own
 // sound server (recorded from its null sink's monitor).
 
+#include "tests/support/EnginePages.h"
 #include "tests/support/MonitorRecorder.h"
 #include "tests/support/SoundServer.h"
 #include "E2eServer.h"
@@ -13,10 +14,14 @@
 #include "PointerUser.h"
 #include "files/Ansi.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace talvek::test;
 
@@ -103,6 +108,76 @@ private slots:
 
         QVERIFY2(user.quit(), qPrintable(user.log()));
         QVERIFY2(user.events("MSGBOX").isEmpty(), qPrintable(user.log()));
+        QFile::remove(server.webRoot + "/z/" + address + "/Gast.txt");
+    }
+
+    // Pages that open a pop-up and fill it, or whose page process ends, opened in talvek's
+    // talking browser: the pop-up shows the written page (its title as the caption, its
+    // text read by F9), and talvek runs on: channel 1 reads a message put on its address
+    // afterwards, and the program ends as it should.
+    void noPageEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("endProcess");
+        const QByteArray write = "var w = window.open('about:blank', 'q');"
+                                 "w.document.write('<title>Quittung</title><p>Ihre Quittung 42</p>'); w.document.close();";
+        QTest::newRow("document.write") << write << QByteArray() << "Quittung" << "Ihre Quittung 42" << false;
+        QTest::newRow("innerHTML") << QByteArray("var w = window.open('about:blank', 'q'); w.document.title = 'Vorschau';"
+                                                 "w.document.body.innerHTML = '<p>Druckvorschau 7</p>';")
+                                   << QByteArray() << "Vorschau" << "Druckvorschau 7" << false;
+        QTest::newRow("by a frame of the opener") << QByteArray() << QByteArray("<iframe src=\"rahmen.htm\"></iframe>")
+                                                  << "Aus dem Rahmen" << "Vom Rahmen geschrieben" << false;
+        QTest::newRow("a page of its own") << QByteArray("window.open('eigen.htm', 'q');") << QByteArray()
+                                           << "Eigene Seite" << "Vom Server geladen" << false;
+        QTest::newRow("the page processes end") << write << QByteArray() << "Quittung" << "Ihre Quittung 42" << true;
+    }
+    void noPageEndsTheProgram()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(bool, endProcess);
+        const QString dir = QStringLiteral("z/seiten-%1/").arg(QCoreApplication::applicationPid());
+        QVERIFY(server.put(dir + "oeffner.htm", openerPage(script, body)));
+        QVERIFY(server.put(dir + "rahmen.htm", kFillingFrame));
+        QVERIFY(server.put(dir + "eigen.htm",
+                           "<html><head><title>Eigene Seite</title></head><body><p>Vom Server geladen</p></body></html>"));
+        const QString address = QStringLiteral("talvek/seiten");
+        QVERIFY(!emptyAddressFolder(address).isEmpty());
+
+        const QDeadlineTimer deadline(kWholeRunMs);
+        Installation user("pageuser", config.path(), {{"QT_QPA_PLATFORM", "xcb"}});
+        QVERIFY(user.home.isValid());
+        user.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
+        QVERIFY2(user.waitFor("READY", address, deadline), qPrintable(user.log()));
+        user.command("browse " + server.url("/" + dir + "oeffner.htm").toUtf8());
+        QVERIFY2(user.waitFor("POPUP", title, deadline), qPrintable(user.log()));
+        QTest::qWait(500); // the pop-up is shown and paints
+        if (endProcess) {
+            // Every page process of the installation (they carry its program folder).
+            int ended = 0;
+            for (qint64 pid : enginePageProcesses("TALVEK_HOME=" + user.home.path().toUtf8()))
+                ended += ::kill(pid_t(pid), SIGKILL) == 0;
+            QVERIFY(ended > 0);
+            QTest::qWait(1000);
+        } else {
+            user.command("popupread");
+            QVERIFY2(user.waitFor("SPEAK", text, deadline), qPrintable(user.log()));
+        }
+
+        // The program runs on: its channel reads what comes.
+        const QString words = QStringLiteral("Nach der Seite %1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const QString error = putWithStockClient(server.settings, "html/z/" + address + "/Gast.txt",
+                                                 "# Standart Sprecher  1#\r\n" + talvek::files::toAnsi(words) + "\r\n");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(user.waitFor("NEW", words, deadline), qPrintable(user.log()));
+        user.command("alive");
+        QVERIFY2(user.waitFor("ALIVE", QStringLiteral("vergleich"), deadline), qPrintable(user.log()));
+        QVERIFY2(user.quit(), qPrintable(user.log()));
         QFile::remove(server.webRoot + "/z/" + address + "/Gast.txt");
     }
 };
