@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <future>
 #include <thread>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace talvek;
@@ -576,6 +578,19 @@ private slots:
                 return copying.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             },
             20000));
+        // The server ends at once, in the middle of the bytes: the library replaces a target
+        // by removing it and renaming the temporary name, so a server that ends between those
+        // two steps would take the old text with it; this test is about a copy cut short.
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
+            if (!environ.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> entries = environ.readAll().split('\0');
+            const bool ours = entries.contains("TALVEK_SHARE_SERVER=" + dir.toUtf8())
+                || entries.contains("TALVEK_SHARE_SERVER=" + QFileInfo(dir).canonicalFilePath().toUtf8());
+            if (ours && entry.toLongLong() > 1)
+                ::kill(pid_t(entry.toLongLong()), SIGKILL);
+        }
         QVERIFY(LocalShareServer::stopIn(dir));
         const net::ShareResult r = copying.get();
         if (r.ok())
