@@ -29,12 +29,11 @@ namespace talvek::browser {
 
 using namespace talvek::forms;
 
-namespace {
-// The message shown where the page would be when no web view can be made.
-const QString kNoWebView = QStringLiteral(
+const QString Browser1B::kNoWebView = QStringLiteral(
     "Die Webseiten können hier nicht angezeigt werden: die Web-Ansicht fehlt auf diesem Rechner "
     "(Qt WebEngine) oder es gibt keinen Bildschirm für sie.");
 
+namespace {
 std::optional<QString> &commandLineOverride()
 {
     static std::optional<QString> line;
@@ -202,9 +201,17 @@ void Browser1B::buildWindow(WebView *view)
     buildLayouts();
     // The page lies over the hidden buttons and text, which only their access keys reach;
     // the frames lie over the page.
-    (BrowserW ? BrowserW->widget() : static_cast<QWidget *>(BrowserMissing))->raise();
-    for (QWidget *w : m_overView)
+    // (The page is a window of the engine process: what lies over it is a window too.)
+    QWidget *page = BrowserW ? BrowserW->widget() : static_cast<QWidget *>(BrowserMissing);
+    page->raise();
+    const bool pageIsWindow = page->testAttribute(Qt::WA_NativeWindow);
+    for (QWidget *w : m_overView) {
+        if (pageIsWindow) {
+            w->setAttribute(Qt::WA_DontCreateNativeAncestors);
+            w->setAttribute(Qt::WA_NativeWindow);
+        }
         w->raise();
+    }
     wireNavigation();
 }
 

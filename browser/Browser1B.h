@@ -140,6 +140,11 @@ public:
     static const QString kOfflineRefused;
     // The help sentence when a page asks for one pop-up window too many.
     static const QString kTooManyWindows;
+    // The message shown where the page would be when no web view can be made; said by the
+    // hub where the engine could not make the window's view.
+    static const QString kNoWebView;
+    // Said by the hub where the engine of the window's page ended: the window closes.
+    static const QString kEngineEnded;
 
 protected:
     void load() override;
@@ -160,6 +165,8 @@ private:
     // The progress rule of the address bar's progress bar.
     void progressChange(int progress, int maximum);
     void openPopup(WebView *view);
+    // The engine of this window's page ended: the window goes, and the hub says so.
+    void engineEnded(bool made);
     void savePage();
     void savePageText();
     // The page's HTML (html) or its text into a file the user names.

@@ -6,6 +6,7 @@
 
 #include "browser/Lupe.h"
 #include "browser/WebView.h"
+#include "clock/Clock.h"
 #include "common/HelpSink.h"
 #include "common/Helpers.h"
 #include "files/ProgramFolder.h"
@@ -43,6 +44,8 @@ const QString Browser1B::kRefusedAddress = QStringLiteral(
 const QString Browser1B::kOfflineRefused = QStringLiteral(
     "Die Seite kann nicht geöffnet werden: „Offline arbeiten“ im Menü „Datei“ ist eingeschaltet, "
     "der Browser lädt nichts aus dem Internet.");
+const QString Browser1B::kEngineEnded = QStringLiteral(
+    "Die Web-Ansicht wurde von einer Seite beendet. Das Browserfenster ist geschlossen und kann wieder geöffnet werden.");
 const QString Browser1B::kTooManyWindows = QStringLiteral(
     "Die Seite wollte noch ein Fenster öffnen. Es sind schon zu viele Browser-Fenster offen.");
 
@@ -356,6 +359,7 @@ void Browser1B::connectView()
     on(BrowserW, &WebView::loadStarted, [this] { progressChange(0, 100); });
     on(BrowserW, &WebView::loadProgress, [this](int percent) { progressChange(percent, 100); });
     on(BrowserW, &WebView::newWindowRequested, [this](WebView *view) { openPopup(view); });
+    on(BrowserW, &WebView::engineEnded, [this](bool made) { engineEnded(made); });
     // A page not opened while offline: the old page stays, and the window says why.
     on(BrowserW, &WebView::offlineRefused, [this](const QUrl &) {
         lblStatus->setCaption(kOfflineRefused);
@@ -407,6 +411,22 @@ void Browser1B::openPopup(WebView *view)
     const Place client = place();
     forms::setPlace(mine, {0, kViewTopTwips, client.width, std::max(0, client.height - kPopupViewGapTwips)});
     m_viewBottomGapTwips = kPopupViewGapTwips;
+}
+
+void Browser1B::engineEnded(bool made)
+{
+    // Every window of the engine goes; the sentence is said once.
+    static bool said = false;
+    if (!said) {
+        said = true;
+        common::SayHelpText(made ? kEngineEnded : kNoWebView);
+        singleShot(0, qApp, [] { said = false; });
+    }
+    // Not inside the view's own report: the window goes once it has returned.
+    singleShot(0, this, [this] {
+        step([] { shell::hub::show(); });
+        unload();
+    });
 }
 
 void Browser1B::savePage() { savePageAs(true); }

@@ -217,6 +217,7 @@ WebEngineView::WebEngineView(QWidget *parent, bool popup, const QUrl &filledFrom
     connect(page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
     connect(page, &QWebEnginePage::loadFinished, this, &WebView::loadFinished);
     connect(page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
+    connect(page, &QWebEnginePage::selectionChanged, this, &WebView::selectionChanged);
     // A page whose process could not start or ended abnormally is not left blank: the view
     // says so until the next load.
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
@@ -383,10 +384,16 @@ void WebEngineView::selectAll()
     // The page's own "select all" needs the keyboard focus inside the page; the script
     // selects the whole document wherever the focus is (in a world of its own, so the
     // page's scripts cannot see or change it).
-    if (m_view)
+    // The engine reports no change of a selection that a script made: the view does.
+    if (m_view) {
+        const QPointer<WebEngineView> self(this);
         m_view->page()->runJavaScript(
             QStringLiteral("window.getSelection().selectAllChildren(document.body || document.documentElement);"),
-            QWebEngineScript::ApplicationWorld);
+            QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
+                if (self)
+                    emit self->selectionChanged();
+            });
+    }
 }
 
 void WebEngineView::toPlainText(std::function<void(const QString &)> done)

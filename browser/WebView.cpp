@@ -146,11 +146,7 @@ private:
     // Loads the engine's library once; whether views can be made.
     bool loadEngine()
     {
-        // WebEngine needs a widget application on a real screen.
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return false;
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        if (!screenForViews())
             return false;
         if (!m_tried) {
             m_tried = true;
@@ -204,10 +200,19 @@ WebViewFactory::EngineStart WebViewFactory::engineStart(bool root, bool userName
     return start;
 }
 
-WebViewFactory &WebViewFactory::real()
+WebViewFactory &WebViewFactory::inProcess()
 {
     static EngineFactory engine;
     return engine;
+}
+
+bool WebViewFactory::screenForViews()
+{
+    // WebEngine needs a widget application on a real screen.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 } // namespace talvek::browser

@@ -77,6 +77,13 @@ signals:
     void offlineRefused(const QUrl &url);
     // The status text: the link under the pointer ("" when none).
     void statusTextChanged(const QString &text);
+    // The selection changed (selectedText() tells what it is now).
+    void selectionChanged();
+    // The engine that showed the page has ended abnormally (its process failed or was
+    // killed): the page is gone, and the view shows nothing more. The window of the view
+    // closes; a new view starts the engine anew. made is false where the engine could not
+    // make the view at all (its library is missing, or there is no screen for it).
+    void engineEnded(bool made);
     // The pointer entered an element of the page (or of a frame the engine reaches): its
     // tag name in capitals ("INPUT", "P"); for a form field (INPUT, TEXTAREA, SELECT) also
     // its name, its type and its value (a selection list's chosen entry), empty otherwise.
@@ -114,7 +121,14 @@ public:
     };
     static EngineStart engineStart(bool root, bool userNamespaces, bool sandboxOff, const QByteArray &flags);
 
-    // The real one: Qt WebEngine from its library, loaded at the first create() (found
+    // The real one: the pages in a process of their own (talvek-web, RemoteWebView.h), so
+    // that whatever the engine does with a page costs at most the views of that process:
+    // started at the first create() or prepare(), it shows each view's page in a window
+    // embedded in the view's widget, follows the program's offline switch, and is started
+    // anew after it ended. It makes no view where inProcess() would make none.
+    static WebViewFactory &real();
+
+    // Qt WebEngine in this process (what the engine process itself uses): the library loaded at the first create() (found
     // through $TALVEK_WEBENGINE, beside the executable, in ../lib/talvek beside it, in the
     // build tree, or in the installed lib/talvek). It makes no view on the offscreen and
     // minimal platforms (no screen) or where the library is missing; while
@@ -123,7 +137,10 @@ public:
     // engineStart() says for this process; where the engine's helper program
     // (QtWebEngineProcess) is missing, the library is not loaded either (the engine would
     // end the process), and no view is made.
-    static WebViewFactory &real();
+    static WebViewFactory &inProcess();
+    // Whether views can be made in this process at all: a widget application on a screen
+    // (not the offscreen or minimal platform).
+    static bool screenForViews();
 };
 
 } // namespace talvek::browser

@@ -6,9 +6,15 @@
 // open. The suite's fetches also fail at once with their own message; every browser window
 // shows the same state.
 
+#include <functional>
+
 namespace talvek::net {
 
 bool isOffline();
 void setOffline(bool offline);
+
+// Called with the new state after every change of the switch, on the thread that switched
+// it (the talking browser's engine process follows the program's switch through this).
+void whenSwitched(std::function<void(bool offline)> told);
 
 } // namespace talvek::net

@@ -257,8 +257,8 @@ public:
         m_window.resize(1280, 500);
         auto *layout = new QHBoxLayout(&m_window);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_echoView = WebViewFactory::real().create(&m_window);
-        m_pageView = WebViewFactory::real().create(&m_window);
+        m_echoView = WebViewFactory::inProcess().create(&m_window);
+        m_pageView = WebViewFactory::inProcess().create(&m_window);
         if (!m_echoView || !m_pageView)
             return "no web view (the engine's library did not load, or no X server)";
         layout->addWidget(m_echoView->widget());

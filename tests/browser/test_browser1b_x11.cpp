@@ -55,7 +55,7 @@ private slots:
                            "<body><h1>Guten Tag</h1><p>Heute scheint die Sonne.</p></body></html>"));
         Browser1B &b = form<Browser1B>();
         QVERIFY(test::shownWithWebView(b));
-        QVERIFY(browser::WebViewFactory::engineLoaded());
+        QVERIFY(!browser::WebViewFactory::engineLoaded()); // its pages are in the engine process
 
         b.Text1->setText(server.settings.httpUrl(QStringLiteral("/") + dir + "seite.htm"));
         b.Go->press();

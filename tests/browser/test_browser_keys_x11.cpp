@@ -38,7 +38,6 @@ private slots:
             b.Go->press();
             QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 60000);
             QCOMPARE(b.caption(), QStringLiteral("Start"));
-            QTRY_VERIFY_WITH_TIMEOUT(b.BrowserW->widget()->focusProxy(), 10000);
 
             // "WB-Tabulator": Tab into the page; the link takes the focus, and the page shows
             // its address as the status text when it has it.

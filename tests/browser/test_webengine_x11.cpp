@@ -1,12 +1,14 @@
-// The real web view (Qt WebEngine, loaded from its library at the first view) on the
-// shared X server, with pages from the local message server: load and title, the
-// selection onto the clipboard, the page's text, printing, the offline switch's refused
-// loads, the cap on pop-up windows, local pages that cannot read local files (the suite's
-// own still show whole), the engine's own pages in German and the notice where the page's
-// process ends. What pages keep open across the offline switch (peer connections,
-// WebSockets, workers, hostile pages) is test_offline_pages_x11's. Nothing in the
-// environment says how the engine starts: the loader decides (CI runs as root, where the
-// engine runs without its sandbox).
+// The real web view itself (Qt WebEngine, loaded from its library at the first view, in
+// this process, as the engine process talvek-web runs it) on the shared X server, with
+// pages from the local message server: load and title, the selection onto the clipboard,
+// the page's text, printing, the offline switch's refused loads, the cap on pop-up
+// windows, pop-ups that their opener fills, local pages that cannot read local files (the
+// suite's own still show whole), the engine's own pages in German and the notice where
+// the page's process ends. The views of the programs, in the engine process, are
+// test_engine_process_x11's; what pages keep open across the offline switch (peer
+// connections, WebSockets, workers, hostile pages) is test_offline_pages_x11's. Nothing in
+// the environment says how the engine starts: the loader decides (CI runs as root, where
+// the engine runs without its sandbox).
 #include "LocalServer.h"
 #include "tests/support/EnginePages.h"
 #include "browser/WebView.h"
@@ -87,7 +89,7 @@ private slots:
         QVERIFY(!WebViewFactory::engineLoaded());
         window = std::make_unique<QWidget>();
         window->resize(640, 480);
-        view = WebViewFactory::real().create(window.get());
+        view = WebViewFactory::inProcess().create(window.get());
         QVERIFY2(view, "no web view: the engine's library did not load");
         QVERIFY(WebViewFactory::engineLoaded());
         view->widget()->resize(640, 480);

@@ -39,8 +39,10 @@
 //   netsender: "send <text>" sends the next text with ">>".
 //   partner: "send <text>" as the sender.
 //   receiver: "browse <url>" opens <url> in the talking browser (the real web view, on
-//           the X server): each caption a pop-up of that page shows is reported (POPUP
+//           the X server): each caption the browser window shows (BROWSER <caption>,
+//           empty once it is gone) and each a pop-up of that page shows is reported (POPUP
 //           <caption>), "popupread" reads the first pop-up aloud as F9 does (SPEAK);
+//           "help" reports the help window's sentence (HELP shown|hidden <sentence>);
 //           "alive" as the sender's; "quit" ends.
 //   netreceiver: "quit" ends.
 // Speech goes to the test speech service (no sound device is needed): what counts is the
@@ -71,6 +73,7 @@
 #include "send/Gast1.h"
 #include "send/UserName.h"
 #include "shell/Form3.h"
+#include "shell/hilfe1.h"
 #include "shell/Program.h"
 #include "shell/TrayIcon.h"
 #include "shell/TestProgram.h"
@@ -197,12 +200,16 @@ void browse(const QString &url)
         return;
     watch = new Timer(qApp, 50, true);
     QObject::connect(watch, &Timer::timeout, [] {
-        static QString shown;
+        static QString shown, caption;
         const QList<browser::Browser1B *> popups = browser::Browser1B::popups();
         const QString now = popups.isEmpty() ? QString() : popups.first()->caption();
         if (!now.isEmpty() && now != shown)
             report("POPUP", now);
         shown = now;
+        const QString main = forms::isLoaded<browser::Browser1B>() ? forms::form<browser::Browser1B>().caption() : QString();
+        if (main != caption)
+            report("BROWSER", main);
+        caption = main;
     });
 }
 
@@ -466,6 +473,12 @@ int main(int argc, char **argv)
                 browse(QString::fromUtf8(line.mid(7)));
             } else if (line == "popupread" && role == QLatin1String("receiver")) {
                 readPopup();
+            } else if (line == "help") {
+                // The help window's sentence, and whether the window is on the screen.
+                const bool shown = forms::isLoaded<shell::hilfe1>() && forms::form<shell::hilfe1>().isVisible();
+                report("HELP", (shown ? QStringLiteral("shown ") : QStringLiteral("hidden "))
+                                   + (forms::isLoaded<shell::hilfe1>() ? forms::form<shell::hilfe1>().HLabel1->caption()
+                                                                      : QString()));
             } else if (line == "alive") {
                 QStringList names;
                 for (const forms::Form *f : forms::loadedForms())

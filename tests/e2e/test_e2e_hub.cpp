@@ -180,6 +180,53 @@ private slots:
         QVERIFY2(user.quit(), qPrintable(user.log()));
         QFile::remove(server.webRoot + "/z/" + address + "/Gast.txt");
     }
+
+    // The engine process of the talking browser is killed while it shows a page: the
+    // browser window goes, the hub says so (spoken), the browser opens again with its page,
+    // and talvek runs on: its channel reads what comes.
+    void engineEndCostsOnlyTheBrowser()
+    {
+        const QString dir = QStringLiteral("z/seiten-%1/").arg(QCoreApplication::applicationPid());
+        QVERIFY(server.put(dir + "seite.htm", "<html><head><title>Eine Seite</title></head><body><p>Text</p></body></html>"));
+        const QString address = QStringLiteral("talvek/seiten");
+        QVERIFY(!emptyAddressFolder(address).isEmpty());
+        const QDeadlineTimer deadline(kWholeRunMs);
+        Installation user("engineuser", config.path(), {{"QT_QPA_PLATFORM", "xcb"}});
+        QVERIFY(user.home.isValid());
+        user.start(QStringLiteral(TALVEK_E2E_PEER), {"receiver", address});
+        QVERIFY2(user.waitFor("READY", address, deadline), qPrintable(user.log()));
+        const QByteArray page = server.url("/" + dir + "seite.htm").toUtf8();
+        user.command("browse " + page);
+        QVERIFY2(user.waitFor("BROWSER", QStringLiteral("Eine Seite"), deadline), qPrintable(user.log()));
+
+        // The engine process: talvek-web, a child of the program.
+        const QList<qint64> engines = talvek::test::childProcesses("talvek-web", user.proc.processId());
+        QVERIFY2(engines.size() == 1, qPrintable(user.log()));
+        ::kill(pid_t(engines.first()), SIGKILL);
+        QVERIFY2(user.waitFor("SPEAK", QStringLiteral("Die Web-Ansicht wurde von einer Seite beendet"), deadline),
+                 qPrintable(user.log()));
+        // Shown too: the help window is on the screen with the sentence.
+        user.command("help");
+        QVERIFY2(user.waitFor("HELP", QStringLiteral("shown Die Web-Ansicht wurde von einer Seite beendet."), deadline),
+                 qPrintable(user.log()));
+        // The browser window is gone (its caption reported empty).
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     user.waitFor("NO SUCH EVENT", QString(), QDeadlineTimer(100));
+                                     const auto shown = user.events("BROWSER");
+                                     return !shown.isEmpty() && shown.last().details.isEmpty();
+                                 }()),
+                                 10000);
+
+        user.command("browse " + page);
+        QVERIFY2(user.waitForNth("BROWSER", QStringLiteral("Eine Seite"), 2, deadline), qPrintable(user.log()));
+        const QString words = QStringLiteral("Nach der Web-Ansicht %1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const QString error = putWithStockClient(server.settings, "html/z/" + address + "/Gast.txt",
+                                                 "# Standart Sprecher  1#\r\n" + talvek::files::toAnsi(words) + "\r\n");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(user.waitFor("NEW", words, deadline), qPrintable(user.log()));
+        QVERIFY2(user.quit(), qPrintable(user.log()));
+        QFile::remove(server.webRoot + "/z/" + address + "/Gast.txt");
+    }
 };
 
 QTEST_MAIN(TestE2eHub)

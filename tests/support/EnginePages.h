@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of the real web engine share: the page processes that the engine started
-// for a process (found by a mark in their environment), and pages that fill pop-ups.
+// for a process (found by a mark in their environment), a program's engine process, and
+// pages that fill pop-ups.
 
 #include <QByteArray>
 #include <QDir>
@@ -29,6 +30,23 @@ inline QList<qint64> enginePageProcesses(const QByteArray &mark)
         const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
         if (fields.size() > 1 && zygote(fields.at(1).toLongLong()))
             found << pid;
+    }
+    return found;
+}
+
+// The processes named name (as /proc/PID/stat names them) whose parent is parent: the
+// engine process (talvek-web) a program started for its pages.
+inline QList<qint64> childProcesses(const QByteArray &name, qint64 parent)
+{
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(" + name + ")") && fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            found << entry.toLongLong();
     }
     return found;
 }
