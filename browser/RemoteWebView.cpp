@@ -10,8 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QPalette>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QProcess>
@@ -20,6 +19,11 @@
 #include <QWindow>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 // Qt's own way to let a window's shortcuts see a key first (what QTest uses for a key sent
@@ -50,26 +54,18 @@ public:
         const QString program = hostProgram();
         if (program.isEmpty())
             return false;
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        const QString name = QStringLiteral("talvek-web-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_starts);
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name)) {
-            qWarning("web view: no line to the engine process: %s", qPrintable(m_server->errorString()));
-            delete m_server.data();
+        // The line: a socket pair, the engine process's end handed to it by its number
+        // (open across its start only).
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            qWarning("web view: no line to the engine process: %s", std::strerror(errno));
             return false;
         }
-        connect(m_server, &QLocalServer::newConnection, this, [this] {
-            if (m_socket)
-                return;
-            m_socket = m_server->nextPendingConnection();
-            m_link = new EngineLink(m_socket, [this](const EngineMessage &m) { received(m); }, m_socket);
-            connect(m_socket, &QLocalSocket::disconnected, this, [this] { ended(); });
-            m_link->send(QStringLiteral("offline"), 0, {net::isOffline()});
-            for (const EngineMessage &m : std::exchange(m_waiting, {}))
-                m_link->send(m);
-        });
+        const int theirs = ends[1];
+        m_link = new EngineLink(ends[0], [this](const EngineMessage &m) { received(m); }, [this] { ended(); }, this);
+        m_link->send(QStringLiteral("offline"), 0, {net::isOffline()});
         m_process = new QProcess(this);
+        m_process->setChildProcessModifier([theirs] { ::fcntl(theirs, F_SETFD, 0); });
         m_process->setProcessChannelMode(QProcess::ForwardedChannels);
         m_process->setInputChannelMode(QProcess::ManagedInputChannel);
         connect(m_process, &QProcess::finished, this, [this] { ended(); });
@@ -77,7 +73,8 @@ public:
             if (error == QProcess::FailedToStart)
                 ended();
         });
-        m_process->start(program, {name});
+        m_process->start(program, {QString::number(theirs)});
+        ::close(theirs);
         return true;
     }
 
@@ -95,8 +92,6 @@ public:
     {
         if (m_link)
             m_link->send(m);
-        else if (m_process)
-            m_waiting << m;
     }
 
     void forget(int id) { m_views.remove(id); }
@@ -192,23 +187,16 @@ private:
     // The engine process ended (or could not start): every view of it says so.
     void ended()
     {
-        if (!m_process && !m_socket)
+        if (!m_process && !m_link)
             return;
-        if (m_socket) {
-            m_socket->disconnect(this);
-            m_socket->deleteLater();
-        }
-        m_socket = nullptr;
+        if (m_link)
+            m_link->deleteLater();
         m_link = nullptr;
         if (m_process) {
             m_process->disconnect(this);
             m_process->deleteLater();
         }
         m_process = nullptr;
-        if (m_server)
-            m_server->deleteLater();
-        m_server = nullptr;
-        m_waiting.clear();
         m_pageHasKeys = false;
         const auto views = std::exchange(m_views, {});
         for (const QPointer<RemoteWebView> &view : views)
@@ -222,9 +210,10 @@ private:
             return;
         QProcess *process = m_process;
         m_process->disconnect(this);
-        if (m_socket) {
-            m_socket->disconnect(this);
-            m_socket->disconnectFromServer(); // the engine process ends by itself
+        if (m_link) {
+            m_link->close(); // the engine process ends by itself
+            m_link->deleteLater();
+            m_link = nullptr;
         }
         if (!process->waitForFinished(3000)) {
             process->kill();
@@ -233,14 +222,10 @@ private:
         m_process = nullptr;
     }
 
-    QPointer<QLocalServer> m_server;
     QPointer<QProcess> m_process;
-    QPointer<QLocalSocket> m_socket;
     QPointer<EngineLink> m_link;
-    QList<EngineMessage> m_waiting;
     QHash<int, QPointer<RemoteWebView>> m_views;
     int m_lastId = 0;
-    int m_starts = 0;
     bool m_pageHasKeys = false;
 };
 
@@ -255,6 +240,12 @@ RemoteWebView::RemoteWebView(EngineProcess *engine, int id, QWidget *parent)
     m_holder->setAttribute(Qt::WA_NativeWindow);
     m_holder->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_holder->setFocusPolicy(Qt::StrongFocus);
+    // White until the page's window lies in it, as an empty page is: nothing of what lies
+    // below the view shows through.
+    m_holder->setAutoFillBackground(true);
+    QPalette white = m_holder->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_holder->setPalette(white);
     m_holder->installEventFilter(this);
 }
 

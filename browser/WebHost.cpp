@@ -1,5 +1,5 @@
 // talvek-web: the talking browser's pages in a process of their own. A program starts it
-// with the name of its local line (RemoteWebView.cpp) and makes its views through it: each
+// with its end of a socket pair (RemoteWebView.cpp) and makes its views through it: each
 // view is a real web view (Qt WebEngine, WebViewFactory::inProcess()) in a frameless window
 // that this process puts into the native window the program gives it. Whatever the engine
 // does with a page, it ends at most this process. The process follows the program's
@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -24,6 +23,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <utility>
 
@@ -79,8 +79,10 @@ private:
 
 class WebHost : public QObject {
 public:
-    explicit WebHost(QLocalSocket *socket)
-        : m_socket(socket), m_link(socket, [this](const EngineMessage &m) { received(m); }, this)
+    // Serves the program at the other end of the socket fd; the process ends when the
+    // program's end of the line closes.
+    explicit WebHost(int fd)
+        : m_link(fd, [this](const EngineMessage &m) { received(m); }, [] { QCoreApplication::quit(); }, this)
     {
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
@@ -318,7 +320,6 @@ private:
         return true;
     }
 
-    QLocalSocket *m_socket;
     EngineLink m_link;
     QHash<int, Hosted> m_views;
     QHash<int, WebView::PageReply> m_translations;
@@ -335,20 +336,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("talvek-web"));
     QApplication::setQuitOnLastWindowClosed(false);
     desktop::installGermanQtTexts(); // the engine's own dialogs and pages in German
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: talvek-web <line of the program>\n");
+    bool number = false;
+    const int fd = argc == 2 ? QByteArray(argv[1]).toInt(&number) : -1;
+    if (!number || fd < 3 || ::fcntl(fd, F_GETFD) < 0) {
+        std::fprintf(stderr, "usage: talvek-web <descriptor of the program's line>\n");
         return 2;
     }
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromLocal8Bit(argv[1]));
-    if (!socket.waitForConnected(10000)) {
-        std::fprintf(stderr, "talvek-web: no line to the program: %s\n", qPrintable(socket.errorString()));
-        return 1;
-    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC); // not into the engine's own processes
     // The engine starts at once: a program starts this process when it will show a page.
     WebViewFactory::inProcess().prepare();
-    auto host = std::make_unique<WebHost>(&socket);
-    QObject::connect(&socket, &QLocalSocket::disconnected, &app, &QCoreApplication::quit);
+    auto host = std::make_unique<WebHost>(fd);
     const int rc = app.exec();
     host.reset();
     return rc;

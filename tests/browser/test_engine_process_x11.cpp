@@ -153,7 +153,19 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->keys.clear();
-        // A click into the page's field gives the page the keyboard.
+        // Once the page's field is on the screen (its grey border), one click into it
+        // gives the page the keyboard.
+        const QPoint fieldAt = view->widget()->mapToGlobal(QPoint(8, 94));
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     const QImage shot = QGuiApplication::primaryScreen()
+                                                             ->grabWindow(0, fieldAt.x(), fieldAt.y(), 180, 22)
+                                                             .toImage();
+                                     int border = 0;
+                                     for (int x = 0; x < shot.width(); ++x)
+                                         border += qGray(shot.pixel(x, 0)) < 200 || qGray(shot.pixel(x, 1)) < 200;
+                                     return border > 100;
+                                 }()),
+                                 20000);
         m_x.click(view->widget()->mapToGlobal(QPoint(60, 104)));
         QTest::qWait(500);
         QVERIFY(m_x.type(QStringLiteral("abc")));
