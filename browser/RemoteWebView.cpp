@@ -400,7 +400,10 @@ void RemoteWebView::received(const QString &kind, const QVariantList &args)
         // The user clicked into the page: the view takes the window's focus (and the page
         // the keyboard), as a page in the window itself would.
         if (m_holder && m_holder->window()) {
-            m_holder->window()->activateWindow();
+            // (Asked again of an active window, X would take the keyboard back from the
+            // page's own window that the engine just gave it.)
+            if (!m_holder->window()->isActiveWindow())
+                m_holder->window()->activateWindow();
             m_holder->setFocus(Qt::MouseFocusReason);
         }
     } else if (kind == QLatin1String("key")) {

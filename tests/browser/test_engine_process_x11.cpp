@@ -43,6 +43,14 @@ const QByteArray kPage = "<html><head><meta charset=\"utf-8\"><title>Testseite</
                          "<body style=\"font-size:40px\"><p>Hallo Welt.</p>"
                          "<input id=\"f\" oninput=\"document.title = this.value\"></body></html>";
 
+// The same field drawn red: the page that shows it is the one just loaded, not the one
+// before it that the engine still shows until the new one first paints (a click then
+// goes nowhere).
+const QByteArray kKeysPage = "<html><head><meta charset=\"utf-8\"><title>Tasten</title></head>"
+                             "<body style=\"font-size:40px\"><p>Hallo Welt.</p>"
+                             "<input id=\"f\" style=\"border:4px solid #ff0000\" "
+                             "oninput=\"document.title = this.value\"></body></html>";
+
 // A window that notes the keys it is given.
 class KeyWindow : public QWidget {
 public:
@@ -93,6 +101,7 @@ private slots:
         QVERIFY2(server.ensure(&error), qPrintable(error));
         dir = QStringLiteral("z/engine-%1/").arg(QCoreApplication::applicationPid());
         QVERIFY(server.put(dir + "seite.htm", kPage));
+        QVERIFY(server.put(dir + "tasten.htm", kKeysPage));
         QVERIFY(server.put(dir + "oeffner.htm",
                            test::openerPage("var w = window.open('about:blank', 'q');"
                                             "w.document.write('<title>Quittung</title><p>Ihre Quittung 42</p>');"
@@ -149,24 +158,34 @@ private slots:
         QLineEdit field(window.get());
         field.setGeometry(0, 420, 640, 40);
         field.show();
-        QVERIFY(loadAndWait(view.get(), QUrl(server.url("/" + dir + "seite.htm"))));
+        QVERIFY(loadAndWait(view.get(), QUrl(server.url("/" + dir + "tasten.htm"))));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->keys.clear();
-        // Once the page's field is on the screen (its grey border), one click into it
-        // gives the page the keyboard.
-        const QPoint fieldAt = view->widget()->mapToGlobal(QPoint(8, 94));
+        // Once the page's red field is on the screen, one click into it gives the page
+        // the keyboard.
+        QPoint fieldAt;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     const QPoint at = view->widget()->mapToGlobal(QPoint(0, 0));
                                      const QImage shot = QGuiApplication::primaryScreen()
-                                                             ->grabWindow(0, fieldAt.x(), fieldAt.y(), 180, 22)
+                                                             ->grabWindow(0, at.x(), at.y(), 640, 400)
                                                              .toImage();
-                                     int border = 0;
-                                     for (int x = 0; x < shot.width(); ++x)
-                                         border += qGray(shot.pixel(x, 0)) < 200 || qGray(shot.pixel(x, 1)) < 200;
-                                     return border > 100;
+                                     int red = 0;
+                                     QPoint sum;
+                                     for (int y = 0; y < shot.height(); ++y)
+                                         for (int x = 0; x < shot.width(); ++x)
+                                             if (const QRgb p = shot.pixel(x, y);
+                                                 qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                                                 ++red;
+                                                 sum += QPoint(x, y);
+                                             }
+                                     if (red < 200)
+                                         return false;
+                                     fieldAt = sum / red; // the middle of the field
+                                     return true;
                                  }()),
                                  20000);
-        m_x.click(view->widget()->mapToGlobal(QPoint(60, 104)));
+        m_x.click(view->widget()->mapToGlobal(fieldAt));
         QTest::qWait(500);
         QVERIFY(m_x.type(QStringLiteral("abc")));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("abc"), 10000);
