@@ -1,31 +1,35 @@
 #include "net/NetGate.h"
+#include "net/NetGateInternal.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <mutex>
-#include <string>
-#include <string_view>
 
-#include <dlfcn.h>
-#include <netdb.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace talvek::net::gate {
 
+namespace detail {
+std::atomic<bool> g_offline{false};
+} // namespace detail
+
+using namespace detail;
+
 namespace {
 
-std::atomic<bool> g_offline{false};
-
-// The sockets that connected or sent to the network: one bit per descriptor. A bit is
-// cleared where the descriptor is made anew (socket, accept), and each is checked again
-// before it is ended, so a number taken over by a file or a local socket is left alone.
+// The sockets that connected or sent to the network: one bit per descriptor, a quick first
+// look for the calls that send on a connected socket while offline, and for a connection
+// still being made at the switch (it has no peer yet). A bit is cleared where the
+// descriptor is made anew (socket, accept); the socket itself is looked at before anything
+// is done to it.
 constexpr int kMarkedDescriptors = 1 << 20;
 std::atomic<std::uint64_t> g_marks[kMarkedDescriptors / 64];
 std::atomic<int> g_highestMark{-1};
@@ -54,294 +58,240 @@ bool marked(int fd)
         && (g_marks[fd / 64].load(std::memory_order_relaxed) & (std::uint64_t(1) << (fd % 64)));
 }
 
-// The ports on loopback that are local services (0: a free place). Written on the thread
-// that switches, read by every socket call.
-constexpr int kLocalPorts = 64;
-std::atomic<std::uint32_t> g_localPorts[kLocalPorts];
-std::mutex g_localPortsWriting;
-
-void addPort(std::uint16_t port)
-{
-    if (port == 0)
-        return;
-    const std::lock_guard<std::mutex> lock(g_localPortsWriting);
-    for (auto &slot : g_localPorts) {
-        const std::uint32_t held = slot.load();
-        if (held == port)
-            return;
-        if (held == 0) {
-            slot.store(port);
-            return;
-        }
-    }
-}
-
-bool isLocalPort(std::uint16_t port)
-{
-    for (const auto &slot : g_localPorts) {
-        const std::uint32_t held = slot.load(std::memory_order_relaxed);
-        if (held == 0)
-            return false;
-        if (held == port)
-            return true;
-    }
-    return false;
-}
-
 enum class Destination { NotNetwork, LocalService, Network };
 
-Destination classify(const sockaddr *addr, socklen_t length)
+// Where a call sends: by the address as the kernel reads it for a socket of the internet.
+Destination classify(const sockaddr *addr, socklen_t length, bool unspecAsIpv4)
 {
-    if (!addr || length < socklen_t(sizeof(sa_family_t)))
-        return Destination::NotNetwork;
-    bool loopback = false;
+    Address a;
     std::uint16_t port = 0;
-    if (addr->sa_family == AF_INET && length >= socklen_t(sizeof(sockaddr_in))) {
-        const auto *in = reinterpret_cast<const sockaddr_in *>(addr);
-        const std::uint32_t ip = ntohl(in->sin_addr.s_addr);
-        loopback = (ip >> 24) == 127 || ip == INADDR_ANY; // "any" reaches this machine too
-        port = ntohs(in->sin_port);
-    } else if (addr->sa_family == AF_INET6 && length >= socklen_t(sizeof(sockaddr_in6))) {
-        const auto *in6 = reinterpret_cast<const sockaddr_in6 *>(addr);
-        const in6_addr &a = in6->sin6_addr;
-        loopback = IN6_IS_ADDR_LOOPBACK(&a) || IN6_IS_ADDR_UNSPECIFIED(&a)
-            || (IN6_IS_ADDR_V4MAPPED(&a) && (a.s6_addr[12] == 127 || (a.s6_addr[12] | a.s6_addr[13] | a.s6_addr[14] | a.s6_addr[15]) == 0));
-        port = ntohs(in6->sin6_port);
-    } else {
+    if (!addressOf(addr, length, unspecAsIpv4, &a, &port))
         return Destination::NotNetwork;
-    }
-    return loopback && isLocalPort(port) ? Destination::LocalService : Destination::Network;
+    return isService(a, port) ? Destination::LocalService : Destination::Network;
 }
 
-// --- the local services the environment names ---
-
-std::string lower(std::string_view text)
+// Whether the address may reach the network (online, where only the mark is wanted).
+bool mayBeNetwork(const sockaddr *addr, socklen_t length, bool unspecAsIpv4)
 {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
-bool isLoopbackName(std::string_view host)
-{
-    const std::string h = lower(host);
-    return h.empty() || h == "localhost" || h == "localhost.localdomain" || h == "ip6-localhost"
-        || h == "ip6-loopback" || h == "::1" || h == "[::1]" || h.rfind("127.", 0) == 0
-        || (h.size() > 10 && h.compare(h.size() - 10, 10, ".localhost") == 0);
-}
-
-std::uint16_t portNumber(std::string_view text)
-{
-    if (text.empty() || text.size() > 5)
-        return 0;
-    unsigned value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + unsigned(c - '0');
-    }
-    return value <= 65535 ? std::uint16_t(value) : 0;
-}
-
-// "host:port", "[v6]:port" or "host" (then fallback) on loopback: its port.
-void addHostPort(std::string_view text, std::uint16_t fallback)
-{
-    std::string_view host = text, port;
-    if (!text.empty() && text.front() == '[') {
-        const auto close = text.find(']');
-        if (close == std::string_view::npos)
-            return;
-        host = text.substr(0, close + 1);
-        if (close + 1 < text.size() && text[close + 1] == ':')
-            port = text.substr(close + 2);
-    } else if (const auto colon = text.rfind(':'); colon != std::string_view::npos && text.find(':') == colon) {
-        host = text.substr(0, colon);
-        port = text.substr(colon + 1);
-    }
-    if (!host.empty() && host.front() == '/')
-        return; // a socket file
-    if (isLoopbackName(host))
-        addPort(port.empty() ? fallback : portNumber(port));
-}
-
-std::string environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-// A message bus address: "tcp:host=localhost,port=1234;unix:path=...".
-void addBusPorts(const std::string &address)
-{
-    std::string_view rest = address;
-    while (!rest.empty()) {
-        const auto end = rest.find(';');
-        const std::string_view one = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (one.rfind("tcp:", 0) != 0 && one.rfind("nonce-tcp:", 0) != 0)
-            continue;
-        std::string_view host, port, keys = one.substr(one.find(':') + 1);
-        while (!keys.empty()) {
-            const auto comma = keys.find(',');
-            const std::string_view pair = keys.substr(0, comma);
-            keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
-            if (pair.rfind("host=", 0) == 0)
-                host = pair.substr(5);
-            else if (pair.rfind("port=", 0) == 0)
-                port = pair.substr(5);
-        }
-        if (isLoopbackName(host))
-            addPort(portNumber(port));
-    }
-}
-
-void addPrintServerFromFile(const std::string &path)
-{
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        const auto start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || lower(std::string_view(line).substr(start, 10)) != "servername")
-            continue;
-        std::string_view value = std::string_view(line).substr(start + 10);
-        const auto from = value.find_first_not_of(" \t");
-        if (from == std::string_view::npos)
-            continue;
-        value = value.substr(from);
-        value = value.substr(0, value.find_first_of(" \t\r"));
-        addHostPort(value, 631);
-    }
-}
-
-void addPortsFromEnvironment()
-{
-    addPort(631); // the print server's own port (IPP)
-    if (const std::string cups = environment("CUPS_SERVER"); !cups.empty()) {
-        addHostPort(cups, 631);
-    } else {
-        addPrintServerFromFile(environment("HOME") + "/.cups/client.conf");
-        addPrintServerFromFile("/etc/cups/client.conf");
-    }
-    // The display: "host:N.S" is TCP port 6000 + N on host; ":N" is a socket file.
-    if (const std::string display = environment("DISPLAY"); !display.empty()) {
-        const auto colon = display.rfind(':');
-        if (colon != std::string::npos && colon > 0 && isLoopbackName(display.substr(0, colon))) {
-            const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
-            if (const std::uint16_t n = portNumber(number); n < 1000 && !number.empty())
-                addPort(std::uint16_t(6000 + n));
-        }
-    }
-    // The sound server: "tcp:host:port", "tcp6:...", "{machine}tcp:...", several by blanks.
-    const std::string pulse = environment("PULSE_SERVER");
-    for (std::string_view rest = pulse; !rest.empty();) {
-        const auto blank = rest.find(' ');
-        std::string_view one = rest.substr(0, blank);
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-        if (!one.empty() && one.front() == '{')
-            one = one.substr(std::min(one.size(), one.find('}') + 1));
-        if (one.rfind("tcp:", 0) == 0 || one.rfind("tcp4:", 0) == 0 || one.rfind("tcp6:", 0) == 0)
-            addHostPort(one.substr(one.find(':') + 1), 4713);
-    }
-    // The speech service: "inet_socket:host:port".
-    if (const std::string speech = environment("SPEECHD_ADDRESS"); speech.rfind("inet_socket", 0) == 0) {
-        const std::string_view rest = std::string_view(speech).substr(11);
-        addHostPort(rest.empty() ? std::string_view() : rest.substr(1), 6560);
-    }
-    addBusPorts(environment("DBUS_SESSION_BUS_ADDRESS"));
-    addBusPorts(environment("DBUS_SYSTEM_BUS_ADDRESS"));
-    addBusPorts(environment("AT_SPI_BUS_ADDRESS"));
+    Address a;
+    std::uint16_t port = 0;
+    return addressOf(addr, length, unspecAsIpv4, &a, &port);
 }
 
 // --- the calls of the C library behind the gate ---
 
-template <typename Function>
-Function next(const char *name)
+int domainOf(int fd)
 {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    int domain = 0;
+    socklen_t size = sizeof domain;
+    return getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) == 0 ? domain : 0;
 }
 
-#define TALVEK_NEXT(name) \
-    static const auto real_##name = next<decltype(&::name)>(#name)
+// The ports this process listens on at loopback or any address: a connection from this
+// machine that one of them accepted is not one to the network (its peer is a process here).
+struct Listening {
+    static constexpr int kMost = 64;
+    std::uint16_t ports[kMost] = {};
+    int count = 0;
+    bool has(std::uint16_t port) const { return std::find(ports, ports + count, port) != ports + count; }
+};
 
-// Whether fd is still a socket of the network (its number may have been taken over since
-// it was marked: by a file, a socket pair, a copy the gate did not see).
-bool isNetworkSocket(int fd)
+std::uint16_t localPort(int fd, Address *address = nullptr)
 {
-    int domain = 0, listening = 0;
-    socklen_t size = sizeof domain;
-    if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) != 0 || (domain != AF_INET && domain != AF_INET6))
+    sockaddr_storage own{};
+    socklen_t size = sizeof own;
+    Address a;
+    std::uint16_t port = 0;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&own), &size) != 0
+        || !addressOf(reinterpret_cast<const sockaddr *>(&own), size, false, &a, &port))
+        return 0;
+    if (address)
+        *address = a;
+    return port;
+}
+
+// Whether fd is a socket connected (or connecting, where it was marked so) to the network.
+bool isNetworkSocket(int fd, bool connectingCounts, const Listening *listening = nullptr)
+{
+    const int domain = domainOf(fd);
+    if (domain != AF_INET && domain != AF_INET6)
         return false;
-    size = sizeof listening;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening)
-        return false;
+    int listens = 0;
+    socklen_t size = sizeof listens;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens)
+        return false; // what it accepts is looked at as it is accepted
     sockaddr_storage peer{};
     size = sizeof peer;
-    return getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0
-        || classify(reinterpret_cast<const sockaddr *>(&peer), size) == Destination::Network;
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) == 0) {
+        if (classify(reinterpret_cast<const sockaddr *>(&peer), size, false) != Destination::Network)
+            return false;
+        Address a;
+        std::uint16_t port = 0;
+        return !(listening && addressOf(reinterpret_cast<const sockaddr *>(&peer), size, false, &a, &port)
+                 && a.isLoopback() && listening->has(localPort(fd)));
+    }
+    if (!connectingCounts)
+        return false;
+    int type = 0;
+    size = sizeof type;
+    getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size);
+    tcp_info info{};
+    size = sizeof info;
+    return type == SOCK_STREAM && getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
+        && info.tcpi_state == TCP_SYN_SENT;
 }
 
-// A descriptor that connected or sent to the network, ended: a stream shut down both ways,
-// a datagram socket for sending (it must not read empty datagrams for ever). false where
-// the number no longer belongs to such a socket.
-bool endIfNetwork(int fd)
+// A connection ended at once: what it has not sent yet is dropped and the peer is told by a
+// reset (a stream), or the socket is no longer connected (a datagram socket). A thread that
+// waits on the stream is woken first.
+void reset(int fd)
 {
-    if (!isNetworkSocket(fd))
-        return false;
+    TALVEK_NEXT(connect);
     int type = 0;
     socklen_t size = sizeof type;
     getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size);
-    ::shutdown(fd, type == SOCK_STREAM ? SHUT_RDWR : SHUT_WR);
+    sockaddr none{};
+    none.sa_family = AF_UNSPEC;
+    if (type != SOCK_STREAM) {
+        real_connect(fd, &none, sizeof none);
+        return;
+    }
+    // (Closed with nothing left to send wherever it is closed: by its owner, at the end.)
+    const linger now{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    if (real_connect(fd, &none, sizeof none) == 0)
+        return;
+    ::shutdown(fd, SHUT_RDWR); // the kernel does not disconnect a socket a thread waits on
+    for (int i = 0; i < 100 && real_connect(fd, &none, sizeof none) != 0 && errno == EBUSY; ++i)
+        usleep(200);
+}
+
+bool endIfNetwork(int fd, bool connectingCounts, const Listening *listening = nullptr)
+{
+    if (!isNetworkSocket(fd, connectingCounts, listening))
+        return false;
+    reset(fd);
     return true;
 }
 
+// The socket behind a number, ended where it is one of the network. A copy of the number is
+// looked at and ended: the number may be closed and taken over by something else meanwhile,
+// the copy stays the socket it was.
+bool endDescriptor(int fd, const Listening &listening)
+{
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) // no number left for a copy
+        return errno == EMFILE && endIfNetwork(fd, marked(fd), &listening);
+    const bool ended = endIfNetwork(copy, marked(fd), &listening);
+    ::close(copy);
+    return ended;
+}
+
+// The numbers the process has open (where /proc is not there: those the gate saw connect).
+template <typename Each>
+void forEachDescriptor(Each each)
+{
+    if (DIR *dir = opendir("/proc/self/fd")) {
+        const int own = dirfd(dir);
+        while (const dirent *e = readdir(dir)) {
+            char *end = nullptr;
+            const long fd = std::strtol(e->d_name, &end, 10);
+            if (end != e->d_name && *end == 0 && fd != own && fd >= 0 && fd <= INT_MAX)
+                each(int(fd));
+        }
+        closedir(dir);
+        return;
+    }
+    const int highest = g_highestMark.load();
+    for (int w = 0; w <= highest / 64 && w < kMarkedDescriptors / 64; ++w)
+        for (std::uint64_t bits = g_marks[w].load(); bits; bits &= bits - 1)
+            each(w * 64 + __builtin_ctzll(bits));
+}
+
+// Every socket of the process, however it got its number (made, copied, accepted, received).
 int endConnections()
 {
+    Listening listening;
+    forEachDescriptor([&](int fd) {
+        int on = 0;
+        socklen_t size = sizeof on;
+        Address a;
+        if (listening.count < Listening::kMost && getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &on, &size) == 0 && on)
+            if (const std::uint16_t port = localPort(fd, &a); port && a.isLoopback())
+                listening.ports[listening.count++] = port;
+    });
     int ended = 0;
-    const int highest = g_highestMark.load();
-    for (int w = 0; w <= highest / 64 && w < kMarkedDescriptors / 64; ++w) {
-        std::uint64_t bits = g_marks[w].load();
-        while (bits) {
-            const int fd = w * 64 + __builtin_ctzll(bits);
-            bits &= bits - 1;
-            if (endIfNetwork(fd))
-                ++ended;
-            else
-                mark(fd, false);
-        }
-    }
+    forEachDescriptor([&](int fd) { ended += endDescriptor(fd, listening); });
     return ended;
 }
 
 // Whether a call that sends to addr (or on a socket connected before) must fail.
 bool refusedSend(int fd, const sockaddr *addr, socklen_t length)
 {
-    if (addr) {
-        if (classify(addr, length) != Destination::Network)
+    if (addr && length > 0) {
+        if (!offline()) {
+            if (mayBeNetwork(addr, length, true))
+                mark(fd, true); // ended with the others at the switch
             return false;
-        mark(fd, true); // ended with the others at the switch
-        return g_offline.load();
+        }
+        if (classify(addr, length, true) == Destination::Network)
+            return true;
+        if (addr->sa_family != AF_UNSPEC)
+            return false;
+        // (An IPv6 socket sends AF_UNSPEC to the peer it is connected to.)
     }
-    if (!g_offline.load(std::memory_order_relaxed) || !marked(fd))
+    if (!offline() || !marked(fd))
         return false;
-    if (isNetworkSocket(fd))
+    if (isNetworkSocket(fd, false))
         return true;
     mark(fd, false);
     return false;
 }
 
-bool isLocalName(const char *node)
+// The sockets a message brought (offline): those of the network are ended before the caller
+// sees them.
+void endReceived(const msghdr *message)
 {
-    if (isLoopbackName(node))
-        return true;
-    char own[256] = {};
-    return gethostname(own, sizeof own - 1) == 0 && lower(own) == lower(node);
+    if (!message || !message->msg_control)
+        return;
+    auto *m = const_cast<msghdr *>(message);
+    for (cmsghdr *c = CMSG_FIRSTHDR(m); c; c = CMSG_NXTHDR(m, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        const auto *fds = reinterpret_cast<const int *>(CMSG_DATA(c));
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, fds + i, sizeof fd);
+            endIfNetwork(fd, true);
+        }
+    }
+}
+
+// An accepted connection from the network, offline: refused (reset and closed).
+bool refusedAccepted(int fd)
+{
+    if (fd < 0 || !offline())
+        return false;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    Address a;
+    std::uint16_t port = 0;
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0
+        || !addressOf(reinterpret_cast<const sockaddr *>(&peer), size, false, &a, &port) || a.isLoopback()
+        || isService(a, port))
+        return false; // a process of this machine, or a desktop service's host
+    const linger now{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(fd);
+    return true;
 }
 
 } // namespace
 
 bool isOffline() { return g_offline.load(); }
 
-void addLocalPort(std::uint16_t port) { addPort(port); }
+void addLocalPort(std::uint16_t port) { addLoopbackPort(port); }
 
 #ifndef TALVEK_NETGATE_PLAIN
 
@@ -353,20 +303,19 @@ int setOffline(bool offline)
         g_offline.store(false);
         return 0;
     }
-    // The local services are read here, not at the start: online nothing is refused, and
-    // each connection made before (the display's, the sound server's) is looked at again
-    // with them before it is ended.
-    addPortsFromEnvironment();
+    // The local services are read here: online nothing is refused, and each connection
+    // made before (the display's, the sound server's) is looked at again with them.
+    findServices(true);
     // First the state, then the connections: a connection being made now either sees the
-    // state or is marked before it is looked at here.
+    // state or is looked at here.
     g_offline.store(true);
     return endConnections();
 }
 
 } // namespace talvek::net::gate
 
-using talvek::net::gate::Destination;
 using namespace talvek::net::gate;
+using namespace talvek::net::gate::detail;
 
 #define TALVEK_GATE extern "C" __attribute__((visibility("default")))
 
@@ -378,45 +327,73 @@ TALVEK_GATE int socket(int domain, int type, int protocol) noexcept
     return fd;
 }
 
+namespace {
+
+// Offline, a connection from the network is not accepted: it is refused, and a caller that
+// waits goes on waiting for one that may be.
+template <typename Accept>
+int acceptGated(int fd, sockaddr *addr, socklen_t *length, Accept accept)
+{
+    for (;;) {
+        const int made = accept(fd, addr, length);
+        if (made < 0)
+            return made;
+        if (!refusedAccepted(made)) {
+            mark(made, false);
+            return made;
+        }
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_NONBLOCK)) {
+            errno = EAGAIN;
+            return -1;
+        }
+    }
+}
+
+} // namespace
+
 TALVEK_GATE int accept(int fd, sockaddr *addr, socklen_t *length)
 {
     TALVEK_NEXT(accept);
-    const int made = real_accept(fd, addr, length);
-    mark(made, false);
-    return made;
+    return acceptGated(fd, addr, length, real_accept);
 }
 
 TALVEK_GATE int accept4(int fd, sockaddr *addr, socklen_t *length, int flags)
 {
     TALVEK_NEXT(accept4);
-    const int made = real_accept4(fd, addr, length, flags);
-    mark(made, false);
-    return made;
+    return acceptGated(fd, addr, length,
+                       [flags](int f, sockaddr *a, socklen_t *l) { return real_accept4(f, a, l, flags); });
 }
 
 TALVEK_GATE int connect(int fd, const sockaddr *addr, socklen_t length)
 {
     TALVEK_NEXT(connect);
-    const Destination to = classify(addr, length);
-    if (to != Destination::Network) {
-        if (to == Destination::LocalService)
-            mark(fd, false);
-        return real_connect(fd, addr, length);
+    if (!offline()) {
+        // (AF_UNSPEC here ends a connection, it makes none.)
+        if (!mayBeNetwork(addr, length, false))
+            return real_connect(fd, addr, length);
+        findServicesOnce();
+        mark(fd, true);
+        const int result = real_connect(fd, addr, length);
+        const int error = errno;
+        // Switched while it connected: it ends as the others did.
+        if (offline() && classify(addr, length, false) == Destination::Network) {
+            reset(fd);
+            errno = ENETUNREACH;
+            return -1;
+        }
+        errno = error;
+        return result;
     }
-    mark(fd, true);
-    if (g_offline.load()) {
+    const Destination to = classify(addr, length, false);
+    if (to == Destination::Network) {
+        mark(fd, true);
         errno = ENETUNREACH;
         return -1;
     }
-    const int result = real_connect(fd, addr, length);
-    const int error = errno;
-    if (g_offline.load()) { // switched while it connected: it ends as the others did
-        endIfNetwork(fd);
-        errno = ENETUNREACH;
-        return -1;
-    }
-    errno = error;
-    return result;
+    if (to == Destination::LocalService)
+        mark(fd, false);
+    return real_connect(fd, addr, length);
 }
 
 TALVEK_GATE ssize_t send(int fd, const void *data, size_t size, int flags)
@@ -464,19 +441,23 @@ TALVEK_GATE int sendmmsg(int fd, mmsghdr *messages, unsigned int count, int flag
     return real_sendmmsg(fd, messages, count, flags);
 }
 
-// Offline, a name is looked up only where no name server is asked: a number, or a name of
-// this machine. Any other name is not found.
-TALVEK_GATE int getaddrinfo(const char *node, const char *service, const addrinfo *hints, addrinfo **found)
+TALVEK_GATE ssize_t recvmsg(int fd, msghdr *message, int flags)
 {
-    TALVEK_NEXT(getaddrinfo);
-    if (node && g_offline.load() && !isLocalName(node)) {
-        addrinfo numeric{};
-        if (hints)
-            numeric = *hints;
-        numeric.ai_flags |= AI_NUMERICHOST;
-        return real_getaddrinfo(node, service, &numeric, found);
-    }
-    return real_getaddrinfo(node, service, hints, found);
+    TALVEK_NEXT(recvmsg);
+    const ssize_t got = real_recvmsg(fd, message, flags);
+    if (got >= 0 && offline())
+        endReceived(message);
+    return got;
+}
+
+TALVEK_GATE int recvmmsg(int fd, mmsghdr *messages, unsigned int count, int flags, timespec *timeout)
+{
+    TALVEK_NEXT(recvmmsg);
+    const int got = real_recvmmsg(fd, messages, count, flags, timeout);
+    if (got > 0 && offline())
+        for (int i = 0; i < got; ++i)
+            endReceived(&messages[i].msg_hdr);
+    return got;
 }
 
 #else // a program without the gate: the state only, for a comparison

@@ -4,11 +4,18 @@
 
 #include "net/NetGate.h"
 #include "net/Offline.h"
+#include "tests/net/Descriptors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -19,6 +26,7 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace talvek;
@@ -173,10 +181,11 @@ private slots:
         ::unlink(u.sun_path);
     }
 
-    // The switch ends every connection the process made to the network: both ends of a
-    // stream see its end, a datagram socket that sent (connected or not) sends no more.
-    // What went to a local service, a Unix socket and what this process accepted stay.
-    // Online again, new connections work; the ended ones stay ended.
+    // The switch ends every connection of the process to the network at once: the stream is
+    // reset (the network's side sees it after what arrived before), a datagram socket that
+    // was connected to the network is no longer, an unconnected one sends there no more.
+    // What went to a local service, a Unix socket and the server side of a connection from
+    // this machine stay. Online again, new connections work; the ended ones stay ended.
     void switchEndsWhatWentToTheNetwork()
     {
         Online online;
@@ -198,14 +207,14 @@ private slots:
         QCOMPARE(::send(client, "hallo", 5, 0), ssize_t(5));
 
         net::setOffline(true);
-        // The network's side sees the end of the stream after what was sent before.
+        // The network's side reads what arrived before, then the reset.
         char buffer[16];
         QVERIFY(readable(accepted, 5000));
         QCOMPARE(::recv(accepted, buffer, sizeof buffer, 0), ssize_t(5));
         QVERIFY(readable(accepted, 5000));
-        QCOMPARE(::recv(accepted, buffer, sizeof buffer, 0), ssize_t(0));
+        QVERIFY(::recv(accepted, buffer, sizeof buffer, 0) <= 0);
         QVERIFY(readable(client, 5000));
-        QCOMPARE(::recv(client, buffer, sizeof buffer, 0), ssize_t(0));
+        QVERIFY(::recv(client, buffer, sizeof buffer, 0) <= 0);
         QCOMPARE(::send(client, "x", 1, MSG_NOSIGNAL), ssize_t(-1));
         QCOMPARE(::send(connectedUdp, "b", 1, 0), ssize_t(-1));
         QCOMPARE(datagramTo(freeUdp, portOf(udp)), ENETUNREACH);
@@ -231,14 +240,239 @@ private slots:
         QCOMPARE(::send(client, "x", 1, MSG_NOSIGNAL), ssize_t(-1));
     }
 
+    // What the process had not sent yet when it switched never leaves it: the stream is reset
+    // and its queue dropped, where a shutdown would have sent it all before its end. The
+    // receiver here takes only a little at a time, as a slow server does.
+    void switchDropsWhatWasNotSent()
+    {
+        Online online;
+        Fd server(::socket(AF_INET, SOCK_STREAM, 0));
+        const int small = 4096;
+        setsockopt(server, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        const sockaddr_in any = loopback(0);
+        QCOMPARE(::bind(server, reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
+        ::listen(server, 1);
+        Fd client(::socket(AF_INET, SOCK_STREAM, 0));
+        const int big = 1 << 20;
+        setsockopt(client, SOL_SOCKET, SO_SNDBUF, &big, sizeof big);
+        const sockaddr_in to = loopback(portOf(server));
+        QCOMPARE(::connect(client, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+        Fd accepted(::accept(server, nullptr, nullptr));
+        ::fcntl(client, F_SETFL, O_NONBLOCK);
+        const QByteArray chunk(64 * 1024, 'u');
+        qint64 queued = 0;
+        for (ssize_t n; (n = ::send(client, chunk.constData(), chunk.size(), MSG_NOSIGNAL)) > 0;)
+            queued += n;
+        QVERIFY2(queued > 512 * 1024, qPrintable(QString::number(queued)));
+
+        net::setOffline(true);
+        qint64 arrived = 0;
+        char buffer[65536];
+        for (ssize_t n; readable(accepted, 5000) && (n = ::recv(accepted, buffer, sizeof buffer, 0)) > 0;)
+            arrived += n;
+        QVERIFY2(arrived < queued / 2, qPrintable(QStringLiteral("%1 of %2").arg(arrived).arg(queued)));
+    }
+
+    // The gate goes by the socket, not by how the caller wrote the address: an IPv6 address in
+    // the older size without its scope, and a datagram whose address says AF_UNSPEC (an IPv4
+    // socket sends it where its bytes say), are refused offline as any other; online both
+    // go out (the kernel takes them).
+    void addressesAsTheKernelReadsThem()
+    {
+        Online online;
+        Fd udp = bound(SOCK_DGRAM);
+        Fd server6(::socket(AF_INET6, SOCK_STREAM, 0));
+        sockaddr_in6 at6{};
+        at6.sin6_family = AF_INET6;
+        at6.sin6_addr = in6addr_loopback;
+        const bool haveSix = ::bind(server6, reinterpret_cast<sockaddr *>(&at6), sizeof at6) == 0;
+        if (haveSix)
+            ::listen(server6, 4);
+        socklen_t size6 = sizeof at6;
+        getsockname(server6, reinterpret_cast<sockaddr *>(&at6), &size6);
+        const socklen_t shortSix = offsetof(sockaddr_in6, sin6_scope_id); // 24 bytes
+        for (const bool offline : {false, true}) {
+            net::setOffline(offline);
+            sockaddr_in unspec = loopback(portOf(udp));
+            unspec.sin_family = AF_UNSPEC;
+            Fd sender(::socket(AF_INET, SOCK_DGRAM, 0));
+            const ssize_t sent = ::sendto(sender, "u", 1, 0, reinterpret_cast<sockaddr *>(&unspec), sizeof unspec);
+            QCOMPARE(sent, offline ? ssize_t(-1) : ssize_t(1));
+            char got;
+            QCOMPARE(readable(udp, offline ? 200 : 5000), !offline);
+            if (!offline)
+                QCOMPARE(::recv(udp, &got, 1, 0), ssize_t(1));
+            if (!haveSix)
+                continue;
+            Fd six(::socket(AF_INET6, SOCK_STREAM, 0));
+            errno = 0;
+            const int r = ::connect(six, reinterpret_cast<sockaddr *>(&at6), shortSix);
+            QCOMPARE(r, offline ? -1 : 0);
+            if (offline)
+                QCOMPARE(errno, ENETUNREACH);
+            else
+                Fd(::accept(server6, nullptr, nullptr));
+        }
+    }
+
+    // A copy of a connection (by dup, by F_DUPFD, received over a Unix socket) whose first
+    // number was closed before the switch ends with the switch as the connection does.
+    void copiesEndWithTheSwitch()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM);
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        Fd pairA(pair[0]), pairB(pair[1]);
+        const auto copies = [&](int how) {
+            const int first = connectTo(portOf(server));
+            int copy = -1;
+            if (how == 0) {
+                copy = ::dup(first);
+            } else if (how == 1) {
+                copy = ::fcntl(first, F_DUPFD, 500);
+            } else if (test::sendDescriptor(pairA, first)) {
+                copy = test::receiveDescriptor(pairB);
+            }
+            ::close(first);
+            return copy;
+        };
+        std::vector<Fd> held, accepted;
+        for (int how : {0, 1, 2}) {
+            held.emplace_back(copies(how));
+            QVERIFY(held.back() >= 0);
+            accepted.emplace_back(::accept(server, nullptr, nullptr));
+        }
+        net::setOffline(true);
+        char buffer[8];
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            QCOMPARE(::send(held[i], "c", 1, MSG_NOSIGNAL), ssize_t(-1));
+            QVERIFY(readable(accepted[i], 5000));
+            QVERIFY(::recv(accepted[i], buffer, sizeof buffer, 0) <= 0);
+        }
+    }
+
+    // A connection made by another process and handed over while offline (the web engine's
+    // processes hand sockets about) is ended before the receiver sees it.
+    void receivedWhileOfflineIsEnded()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM);
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        Fd pairA(pair[0]), pairB(pair[1]);
+        int go[2];
+        QCOMPARE(::pipe(go), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The other process (online: it never switched): it connects once told to, and
+            // hands the connection over.
+            char wait;
+            (void)::read(go[0], &wait, 1);
+            const int fd = connectTo(portOf(server));
+            ::_exit(test::sendDescriptor(pairA, fd) ? 0 : 1);
+        }
+        net::setOffline(true);
+        QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+        const int received = test::receiveDescriptor(pairB);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(go[0]);
+        ::close(go[1]);
+        QVERIFY(received >= 0);
+        Fd handed(received);
+        Fd accepted(::accept(server, nullptr, nullptr));
+        QCOMPARE(::send(handed, "h", 1, MSG_NOSIGNAL), ssize_t(-1));
+        char buffer[4];
+        QVERIFY(readable(accepted, 5000));
+        QVERIFY(::recv(accepted, buffer, sizeof buffer, 0) <= 0);
+    }
+
+    // The switch toggled many times a second while a large upload runs and other threads
+    // open, use and close sockets: no socket pair or file is ever ended (their numbers are
+    // the ones the ended sockets had a moment before), and the upload is ended offline and
+    // starts again online.
+    void togglingUnderLoadEndsOnlyTheNetwork()
+    {
+        Online online;
+        Fd server = bound(SOCK_STREAM);
+        std::atomic<bool> stop{false};
+        std::atomic<int> pairsHurt{0}, pairsUsed{0};
+        std::vector<std::thread> threads;
+        // A reader for every connection to the server, slowly.
+        threads.emplace_back([&] {
+            std::vector<int> open;
+            while (!stop) {
+                pollfd p{server, POLLIN, 0};
+                if (::poll(&p, 1, 10) == 1)
+                    open.push_back(::accept(server, nullptr, nullptr));
+                char buffer[4096];
+                for (int fd : open)
+                    (void)::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            }
+            for (int fd : open)
+                ::close(fd);
+        });
+        // The upload, connecting again whenever it was ended.
+        threads.emplace_back([&] {
+            const QByteArray chunk(64 * 1024, 'u');
+            while (!stop) {
+                const int fd = connectTo(portOf(server));
+                if (fd < 0) {
+                    ::usleep(1000);
+                    continue;
+                }
+                while (!stop && ::send(fd, chunk.constData(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != -1)
+                    ;
+                ::close(fd);
+            }
+        });
+        // Threads that close connections and reuse their numbers for socket pairs at once.
+        for (int t = 0; t < 3; ++t)
+            threads.emplace_back([&] {
+                while (!stop) {
+                    const int fd = connectTo(portOf(server));
+                    if (fd >= 0)
+                        ::close(fd);
+                    int pair[2];
+                    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+                        continue;
+                    char got;
+                    if (::send(pair[0], "p", 1, MSG_NOSIGNAL) != 1 || ::recv(pair[1], &got, 1, 0) != 1)
+                        ++pairsHurt;
+                    ++pairsUsed;
+                    ::close(pair[0]);
+                    ::close(pair[1]);
+                }
+            });
+        QElapsedTimer running;
+        running.start();
+        int switches = 0;
+        while (running.elapsed() < 3000) {
+            net::setOffline(switches % 2 == 0);
+            ++switches;
+            ::usleep(200);
+        }
+        net::setOffline(false);
+        stop = true;
+        for (auto &t : threads)
+            t.join();
+        QCOMPARE(pairsHurt.load(), 0);
+        QVERIFY(pairsUsed.load() > 100);
+        QVERIFY(switches > 100);
+        Fd again(connectTo(portOf(server)));
+        QVERIFY(again >= 0);
+    }
+
     // A number that belonged to a socket that went to the network and now belongs to
     // something else (a local datagram socket, a file, a socket this process accepted) is
     // left alone at the switch.
     void numbersTakenOverAreLeftAlone()
     {
         Online online;
-        Fd server = bound(SOCK_STREAM), localUdp = bound(SOCK_DGRAM);
+        Fd server = bound(SOCK_STREAM), localUdp = bound(SOCK_DGRAM), localServer = bound(SOCK_STREAM);
         net::gate::addLocalPort(portOf(localUdp));
+        net::gate::addLocalPort(portOf(localServer));
         int numbers[3];
         for (int &n : numbers) {
             n = connectTo(portOf(server));
@@ -247,20 +481,21 @@ private slots:
         }
         for (int n : numbers)
             ::close(n);
-        // Taken again, lowest number first, by a datagram socket, a file and an accepted
-        // connection.
+        // Taken again, lowest number first, by a datagram socket, a file and a connection to
+        // a local service (accepted here too).
         Fd udpAgain(::socket(AF_INET, SOCK_DGRAM, 0));
         QCOMPARE(int(udpAgain), numbers[0]);
         Fd file(::open("/dev/null", O_WRONLY));
         QCOMPARE(int(file), numbers[1]);
-        Fd peer(connectTo(portOf(server))); // takes numbers[2]; accepted below on another
-        QVERIFY(peer >= 0);
-        Fd accepted(::accept(server, nullptr, nullptr));
+        Fd peer(connectTo(portOf(localServer))); // takes numbers[2]; accepted below on another
+        QCOMPARE(int(peer), numbers[2]);
+        Fd accepted(::accept(localServer, nullptr, nullptr));
 
         net::setOffline(true);
         QCOMPARE(datagramTo(udpAgain, portOf(localUdp)), 0);
         QCOMPARE(::write(file, "x", 1), ssize_t(1));
-        QCOMPARE(::send(accepted, "x", 1, MSG_NOSIGNAL), ssize_t(1)); // this process's own server side
+        QCOMPARE(::send(accepted, "x", 1, MSG_NOSIGNAL), ssize_t(1));
+        QCOMPARE(::send(peer, "y", 1, MSG_NOSIGNAL), ssize_t(1));
 
         // Refused offline, closed, and its number taken by a socket pair (the web engine's
         // processes talk over such pairs): the pair sends.
@@ -289,7 +524,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("found");
+        char own[256] = {};
+        ::gethostname(own, sizeof own - 1);
         QTest::newRow("localhost") << QByteArray("localhost") << true;
+        QTest::newRow("a name under localhost") << QByteArray("seite.localhost") << true;
+        QTest::newRow("this machine") << QByteArray(own) << true;
         QTest::newRow("number") << QByteArray("127.0.0.1") << true;
         QTest::newRow("v6 number") << QByteArray("::1") << true;
         QTest::newRow("remote number") << QByteArray("192.0.2.7") << true;
@@ -375,7 +614,7 @@ private slots:
         QVERIFY(net::isOffline());
         char buffer[4];
         QVERIFY(readable(client, 5000));
-        QCOMPARE(::recv(client, buffer, sizeof buffer, 0), ssize_t(0));
+        QVERIFY(::recv(client, buffer, sizeof buffer, 0) <= 0);
         int error = 0;
         Fd refused(connectTo(portOf(server), &error));
         QCOMPARE(error, ENETUNREACH);

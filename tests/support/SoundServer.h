@@ -53,8 +53,9 @@ public:
     SoundServer() = default;
     ~SoundServer() { stop(); }
 
-    // Starts the server; an empty string when it runs, else what went wrong.
-    QString start()
+    // Starts the server, with more modules where given (each "name arguments"); an empty
+    // string when it runs, else what went wrong.
+    QString start(const QStringList &moreModules = {})
     {
         const QString pulse = findProgram(QStringLiteral("pulseaudio"));
         if (const QString why = whyNotReady(pulse, QStringLiteral("pulseaudio is missing (tools/debian-packages.txt)"));
@@ -71,14 +72,17 @@ public:
         env.remove(QStringLiteral("PULSE_SERVER"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (!launch(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                            QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
-                            QStringLiteral("--log-level=error"),
-                            QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=talvek_test"),
-                            QStringLiteral("-L"),
-                            QStringLiteral("module-remap-source master=talvek_test.monitor source_name=talvek_heard"),
-                            QStringLiteral("-L"),
-                            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket}))
+        QStringList arguments = {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                                 QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
+                                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=talvek_test"),
+                                 QStringLiteral("-L"),
+                                 QStringLiteral("module-remap-source master=talvek_test.monitor source_name=talvek_heard"),
+                                 QStringLiteral("-L"),
+                                 QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
+        for (const QString &module : moreModules)
+            arguments << QStringLiteral("-L") << module;
+        if (!launch(pulse, arguments))
             return QStringLiteral("pulseaudio did not start");
         if (!waitUntilUp([&] { return QFile::exists(socket); }))
             return QStringLiteral("pulseaudio did not open its socket");
@@ -88,9 +92,9 @@ public:
 
     // Starts the server and makes it the one Qt Multimedia uses in this process
     // (useInThisProcess()); an empty string when it runs, else what went wrong.
-    QString startForThisProcess()
+    QString startForThisProcess(const QStringList &moreModules = {})
     {
-        const QString error = start();
+        const QString error = start(moreModules);
         if (error.isEmpty())
             useInThisProcess();
         return error;
