@@ -159,11 +159,17 @@ void reset(int fd)
     // (Closed with nothing left to send wherever it is closed: by its owner, at the end.)
     const linger now{1, 0};
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-    if (real_connect(fd, &none, sizeof none) == 0)
-        return;
-    ::shutdown(fd, SHUT_RDWR); // the kernel does not disconnect a socket a thread waits on
-    for (int i = 0; i < 100 && real_connect(fd, &none, sizeof none) != 0 && errno == EBUSY; ++i)
-        usleep(200);
+    if (real_connect(fd, &none, sizeof none) != 0) {
+        ::shutdown(fd, SHUT_RDWR); // the kernel does not disconnect a socket a thread waits on
+        for (int i = 0; i < 100 && real_connect(fd, &none, sizeof none) != 0 && errno == EBUSY; ++i)
+            usleep(200);
+    }
+    // Its owner reads the end of the stream, as from a connection that ended (a library that
+    // keeps connections for reuse takes only that for the end of one).
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    ::shutdown(fd, SHUT_RDWR);
 }
 
 bool endIfNetwork(int fd, bool connectingCounts, const Listening *listening = nullptr)

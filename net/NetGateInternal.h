@@ -51,9 +51,9 @@ bool isOwnName(std::string_view host); // this machine's name
 // --- the desktop's own services (net/NetGateServices.cpp) ---
 
 // Looks for them where the platform's libraries do: the environment and their configuration
-// files. Not at the switch (at the process's first lookup, online), the display's root
-// window is asked and the names that only a name server knows are looked up, in the
-// background, so that they are known offline.
+// files; at the switch also the display's root window. Not at the switch (at the process's
+// first lookup or connection, online), the names that only a name server knows are looked
+// up in the background, so that they are known offline.
 void findServices(bool atSwitch);
 void findServicesOnce(); // the first, online
 

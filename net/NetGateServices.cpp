@@ -12,6 +12,9 @@
 #include <fstream>
 #include <mutex>
 #include <netdb.h>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <thread>
 
 #include <xcb/xcb.h>
@@ -288,19 +291,37 @@ std::string soundServerOfDisplay()
     return value;
 }
 
+// The display's root window asked at the first switch, on a thread of its own: the switch
+// waits for its answer a little while at most (a display that does not answer holds up
+// that thread only; what it says later counts from then on).
+void askDisplayForSoundServer()
+{
+    static std::atomic<bool> asked{false};
+    if (environment("DISPLAY").empty() || asked.exchange(true))
+        return; // (once: what it said holds for the process)
+    struct Asking {
+        std::mutex lock;
+        std::condition_variable told;
+        bool done = false;
+    };
+    const auto asking = std::make_shared<Asking>();
+    std::thread([asking] {
+        addSoundServers(soundServerOfDisplay());
+        const std::lock_guard l(asking->lock);
+        asking->done = true;
+        asking->told.notify_all();
+    }).detach();
+    std::unique_lock l(asking->lock);
+    asking->told.wait_for(l, std::chrono::milliseconds(300), [&] { return asking->done; });
+}
+
 void lookUpInBackground()
 {
-    static std::atomic<bool> displayAsked{false};
-    const bool askDisplay = !environment("DISPLAY").empty() && !displayAsked.exchange(true);
     const std::lock_guard lock(g_namedMutex);
-    if (g_lookingUp || g_offline.load() || (g_toLookUp.empty() && !askDisplay))
+    if (g_lookingUp || g_offline.load() || g_toLookUp.empty())
         return;
     g_lookingUp = true;
-    std::thread([askDisplay] {
-        // The display is asked here, not at the switch: a display that does not answer
-        // holds up this thread only.
-        if (askDisplay)
-            addSoundServers(soundServerOfDisplay());
+    std::thread([] {
         // (The lookups of the platform's libraries, made online, count as well.)
         TALVEK_NEXT(getaddrinfo);
         for (;;) {
@@ -421,9 +442,11 @@ void findServices(bool atSwitch)
             }
         }
     }
-    // The sound server: PULSE_SERVER, the user's client.conf, the system's and its folder,
-    // and the display's root window (asked in the background).
+    // The sound server: PULSE_SERVER, the display's root window (asked at the switch), the
+    // user's client.conf, the system's and its folder.
     addSoundServers(environment("PULSE_SERVER"));
+    if (atSwitch)
+        askDisplayForSoundServer();
     // (The sound server's library reads one of these with its folder of additions; any of
     // them may be the one it reads.)
     const auto soundFolder = [](const std::string &folder) {
